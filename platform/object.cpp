@@ -1,0 +1,156 @@
+#include "platform/object.h"
+
+#include <cmath>
+
+#include "platform/scene.h"
+#include "platform/world.h"
+
+namespace Engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Vec3 Rotate(Vec3 v, float degrees) {
+  if (degrees == 0) return v;
+  float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+// ---- Transform ----
+
+Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+  Vec3 p = Rotate(scaled, localRotation_) + localPosition_;
+  return parent() ? parent()->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent() ? parent()->InverseTransformPoint(world) : world;
+  p = Rotate(p - localPosition_, -localRotation_);
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+}
+
+Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::setPosition(Vec3 world) {
+  localPosition_ = parent() ? parent()->InverseTransformPoint(world) : world;
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (Transform* p = parent(); p; p = p->parent()) {
+    Vec3 ps = p->localScale_;
+    s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+  }
+  return s;
+}
+
+float Transform::rotation() const { return localRotation_ + (parent() ? parent()->rotation() : 0.0f); }
+
+// ---- Component ----
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (on)
+    world().EnableHooks(this);
+  else
+    world().DisableHooks(this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(const RoutineHandle& handle) { world().StopRoutine(handle); }
+void Component::StopAllRoutines() { world().StopRoutinesOf(this); }
+void Component::Invoke(std::function<void()> fn, float seconds) { world().Invoke(this, std::move(fn), seconds); }
+
+// ---- Object ----
+
+Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+Scene* Object::scene() const {
+  const Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o->scene_;
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+bool Object::IsChildOf(const Object* ancestor) const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o == ancestor) return true;
+  return false;
+}
+
+void Object::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  world_.Register(raw);
+}
+
+void Object::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool parentActive = !parent_ || parent_->activeInHierarchy();
+  activeSelf_ = active;
+  if (parentActive) PropagateActive(active);
+}
+
+void Object::PropagateActive(bool nowActive) {
+  // Called when this object's activeInHierarchy changed to nowActive.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (nowActive)
+      world_.Wake(c);
+    else
+      world_.DisableHooks(c);
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    Object* child = children_[i].get();
+    if (child->activeSelf_) child->PropagateActive(nowActive);
+  }
+}
+
+void Object::SetParent(Object* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+  Vec3 world = transform_.position();
+  bool wasActive = activeInHierarchy();
+  Scene* targetScene = parent ? nullptr : scene();
+  std::unique_ptr<Object> self = world_.Detach(this);
+  if (parent) {
+    parent_ = parent;
+    scene_ = nullptr;
+    parent->children_.push_back(std::move(self));
+  } else {
+    world_.AdoptRoot(targetScene ? targetScene : world_.CreationScene(), std::move(self));
+  }
+  if (worldPositionStays) transform_.setPosition(world);
+  bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive) PropagateActive(nowActive);
+}
+
+Object* Object::Find(const std::string& name) const {
+  for (auto& child : children_) {
+    if (child->name_ == name) return child.get();
+    if (Object* found = child->Find(name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace Engine

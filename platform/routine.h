@@ -1,0 +1,102 @@
+// Routines: C++20 coroutines owned by a component. A routine waits on a shared
+// WaitForSeconds (game time) or on NextFrame, and stops with its owner.
+#pragma once
+
+#include <coroutine>
+#include <memory>
+
+namespace Engine {
+
+class Component;
+
+// A shared wait of a fixed duration of game time. It carries no per-use state, so one
+// object may be awaited by any number of routines at once.
+class WaitForSeconds {
+ public:
+  explicit WaitForSeconds(float seconds) : seconds_(seconds) {}
+  float seconds() const { return seconds_; }
+
+ private:
+  float seconds_;
+};
+
+struct NextFrame {};
+
+struct RoutineState;
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct promise_type {
+    RoutineState* state = nullptr;  // set by the scheduler when started
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    struct Awaiter {
+      promise_type* promise;
+      double seconds;  // < 0: next frame
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(Handle) const noexcept;
+      void await_resume() const noexcept {}
+    };
+    Awaiter await_transform(const WaitForSeconds& w) { return {this, w.seconds()}; }
+    Awaiter await_transform(const WaitForSeconds* w) { return {this, w->seconds()}; }
+    Awaiter await_transform(const std::shared_ptr<WaitForSeconds>& w) { return {this, w->seconds()}; }
+    Awaiter await_transform(NextFrame) { return {this, -1.0}; }
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = o.handle_;
+      o.handle_ = {};
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+ private:
+  Handle handle_;
+};
+
+// Scheduling state of one started routine; shared by the scheduler and the handles.
+struct RoutineState {
+  Routine::Handle handle;
+  Component* owner = nullptr;
+  std::weak_ptr<struct LiveToken> ownerToken;
+  long waitFrame = 0;        // frame in which the routine last suspended
+  double resumeAt = 0;       // game time at which it may resume
+  bool running = false;      // inside resume() right now
+  bool stopped = false;
+  bool finished = false;
+};
+
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+  bool IsRunning() const { return state_ && !state_->stopped && !state_->finished; }
+  explicit operator bool() const { return IsRunning(); }
+  const std::shared_ptr<RoutineState>& state() const { return state_; }
+
+ private:
+  std::shared_ptr<RoutineState> state_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,398 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/log.h"
+
+namespace Engine {
+namespace {
+World* g_current = nullptr;
+// Waits compare game time with a small tolerance so that 30 steps of 1/60 s make 0.5 s.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+World::World()
+    : prefs_(std::make_unique<MemoryStore>()),
+      plainPrefs_(std::make_unique<MemoryStore>()),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      previous_(g_current) {
+  g_current = this;
+}
+
+World::~World() {
+  // Tear everything down while this world is still current, so hooks that look it up work.
+  g_current = this;
+  scenes_.reset();
+  for (auto& r : routines_)
+    if (r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  routines_.clear();
+  delayed_.clear();
+  systems_.clear();
+  g_current = previous_;
+}
+
+World& World::Current() {
+  if (!g_current) {
+    Log::Error("No engine world exists");
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+void World::setPrefs(std::unique_ptr<PreferenceStore> obscured, std::unique_ptr<PreferenceStore> plain) {
+  if (obscured) prefs_ = std::move(obscured);
+  if (plain) plainPrefs_ = std::move(plain);
+}
+
+void World::ReportError(const char* where, const char* what) {
+  Log::Error(std::string("Uncaught error in ") + where + ": " + what);
+}
+
+// ---- objects ----
+
+Scene* World::CreationScene() {
+  if (buildTarget_) return buildTarget_;
+  if (!scenes_->activeScene()) scenes_->LoadScene("");
+  return scenes_->activeScene();
+}
+
+Object* World::CreateObject(const std::string& name, Object* parent) {
+  auto obj = std::make_unique<Object>(*this, name);
+  Object* raw = obj.get();
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    AdoptRoot(CreationScene(), std::move(obj));
+  }
+  return raw;
+}
+
+Object* World::Instantiate(const Prefab& prefab, Object* parent) {
+  BeginConstruction();
+  Object* root = CreateObject(prefab.name(), parent);
+  Guard(prefab.name().c_str(), [&] { prefab.BuildInto(*root); });
+  EndConstruction();
+  return root;
+}
+
+Object* World::Instantiate(const Prefab& prefab, Object* parent, Vec3 worldPosition) {
+  BeginConstruction();
+  Object* root = CreateObject(prefab.name(), parent);
+  Guard(prefab.name().c_str(), [&] { prefab.BuildInto(*root); });
+  root->transform().setPosition(worldPosition);
+  EndConstruction();
+  return root;
+}
+
+void World::AdoptRoot(Scene* scene, std::unique_ptr<Object> object) {
+  object->parent_ = nullptr;
+  object->scene_ = scene;
+  scene->roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<Object> World::Detach(Object* object) {
+  auto& list = object->parent_ ? object->parent_->children_ : object->scene()->roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == object; });
+  std::unique_ptr<Object> owned = std::move(*it);
+  list.erase(it);
+  object->parent_ = nullptr;
+  object->scene_ = nullptr;
+  return owned;
+}
+
+void World::DontDestroyOnLoad(Object* object) {
+  if (!object) return;
+  Object* root = object;
+  while (root->parent_) root = root->parent_;
+  if (root->scene_ == scenes_->dontDestroyScene()) return;
+  std::unique_ptr<Object> owned = Detach(root);
+  AdoptRoot(scenes_->dontDestroyScene(), std::move(owned));
+}
+
+Object* World::FindObject(const std::string& name) const {
+  for (Scene* s : scenes_->loadedScenes())
+    for (Object* root : s->rootObjects()) {
+      if (root->name() == name) return root;
+      if (Object* o = root->Find(name)) return o;
+    }
+  return nullptr;
+}
+
+void World::Destroy(Object* object) {
+  if (!object || object->destroying_) return;
+  if (!inFrame_) {
+    DestroyImmediate(object);
+    return;
+  }
+  std::vector<Object*> stack{object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->destroying_ = true;
+    for (auto& c : o->components_) c->destroying_ = true;
+    for (auto& child : o->children_) stack.push_back(child.get());
+  }
+  destroyQueue_.push_back(object);
+}
+
+void World::DestroyImmediate(Object* object) {
+  if (!object) return;
+  TearDown(object);
+  Free(object);
+}
+
+void World::TearDown(Object* object) {
+  // Children first see OnDisable with their parent; OnDestroy follows, then the tokens die.
+  std::vector<Object*> order;
+  std::vector<Object*> stack{object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (Object* o : order) {
+    o->destroying_ = true;
+    for (auto& c : o->components_) {
+      c->destroying_ = true;
+      DisableHooks(c.get());
+    }
+  }
+  for (Object* o : order)
+    for (auto& c : o->components_) {
+      if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
+      StopRoutinesOf(c.get());
+      c->MarkDead();
+    }
+  for (Object* o : order) o->MarkDead();
+}
+
+void World::Free(Object* object) {
+  std::unique_ptr<Object> owned = Detach(object);
+  // Components die with their objects; drop them from the update list first.
+  components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->IsAlive(); }),
+                    components_.end());
+  awakeQueue_.erase(std::remove_if(awakeQueue_.begin(), awakeQueue_.end(), [](Component* c) { return !c->IsAlive(); }),
+                    awakeQueue_.end());
+  owned.reset();
+}
+
+void World::FlushDestroyed() {
+  while (!destroyQueue_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(destroyQueue_);
+    for (Object* o : batch) {
+      if (!o->IsAlive()) continue;
+      TearDown(o);
+    }
+    for (Object* o : batch) {
+      // An object whose ancestor is also in the batch is freed with that ancestor.
+      bool ancestorQueued = false;
+      for (Object* p = o->parent_; p; p = p->parent_)
+        if (std::find(batch.begin(), batch.end(), p) != batch.end()) ancestorQueued = true;
+      if (!ancestorQueued) Free(o);
+    }
+  }
+}
+
+// ---- components ----
+
+void World::Register(Component* c) {
+  components_.push_back(c);
+  if (construction_ > 0)
+    awakeQueue_.push_back(c);
+  else
+    Wake(c);
+}
+
+void World::EndConstruction() {
+  if (--construction_ > 0) return;
+  std::vector<Component*> queue;
+  queue.swap(awakeQueue_);
+  for (Component* c : queue)
+    if (c->IsAlive()) Wake(c);
+}
+
+void World::Wake(Component* c) {
+  if (c->destroying_ || !c->object_->activeInHierarchy()) return;
+  if (construction_ > 0 && !c->awoken_ &&
+      std::find(awakeQueue_.begin(), awakeQueue_.end(), c) != awakeQueue_.end())
+    return;  // woken when the tree is complete
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    Guard("Awake", [&] { c->Awake(); });
+  }
+  EnableHooks(c);
+}
+
+void World::EnableHooks(Component* c) {
+  if (!c->awoken_ || c->enabledCalled_ || c->destroying_ || !c->isActiveAndEnabled()) return;
+  c->enabledCalled_ = true;
+  Guard("OnEnable", [&] { c->OnEnable(); });
+}
+
+void World::DisableHooks(Component* c) {
+  StopRoutinesOf(c);
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  Guard("OnDisable", [&] { c->OnDisable(); });
+}
+
+void World::RunStarts() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ || !c->awoken_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guard("Start", [&] { c->Start(); });
+  }
+}
+
+void World::RunUpdates(bool late) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+    if (late)
+      Guard("LateUpdate", [&] { c->LateUpdate(); });
+    else
+      Guard("Update", [&] { c->Update(); });
+  }
+}
+
+// ---- routines ----
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    World::ReportError("routine", e.what());
+  } catch (...) {
+    World::ReportError("routine", "unknown error");
+  }
+}
+
+void Routine::promise_type::Awaiter::await_suspend(Handle) const noexcept {
+  RoutineState* s = promise->state;
+  if (!s) return;
+  World& w = World::Current();
+  s->waitFrame = w.time().frameCount;
+  s->resumeAt = seconds < 0 ? 0 : w.time().time + seconds;
+}
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+  auto state = std::make_shared<RoutineState>();
+  state->handle = routine.Release();
+  if (!state->handle) return RoutineHandle();
+  state->owner = owner;
+  state->ownerToken = owner->Token();
+  state->handle.promise().state = state.get();
+  if (!owner->object_->activeInHierarchy()) {
+    // Like a routine started on an inactive object: it never runs.
+    state->handle.destroy();
+    state->handle = {};
+    state->stopped = true;
+    return RoutineHandle(state);
+  }
+  routines_.push_back(state);
+  Resume(state);  // the first step runs at once, inside this call
+  return RoutineHandle(state);
+}
+
+void World::Resume(const std::shared_ptr<RoutineState>& s) {
+  if (!s->handle || s->stopped || s->finished) return;
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  if (s->handle.done()) s->finished = true;
+  if ((s->finished || s->stopped) && s->handle) {
+    s->handle.destroy();
+    s->handle = {};
+  }
+}
+
+void World::StopRoutine(const RoutineHandle& handle) {
+  auto& s = handle.state();
+  if (!s || s->stopped || s->finished) return;
+  s->stopped = true;
+  if (!s->running && s->handle) {
+    s->handle.destroy();
+    s->handle = {};
+  }
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+  for (auto& s : routines_)
+    if (s->owner == owner) StopRoutine(RoutineHandle(s));
+  // Delayed calls survive deactivation and die only with their owner (see RunRoutines).
+}
+
+void World::Invoke(Component* owner, std::function<void()> fn, float seconds) {
+  delayed_.push_back({owner->Token(), owner, time_.time + seconds, time_.frameCount, std::move(fn)});
+}
+
+void World::RunRoutines() {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    std::shared_ptr<RoutineState> s = routines_[i];
+    if (s->stopped || s->finished) continue;
+    auto owner = s->ownerToken.lock();
+    if (!owner || !owner->alive) {
+      StopRoutine(RoutineHandle(s));
+      continue;
+    }
+    if (s->waitFrame >= time_.frameCount) continue;
+    if (s->resumeAt > time_.time + kTimeEpsilon) continue;
+    Resume(s);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](auto& s) { return s->stopped || s->finished; }),
+                  routines_.end());
+
+  // Delayed calls due now, in the order they were made.
+  std::vector<Delayed> due;
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    auto owner = it->owner.lock();
+    if (!owner || !owner->alive) {
+      it = delayed_.erase(it);
+    } else if (it->frame < time_.frameCount && it->at <= time_.time + kTimeEpsilon) {
+      due.push_back(std::move(*it));
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& d : due) {
+    auto owner = d.owner.lock();
+    if (owner && owner->alive) Guard("delayed call", [&] { d.fn(); });
+  }
+}
+
+// ---- frame ----
+
+void World::Step(float dt) {
+  inFrame_ = true;
+  time_.frameCount++;
+  time_.deltaTime = dt;
+  time_.time += dt;
+  scenes_->Tick();
+  RunStarts();
+  for (System* s : phaseOrder_[static_cast<int>(Phase::Input)]) Guard("input", [&] { s->Tick(*this); });
+  RunUpdates(false);
+  RunRoutines();
+  for (int p = static_cast<int>(Phase::Tweens); p < static_cast<int>(Phase::Count); ++p)
+    for (System* s : phaseOrder_[p]) Guard("system", [&] { s->Tick(*this); });
+  RunUpdates(true);
+  FlushDestroyed();
+  inFrame_ = false;
+}
+
+}  // namespace Engine

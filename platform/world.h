@@ -1,0 +1,212 @@
+// The world: owns the scenes and their objects, runs the frame loop on a clock, keeps
+// the routines, delayed calls and engine systems (tweens, animation, input) in order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/app_info.h"
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+
+namespace Engine {
+
+struct Time {
+  float deltaTime = 0;          // seconds since the previous frame
+  double time = 0;              // game time at the start of this frame
+  long frameCount = 0;
+  float fixedDeltaTime = 0.02f;
+  int targetFrameRate = -1;     // -1: the backend's default
+};
+
+// Frame phases in which engine systems run, in this order.
+enum class Phase { Input = 0, Tweens = 1, Animation = 2, Physics = 3, Count = 4 };
+
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void Tick(World& world) = 0;
+};
+
+// A template: a function that builds an object tree under a fresh root.
+class Prefab {
+ public:
+  using Build = std::function<void(Object& root)>;
+  Prefab(std::string name, Build build) : name_(std::move(name)), build_(std::move(build)) {}
+  const std::string& name() const { return name_; }
+  void BuildInto(Object& root) const { build_(root); }
+
+ private:
+  std::string name_;
+  Build build_;
+};
+
+// A template whose root carries a component of type T.
+template <class T>
+struct PrefabOf {
+  std::shared_ptr<const Prefab> prefab;
+  explicit operator bool() const { return prefab != nullptr; }
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of this run (one at a time; the newest constructed is current).
+  static World& Current();
+  static bool HasCurrent();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  SceneManager& scenes() { return *scenes_; }
+  AppInfo& app() { return app_; }
+  Random& random() { return random_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  PreferenceStore& plainPrefs() { return *plainPrefs_; }
+  void setPrefs(std::unique_ptr<PreferenceStore> obscured, std::unique_ptr<PreferenceStore> plain);
+
+  // Screen size in pixels (set by the backend).
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+
+  // Objects. Without a parent, a new object goes to the active scene's top level.
+  Object* CreateObject(const std::string& name, Object* parent = nullptr);
+  Object* Instantiate(const Prefab& prefab, Object* parent = nullptr);
+  Object* Instantiate(const Prefab& prefab, Object* parent, Vec3 worldPosition);
+  template <class T>
+  T* Instantiate(const PrefabOf<T>& p, Object* parent = nullptr) {
+    return p.prefab ? Instantiate(*p.prefab, parent)->template GetComponent<T>() : nullptr;
+  }
+  template <class T>
+  T* Instantiate(const PrefabOf<T>& p, Object* parent, Vec3 worldPosition) {
+    return p.prefab ? Instantiate(*p.prefab, parent, worldPosition)->template GetComponent<T>() : nullptr;
+  }
+  // Deferred to the end of the frame (or done at once when asked outside a frame).
+  void Destroy(Object* object);
+  void DestroyImmediate(Object* object);
+  void DontDestroyOnLoad(Object* object);
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Scene* s : scenes_->loadedScenes())
+      for (Object* root : s->rootObjects())
+        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Scene* s : scenes_->loadedScenes())
+      for (Object* root : s->rootObjects()) root->GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  Object* FindObject(const std::string& name) const;
+
+  // One frame of `dt` seconds: scene loads, Start, input, Update, routines and delayed
+  // calls, tweens, animation, physics, LateUpdate, then deferred destruction.
+  void Step(float dt);
+  bool inFrame() const { return inFrame_; }
+
+  // Engine systems, created on first use and ticked in their phase.
+  template <class S>
+  S& GetSystem() {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    phaseOrder_[static_cast<int>(S::kPhase)].push_back(&ref);
+    systems_.emplace(std::type_index(typeid(S)), std::move(s));
+    return ref;
+  }
+
+  // Routines and delayed calls (used through Component).
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(const Component* owner);
+  void Invoke(Component* owner, std::function<void()> fn, float seconds);
+
+  // Runs fn, logging (never propagating) an exception thrown inside it. Every callback
+  // the engine makes into game code goes through here.
+  template <class F>
+  void Guard(const char* where, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportError(where, e.what());
+    } catch (...) {
+      ReportError(where, "unknown error");
+    }
+  }
+  static void ReportError(const char* where, const char* what);
+
+  // Construction: while building a template or a scene, Awake and OnEnable wait until
+  // the whole tree exists.
+  void BeginConstruction() { ++construction_; }
+  void EndConstruction();
+
+  // Scene being built by a builder (new top-level objects go there).
+  Scene* buildTarget() const { return buildTarget_; }
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneManager;
+  friend struct Routine::promise_type;
+
+  void Register(Component* c);
+  void Wake(Component* c);          // Awake then OnEnable if the object is active
+  void EnableHooks(Component* c);   // OnEnable when due
+  void DisableHooks(Component* c);  // OnDisable when due, routines stopped
+  void TearDown(Object* object);    // OnDisable/OnDestroy for a subtree, tokens die
+  void Free(Object* object);        // release memory of a torn-down object
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunRoutines();
+  void FlushDestroyed();
+  void Resume(const std::shared_ptr<RoutineState>& s);
+  std::unique_ptr<Object> Detach(Object* object);
+  void AdoptRoot(Scene* scene, std::unique_ptr<Object> object);
+  Scene* CreationScene();
+
+  Time time_;
+  AppInfo app_;
+  Random random_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<PreferenceStore> plainPrefs_;
+  std::unique_ptr<SceneManager> scenes_;
+  int screenWidth_ = 1080, screenHeight_ = 1920;
+
+  std::vector<Component*> components_;  // every live component, in creation order
+  std::vector<Component*> awakeQueue_;
+  int construction_ = 0;
+  std::vector<Object*> destroyQueue_;
+  bool inFrame_ = false;
+  Scene* buildTarget_ = nullptr;
+
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  struct Delayed {
+    std::weak_ptr<LiveToken> owner;
+    Component* component;
+    double at;
+    long frame;
+    std::function<void()> fn;
+  };
+  std::vector<Delayed> delayed_;
+
+  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<System*> phaseOrder_[static_cast<int>(Phase::Count)];
+  World* previous_ = nullptr;
+};
+
+}  // namespace Engine

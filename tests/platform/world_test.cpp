@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+class Tracer : public Component {
+ public:
+  explicit Tracer(std::string tag) : tag_(std::move(tag)) {}
+  void Awake() override { Add("Awake"); }
+  void OnEnable() override { Add("OnEnable"); }
+  void Start() override { Add("Start"); }
+  void Update() override {
+    if (traceUpdates) Add("Update");
+  }
+  void OnDisable() override { Add("OnDisable"); }
+  void OnDestroy() override { Add("OnDestroy"); }
+  bool traceUpdates = false;
+
+ private:
+  void Add(const char* hook) {
+    if (g_trace) g_trace->push_back(tag_ + "." + hook);
+  }
+  std::string tag_;
+};
+
+class WorldTest : public testing::Test {
+ protected:
+  WorldTest() { g_trace = &trace; }
+  ~WorldTest() override { g_trace = nullptr; }
+  // The world is torn down before the trace goes away; its last hooks are not traced.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
+  }
+  std::vector<std::string> trace;
+  World world;
+};
+
+TEST_F(WorldTest, HooksRunInLifecycleOrder) {
+  Object* o = world.CreateObject("a");
+  auto* t = o->AddComponent<Tracer>("a");
+  t->traceUpdates = true;
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  Frames(2);
+  o->SetActive(false);
+  world.Destroy(o);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update",
+                                             "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(WorldTest, TemplateTreeWakesOnlyWhenComplete) {
+  Prefab prefab("root", [](Object& root) {
+    root.AddComponent<Tracer>("root");
+    Object* child = root.world().CreateObject("child", &root);
+    child->AddComponent<Tracer>("child");
+    g_trace->push_back("built");
+  });
+  world.Instantiate(prefab);
+  EXPECT_EQ(trace, (std::vector<std::string>{"built", "root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(WorldTest, InactiveParentHoldsBackAwakeUntilActivated) {
+  Object* parent = world.CreateObject("p");
+  parent->SetActive(false);
+  Object* child = world.CreateObject("c", parent);
+  child->AddComponent<Tracer>("c");
+  EXPECT_TRUE(trace.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(trace.back(), "c.OnDisable");
+}
+
+TEST_F(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoMissing) {
+  Object* o = world.CreateObject("a");
+  auto* t = o->AddComponent<Tracer>("a");
+  Ref<Tracer> ref(t);
+  Ref<Object> objRef(o);
+
+  class Killer : public Component {
+   public:
+    Object* victim = nullptr;
+    bool sawAliveAfterDestroy = false;
+    void Update() override {
+      if (!victim) return;
+      world().Destroy(victim);
+      sawAliveAfterDestroy = victim->IsAlive();
+      victim = nullptr;
+    }
+  };
+  auto* killer = world.CreateObject("k")->AddComponent<Killer>();
+  killer->victim = o;
+  Frames(1);
+  EXPECT_TRUE(killer->sawAliveAfterDestroy);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_EQ(trace.back(), "a.OnDestroy");
+}
+
+TEST_F(WorldTest, SceneChangeUnloadsObjectsButKeepsRunWideOnes) {
+  world.scenes().Register("One", [&](Scene&) { world.CreateObject("inOne"); });
+  world.scenes().Register("Two", [&](Scene&) { world.CreateObject("inTwo"); });
+  world.scenes().LoadScene("One");
+  Ref<Object> inOne(world.FindObject("inOne"));
+  Object* keeper = world.CreateObject("keeper");
+  world.DontDestroyOnLoad(keeper);
+  Ref<Object> keep(keeper);
+
+  auto load = world.scenes().LoadSceneAsync("Two");
+  load->allowSceneActivation = false;
+  Frames(10);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_TRUE(inOne);
+  load->allowSceneActivation = true;
+  Frames(1);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FALSE(inOne);
+  EXPECT_TRUE(keep);
+  EXPECT_NE(world.FindObject("inTwo"), nullptr);
+  EXPECT_EQ(world.scenes().activeScene()->name(), "Two");
+}
+
+TEST_F(WorldTest, WorldPositionFollowsParentsScaleAndOffset) {
+  Object* parent = world.CreateObject("p");
+  parent->transform().setLocalPosition({10, 0, 0});
+  parent->transform().setLocalScale({2, 2, 1});
+  Object* child = world.CreateObject("c", parent);
+  child->transform().setLocalPosition({1, 1, 0});
+  EXPECT_EQ(child->transform().position(), Vec3(12, 2, 0));
+  child->transform().setPosition({0, 0, 0});
+  EXPECT_EQ(child->transform().localPosition(), Vec3(-5, 0, 0));
+  child->SetParent(nullptr, true);
+  EXPECT_EQ(child->transform().localPosition(), Vec3(0, 0, 0));
+}
+
+// ---- routines ----
+
+class Runner : public Component {
+ public:
+  std::vector<std::string> log;
+  Routine Steps(const WaitForSeconds& wait) {
+    log.push_back("begin@" + std::to_string(world().time().frameCount));
+    co_await NextFrame{};
+    log.push_back("frame@" + std::to_string(world().time().frameCount));
+    co_await wait;
+    log.push_back("waited@" + std::to_string(world().time().frameCount));
+  }
+};
+
+TEST_F(WorldTest, RoutineRunsFirstStepAtOnceThenWaitsGameTime) {
+  auto* r = world.CreateObject("r")->AddComponent<Runner>();
+  WaitForSeconds half(0.5f);
+  Frames(1);
+  r->StartRoutine(r->Steps(half));
+  EXPECT_EQ(r->log, (std::vector<std::string>{"begin@1"}));
+  Frames(1);
+  EXPECT_EQ(r->log.back(), "frame@2");
+  Frames(29);
+  EXPECT_EQ(r->log.size(), 2u);  // 0.5 s have not passed yet
+  Frames(1);
+  EXPECT_EQ(r->log.back(), "waited@32");
+}
+
+TEST_F(WorldTest, RoutinesStopWithTheirOwner) {
+  WaitForSeconds tenth(0.1f);
+  struct Case {
+    const char* name;
+    std::function<void(Object*, Runner*, RoutineHandle)> stop;
+  };
+  std::vector<Case> cases = {
+      {"handle", [](Object*, Runner* r, RoutineHandle h) { r->StopRoutine(h); }},
+      {"deactivate", [](Object* o, Runner*, RoutineHandle) { o->SetActive(false); }},
+      {"destroy", [this](Object* o, Runner*, RoutineHandle) { world.Destroy(o); }},
+      {"stop all", [](Object*, Runner* r, RoutineHandle) { r->StopAllRoutines(); }},
+  };
+  for (auto& c : cases) {
+    Object* o = world.CreateObject(c.name);
+    Ref<Object> alive(o);
+    auto* r = o->AddComponent<Runner>();
+    RoutineHandle h = r->StartRoutine(r->Steps(tenth));
+    Frames(1);
+    std::vector<std::string> before = r->log;
+    c.stop(o, r, h);
+    EXPECT_FALSE(h.IsRunning()) << c.name;
+    if (alive) {
+      Frames(20);
+      EXPECT_EQ(r->log, before) << c.name;
+    }
+    Frames(1);
+  }
+}
+
+TEST_F(WorldTest, DelayedCallsFireOnceAndDieWithTheirOwner) {
+  Object* a = world.CreateObject("a");
+  auto* ca = a->AddComponent<Runner>();
+  Object* b = world.CreateObject("b");
+  auto* cb = b->AddComponent<Runner>();
+  int fired = 0, never = 0;
+  ca->Invoke([&] { ++fired; }, 0.25f);
+  cb->Invoke([&] { ++never; }, 0.25f);
+  a->SetActive(false);  // a delayed call survives deactivation
+  world.Destroy(b);
+  Frames(14);
+  EXPECT_EQ(fired, 0);
+  Frames(1);
+  EXPECT_EQ(fired, 1);
+  Frames(30);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(never, 0);
+}
+
+TEST_F(WorldTest, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
+  class Thrower : public Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  world.CreateObject("t")->AddComponent<Thrower>();
+  auto* after = world.CreateObject("after")->AddComponent<Tracer>("after");
+  after->traceUpdates = true;
+  Frames(1);
+  EXPECT_EQ(trace.back(), "after.Update");
+}
+
+}  // namespace
