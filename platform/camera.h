@@ -1,0 +1,28 @@
+// An orthographic 2-D camera: its object's position is the centre of the view and
+// orthographicSize is half the visible height in world units.
+#pragma once
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace Engine {
+
+class Camera : public Component {
+ public:
+  float orthographicSize = 5;
+  Color background = Color::Hex(0x87CEEB);
+  bool isMain = true;
+
+  // Screen pixels (origin at the lower left, y up) to world units and back.
+  // The returned z is the camera's own z plus screen.z.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  float aspect() const;
+  // Visible world rectangle.
+  Rect WorldBounds() const;
+
+  // The first active camera marked main in the loaded scenes, or none.
+  static Camera* main();
+};
+
+}  // namespace Engine
