@@ -1,0 +1,193 @@
+#include "platform/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+#include "platform/scene.h"
+#include "platform/sprite_library.h"
+
+namespace Engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Ages compare with a small tolerance so that 30 steps of 1/60 s make 0.5 s.
+constexpr float kAgeEpsilon = 1e-5f;
+}  // namespace
+
+// ---- Affine2 ----
+
+Affine2 Affine2::TRS(Vec2 translation, float degrees, Vec2 scale) {
+  float cs = std::cos(degrees * kDegToRad), sn = std::sin(degrees * kDegToRad);
+  return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
+}
+
+Affine2 Affine2::operator*(const Affine2& in) const {
+  return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
+          b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
+}
+
+Affine2 LocalToWorld(const Transform& transform) {
+  Vec3 p = transform.localPosition(), s = transform.localScale();
+  Affine2 local = Affine2::TRS(p.xy(), transform.localRotation(), s.xy());
+  const Transform* parent = transform.parent();
+  return parent ? LocalToWorld(*parent) * local : local;
+}
+
+// ---- sprites and labels ----
+
+const Drawing* SpriteRenderer::drawing() const {
+  if (sprite.empty()) return nullptr;
+  return SpriteLibrary::Of(world()).Find(sprite);
+}
+
+void SpriteRenderer::Draw(Canvas& canvas) const {
+  const Drawing* d = drawing();
+  if (!d) return;
+  Affine2 toWorld = LocalToWorld(transform());
+  if (flipX) toWorld = toWorld * Affine2::TRS({0, 0}, 0, {-1, 1});
+  canvas.DrawShapes(d->shapes, toWorld, color);
+}
+
+void WorldLabel::Draw(Canvas& canvas) const {
+  if (text.empty()) return;
+  canvas.DrawText(text, style, LocalToWorld(transform()));
+}
+
+// ---- particles ----
+
+void ParticleEffect::Play() {
+  if (!isActiveAndEnabled()) return;
+  if (!registered_) {
+    world().GetSystem<ParticleSystem>().Register(this);
+    registered_ = true;
+  }
+  ++playCount_;
+  Random& random = world().random();
+  Vec2 origin = transform().position().xy();
+  long frame = world().time().frameCount;
+  for (int i = 0; i < burst.count; ++i) {
+    float angle = random.Range(burst.angleMin, burst.angleMax) * kDegToRad;
+    float speed = random.Range(burst.speedMin, burst.speedMax);
+    particles_.push_back({origin, {std::cos(angle) * speed, std::sin(angle) * speed}, 0, frame});
+  }
+}
+
+Color ParticleEffect::ColorOf(const Particle& p) const {
+  float t = burst.lifetime > 0 ? std::clamp(p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f;
+  return Lerp(burst.startColor, burst.endColor, t);
+}
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+  float t = burst.lifetime > 0 ? std::clamp(p.age / burst.lifetime, 0.0f, 1.0f) : 1.0f;
+  return Lerp(burst.startSize, burst.endSize, t);
+}
+
+void ParticleEffect::Simulate(float dt, long frame) {
+  for (Particle& p : particles_) {
+    if (p.bornFrame >= frame) continue;
+    p.age += dt;
+    p.velocity.y -= burst.gravity * dt;
+    p.position = p.position + p.velocity * dt;
+  }
+  float lifetime = burst.lifetime;
+  std::erase_if(particles_, [&](const Particle& p) { return p.bornFrame < frame && p.age >= lifetime - kAgeEpsilon; });
+}
+
+void ParticleEffect::Draw(Canvas& canvas) const {
+  std::vector<Shape> dots;
+  dots.reserve(particles_.size());
+  for (const Particle& p : particles_) {
+    Shape dot;
+    dot.kind = ShapeKind::Ellipse;
+    dot.center = p.position;
+    float size = SizeOf(p);
+    dot.size = {size, size};
+    dot.fill = ColorOf(p);
+    dots.push_back(std::move(dot));
+  }
+  canvas.DrawShapes(dots, Affine2{}, Color{1, 1, 1, 1});
+}
+
+void ParticleSystem::Tick(World& world) {
+  std::erase_if(effects_, [](const Ref<ParticleEffect>& e) { return !e; });
+  float dt = world.time().deltaTime;
+  long frame = world.time().frameCount;
+  for (const Ref<ParticleEffect>& e : effects_) e->Simulate(dt, frame);
+}
+
+// ---- draw order ----
+
+namespace {
+
+// One thing sorted at a level of the draw order: a drawable, or a sorting group with
+// the units inside it.
+struct SortUnit {
+  int layer = 0;
+  int order = 0;
+  size_t treeIndex = 0;
+  DrawEntry entry{nullptr, nullptr};
+  std::vector<SortUnit> inner;
+};
+
+const SortingGroup* ActiveGroup(const Object& o) {
+  for (const auto& c : o.components())
+    if (auto* g = dynamic_cast<const SortingGroup*>(c.get()); g && g->isActiveAndEnabled()) return g;
+  return nullptr;
+}
+
+void Gather(const Object& o, std::vector<SortUnit>& level, size_t& counter) {
+  if (o.destroying() || !o.activeInHierarchy()) return;
+  std::vector<SortUnit>* target = &level;
+  SortUnit group;
+  const SortingGroup* g = ActiveGroup(o);
+  if (g) {
+    group.layer = g->sortingLayer;
+    group.order = g->sortingOrder;
+    group.treeIndex = counter++;
+    target = &group.inner;
+  }
+  for (const auto& c : o.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* d = dynamic_cast<const WorldDrawable*>(c.get());
+    if (!d || !d->HasContent()) continue;
+    SortUnit unit;
+    unit.layer = d->sortingLayer;
+    unit.order = d->sortingOrder;
+    unit.treeIndex = counter++;
+    unit.entry = {c.get(), d};
+    target->push_back(std::move(unit));
+  }
+  for (const Object* child : o.children()) Gather(*child, *target, counter);
+  if (g) level.push_back(std::move(group));
+}
+
+void SortAndFlatten(std::vector<SortUnit>& level, std::vector<DrawEntry>& out) {
+  std::sort(level.begin(), level.end(), [](const SortUnit& x, const SortUnit& y) {
+    return std::tie(x.layer, x.order, x.treeIndex) < std::tie(y.layer, y.order, y.treeIndex);
+  });
+  for (SortUnit& u : level) {
+    if (u.entry.drawable)
+      out.push_back(u.entry);
+    else
+      SortAndFlatten(u.inner, out);
+  }
+}
+
+}  // namespace
+
+std::vector<DrawEntry> CollectWorldDrawables(World& world) {
+  std::vector<SortUnit> top;
+  size_t counter = 0;
+  for (Scene* scene : world.scenes().loadedScenes())
+    for (const Object* root : scene->rootObjects()) Gather(*root, top, counter);
+  std::vector<DrawEntry> out;
+  SortAndFlatten(top, out);
+  return out;
+}
+
+void DrawWorld(World& world, Canvas& canvas) {
+  for (const DrawEntry& e : CollectWorldDrawables(world)) e.drawable->Draw(canvas);
+}
+
+}  // namespace Engine

@@ -1,0 +1,248 @@
+#include "platform/render.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sprite_library.h"
+#include "platform/world.h"
+
+using namespace Engine;
+
+namespace {
+
+class RenderTest : public testing::Test {
+ protected:
+  RenderTest() {
+    Drawing box{"box", {Shape{}}, {100, 100}};
+    SpriteLibrary::Of(world).Add(box);
+  }
+
+  SpriteRenderer* Sprite(const std::string& name, Object* parent = nullptr, int order = 0, int layer = 0) {
+    Object* o = world.CreateObject(name, parent);
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->sprite = "box";
+    s->sortingOrder = order;
+    s->sortingLayer = layer;
+    return s;
+  }
+  SortingGroup* Group(Object* o, int order, int layer = 0) {
+    auto* g = o->AddComponent<SortingGroup>();
+    g->sortingOrder = order;
+    g->sortingLayer = layer;
+    return g;
+  }
+  // Names of the objects whose drawables draw, in draw order.
+  std::vector<std::string> Order() {
+    std::vector<std::string> names;
+    for (const DrawEntry& e : CollectWorldDrawables(world)) names.push_back(e.component->gameObject().name());
+    return names;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
+  }
+
+  World world;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(RenderTest, LayerThenOrderThenTreeOrder) {
+  Sprite("front", nullptr, /*order=*/0, /*layer=*/2);
+  Sprite("high", nullptr, 5);
+  Sprite("low", nullptr, -3);
+  Object* tieA = &Sprite("tieA", nullptr, 1)->gameObject();
+  Sprite("tieA.child", tieA, 1);
+  Sprite("tieB", nullptr, 1);
+  EXPECT_EQ(Order(), (Names{"low", "tieA", "tieA.child", "tieB", "high", "front"}));
+}
+
+TEST_F(RenderTest, SortingGroupDrawsAsOneUnitWhateverItsInnerOrders) {
+  Object* back = world.CreateObject("back");
+  Group(back, 0);
+  Sprite("back.top", back, 100);
+  Sprite("back.bottom", back, -100);
+  Object* front = world.CreateObject("front");
+  Group(front, 1);
+  Sprite("front.only", front, -500);
+  Sprite("loose", nullptr, 0);  // same order as `back`: tree order puts it after that group
+  EXPECT_EQ(Order(), (Names{"back.bottom", "back.top", "loose", "front.only"}));
+}
+
+TEST_F(RenderTest, NestedGroupSortsInsideItsParentGroup) {
+  Object* outer = world.CreateObject("outer");
+  Group(outer, 0);
+  Object* inner = world.CreateObject("inner", outer);
+  Group(inner, 2);
+  Sprite("inner.a", inner, -9);
+  Sprite("outer.a", outer, 1);
+  Sprite("outer.b", outer, 3);
+  Sprite("after", nullptr, 0);
+  EXPECT_EQ(Order(), (Names{"outer.a", "inner.a", "outer.b", "after"}));
+}
+
+// Labels of a floor's objects: each sits in its own sorting group, and the k-th object's
+// group is raised by k so labels further along the anchors draw on top.
+TEST_F(RenderTest, RaisingAGroupOrderPutsLaterAnchorsOnTop) {
+  std::vector<SortingGroup*> groups;
+  for (const char* name : {"first-made", "second-made", "third-made"}) {
+    Object* o = world.CreateObject(name);
+    groups.push_back(Group(o, 10));
+    auto* label = o->AddComponent<WorldLabel>();
+    label->text = "+12";
+    label->sortingOrder = 50;
+  }
+  EXPECT_EQ(Order(), (Names{"first-made", "second-made", "third-made"}));
+  // Anchor order is the reverse of creation order.
+  for (int k = 0; k < 3; ++k) groups[2 - k]->sortingOrder += k;
+  EXPECT_EQ(Order(), (Names{"third-made", "second-made", "first-made"}));
+}
+
+TEST_F(RenderTest, OnlyVisibleDrawablesAreCollected) {
+  Sprite("shown");
+  Sprite("switched-off")->setEnabled(false);  // the boss floor's sprite
+  Sprite("hidden")->gameObject().SetActive(false);
+  Sprite("unknown")->sprite = "no-such-drawing";
+  Object* disabledGroup = world.CreateObject("ignored-group");
+  Group(disabledGroup, -10)->setEnabled(false);
+  Sprite("in-ignored-group", disabledGroup, 0);
+  world.CreateObject("empty-label")->AddComponent<WorldLabel>();
+  Object* quiet = world.CreateObject("idle-effect");
+  quiet->AddComponent<ParticleEffect>();
+  EXPECT_EQ(Order(), (Names{"shown", "in-ignored-group"}));
+}
+
+class RecordingCanvas : public Canvas {
+ public:
+  struct ShapeCall {
+    size_t shapes;
+    Affine2 toWorld;
+    Color tint;
+  };
+  void DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWorld, Color tint) override {
+    shapeCalls.push_back({shapes.size(), toWorld, tint});
+    lastShapes = shapes;
+  }
+  void DrawText(std::string_view utf8, const TextStyle& style, const Affine2& toWorld) override {
+    texts.emplace_back(utf8);
+    lastStyle = style;
+    lastTextAt = toWorld.Apply({0, 0});
+  }
+  std::vector<ShapeCall> shapeCalls;
+  std::vector<Shape> lastShapes;
+  std::vector<std::string> texts;
+  TextStyle lastStyle;
+  Vec2 lastTextAt;
+};
+
+TEST_F(RenderTest, LocalToWorldAgreesWithTheTransform) {
+  Object* parent = world.CreateObject("parent");
+  parent->transform().setLocalPosition({3, -2, 0});
+  parent->transform().setLocalRotation(30);
+  parent->transform().setLocalScale({2, 0.5f, 1});
+  Object* child = world.CreateObject("child", parent);
+  child->transform().setLocalPosition({1, 4, 0});
+  child->transform().setLocalRotation(-75);
+  child->transform().setLocalScale({1.5f, 3, 1});
+  Affine2 m = LocalToWorld(child->transform());
+  for (Vec2 p : {Vec2{0, 0}, Vec2{1, 0}, Vec2{-2.5f, 7}}) {
+    Vec3 expected = child->transform().TransformPoint({p.x, p.y, 0});
+    Vec2 got = m.Apply(p);
+    EXPECT_NEAR(got.x, expected.x, 1e-4);
+    EXPECT_NEAR(got.y, expected.y, 1e-4);
+  }
+}
+
+TEST_F(RenderTest, DrawWorldHandsSpritesAndLabelsToTheCanvas) {
+  SpriteRenderer* s = Sprite("flipped");
+  s->gameObject().transform().setLocalPosition({4, 1, 0});
+  s->flipX = true;
+  s->color = Color{1, 0, 0, 0.5f};
+  auto* label = world.CreateObject("label")->AddComponent<WorldLabel>();
+  label->gameObject().transform().setLocalPosition({0, 2, 0});
+  label->text = "×2";
+  label->style.fontSize = 0.8f;
+  label->sortingOrder = 1;
+  RecordingCanvas canvas;
+  DrawWorld(world, canvas);
+  ASSERT_EQ(canvas.shapeCalls.size(), 1u);
+  EXPECT_EQ(canvas.shapeCalls[0].tint, (Color{1, 0, 0, 0.5f}));
+  Vec2 right = canvas.shapeCalls[0].toWorld.Apply({1, 0});
+  EXPECT_FLOAT_EQ(right.x, 3);  // mirrored about the pivot at x = 4
+  EXPECT_FLOAT_EQ(right.y, 1);
+  EXPECT_EQ(canvas.texts, (std::vector<std::string>{"×2"}));
+  EXPECT_FLOAT_EQ(canvas.lastStyle.fontSize, 0.8f);
+  EXPECT_EQ(canvas.lastTextAt, (Vec2{0, 2}));
+}
+
+class ParticleTest : public RenderTest {
+ protected:
+  ParticleEffect* Effect(Vec3 at) {
+    Object* o = world.CreateObject("fx");
+    o->transform().setLocalPosition(at);
+    auto* fx = o->AddComponent<ParticleEffect>();
+    fx->burst.count = 6;
+    fx->burst.lifetime = 0.5f;
+    return fx;
+  }
+};
+
+TEST_F(ParticleTest, PlayCountsBurstsAndSpawnsAtTheObject) {
+  ParticleEffect* fx = Effect({2, 3, 0});
+  fx->Play();
+  fx->Play();
+  EXPECT_EQ(fx->playCount(), 2);
+  ASSERT_EQ(fx->particles().size(), 12u);
+  for (const Particle& p : fx->particles()) EXPECT_EQ(p.position, (Vec2{2, 3}));
+  fx->gameObject().SetActive(false);
+  EXPECT_FALSE(fx->isAlive());
+  fx->Play();
+  EXPECT_EQ(fx->playCount(), 2);
+}
+
+TEST_F(ParticleTest, ParticlesLiveExactlyTheirLifetimeInGameTime) {
+  ParticleEffect* fx = Effect({0, 0, 0});
+  Frames(1);
+  fx->Play();
+  Frames(29);
+  EXPECT_EQ(fx->particles().size(), 6u);
+  EXPECT_EQ(Order(), (Names{"fx"}));
+  Frames(1);
+  EXPECT_FALSE(fx->isAlive());
+  EXPECT_TRUE(Order().empty());
+}
+
+TEST_F(ParticleTest, ParticlesMoveFallAndFade) {
+  ParticleEffect* fx = Effect({0, 0, 0});
+  fx->burst.speedMin = fx->burst.speedMax = 2;
+  fx->burst.angleMin = fx->burst.angleMax = 0;  // straight to the right
+  fx->burst.gravity = 10;
+  fx->burst.startColor = Color{1, 1, 1, 1};
+  fx->burst.endColor = Color{1, 1, 1, 0};
+  fx->Play();
+  Frames(15);  // a quarter of a second
+  const Particle& p = fx->particles().front();
+  EXPECT_NEAR(p.position.x, 0.5f, 1e-3);
+  EXPECT_LT(p.position.y, -0.2f);
+  EXPECT_NEAR(fx->ColorOf(p).a, 0.5f, 1e-3);
+  RecordingCanvas canvas;
+  DrawWorld(world, canvas);
+  ASSERT_EQ(canvas.shapeCalls.size(), 1u);
+  EXPECT_EQ(canvas.shapeCalls[0].shapes, 6u);
+  EXPECT_EQ(canvas.lastShapes[0].kind, ShapeKind::Ellipse);
+  EXPECT_NEAR(canvas.lastShapes[0].center.x, p.position.x, 1e-6);
+}
+
+TEST_F(RenderTest, SpriteLibraryReplacesByName) {
+  SpriteLibrary& lib = SpriteLibrary::Of(world);
+  const Drawing* box = lib.Find("box");
+  ASSERT_NE(box, nullptr);
+  lib.Add(Drawing{"box", {Shape{}, Shape{}}, {50, 50}});
+  EXPECT_EQ(lib.Find("box"), box);
+  EXPECT_EQ(box->shapes.size(), 2u);
+  EXPECT_EQ(lib.Find("missing"), nullptr);
+  EXPECT_EQ(lib.Names(), (std::vector<std::string>{"box"}));
+}
+
+}  // namespace
