@@ -1,6 +1,7 @@
 // Pointer input: one pointer (mouse or a finger) in screen pixels, origin lower left.
 // Presses go to the topmost UI widget under the pointer, else to the world collider
 // under it (through the main camera); drags and the release go to whoever got the press.
+// While the pointer is held, the pressed handler hears a drag every frame, moved or not.
 #pragma once
 
 #include <deque>
@@ -19,7 +20,7 @@ struct PointerEventData {
 };
 
 // Implemented by components that receive the pointer (world objects with a collider,
-// and UI widgets).
+// and UI widgets). A handler that is not a Component never receives anything.
 class PointerHandler {
  public:
   virtual ~PointerHandler() = default;
@@ -48,10 +49,18 @@ class InputSystem : public System {
   // The UI toolkit installs its hit test here: the topmost widget under a screen point.
   std::function<PointerHandler*(Vec2)> uiHitTest;
 
+  // Dispatches the queued input in order, then the held pointer's per-frame drag.
   void Tick(World& world) override;
 
  private:
+  using Callback = void (PointerHandler::*)(const PointerEventData&);
   PointerHandler* WorldHitTest(Vec2 screen) const;
+  PointerHandler* HitTest(Vec2 screen);
+  void Press(Vec2 screen);
+  void Move(Vec2 screen);
+  void Release(Vec2 screen);
+  // Calls the pressed handler unless its component has been destroyed meanwhile.
+  void Send(Callback callback, const char* where, Vec2 delta);
   World& world_;
   std::deque<PointerInput> queue_;
   Vec2 position_;
@@ -63,5 +72,19 @@ class InputSystem : public System {
 
 // The pointer's screen position in the current world.
 Vec2 PointerScreenPosition();
+
+// Pointer input fed by hand (tests, the simulator): queued for the next frame's input phase.
+void PressAtScreen(World& world, Vec2 screen);
+void MoveToScreen(World& world, Vec2 screen);
+void ReleaseAtScreen(World& world, Vec2 screen);
+// The same at world points, seen through the main camera; false (and nothing queued) without one.
+bool PressAtWorld(World& world, Vec3 point);
+bool MoveToWorld(World& world, Vec3 point);
+bool ReleaseAtWorld(World& world, Vec3 point);
+
+// A whole gesture, one event per frame of dt: press at `from`, `steps` even moves ending at
+// `to`, then the release there. Runs steps + 2 frames.
+void DragScreen(World& world, Vec2 from, Vec2 to, int steps, float dt = 1.0f / 60);
+bool DragWorld(World& world, Vec3 from, Vec3 to, int steps, float dt = 1.0f / 60);
 
 }  // namespace Engine
