@@ -1,0 +1,131 @@
+// Reads records by field name from JSON documents shaped {"Items": [...]}. Anything
+// malformed fails with a JsonFormatError that names its place and the offending value.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace XAL::Core {
+
+class JsonFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A value of a document together with where it sits ("level 3, enemies[2].Dame").
+class JsonField {
+ public:
+  // `item` marks an element of the top-level list, whose members read as "level 3, Level".
+  JsonField(const nlohmann::json& value, std::string where, bool item = false)
+      : value_(value), where_(std::move(where)), item_(item) {}
+
+  const nlohmann::json& value() const { return value_; }
+  const std::string& where() const { return where_; }
+
+  // The member `name` of this object; fails when this is no object or the member is absent.
+  JsonField Member(const char* name) const {
+    if (!value_.is_object()) Fail("expected an object, found " + Shown(value_));
+    auto it = value_.find(name);
+    if (it == value_.end()) Fail(std::string("missing field \"") + name + "\"");
+    std::string inner = where_.empty() ? name : where_ + (item_ ? ", " : ".") + name;
+    return JsonField(*it, std::move(inner));
+  }
+  JsonField Element(size_t index) const {
+    return JsonField(value_[index], where_ + "[" + std::to_string(index) + "]");
+  }
+
+  // Reads the member `name` into `out` (through ReadJson for its type).
+  template <class T>
+  void Read(const char* name, T& out) const;
+
+  [[noreturn]] void Fail(const std::string& problem) const {
+    throw JsonFormatError(where_.empty() ? problem : where_ + ": " + problem);
+  }
+
+  // A short rendering of a value for messages.
+  static std::string Shown(const nlohmann::json& value) {
+    std::string text = value.dump();
+    constexpr size_t kLongest = 60;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+  }
+
+ private:
+  const nlohmann::json& value_;
+  std::string where_;
+  bool item_;
+};
+
+inline void ReadJson(const JsonField& field, int& out) {
+  const nlohmann::json& v = field.value();
+  if (!v.is_number_integer()) field.Fail("expected a whole number, found " + JsonField::Shown(v));
+  bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                                     : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+  if (!fits) field.Fail("the number " + JsonField::Shown(v) + " is outside the 32-bit range");
+  out = v.get<int>();
+}
+
+inline void ReadJson(const JsonField& field, std::string& out) {
+  if (!field.value().is_string()) field.Fail("expected a text, found " + JsonField::Shown(field.value()));
+  out = field.value().get<std::string>();
+}
+
+template <class T>
+void ReadJson(const JsonField& field, std::vector<T>& out) {
+  if (!field.value().is_array()) field.Fail("expected a list, found " + JsonField::Shown(field.value()));
+  std::vector<T> items(field.value().size());
+  for (size_t i = 0; i < items.size(); ++i) ReadJson(field.Element(i), items[i]);
+  out = std::move(items);
+}
+
+template <class T>
+void JsonField::Read(const char* name, T& out) const {
+  ReadJson(Member(name), out);
+}
+
+// The top-level record of a list document.
+template <class T>
+struct Wrapper {
+  std::vector<T> Items;
+};
+
+class JsonHelper {
+ public:
+  // The "Items" list of the document. An element type may name its elements for messages
+  // with a static JsonItemName(index); otherwise they read "Items[index]".
+  template <class T>
+  static std::vector<T> FromJson(const std::string& json) {
+    nlohmann::json document;
+    try {
+      document = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+      throw JsonFormatError(std::string("not valid JSON: ") + e.what());
+    }
+    JsonField root(document, "");
+    if (!document.is_object()) root.Fail("expected an object with an \"Items\" list, found " + JsonField::Shown(document));
+    JsonField items = root.Member("Items");
+    if (!items.value().is_array()) items.Fail("expected a list, found " + JsonField::Shown(items.value()));
+    Wrapper<T> wrapper;
+    wrapper.Items.resize(items.value().size());
+    for (size_t i = 0; i < wrapper.Items.size(); ++i)
+      ReadJson(JsonField(items.value()[i], ItemName<T>(i), true), wrapper.Items[i]);
+    return std::move(wrapper.Items);
+  }
+
+ private:
+  template <class T>
+  static std::string ItemName(size_t index) {
+    if constexpr (requires { T::JsonItemName(index); })
+      return T::JsonItemName(index);
+    else
+      return "Items[" + std::to_string(index) + "]";
+  }
+};
+
+}  // namespace XAL::Core

@@ -1,0 +1,219 @@
+#include "core/level_data.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "core/game_utils.h"
+#include "core/stat_error.h"
+#include "platform/world.h"
+
+namespace Data {
+
+void ReadJson(const XAL::Core::JsonField& field, StatInfo& out) {
+  field.Read("id", out.id);
+  field.Read("Tower", out.Tower);
+  field.Read("Floor", out.Floor);
+  field.Read("Dame", out.Dame);
+  field.Read("Weapon", out.Weapon);
+}
+
+void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out) {
+  field.Read("Level", out.Level);
+  field.Read("player", out.player);
+  field.Read("enemies", out.enemies);
+  field.Read("item", out.item);
+  field.Read("weapon", out.weapon);
+  field.Read("boss", out.boss);
+}
+
+std::string LevelProblem::ToString() const {
+  std::string where = level > 0 ? "level " + std::to_string(level) : "level data";
+  if (!list.empty()) where += ", " + list;
+  if (record >= 0) where += "[" + std::to_string(record) + "]";
+  return where + ": " + message;
+}
+
+void LevelData::ConvertData() { level = Load(DefaultPath()).level; }
+
+std::string LevelData::DefaultPath() { return Engine::World::Current().app().contentPath + "/Data/LevelData.json"; }
+
+LevelData LevelData::Load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw LevelFileError(path + ": the level file cannot be read");
+  std::ostringstream text;
+  text << file.rdbuf();
+  try {
+    return FromJson(text.str());
+  } catch (const XAL::Core::JsonFormatError& e) {
+    throw LevelFileError(path + ": " + e.what());
+  }
+}
+
+LevelData LevelData::FromJson(const std::string& json) {
+  LevelData data;
+  data.level = XAL::Core::JsonHelper::FromJson<LevelInfo>(json);
+  return data;
+}
+
+namespace {
+
+constexpr int kItemKinds = 7;  // value items, the striking item, worker, princess, chest, level-up
+
+// Collects the problems of one level.
+class LevelCheck {
+ public:
+  LevelCheck(int number, const LevelInfo& info, const LevelLimits& limits, std::vector<LevelProblem>& out)
+      : number_(number), info_(info), limits_(limits), out_(out) {}
+
+  void Run() {
+    if (info_.player.empty()) Report("player", -1, "the hero has no record");
+    if (info_.boss.size() > 1)
+      Report("boss", -1, "holds " + std::to_string(info_.boss.size()) + " records; a level has at most one boss");
+    if (info_.enemies.empty() && info_.item.empty() && info_.boss.empty())
+      Report("", -1, "the level has no enemy, item or boss");
+
+    for (const StatInfo& s : info_.enemies) maxTower_ = std::max(maxTower_, s.Tower);
+    for (const StatInfo& s : info_.item) maxTower_ = std::max(maxTower_, s.Tower);
+
+    CheckTexts("player", info_.player);
+    CheckTexts("enemies", info_.enemies);
+    CheckTexts("item", info_.item);
+    CheckTexts("weapon", info_.weapon);
+    CheckTexts("boss", info_.boss);
+
+    CheckEnemies();
+    CheckItems();
+    CheckWeapons();
+    CheckBoss();
+    CheckTowersFilled();
+    CheckAnchors();
+  }
+
+ private:
+  void Report(const std::string& list, int record, const std::string& message) {
+    out_.push_back({number_, list, record, message});
+  }
+
+  void CheckTexts(const std::string& list, const std::vector<StatInfo>& records) {
+    for (size_t k = 0; k < records.size(); ++k) {
+      const std::string& dame = records[k].Dame;
+      try {
+        XAL::Core::GameUtils::Stat(dame);
+        std::string op = XAL::Core::GameUtils::Symbol(dame);
+        if (op != "+" && op != "-" && op != "\u00D7" && op != "\u00F7")
+          Report(list, static_cast<int>(k), "Dame: stat text \"" + dame + "\" starts with \"" + op +
+                                                "\", which is none of + - \u00D7 \u00F7");
+      } catch (const XAL::Core::StatParseError& e) {
+        Report(list, static_cast<int>(k), std::string("Dame: ") + e.what());
+      }
+    }
+  }
+
+  // Tower and floor of a placement in one of the towers sized from the data.
+  void CheckPlace(const char* list, int k, const StatInfo& s) {
+    if (s.Tower < 1)
+      Report(list, k, "Tower " + std::to_string(s.Tower) + " is not a tower to attack (the hero's own is 0)");
+    else if (s.Tower > maxTower_)
+      Report(list, k, "Tower " + std::to_string(s.Tower) + " is beyond the row of towers, whose last is " +
+                          std::to_string(maxTower_));
+    if (s.Floor < 0) Report(list, k, "Floor " + std::to_string(s.Floor) + " is negative");
+  }
+
+  void CheckBound(const char* list, int k, const char* what, int value, int first, std::optional<int> count) {
+    if (value < first)
+      Report(list, k, std::string(what) + " " + std::to_string(value) + " is below " + std::to_string(first));
+    else if (count && value >= *count)
+      Report(list, k, std::string(what) + " " + std::to_string(value) + " is beyond the " + std::to_string(*count) +
+                          " the character asset has");
+  }
+
+  void CheckEnemies() {
+    for (size_t i = 0; i < info_.enemies.size(); ++i) {
+      const StatInfo& s = info_.enemies[i];
+      int k = static_cast<int>(i);
+      CheckPlace("enemies", k, s);
+      if (s.id < 0)
+        Report("enemies", k, "id " + std::to_string(s.id) + " is negative");
+      else if (s.Weapon == 0)
+        CheckBound("enemies", k, "id (enemy look)", s.id, 0, limits_.enemyLooks);
+      if (s.Weapon != 0) CheckBound("enemies", k, "Weapon (enemy look)", s.Weapon, 0, limits_.enemyWeaponLooks);
+    }
+  }
+
+  void CheckItems() {
+    for (size_t i = 0; i < info_.item.size(); ++i) {
+      const StatInfo& s = info_.item[i];
+      int k = static_cast<int>(i);
+      CheckPlace("item", k, s);
+      if (s.id >= kItemKinds)
+        Report("item", k, "id " + std::to_string(s.id) + " is no item kind (0 to " + std::to_string(kItemKinds - 1) + ")");
+      else
+        CheckBound("item", k, "id (item template)", s.id, 0, limits_.itemTemplates);
+    }
+  }
+
+  void CheckWeapons() {
+    for (size_t i = 0; i < info_.weapon.size(); ++i) {
+      const StatInfo& s = info_.weapon[i];
+      int k = static_cast<int>(i);
+      CheckPlace("weapon", k, s);
+      std::optional<int> templates;
+      if (limits_.weaponTemplates) templates = *limits_.weaponTemplates + 1;  // ids start at 1
+      CheckBound("weapon", k, "id (weapon template)", s.id, 1, templates);
+      if (s.id >= 1) CheckBound("weapon", k, "id (hero look)", s.id, 1, limits_.heroLooks);
+    }
+  }
+
+  void CheckBoss() {
+    if (info_.boss.empty()) return;
+    const StatInfo& s = info_.boss[0];
+    if (s.id < 0)
+      Report("boss", 0, "id " + std::to_string(s.id) + " is negative");
+    else
+      CheckBound("boss", 0, "id + 1 (boss look)", s.id + 1, 1, limits_.enemyLooks);
+  }
+
+  void CheckTowersFilled() {
+    for (int tower = 1; tower <= maxTower_; ++tower) {
+      auto in = [&](const StatInfo& s) { return s.Tower == tower; };
+      if (std::none_of(info_.enemies.begin(), info_.enemies.end(), in) &&
+          std::none_of(info_.item.begin(), info_.item.end(), in))
+        Report("", -1, "tower " + std::to_string(tower) + " holds no enemy or item, so it could never be cleared");
+    }
+  }
+
+  void CheckAnchors() {
+    if (!limits_.floorAnchors) return;
+    std::map<std::pair<int, int>, int> counts;
+    for (const auto* list : {&info_.enemies, &info_.item, &info_.weapon})
+      for (const StatInfo& s : *list) ++counts[{s.Tower, s.Floor}];
+    for (const auto& [place, count] : counts)
+      if (count > *limits_.floorAnchors)
+        Report("", -1, "tower " + std::to_string(place.first) + " floor " + std::to_string(place.second) + " holds " +
+                           std::to_string(count) + " objects but a floor has " +
+                           std::to_string(*limits_.floorAnchors) + " anchors");
+  }
+
+  int number_;
+  const LevelInfo& info_;
+  const LevelLimits& limits_;
+  std::vector<LevelProblem>& out_;
+  int maxTower_ = 0;
+};
+
+}  // namespace
+
+std::vector<LevelProblem> LevelData::Validate(const LevelLimits& limits) const {
+  std::vector<LevelProblem> problems;
+  if (static_cast<int>(level.size()) < limits.levelCount)
+    problems.push_back({0, "", -1,
+                        "holds " + std::to_string(level.size()) + " levels; at least " +
+                            std::to_string(limits.levelCount) + " are needed"});
+  for (size_t i = 0; i < level.size(); ++i) LevelCheck(static_cast<int>(i) + 1, level[i], limits, problems).Run();
+  return problems;
+}
+
+}  // namespace Data
