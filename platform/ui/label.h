@@ -1,0 +1,24 @@
+// A text widget: UTF-8 text drawn by the renderer in the widget's rectangle. Headless runs
+// keep the text and its settings only.
+#pragma once
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/render.h"  // TextAlignment, shared with world text
+
+namespace Engine {
+
+class Label : public Component {
+ public:
+  std::string text;
+  float fontSize = 48;  // reference pixels
+  Color color;
+  TextAlignment alignment = TextAlignment::Center;
+  Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
+  float outlineWidth = 0;          // reference pixels
+  bool bold = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#include "platform/ui/selectable.h"
+
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/widget.h"
+
+namespace Engine {
+
+bool Selectable::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
+}
+
+void Selectable::OnPointerDown(const PointerEventData&) {
+  if (!IsInteractable()) return;
+  held_ = true;
+  restScale_ = transform().localScale();
+  transform().setLocalScale(restScale_ * pressedScale);
+}
+
+void Selectable::OnPointerUp(const PointerEventData& e) {
+  if (!held_) return;
+  EndHold();
+  // Judged on the resting rectangle, so the pressed look does not shrink the target.
+  Widget* widget = GetComponent<Widget>();
+  if (widget && widget->ScreenRect().Contains(e.position) && IsInteractable()) OnClick();
+}
+
+void Selectable::OnDisable() {
+  if (held_) EndHold();
+}
+
+void Selectable::EndHold() {
+  held_ = false;
+  transform().setLocalScale(restScale_);
+}
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#include "platform/ui/ui_canvas.h"
+
+#include <algorithm>
+
+#include "platform/ui/ui_tree.h"
+#include "platform/world.h"
+
+namespace Engine {
+
+CanvasFit CanvasFit::ForScreen(int screenWidth, int screenHeight) {
+  CanvasFit f;
+  f.scale = std::min(screenWidth / kReferenceResolution.x, screenHeight / kReferenceResolution.y);
+  f.center = {screenWidth * 0.5f, screenHeight * 0.5f};
+  return f;
+}
+
+Vec2 CanvasFit::ScreenToReference(Vec2 screen) const {
+  if (scale == 0) return {};
+  Vec2 d = screen - center;
+  return {d.x / scale, d.y / scale};
+}
+
+Rect CanvasFit::ScreenArea() const {
+  Vec2 size = kReferenceResolution * scale;
+  return {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+}
+
+void UiCanvas::Awake() { InstallUiHitTest(world()); }
+
+CanvasFit UiCanvas::fit() const { return CanvasFit::ForScreen(world().screenWidth(), world().screenHeight()); }
+
+UiCanvas* UiCanvas::Of(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent())
+    if (auto* c = o->GetComponent<UiCanvas>()) return c;
+  return nullptr;
+}
+
+}  // namespace Engine
