@@ -385,11 +385,13 @@ void World::Step(float dt) {
   time_.time += dt;
   scenes_->Tick();
   RunStarts();
-  for (System* s : phaseOrder_[static_cast<int>(Phase::Input)]) Guard("input", [&] { s->Tick(*this); });
+  // By index: a system first used inside another's tick joins its phase's list mid-pass.
+  auto& input = phaseOrder_[static_cast<int>(Phase::Input)];
+  for (size_t i = 0; i < input.size(); ++i) Guard("input", [&] { input[i]->Tick(*this); });
   RunUpdates(false);
   RunRoutines();
   for (int p = static_cast<int>(Phase::Tweens); p < static_cast<int>(Phase::Count); ++p)
-    for (System* s : phaseOrder_[p]) Guard("system", [&] { s->Tick(*this); });
+    for (size_t i = 0; i < phaseOrder_[p].size(); ++i) Guard("system", [&] { phaseOrder_[p][i]->Tick(*this); });
   RunUpdates(true);
   FlushDestroyed();
   inFrame_ = false;

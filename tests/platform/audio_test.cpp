@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/log.h"
@@ -44,6 +45,8 @@ struct BusyCase {
   float dt;
   int frames;  // frames for which the source stays busy
 };
+
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.length << " s at " << c.dt << " s a frame"; }
 
 class OneShotLength : public AudioTest, public testing::WithParamInterface<BusyCase> {};
 
