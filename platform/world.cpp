@@ -128,7 +128,7 @@ Object* World::FindObject(const std::string& name) const {
 
 void World::Destroy(Object* object) {
   if (!object || object->destroying_) return;
-  if (!inFrame_) {
+  if (!inFrame_ && guardDepth_ == 0) {
     DestroyImmediate(object);
     return;
   }
@@ -182,6 +182,10 @@ void World::Free(Object* object) {
                     components_.end());
   awakeQueue_.erase(std::remove_if(awakeQueue_.begin(), awakeQueue_.end(), [](Component* c) { return !c->IsAlive(); }),
                     awakeQueue_.end());
+  // A scene unloaded before the next flush takes queued objects with it.
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [object](Object* o) { return o->IsChildOf(object); }),
+                      destroyQueue_.end());
   owned.reset();
 }
 

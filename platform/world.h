@@ -92,7 +92,9 @@ class World {
   T* Instantiate(const PrefabOf<T>& p, Object* parent, Vec3 worldPosition) {
     return p.prefab ? Instantiate(*p.prefab, parent, worldPosition)->template GetComponent<T>() : nullptr;
   }
-  // Deferred to the end of the frame (or done at once when asked outside a frame).
+  // Deferred to the end of the frame. Outside a frame it is done at once, except when asked
+  // from inside a hook (a component removing its own object in Awake), which cannot have its
+  // object freed under it: that waits for the end of the next frame.
   void Destroy(Object* object);
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(Object* object);
@@ -140,6 +142,7 @@ class World {
   // the engine makes into game code goes through here.
   template <class F>
   void Guard(const char* where, F&& fn) {
+    ++guardDepth_;
     try {
       fn();
     } catch (const std::exception& e) {
@@ -147,6 +150,7 @@ class World {
     } catch (...) {
       ReportError(where, "unknown error");
     }
+    --guardDepth_;
   }
   static void ReportError(const char* where, const char* what);
 
@@ -207,6 +211,7 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> phaseOrder_[static_cast<int>(Phase::Count)];
   World* previous_ = nullptr;
+  int guardDepth_ = 0;  // calls into game code in progress
 };
 
 }  // namespace Engine
