@@ -23,8 +23,14 @@ Affine2 Affine2::TRS(Vec2 translation, float degrees, Vec2 scale) {
 }
 
 Affine2 Affine2::operator*(const Affine2& in) const {
-  return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
-          b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
+  Affine2 m;
+  m.a = a * in.a + c * in.b;
+  m.b = b * in.a + d * in.b;
+  m.c = a * in.c + c * in.d;
+  m.d = b * in.c + d * in.d;
+  m.tx = a * in.tx + c * in.ty + tx;
+  m.ty = b * in.tx + d * in.ty + ty;
+  return m;
 }
 
 Affine2 LocalToWorld(const Transform& transform) {

@@ -26,7 +26,8 @@ void MainThreadDispatcher::Tick(World& world) {
   std::vector<Item> due;
   {
     std::lock_guard lock(mutex_);
-    auto split = std::stable_partition(items_.begin(), items_.end(), [frame](const Item& i) { return i.dueFrame <= frame; });
+    auto split =
+        std::stable_partition(items_.begin(), items_.end(), [frame](const Item& i) { return i.dueFrame <= frame; });
     due.assign(std::make_move_iterator(items_.begin()), std::make_move_iterator(split));
     items_.erase(items_.begin(), split);
   }

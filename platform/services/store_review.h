@@ -26,7 +26,8 @@ class StoreReview {
   virtual ~StoreReview() = default;
   virtual void RequestReviewFlow(std::function<void(const ReviewFlowRequest&)> completion) = 0;
   // Whether a dialog actually shows is the store's decision; the completion says only that it ended.
-  virtual void LaunchReviewFlow(const ReviewInfo& info, std::function<void(const std::optional<ServiceError>&)> completion) = 0;
+  virtual void LaunchReviewFlow(const ReviewInfo& info,
+                                std::function<void(const std::optional<ServiceError>&)> completion) = 0;
 };
 
 }  // namespace Engine

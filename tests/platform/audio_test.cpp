@@ -21,7 +21,12 @@ class OneShotItem : public Component {
   void Fire(std::shared_ptr<AudioClip> c) {
     source = GetComponent<AudioSource>();
     source->PlayOneShot(c);
-    Invoke([this] { busyAtRelease = source->isPlaying(); released = true; }, c->length());
+    Invoke(
+        [this] {
+          busyAtRelease = source->isPlaying();
+          released = true;
+        },
+        c->length());
   }
   AudioSource* source = nullptr;
   bool released = false;
@@ -30,9 +35,7 @@ class OneShotItem : public Component {
 
 class AudioTest : public testing::Test {
  protected:
-  AudioSource* Source(const char* name = "speaker") {
-    return world.CreateObject(name)->AddComponent<AudioSource>();
-  }
+  AudioSource* Source(const char* name = "speaker") { return world.CreateObject(name)->AddComponent<AudioSource>(); }
   SilentAudioOutput& Output() { return static_cast<SilentAudioOutput&>(world.GetSystem<AudioSystem>().output()); }
   void Frames(int n, float dt = 1.0f / 60) {
     for (int i = 0; i < n; ++i) world.Step(dt);

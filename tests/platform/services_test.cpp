@@ -1,3 +1,5 @@
+#include "platform/services/services.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +14,6 @@
 #include "platform/fakes/fake_services.h"
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
-#include "platform/services/services.h"
 #include "platform/world.h"
 
 using namespace Engine;
@@ -145,7 +146,8 @@ const AsyncOp kOps[] = {
      [](Env& e, FakeAnswer a, Done done) {
        auto c = e.fakes.consent;
        c->form.Set(a);
-       c->LoadAndShowFormIfRequired([done](const std::optional<ServiceError>& err) { done(err ? "error" : "dismissed"); });
+       c->LoadAndShowFormIfRequired(
+           [done](const std::optional<ServiceError>& err) { done(err ? "error" : "dismissed"); });
        return [c] { return c->Deliver(); };
      },
      "dismissed", "error"},
@@ -169,8 +171,9 @@ const AsyncOp kOps[] = {
      [](Env& e, FakeAnswer a, Done done) {
        auto ao = e.fakes.appOpenAds;
        ao->load.Set(a);
-       ao->Load("unit", ScreenOrientation::Portrait,
-                [done](const AppOpenLoad& r) { done(r.error ? "error" : r.ad ? "ad" : "no ad"); });
+       ao->Load("unit", ScreenOrientation::Portrait, [done](const AppOpenLoad& r) {
+         done(r.error ? "error" : r.ad ? "ad" : "no ad");
+       });
        return [ao] { return ao->Deliver(); };
      },
      "ad", "error"},
@@ -207,6 +210,14 @@ const AsyncOp kOps[] = {
        return [at] { return at->Deliver(); };
      },
      "tracked", "failed"},
+    {"AppStateReport",
+     [](Env& e, FakeAnswer a, Done done) {
+       auto n = e.fakes.appState;
+       n->stateChanged.Subscribe([done](AppState s) { done(s == AppState::Foreground ? "foreground" : "background"); });
+       n->Report(AppState::Foreground, a);
+       return [n] { return n->Deliver(); };
+     },
+     "foreground", "foreground"},
     {"ReviewRequest",
      [](Env& e, FakeAnswer a, Done done) {
        auto r = e.fakes.storeReview;
@@ -219,7 +230,8 @@ const AsyncOp kOps[] = {
      [](Env& e, FakeAnswer a, Done done) {
        auto r = e.fakes.storeReview;
        r->launch.Set(a);
-       r->LaunchReviewFlow({"info"}, [done](const std::optional<ServiceError>& err) { done(err ? "error" : "launched"); });
+       r->LaunchReviewFlow({"info"},
+                           [done](const std::optional<ServiceError>& err) { done(err ? "error" : "launched"); });
        return [r] { return r->Deliver(); };
      },
      "launched", "error"},
@@ -358,8 +370,9 @@ TEST_F(ServicesTest, AppOpenLoadsFollowTheirQueuedAnswersThenTheStandingOne) {
   ao.load.always = FakeAnswer::Succeed();
   Texts results;
   for (int i = 0; i < 4; ++i)
-    ao.Load("unit", ScreenOrientation::Portrait,
-            [&](const AppOpenLoad& r) { results.push_back(r.error ? "error" : r.ad ? "ad" : "no ad"); });
+    ao.Load("unit", ScreenOrientation::Portrait, [&](const AppOpenLoad& r) {
+      results.push_back(r.error ? "error" : r.ad ? "ad" : "no ad");
+    });
   Frames(1);
   EXPECT_EQ(results, (Texts{"no ad", "no ad", "no ad", "ad"}));
   ASSERT_EQ(ao.ads.size(), 1u);
@@ -411,7 +424,8 @@ TEST_P(RewardedShow, RaisesTheScriptedEventsInOrder) {
   Texts events;
   m.rewardedVideoOpened.Subscribe([&](const AdInfo&) { events.push_back("opened"); });
   m.rewardedVideoClosed.Subscribe([&](const AdInfo&) { events.push_back("closed"); });
-  m.rewardedVideoRewarded.Subscribe([&](const RewardPlacement& p, const AdInfo&) { events.push_back("rewarded:" + p.name); });
+  m.rewardedVideoRewarded.Subscribe(
+      [&](const RewardPlacement& p, const AdInfo&) { events.push_back("rewarded:" + p.name); });
   m.rewardedVideoShowFailed.Subscribe([&](const ServiceError&, const AdInfo&) { events.push_back("show failed"); });
   m.ShowRewardedVideo("skip_level");
   Frames(1);
@@ -421,11 +435,12 @@ TEST_P(RewardedShow, RaisesTheScriptedEventsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RewardedShow,
-    testing::Values(ShowCase{"Rewarded", FakeAnswer::Succeed(), true, {"opened", "rewarded:DefaultRewardedVideo", "closed"}},
-                    ShowCase{"RewardAfterClose", FakeAnswer::Succeed(), false,
-                             {"opened", "closed", "rewarded:DefaultRewardedVideo"}},
-                    ShowCase{"ClosedEarly", FakeAnswer::Empty(), true, {"opened", "closed"}},
-                    ShowCase{"Failed", FakeAnswer::Fail(), true, {"show failed"}}),
+    testing::Values(
+        ShowCase{"Rewarded", FakeAnswer::Succeed(), true, {"opened", "rewarded:DefaultRewardedVideo", "closed"}},
+        ShowCase{
+            "RewardAfterClose", FakeAnswer::Succeed(), false, {"opened", "closed", "rewarded:DefaultRewardedVideo"}},
+        ShowCase{"ClosedEarly", FakeAnswer::Empty(), true, {"opened", "closed"}},
+        ShowCase{"Failed", FakeAnswer::Fail(), true, {"show failed"}}),
     [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, MediationRecordsItsSetUpAndRaisesImpressions) {
