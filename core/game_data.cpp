@@ -32,8 +32,7 @@ void GameData::SetDataBool(const std::string& key, bool value, const std::string
   Store().Flush();
 }
 
-std::string GameData::GetDataString(const std::string& key, const std::string& defaultValue,
-                                    const std::string& child) {
+std::string GameData::GetDataString(const std::string& key, const std::string& defaultValue, const std::string& child) {
   return Store().GetString(Key(key, child), defaultValue);
 }
 

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace XAL::Core {
 
@@ -36,9 +35,7 @@ class JsonField {
     std::string inner = where_.empty() ? name : where_ + (item_ ? ", " : ".") + name;
     return JsonField(*it, std::move(inner));
   }
-  JsonField Element(size_t index) const {
-    return JsonField(value_[index], where_ + "[" + std::to_string(index) + "]");
-  }
+  JsonField Element(size_t index) const { return JsonField(value_[index], where_ + "[" + std::to_string(index) + "]"); }
 
   // Reads the member `name` into `out` (through ReadJson for its type).
   template <class T>
@@ -108,7 +105,8 @@ class JsonHelper {
       throw JsonFormatError(std::string("not valid JSON: ") + e.what());
     }
     JsonField root(document, "");
-    if (!document.is_object()) root.Fail("expected an object with an \"Items\" list, found " + JsonField::Shown(document));
+    if (!document.is_object())
+      root.Fail("expected an object with an \"Items\" list, found " + JsonField::Shown(document));
     JsonField items = root.Member("Items");
     if (!items.value().is_array()) items.Fail("expected a list, found " + JsonField::Shown(items.value()));
     Wrapper<T> wrapper;

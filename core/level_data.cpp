@@ -104,8 +104,8 @@ class LevelCheck {
         XAL::Core::GameUtils::Stat(dame);
         std::string op = XAL::Core::GameUtils::Symbol(dame);
         if (op != "+" && op != "-" && op != "\u00D7" && op != "\u00F7")
-          Report(list, static_cast<int>(k), "Dame: stat text \"" + dame + "\" starts with \"" + op +
-                                                "\", which is none of + - \u00D7 \u00F7");
+          Report(list, static_cast<int>(k),
+                 "Dame: stat text \"" + dame + "\" starts with \"" + op + "\", which is none of + - \u00D7 \u00F7");
       } catch (const XAL::Core::StatParseError& e) {
         Report(list, static_cast<int>(k), std::string("Dame: ") + e.what());
       }
@@ -117,8 +117,9 @@ class LevelCheck {
     if (s.Tower < 1)
       Report(list, k, "Tower " + std::to_string(s.Tower) + " is not a tower to attack (the hero's own is 0)");
     else if (s.Tower > maxTower_)
-      Report(list, k, "Tower " + std::to_string(s.Tower) + " is beyond the row of towers, whose last is " +
-                          std::to_string(maxTower_));
+      Report(list, k,
+             "Tower " + std::to_string(s.Tower) + " is beyond the row of towers, whose last is " +
+                 std::to_string(maxTower_));
     if (s.Floor < 0) Report(list, k, "Floor " + std::to_string(s.Floor) + " is negative");
   }
 
@@ -126,8 +127,9 @@ class LevelCheck {
     if (value < first)
       Report(list, k, std::string(what) + " " + std::to_string(value) + " is below " + std::to_string(first));
     else if (count && value >= *count)
-      Report(list, k, std::string(what) + " " + std::to_string(value) + " is beyond the " + std::to_string(*count) +
-                          " the character asset has");
+      Report(list, k,
+             std::string(what) + " " + std::to_string(value) + " is beyond the " + std::to_string(*count) +
+                 " the character asset has");
   }
 
   void CheckEnemies() {
@@ -149,7 +151,8 @@ class LevelCheck {
       int k = static_cast<int>(i);
       CheckPlace("item", k, s);
       if (s.id >= kItemKinds)
-        Report("item", k, "id " + std::to_string(s.id) + " is no item kind (0 to " + std::to_string(kItemKinds - 1) + ")");
+        Report("item", k,
+               "id " + std::to_string(s.id) + " is no item kind (0 to " + std::to_string(kItemKinds - 1) + ")");
       else
         CheckBound("item", k, "id (item template)", s.id, 0, limits_.itemTemplates);
     }
@@ -192,9 +195,10 @@ class LevelCheck {
       for (const StatInfo& s : *list) ++counts[{s.Tower, s.Floor}];
     for (const auto& [place, count] : counts)
       if (count > *limits_.floorAnchors)
-        Report("", -1, "tower " + std::to_string(place.first) + " floor " + std::to_string(place.second) + " holds " +
-                           std::to_string(count) + " objects but a floor has " +
-                           std::to_string(*limits_.floorAnchors) + " anchors");
+        Report("", -1,
+               "tower " + std::to_string(place.first) + " floor " + std::to_string(place.second) + " holds " +
+                   std::to_string(count) + " objects but a floor has " + std::to_string(*limits_.floorAnchors) +
+                   " anchors");
   }
 
   int number_;

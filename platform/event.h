@@ -81,9 +81,8 @@ class Event {
   }
 
   void Prune() {
-    listeners_.erase(
-        std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !Listening(*l); }),
-        listeners_.end());
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !Listening(*l); }),
+                     listeners_.end());
   }
 
   std::vector<std::shared_ptr<Listener>> listeners_;

@@ -148,8 +148,8 @@ TEST_P(ThemeTest, TheLevelSetterTellsWhetherANewThemeStarts) {
 INSTANTIATE_TEST_SUITE_P(Table, ThemeTest,
                          testing::Values(ThemeCase{1, true}, ThemeCase{11, true}, ThemeCase{12, false},
                                          ThemeCase{21, true}, ThemeCase{10, false}, ThemeCase{0, false},
-                                         ThemeCase{-5, false}, ThemeCase{-9, true},
-                                         ThemeCase{INT32_MIN, false}, ThemeCase{INT32_MAX, false}));
+                                         ThemeCase{-5, false}, ThemeCase{-9, true}, ThemeCase{INT32_MIN, false},
+                                         ThemeCase{INT32_MAX, false}));
 
 TEST_F(GameDataTest, SettersRaiseTheirEventsEvenForAnUnchangedValue) {
   Counter<> coin(GameData::OnCoinChanged);

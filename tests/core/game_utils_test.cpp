@@ -30,16 +30,17 @@ TEST_P(ApplyStatTest, AppliesTheTextInWrapping32BitArithmetic) {
   EXPECT_EQ(GameUtils::ApplyStat(c.base, c.stat), c.expected) << c.base << " with " << c.stat;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ApplyStatTest,
-    testing::Values(ApplyCase{7, "÷2", 3}, ApplyCase{-7, "÷2", -3}, ApplyCase{5, "÷0", 0}, ApplyCase{5, "÷-1", -5},
-                    ApplyCase{10, "--3", 13}, ApplyCase{4, "×-2", -8}, ApplyCase{10, "+12", 22},
-                    ApplyCase{10, "-12", -2}, ApplyCase{10, "+ 5\t", 15}, ApplyCase{10, "+ -3", 7},
-                    ApplyCase{10, "x2", 10}, ApplyCase{10, "?not a number", 10}, ApplyCase{10, "é5", 10},
-                    ApplyCase{INT_MAX, "+1", INT_MIN}, ApplyCase{INT_MIN, "-1", INT_MAX},
-                    ApplyCase{INT_MIN, "÷-1", INT_MIN}, ApplyCase{INT_MIN, "×-1", INT_MIN},
-                    ApplyCase{65536, "×65536", 0}, ApplyCase{INT_MAX, "×2", -2},
-                    ApplyCase{0, "+-2147483648", INT_MIN}, ApplyCase{-1, "--2147483648", INT_MAX}));
+INSTANTIATE_TEST_SUITE_P(Table, ApplyStatTest,
+                         testing::Values(ApplyCase{7, "÷2", 3}, ApplyCase{-7, "÷2", -3}, ApplyCase{5, "÷0", 0},
+                                         ApplyCase{5, "÷-1", -5}, ApplyCase{10, "--3", 13}, ApplyCase{4, "×-2", -8},
+                                         ApplyCase{10, "+12", 22}, ApplyCase{10, "-12", -2}, ApplyCase{10, "+ 5\t", 15},
+                                         ApplyCase{10, "+ -3", 7}, ApplyCase{10, "x2", 10},
+                                         ApplyCase{10, "?not a number", 10}, ApplyCase{10, "é5", 10},
+                                         ApplyCase{INT_MAX, "+1", INT_MIN}, ApplyCase{INT_MIN, "-1", INT_MAX},
+                                         ApplyCase{INT_MIN, "÷-1", INT_MIN}, ApplyCase{INT_MIN, "×-1", INT_MIN},
+                                         ApplyCase{65536, "×65536", 0}, ApplyCase{INT_MAX, "×2", -2},
+                                         ApplyCase{0, "+-2147483648", INT_MIN},
+                                         ApplyCase{-1, "--2147483648", INT_MAX}));
 
 class ApplyStatFailureTest : public testing::TestWithParam<const char*> {};
 
@@ -55,8 +56,8 @@ TEST_P(ApplyStatFailureTest, AKnownOperatorWithoutANumberFailsNamingTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ApplyStatFailureTest,
-                         testing::Values("", "+", "-", "×", "÷", "+abc", "×2147483648", "--2147483649", "+1.5",
-                                         "+- 3", "+1 2", "÷--2", "\xD7"));
+                         testing::Values("", "+", "-", "×", "÷", "+abc", "×2147483648", "--2147483649", "+1.5", "+- 3",
+                                         "+1 2", "÷--2", "\xD7"));
 
 struct StatCase {
   const char* stat;
@@ -100,17 +101,18 @@ class ToKmbTest : public testing::TestWithParam<KmbCase> {};
 
 TEST_P(ToKmbTest, WritesTheShortForm) { EXPECT_EQ(GameUtils::ToKMB(GetParam().num), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ToKmbTest,
-    testing::Values(KmbCase{0, "0"}, KmbCase{1500, "1500"}, KmbCase{9999, "9999"}, KmbCase{-9999, "-9999"},
-                    KmbCase{10000, "10K"}, KmbCase{-10000, "-10K"}, KmbCase{12500, "13K"}, KmbCase{12499, "12K"},
-                    KmbCase{-12500, "-13K"}, KmbCase{-25000, "-25K"}, KmbCase{999999, "1000K"},
-                    KmbCase{-999999, "-1000K"}, KmbCase{1000000, "1M"}, KmbCase{1234567, "1.23M"},
-                    KmbCase{1500000, "1.5M"}, KmbCase{1005000, "1.01M"}, KmbCase{1004999, "1M"},
-                    KmbCase{-1234567, "-1.23M"}, KmbCase{999999999, "1000M"}, KmbCase{-999999999, "-1000M"},
-                    KmbCase{1000000000, "1B"}, KmbCase{2000000000, "2B"}, KmbCase{1234500000, "1.235B"},
-                    KmbCase{1230000000, "1.23B"}, KmbCase{1000500000, "1.001B"}, KmbCase{1000499999, "1B"},
-                    KmbCase{INT_MAX, "2.147B"}, KmbCase{INT_MIN, "-2.147B"}));
+INSTANTIATE_TEST_SUITE_P(Table, ToKmbTest,
+                         testing::Values(KmbCase{0, "0"}, KmbCase{1500, "1500"}, KmbCase{9999, "9999"},
+                                         KmbCase{-9999, "-9999"}, KmbCase{10000, "10K"}, KmbCase{-10000, "-10K"},
+                                         KmbCase{12500, "13K"}, KmbCase{12499, "12K"}, KmbCase{-12500, "-13K"},
+                                         KmbCase{-25000, "-25K"}, KmbCase{999999, "1000K"}, KmbCase{-999999, "-1000K"},
+                                         KmbCase{1000000, "1M"}, KmbCase{1234567, "1.23M"}, KmbCase{1500000, "1.5M"},
+                                         KmbCase{1005000, "1.01M"}, KmbCase{1004999, "1M"}, KmbCase{-1234567, "-1.23M"},
+                                         KmbCase{999999999, "1000M"}, KmbCase{-999999999, "-1000M"},
+                                         KmbCase{1000000000, "1B"}, KmbCase{2000000000, "2B"},
+                                         KmbCase{1234500000, "1.235B"}, KmbCase{1230000000, "1.23B"},
+                                         KmbCase{1000500000, "1.001B"}, KmbCase{1000499999, "1B"},
+                                         KmbCase{INT_MAX, "2.147B"}, KmbCase{INT_MIN, "-2.147B"}));
 
 // A floor as the nearest-floor search sees it: something with a world position.
 class FakeFloor : public Engine::Component {

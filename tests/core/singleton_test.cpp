@@ -53,7 +53,8 @@ class SingleInstanceTest : public testing::Test {
 };
 
 TEST_F(SingleInstanceTest, ReloadingASceneRegistersTheNewInstance) {
-  world.scenes().Register("Game", [&](Engine::Scene&) { world.CreateObject("GameManager")->AddComponent<GameManager>(); });
+  world.scenes().Register("Game",
+                          [&](Engine::Scene&) { world.CreateObject("GameManager")->AddComponent<GameManager>(); });
   Load("Game");
   Engine::Ref<GameManager> first = GameManager::Instance;
   ASSERT_TRUE(first);
