@@ -25,7 +25,6 @@ class JsonField {
       : value_(value), where_(std::move(where)), item_(item) {}
 
   const nlohmann::json& value() const { return value_; }
-  const std::string& where() const { return where_; }
 
   // The member `name` of this object; fails when this is no object or the member is absent.
   JsonField Member(const char* name) const {
