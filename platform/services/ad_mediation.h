@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/event.h"
 #include "platform/services/service_error.h"
-#include "platform/services/signal.h"
 
 namespace Engine {
 
@@ -51,14 +51,14 @@ class AdMediation {
   virtual void ShowRewardedVideo(const std::string& placement = {}) = 0;
 
   // Raised on the main thread during a frame. Impression data may be absent altogether.
-  Signal<const std::optional<ImpressionData>&> impressionDataReady;
-  Signal<const AdInfo&> rewardedVideoOpened;
-  Signal<const AdInfo&> rewardedVideoClosed;
-  Signal<const AdInfo&> rewardedVideoAvailable;
-  Signal<> rewardedVideoUnavailable;
-  Signal<const ServiceError&, const AdInfo&> rewardedVideoShowFailed;
-  Signal<const RewardPlacement&, const AdInfo&> rewardedVideoRewarded;
-  Signal<const RewardPlacement&, const AdInfo&> rewardedVideoClicked;
+  Event<const std::optional<ImpressionData>&> impressionDataReady;
+  Event<const AdInfo&> rewardedVideoOpened;
+  Event<const AdInfo&> rewardedVideoClosed;
+  Event<const AdInfo&> rewardedVideoAvailable;
+  Event<> rewardedVideoUnavailable;
+  Event<const ServiceError&, const AdInfo&> rewardedVideoShowFailed;
+  Event<const RewardPlacement&, const AdInfo&> rewardedVideoRewarded;
+  Event<const RewardPlacement&, const AdInfo&> rewardedVideoClicked;
 };
 
 }  // namespace Engine

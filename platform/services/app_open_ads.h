@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/event.h"
 #include "platform/services/service_error.h"
-#include "platform/services/signal.h"
 
 namespace Engine {
 
@@ -28,12 +28,12 @@ class AppOpenAd {
   virtual ~AppOpenAd() = default;
   virtual void Show() = 0;
 
-  Signal<> opened;
-  Signal<> closed;
-  Signal<const ServiceError&> failedToShow;
-  Signal<> impressionRecorded;
-  Signal<> clicked;
-  Signal<const AdValue&> paid;
+  Event<> opened;
+  Event<> closed;
+  Event<const ServiceError&> failedToShow;
+  Event<> impressionRecorded;
+  Event<> clicked;
+  Event<const AdValue&> paid;
 };
 
 // How a load ended: with an error, with an ad, or with neither (nothing to show).

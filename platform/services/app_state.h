@@ -1,7 +1,7 @@
 // Tells the game when the application moves to the foreground or the background.
 #pragma once
 
-#include "platform/services/signal.h"
+#include "platform/event.h"
 
 namespace Engine {
 
@@ -11,7 +11,7 @@ class AppStateNotifier {
  public:
   virtual ~AppStateNotifier() = default;
   // Raised on the main thread during a frame.
-  Signal<AppState> stateChanged;
+  Event<AppState> stateChanged;
 };
 
 }  // namespace Engine

@@ -182,8 +182,8 @@ const AsyncOp kOps[] = {
        auto ad = std::make_shared<FakeAppOpenAd>(e.world, AnswerScript{});
        e.keep.push_back(ad);
        ad->show.Set(a);
-       ad->closed.Subscribe([done] { done("closed"); });
-       ad->failedToShow.Subscribe([done](const ServiceError&) { done("failed"); });
+       ad->closed.Add([done] { done("closed"); });
+       ad->failedToShow.Add([done](const ServiceError&) { done("failed"); });
        ad->Show();
        return [ad] { return ad->Deliver(); };
      },
@@ -192,8 +192,8 @@ const AsyncOp kOps[] = {
      [](Env& e, FakeAnswer a, Done done) {
        auto m = e.fakes.adMediation;
        m->show.Set(a);
-       m->rewardedVideoRewarded.Subscribe([done](const RewardPlacement&, const AdInfo&) { done("rewarded"); });
-       m->rewardedVideoShowFailed.Subscribe([done](const ServiceError&, const AdInfo&) { done("failed"); });
+       m->rewardedVideoRewarded.Add([done](const RewardPlacement&, const AdInfo&) { done("rewarded"); });
+       m->rewardedVideoShowFailed.Add([done](const ServiceError&, const AdInfo&) { done("failed"); });
        m->ShowRewardedVideo("placement");
        return [m] { return m->Deliver(); };
      },
@@ -213,7 +213,7 @@ const AsyncOp kOps[] = {
     {"AppStateReport",
      [](Env& e, FakeAnswer a, Done done) {
        auto n = e.fakes.appState;
-       n->stateChanged.Subscribe([done](AppState s) { done(s == AppState::Foreground ? "foreground" : "background"); });
+       n->stateChanged.Add([done](AppState s) { done(s == AppState::Foreground ? "foreground" : "background"); });
        n->Report(AppState::Foreground, a);
        return [n] { return n->Deliver(); };
      },
@@ -389,11 +389,11 @@ TEST_F(ServicesTest, AnAppOpenAdShowsOpensRecordsAndClosesThenReportsWhatItEarne
   Frames(1);
   ASSERT_NE(ad, nullptr);
   Texts events;
-  ad->opened.Subscribe([&] { events.push_back("opened"); });
-  ad->impressionRecorded.Subscribe([&] { events.push_back("impression"); });
-  ad->closed.Subscribe([&] { events.push_back("closed"); });
+  ad->opened.Add([&] { events.push_back("opened"); });
+  ad->impressionRecorded.Add([&] { events.push_back("impression"); });
+  ad->closed.Add([&] { events.push_back("closed"); });
   AdValue earned;
-  ad->paid.Subscribe([&](const AdValue& v) { earned = v; });
+  ad->paid.Add([&](const AdValue& v) { earned = v; });
   ad->Show();
   Frames(1);
   EXPECT_EQ(events, (Texts{"opened", "impression"}));
@@ -422,11 +422,10 @@ TEST_P(RewardedShow, RaisesTheScriptedEventsInOrder) {
   m.show.Set(GetParam().answer);
   m.rewardBeforeClose = GetParam().rewardBeforeClose;
   Texts events;
-  m.rewardedVideoOpened.Subscribe([&](const AdInfo&) { events.push_back("opened"); });
-  m.rewardedVideoClosed.Subscribe([&](const AdInfo&) { events.push_back("closed"); });
-  m.rewardedVideoRewarded.Subscribe(
-      [&](const RewardPlacement& p, const AdInfo&) { events.push_back("rewarded:" + p.name); });
-  m.rewardedVideoShowFailed.Subscribe([&](const ServiceError&, const AdInfo&) { events.push_back("show failed"); });
+  m.rewardedVideoOpened.Add([&](const AdInfo&) { events.push_back("opened"); });
+  m.rewardedVideoClosed.Add([&](const AdInfo&) { events.push_back("closed"); });
+  m.rewardedVideoRewarded.Add([&](const RewardPlacement& p, const AdInfo&) { events.push_back("rewarded:" + p.name); });
+  m.rewardedVideoShowFailed.Add([&](const ServiceError&, const AdInfo&) { events.push_back("show failed"); });
   m.ShowRewardedVideo("skip_level");
   Frames(1);
   EXPECT_EQ(events, GetParam().events);
@@ -451,7 +450,7 @@ TEST_F(ServicesTest, MediationRecordsItsSetUpAndRaisesImpressions) {
   m.SetConsent(false);
   EXPECT_FALSE(m.IsRewardedVideoAvailable());
   std::vector<std::optional<ImpressionData>> seen;
-  m.impressionDataReady.Subscribe([&](const std::optional<ImpressionData>& d) { seen.push_back(d); });
+  m.impressionDataReady.Add([&](const std::optional<ImpressionData>& d) { seen.push_back(d); });
   fakes.adMediation->RaiseImpression(ImpressionData{0.02, "net", "unit", "place", "inst"});
   fakes.adMediation->RaiseImpression(std::nullopt);
   fakes.adMediation->SetAvailable(true);
@@ -520,21 +519,6 @@ TEST_F(ServicesTest, NativeBridgeFakesRecordAndFallBack) {
   EXPECT_EQ(s.nativePreferences->GetString("IABTCF_AddtlConsent", "NO"), "1~2878");
   fakes.nativePreferences->reachable = false;
   EXPECT_EQ(s.nativePreferences->GetString("IABTCF_AddtlConsent", "NO"), "NO");
-}
-
-TEST(SignalTest, AHandlerRemovedDuringARaiseIsNotCalled) {
-  Signal<int> signal;
-  Texts calls;
-  int second = 0;
-  signal.Subscribe([&](int v) {
-    calls.push_back("first " + std::to_string(v));
-    signal.Unsubscribe(second);
-  });
-  second = signal.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
-  signal.Raise(7);
-  signal.Raise(8);
-  EXPECT_EQ(calls, (Texts{"first 7", "first 8"}));
-  EXPECT_EQ(signal.count(), 1u);
 }
 
 }  // namespace
