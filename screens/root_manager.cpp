@@ -1,0 +1,31 @@
+#include "screens/root_manager.h"
+
+#include <algorithm>
+
+#include "core/game_data.h"
+#include "platform/log.h"
+
+namespace InitPlugin {
+
+std::string VersionWithoutDots(const std::string& appVersion) {
+  std::string v = appVersion;
+  v.erase(std::remove(v.begin(), v.end(), '.'), v.end());
+  return v;
+}
+
+void RootManager::Awake() {
+  if (!Instance) {
+    world().DontDestroyOnLoad(&gameObject());
+    Instance = this;
+  } else if (Instance.get() != this) {
+    world().Destroy(&gameObject());
+  }
+  Engine::Log::SetEnabled(!disEnableLog);
+  version = VersionWithoutDots(world().app().version);
+  if (version == Data::GameData::Version()) return;
+  Data::GameData::SetVersion(version);
+  Data::GameData::SetNewInstall(Data::GameData::FirstPlay());
+  if (Data::GameData::FirstPlay()) Data::GameData::SetFirstPlay(false);
+}
+
+}  // namespace InitPlugin

@@ -1,0 +1,26 @@
+// The run-wide root: build switches, the log switch and the version bookkeeping.
+#pragma once
+
+#include <string>
+
+#include "platform/world.h"
+
+namespace InitPlugin {
+
+class RootManager : public Engine::Component {
+ public:
+  static inline Engine::Ref<RootManager> Instance;
+
+  bool disEnableLog = false;
+  bool isTestNotification = false;
+  bool marketing = false;
+  std::string version;
+
+ protected:
+  void Awake() override;
+};
+
+// The app version with every "." removed ("1.2.3" gives "123").
+std::string VersionWithoutDots(const std::string& appVersion);
+
+}  // namespace InitPlugin
