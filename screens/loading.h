@@ -1,0 +1,58 @@
+// The run-wide loader: fills the boot bar into the home scene (waiting on the ad layer when it
+// must) and performs every later scene change, behind the loading bar or the fade overlay.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/singleton.h"
+#include "platform/easing.h"
+#include "platform/live.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/tween_component.h"
+#include "platform/ui/image.h"
+
+namespace Controller {
+
+class Loading : public XAL::Core::DontDestroy<Loading> {
+ public:
+  static constexpr const char* kHomeScene = "UI";
+  static constexpr const char* kGameScene = "Game";
+
+  Engine::Ref<Engine::Object> loading;       // the loading screen: background and bar
+  Engine::Ref<Engine::Image> fillLoading;    // the bar; fill 0 is empty, 1 is full
+  Engine::Easing curve;                      // easing of the bar in ordinary scene loads
+  Engine::Ref<Engine::ColorTween> color;     // the fade overlay: forward covers, reverse uncovers
+  std::shared_ptr<Engine::SceneLoad> scene;  // the boot-time load of the home scene
+  bool isDone = false;                       // the scene change's loading animation has finished
+  Engine::RoutineHandle cache;               // the scene change now running
+  bool activeMine = false;                   // the home screen opens the mine once, then clears it
+
+  // Whether the boot bar is running (from the start of the boot load until it has finished).
+  bool LoadAoa() const { return _loadAoa; }
+
+  // gamePlay true loads "Game", false "UI"; fade picks the overlay over the bar. onComplete
+  // runs at the moment the new scene is allowed to activate.
+  void Load(bool fade, bool gamePlay, std::function<void()> onComplete = nullptr);
+  void LoadScene(bool fade, bool gamePlay, std::function<void()> onComplete = nullptr);
+  // The game scene behind the fade: the next level and a replay alike.
+  void LoadActiveScene();
+  // Resumes the boot bar after `delay` seconds; does nothing once the boot has finished.
+  void LoadCallBack(float delay);
+
+ protected:
+  void Init() override;
+  void Start() override;
+
+ private:
+  void LoadAOA();
+  void OnBootBarPaused();
+  Engine::Routine LoadRoutine(bool fade, bool gamePlay, std::function<void()> onComplete);
+  Engine::Object* BarObject() const;
+
+  bool _loadAoa = false;
+};
+
+}  // namespace Controller
