@@ -1,0 +1,28 @@
+// Reads our JSON rig format (docs/RIG_FORMAT.md) into SkeletonData. A fault in the text is
+// reported with where it is (line and column for bad JSON, the path of the value for bad
+// content) and never throws.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/skeleton_data.h"
+
+namespace Engine {
+
+struct SkeletonLoad {
+  std::shared_ptr<const SkeletonData> data;  // none when the rig could not be read
+  std::string error;                         // "<source>: <where>: <what>" when it could not
+  explicit operator bool() const { return data != nullptr; }
+};
+
+class SkeletonJson {
+ public:
+  // `source` names the text in messages (a file name, a content name). The rig takes its name
+  // from its "name" member, else from `source`.
+  static SkeletonLoad Read(std::string_view json, std::string_view source);
+  static SkeletonLoad ReadFile(const std::string& path);
+};
+
+}  // namespace Engine

@@ -1,0 +1,335 @@
+#include "platform/animation_state.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/skeleton_animation.h"
+#include "platform/tween.h"
+#include "platform/world.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+
+// A two-bone rig: an arm on a root, animated by rotation only.
+//   swing (1 s): the arm turns 0 -> 90; events "step" at 0.25, "effect" at 0.75
+//   hit (0.5 s): the arm turns 0 -> 60; events "attack" at 0.2, "end" at 0.4
+//   hold (0.5 s): the arm stays at 90
+std::shared_ptr<const SkeletonData> Rig(const std::string& name = "walker") {
+  auto data = std::make_shared<SkeletonData>(name);
+  data->AddBone({"root"});
+  int arm = data->AddBone({"arm", 0, 1, 0});
+  SlotData hand{"hand", arm};
+  hand.shapes.push_back(Shape{});
+  data->AddSlot(hand);
+
+  Animation swing{"swing", 1};
+  swing.Bone(arm).rotate = {{0, 0}, {1, 90}};
+  swing.events = {{"step", 0.25f}, {"effect", 0.75f}};
+  data->AddAnimation(swing);
+  Animation hit{"hit", 0.5f};
+  hit.Bone(arm).rotate = {{0, 0}, {0.5f, 60}};
+  hit.events = {{"end", 0.4f}, {"attack", 0.2f}};
+  data->AddAnimation(hit);
+  Animation hold{"hold", 0.5f};
+  hold.Bone(arm).rotate = {{0, 90}};
+  data->AddAnimation(hold);
+  return data;
+}
+
+class AnimationTest : public testing::Test {
+ protected:
+  AnimationTest() : data(Rig()) {
+    object = world.CreateObject("hero");
+    anim = object->AddComponent<SkeletonAnimation>(data);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step(kStep);
+  }
+  std::string At(const std::string& what) const { return what + "@" + std::to_string(world.time().frameCount); }
+  void Listen() {
+    anim->state().AddEventListener([this](TrackEntry&, const EventData& e) { trace.push_back(At(e.name)); });
+  }
+  TrackEntryPtr Play(const char* name, bool loop) {
+    TrackEntryPtr e = anim->state().SetAnimation(0, name, loop);
+    e->mixDuration = 0;
+    e->onStart = [this](TrackEntry& t) { trace.push_back(At("start " + t.animationName())); };
+    e->onComplete = [this](TrackEntry& t) { trace.push_back(At("complete " + t.animationName())); };
+    return e;
+  }
+  float ArmRotation() { return anim->skeleton().bones()[1].rotation; }
+
+  std::shared_ptr<const SkeletonData> data;
+  World world;
+  Object* object = nullptr;
+  SkeletonAnimation* anim = nullptr;
+  std::vector<std::string> trace;
+};
+
+using Trace = std::vector<std::string>;
+
+TEST_F(AnimationTest, ALoopCompletesAtTheEndOfEveryPassAndRaisesEachEventOncePerPass) {
+  Listen();
+  Play("swing", true);
+  Frames(120);
+  EXPECT_EQ(trace, (Trace{"start swing@1", "step@15", "effect@45", "complete swing@60", "step@75", "effect@105",
+                          "complete swing@120"}));
+}
+
+TEST_F(AnimationTest, AOnceAnimationCompletesOnceAndHoldsItsLastPose) {
+  Listen();
+  Play("hit", false);
+  Frames(15);
+  EXPECT_NEAR(ArmRotation(), 30, 1e-3);
+  Frames(100);
+  EXPECT_EQ(trace, (Trace{"start hit@1", "attack@12", "end@24", "complete hit@30"}));
+  EXPECT_NEAR(ArmRotation(), 60, 1e-4);
+}
+
+TEST_F(AnimationTest, AnEntrySetDuringAFrameStartsAtThatFrameLikeATween) {
+  class Starter : public Component {
+   public:
+    void Update() override {
+      if (done) return;
+      done = true;
+      auto* a = GetComponent<SkeletonAnimation>();
+      a->state().SetAnimation(0, "hit", false)->onComplete = [this](TrackEntry&) { animEnd = frame(); };
+      Tween::MoveLocal(gameObject(), {1, 0, 0}, 0.5f).OnComplete([this] { tweenEnd = frame(); });
+    }
+    long frame() const { return world().time().frameCount; }
+    bool done = false;
+    long animEnd = -1, tweenEnd = -1;
+  };
+  auto* s = object->AddComponent<Starter>();
+  Frames(40);
+  EXPECT_EQ(s->animEnd, 31);
+  EXPECT_EQ(s->tweenEnd, 31);
+}
+
+TEST_F(AnimationTest, AnEntryReplacedBeforeItCompletesNeverReportsAgain) {
+  Listen();
+  Play("hit", false);
+  Frames(10);
+  Play("swing", true);
+  Frames(30);
+  EXPECT_EQ(trace, (Trace{"start hit@1", "start swing@11", "step@25"}));
+}
+
+TEST_F(AnimationTest, StartRunsWhenTheEntryBeginsToApply) {
+  bool started = false;
+  anim->state().SetAnimation(0, "hit", false)->onStart = [&](TrackEntry&) { started = true; };
+  EXPECT_FALSE(started);
+  Frames(1);
+  EXPECT_TRUE(started);
+}
+
+TEST_F(AnimationTest, DefaultMixIsTheStatesAndATrackCanSetItsOwn) {
+  TrackEntryPtr e = anim->state().SetAnimation(0, "hit", false);
+  EXPECT_FLOAT_EQ(e->mixDuration, 0.15f);
+  anim->state().defaultMix = 0.3f;
+  EXPECT_FLOAT_EQ(anim->state().SetAnimation(0, "hit", false)->mixDuration, 0.3f);
+}
+
+TEST_F(AnimationTest, ANewEntryCrossfadesFromTheTracksPoseOverItsMix) {
+  Play("hold", false);
+  Frames(2);
+  EXPECT_NEAR(ArmRotation(), 90, 1e-4);
+  anim->state().SetAnimation(0, "hit", false)->mixDuration = 0.2f;
+  Frames(6);  // hit shows 12 degrees, half way through the mix from 90
+  EXPECT_NEAR(ArmRotation(), 51, 1e-2);
+  Frames(6);  // mix over: the hit pose alone
+  EXPECT_NEAR(ArmRotation(), 24, 1e-2);
+}
+
+TEST_F(AnimationTest, AnEmptyAnimationFadesThePoseOutThenCompletes) {
+  Play("hold", false);
+  Frames(2);
+  TrackEntryPtr empty = anim->state().SetEmptyAnimation(0, 0.2f);
+  int completions = 0;
+  empty->onComplete = [&](TrackEntry&) { ++completions; };
+  EXPECT_TRUE(empty->isEmptyAnimation());
+  Frames(6);
+  EXPECT_NEAR(ArmRotation(), 45, 1e-2);
+  EXPECT_EQ(completions, 0);
+  Frames(6);
+  EXPECT_NEAR(ArmRotation(), 0, 1e-4);
+  EXPECT_EQ(completions, 1);
+  Frames(30);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AnimationTest, AnUnknownAnimationIsLoggedAndLeavesTheTrackAsItWas) {
+  LogCapture log;
+  TrackEntryPtr swing = Play("swing", true);
+  TrackEntryPtr none = anim->state().SetAnimation(0, "fly", false);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->isNone());
+  EXPECT_TRUE(log.Contains("Animation \"fly\" not found in skeleton \"walker\""));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  bool reported = false;
+  none->onComplete = [&](TrackEntry&) { reported = true; };
+  Frames(120);
+  EXPECT_FALSE(reported);
+  EXPECT_EQ(anim->state().GetCurrent(0), swing);
+  EXPECT_EQ(swing->completedPasses(), 2);
+}
+
+TEST_F(AnimationTest, ReplacingTheSkeletonDataDropsListenersAndEntries) {
+  Listen();
+  TrackEntryPtr hit = Play("hit", false);
+  Frames(5);
+  AnimationState* before = &anim->state();
+  anim->SetSkeletonData(Rig("walker-with-sword"));
+  EXPECT_NE(&anim->state(), before);
+  EXPECT_FALSE(anim->state().HasEventListeners());
+  EXPECT_EQ(anim->state().GetCurrent(0), nullptr);
+  EXPECT_FALSE(hit->isCurrent());
+  Frames(60);
+  EXPECT_EQ(trace, (Trace{"start hit@1"}));
+
+  Listen();  // the game attaches its handlers again
+  anim->state().SetAnimation(0, "hit", false);
+  Frames(12);
+  EXPECT_EQ(trace.back(), "attack@77");
+}
+
+TEST_F(AnimationTest, ReplacingTheSkeletonFromItsOwnEventIsSafe) {
+  anim->state().AddEventListener([this](TrackEntry&, const EventData& e) {
+    trace.push_back(At(e.name));
+    if (e.name == "attack") anim->SetSkeletonData(Rig("walker-with-sword"));
+  });
+  Play("hit", false);
+  Frames(60);
+  EXPECT_EQ(trace, (Trace{"start hit@1", "attack@12"}));
+  EXPECT_EQ(anim->skeleton().data().name(), "walker-with-sword");
+}
+
+TEST_F(AnimationTest, ASkeletonOnAnInactiveObjectWaits) {
+  TrackEntryPtr e = Play("swing", true);
+  Frames(30);
+  object->SetActive(false);
+  Frames(60);
+  EXPECT_NEAR(e->trackTime(), 0.5, 1e-5);
+  object->SetActive(true);
+  Frames(30);
+  EXPECT_EQ(e->completedPasses(), 1);
+}
+
+TEST_F(AnimationTest, AHigherTrackOverridesTheBonesItKeys) {
+  Play("swing", true);
+  anim->state().SetAnimation(1, "hold", true)->mixDuration = 0;
+  Frames(30);
+  EXPECT_NEAR(ArmRotation(), 90, 1e-4);
+  anim->state().ClearTrack(1);
+  Frames(1);
+  EXPECT_NEAR(ArmRotation(), 45 + 1.5f, 1e-2);
+}
+
+TEST_F(AnimationTest, AlphaTweensAndFlipReachTheSkeleton) {
+  Tween::AlphaTo(*object, 0, 0.5f);
+  Frames(15);
+  EXPECT_NEAR(anim->alpha(), 0.5f, 1e-3);
+  anim->skeleton().scaleX = -1;
+  EXPECT_TRUE(anim->flipX());
+  anim->setFlipX(false);
+  EXPECT_EQ(anim->skeleton().scaleX, 1);
+}
+
+class RecordingCanvas : public Canvas {
+ public:
+  void DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWorld, Color tint) override {
+    origins.push_back(toWorld.Apply({0, 0}));
+    tips.push_back(toWorld.Apply({1, 0}));
+    tints.push_back(tint);
+    count += static_cast<int>(shapes.size());
+  }
+  void DrawText(std::string_view, const TextStyle&, const Affine2&) override {}
+  std::vector<Vec2> origins, tips;
+  std::vector<Color> tints;
+  int count = 0;
+};
+
+TEST_F(AnimationTest, SlotsDrawUnderTheObjectsTransform) {
+  object->transform().setLocalPosition({2, 1, 0});
+  object->transform().setLocalScale({2, 2, 1});
+  Play("hold", false);
+  anim->setAlpha(0.25f);
+  Frames(1);
+  RecordingCanvas canvas;
+  ASSERT_TRUE(anim->HasContent());
+  anim->Draw(canvas);
+  ASSERT_EQ(canvas.origins.size(), 1u);
+  EXPECT_EQ(canvas.count, 1);
+  // The arm sits 1 unit right of the root, turned up by the hold pose, all doubled.
+  EXPECT_NEAR(canvas.origins[0].x, 4, 1e-4);
+  EXPECT_NEAR(canvas.origins[0].y, 1, 1e-4);
+  EXPECT_NEAR(canvas.tips[0].x, 4, 1e-4);
+  EXPECT_NEAR(canvas.tips[0].y, 3, 1e-4);
+  EXPECT_FLOAT_EQ(canvas.tints[0].a, 0.25f);
+}
+
+// The state on its own, without a world: every Update advances every entry.
+class StateTest : public testing::Test {
+ protected:
+  StateTest() : state(Rig()) {
+    state.AddEventListener([this](TrackEntry&, const EventData& e) { trace.push_back(e.name); });
+  }
+  TrackEntryPtr Play(const char* name, bool loop) {
+    TrackEntryPtr e = state.SetAnimation(0, name, loop);
+    e->onComplete = [this](TrackEntry& t) { trace.push_back("complete " + t.animationName()); };
+    return e;
+  }
+  AnimationState state;
+  Trace trace;
+};
+
+TEST_F(StateTest, OneLongStepDeliversEveryPassInOrder) {
+  Play("swing", true);
+  state.Update(2.6f);
+  EXPECT_EQ(trace, (Trace{"step", "effect", "complete swing", "step", "effect", "complete swing", "step"}));
+  state.Update(0.2f);
+  EXPECT_EQ(trace.back(), "effect");
+}
+
+TEST_F(StateTest, AHugeStepIsCappedAndPlayGoesOnAfterIt) {
+  TrackEntryPtr e = Play("swing", true);
+  state.Update(1000);
+  EXPECT_EQ(e->completedPasses(), AnimationState::kMaxPassesPerUpdate);
+  trace.clear();
+  state.Update(0.5f);
+  EXPECT_EQ(trace, (Trace{"step"}));
+  EXPECT_NEAR(e->animationTime(), 0.5f, 1e-3);
+}
+
+TEST_F(StateTest, ReplacingTheEntryFromItsEventDropsItsRemainingEvents) {
+  TrackEntryPtr hit = Play("hit", false);
+  TrackEntryPtr next;
+  state.AddEventListener([&](TrackEntry& e, const EventData& ev) {
+    if (ev.name == "attack" && e.animationName() == "hit") next = Play("hold", false);
+  });
+  state.Update(1);
+  EXPECT_EQ(trace, (Trace{"attack"}));
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(hit->isCurrent());
+  EXPECT_EQ(hit->completedPasses(), 0);
+  state.Update(1);
+  EXPECT_EQ(trace, (Trace{"attack", "complete hold"}));
+}
+
+TEST_F(StateTest, ACompletionMayStartTheNextAnimationOnTheSameTrack) {
+  Play("hit", false)->onComplete = [this](TrackEntry&) {
+    trace.push_back("hit done");
+    Play("swing", true);
+  };
+  state.Update(0.5f);
+  state.Update(0.25f);
+  EXPECT_EQ(trace, (Trace{"attack", "end", "hit done", "step"}));
+}
+
+}  // namespace
