@@ -3,14 +3,18 @@
 #pragma once
 
 #include "platform/object.h"
+#include "platform/tween.h"
 
 namespace Engine {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public AlphaTarget {
  public:
   float alpha = 1;
   bool blocksRaycasts = true;  // false: nothing below it is hit by the pointer
   bool interactable = true;    // false: buttons, toggles and drag items below ignore the pointer
+
+  float GetAlpha() const override { return alpha; }
+  void SetAlpha(float a) override { alpha = a; }
 };
 
 // Product of the alphas of the enabled groups on the object and above it, up to its canvas.

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
 const Drawing* Image::drawing() const {
   if (sprite.empty()) return nullptr;

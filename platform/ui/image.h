@@ -7,6 +7,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/shape.h"
+#include "platform/tween.h"
 
 namespace Engine {
 
@@ -15,15 +16,17 @@ enum class FillMethod {
   Radial360,   // shown as a clockwise sweep from the top through fillAmount of a turn
 };
 
-class Image : public Component {
+class Image : public Component, public FillTarget, public ColorTarget {
  public:
   std::string sprite;  // name in the world's SpriteLibrary; empty draws nothing
   Color color;
   FillMethod fillMethod = FillMethod::Horizontal;
   bool preserveAspect = false;  // fit the drawing's own aspect inside the widget, centred
 
-  float fillAmount() const { return fillAmount_; }
-  void setFillAmount(float amount);  // clamped to 0..1
+  float GetFillAmount() const override { return fillAmount_; }
+  void SetFillAmount(float amount) override;  // clamped to 0..1
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
 
   // The drawing named by `sprite`, or nullptr.
   const Drawing* drawing() const;

@@ -7,10 +7,11 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"  // TextAlignment, shared with world text
+#include "platform/tween.h"
 
 namespace Engine {
 
-class Label : public Component {
+class Label : public Component, public ColorTarget {
  public:
   std::string text;
   float fontSize = 48;  // reference pixels
@@ -19,6 +20,9 @@ class Label : public Component {
   Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;          // reference pixels
   bool bold = false;
+
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
 };
 
 }  // namespace Engine

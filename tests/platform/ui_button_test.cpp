@@ -131,6 +131,17 @@ TEST_F(UiButtonTest, RemovedListenersHearNothing) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(UiButtonTest, ListenerOwnedByADestroyedObjectHearsNothing) {
+  Object* screen = world.CreateObject("home screen");
+  int heard = 0;
+  button->onClick.AddListener(*screen, [&] { ++heard; });
+  Tap({0, -400});
+  world.Destroy(screen);
+  Tap({0, -400});
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(UiButtonTest, AThrowingListenerDoesNotStopTheOthers) {
   button->onClick.RemoveAllListeners();
   button->onClick.AddListener([] { throw std::runtime_error("broken handler"); });

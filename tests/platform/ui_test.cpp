@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sprite_library.h"
+#include "platform/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -202,7 +203,7 @@ TEST_F(UiImageTest, PreservedAspectAndHorizontalFillShapeTheVisibleRectangle) {
   EXPECT_FLOAT_EQ(kept.w, 200);
   EXPECT_FLOAT_EQ(kept.h, 100);
 
-  image->setFillAmount(0.25f);
+  image->SetFillAmount(0.25f);
   EXPECT_FLOAT_EQ(image->VisibleRect(widget).w, 50);
   EXPECT_FLOAT_EQ(image->VisibleRect(widget).x, 0);
   image->fillMethod = FillMethod::Radial360;
@@ -211,12 +212,33 @@ TEST_F(UiImageTest, PreservedAspectAndHorizontalFillShapeTheVisibleRectangle) {
 
 TEST_F(UiImageTest, FillAmountStaysWithinZeroAndOne) {
   auto* image = AddWidget("bar", nullptr, {}, {10, 10})->AddComponent<Image>();
-  image->setFillAmount(1.2f);
-  EXPECT_FLOAT_EQ(image->fillAmount(), 1);
-  image->setFillAmount(-0.1f);
-  EXPECT_FLOAT_EQ(image->fillAmount(), 0);
-  image->setFillAmount(0.6f);
-  EXPECT_FLOAT_EQ(image->fillAmount(), 0.6f);
+  image->SetFillAmount(1.2f);
+  EXPECT_FLOAT_EQ(image->GetFillAmount(), 1);
+  image->SetFillAmount(-0.1f);
+  EXPECT_FLOAT_EQ(image->GetFillAmount(), 0);
+  image->SetFillAmount(0.6f);
+  EXPECT_FLOAT_EQ(image->GetFillAmount(), 0.6f);
 }
 
 }  // namespace
+
+using UiTweenTargetTest = UiFixture;
+
+TEST_F(UiTweenTargetTest, TweensDriveImageFillWidgetColoursAndGroupAlpha) {
+  Object* bar = AddWidget("bar", nullptr, {}, {600, 40});
+  auto* image = bar->AddComponent<Image>();
+  image->SetFillAmount(0);
+  Object* caption = AddWidget("caption", nullptr, {}, {600, 40});
+  auto* label = caption->AddComponent<Label>();
+  Object* panel = AddWidget("panel", nullptr, {}, {1080, 1920});
+  auto* group = panel->AddComponent<CanvasGroup>();
+
+  Tween::FillTo(*bar, 0.6f, 0.5f);
+  Tween::ColorTo(*caption, Color{1, 0, 0, 1}, 0.5f);
+  Tween::AlphaTo(*panel, 0.005f, 0.5f);
+  for (int i = 0; i < 40; ++i) world.Step(kFrame);
+
+  EXPECT_FLOAT_EQ(image->GetFillAmount(), 0.6f);
+  EXPECT_EQ(label->color, (Color{1, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(group->alpha, 0.005f);
+}
