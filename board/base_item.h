@@ -1,0 +1,54 @@
+// Every board object that carries a stat: the hero, enemies, the boss, items, weapons.
+#pragma once
+
+#include <string>
+
+#include "core/level_data.h"
+#include "platform/object.h"
+#include "platform/render.h"
+#include "platform/skeleton_animation.h"
+
+namespace Controller {
+class GameManager;
+class UI;
+}  // namespace Controller
+
+namespace Item {
+
+class Floor;
+
+class BaseItem : public Engine::Component {
+ public:
+  Engine::Ref<Controller::GameManager> Manager;
+  Engine::Ref<Controller::UI> UI;
+  Engine::Transform* T = nullptr;
+  int id = 0;
+  int weaponId = 0;
+  Engine::Ref<Floor> floor;
+  int stat = 0;
+  std::string statStr;
+  Data::ItemKind kind = Data::ItemKind::Item;  // set in the template
+  Engine::Ref<Engine::WorldLabel> statText;     // optional
+  Engine::Ref<Engine::SkeletonAnimation> anim;  // optional
+
+  void SetStat(int itemId, Floor* onFloor, const std::string& s, bool all);
+  void SetEnemyAnim(int weapon);
+  void SetEbAnim(int ebId);
+  // Sets an animation with no cross-fade; none when the object has no animation.
+  std::shared_ptr<Engine::TrackEntry> Track(int track, const std::string& animName, bool loop);
+  void ApplyStat(int newStat);
+  Engine::Vec3 NewPos(const BaseItem& baseItem, float tmp) const;
+
+  void Hide(bool canAttackEnemy);
+  void OnActionDone(bool canAttackEnemy);
+
+ protected:
+  void OnEnable() override;
+  void Start() override { OnStart(); }
+  void Update() override { OnUpdate(); }
+  // The characters' start-up and per-frame work.
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+};
+
+}  // namespace Item

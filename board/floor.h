@@ -1,0 +1,85 @@
+// One floor of a tower: where objects stand on anchors, the hero's spawn point, the drop
+// collider and the highlight shown while the hero is dragged over the tower.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/tween_component.h"
+#include "platform/tween.h"
+#include "platform/tween_component.h"
+#include "platform/world.h"
+
+namespace Character {
+class Player;
+class Enemy;
+}  // namespace Character
+
+namespace Controller {
+class GameManager;
+}
+
+namespace Item {
+
+class BaseItem;
+class Tower;
+
+class Floor : public Engine::Component {
+ public:
+  Engine::Ref<Controller::GameManager> _manager;
+  Engine::Ref<Engine::Object> playerSpawnPoints;
+  Engine::Ref<Tower> tower;
+  int floorId = 0;
+  bool nearest = false;
+  Engine::Ref<Engine::BoxCollider> box;
+  std::array<Engine::Color, 4> colors{};
+  Engine::Ref<Engine::ColorTween> tColor;
+  Engine::PrefabOf<Character::Player> playerPrefab;
+  Engine::PrefabOf<Character::Enemy> enemyPrefab;
+  Engine::PrefabOf<Character::Enemy> bossPrefab;
+  Engine::PrefabOf<BaseItem> itemPrefab;
+  Engine::PrefabOf<BaseItem> weaponPrefab;
+  std::vector<Engine::Ref<Engine::Object>> trans;
+  Engine::Ref<Engine::Object> topTower;
+  // The floor's own sprite (not drawn on the boss floor).
+  Engine::Ref<Engine::SpriteRenderer> floorSprite;
+
+  std::vector<Engine::Ref<BaseItem>> baseItemList;
+  std::vector<Engine::Ref<BaseItem>> enemyList;
+  std::vector<Engine::Ref<BaseItem>> bossList;
+  std::vector<Engine::Ref<BaseItem>> itemList;
+  std::vector<Engine::Ref<BaseItem>> weaponList;
+
+  Engine::Transform& T() const { return transform(); }
+  Engine::Vec3 Position() const { return transform().position(); }
+  bool HasPlayer() const;
+  bool HasEnemy() const { return !enemyList.empty(); }
+  bool HasItem() const { return !itemList.empty(); }
+  bool HasWeapon() const { return !weaponList.empty(); }
+  bool EmptyFloor() const { return baseItemList.empty(); }
+  bool HasSameItem() const { return itemList.size() > 2; }
+  BaseItem* Enemy() const { return enemyList.empty() ? nullptr : enemyList.front().get(); }
+  BaseItem* Boss() const { return bossList.empty() ? nullptr : bossList.front().get(); }
+  BaseItem* Weapon() const { return weaponList.empty() ? nullptr : weaponList.front().get(); }
+  BaseItem* Item() const { return itemList.empty() ? nullptr : itemList.back().get(); }
+  BaseItem* LastSameItem() const { return itemList.empty() ? nullptr : itemList.front().get(); }
+
+  void ExecutePlayerData(const std::string& stat, bool levelBoss, std::function<void()> a);
+  void ExecuteEnemyData(int id, int floorIndex, const std::string& stat, int weapon);
+  void ExecuteBossData(int id, const std::string& stat);
+  void ExecuteItemData(int id, int floorIndex, const std::string& stat);
+  void ExecuteWeaponData(int id, int floorIndex, const std::string& stat);
+
+  void RepositionItem();
+  void ActiveTopTower(bool active);
+  void OnChanged(BaseItem* item);
+  void AllItemDone();
+  void ActiveBlur(bool active, const Floor* nearestFloor);
+
+ protected:
+  void OnEnable() override;
+};
+
+}  // namespace Item

@@ -1,0 +1,46 @@
+// Builds the level the saved state names and tracks which towers are still in play.
+#pragma once
+
+#include <vector>
+
+#include "core/level_data.h"
+#include "platform/world.h"
+
+namespace Controller {
+class GameManager;
+class ThemeManager;
+class UI;
+}  // namespace Controller
+
+namespace Item {
+
+class Floor;
+class Tower;
+
+class LevelController : public Engine::Component {
+ public:
+  Engine::Ref<Controller::ThemeManager> Theme;
+  Engine::Ref<Controller::GameManager> Manager;
+  Engine::Ref<Controller::UI> UI;
+  int level = 0;
+  const Data::LevelData* levelData = nullptr;
+  Engine::PrefabOf<Tower> towerPrefab;
+  std::vector<Engine::Ref<Tower>> towerList;
+  bool bossNextLevel = false;
+  Engine::Ref<Tower> playerTower;
+  Engine::Ref<Tower> targetTower;
+  int maxTower = 0;
+
+  void ExecuteLevel();
+  void RepositionTower();
+  void OnTowerChanged(bool towerChanged);
+  void UpdateChange();
+  void ActiveTowerBlur(bool active, const Floor* nearestFloor);
+  bool Boss() const;
+  void FightBoss();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace Item

@@ -1,0 +1,78 @@
+// What the hero and every enemy share: the fight rule, attacks, hits, pick-ups, death,
+// the boss fight and the teleport walks, each step chained by animation callbacks.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "board/base_item.h"
+#include "platform/render.h"
+
+namespace Item {
+class Floor;
+}
+
+namespace Character {
+
+class Enemy;
+
+class BaseCharacter : public Item::BaseItem {
+ public:
+  float radius = 0.6f;
+  uint32_t cellMask = 0;
+  Engine::Vec3 scale{0.3f, 0.3f, 1};
+  Engine::Ref<Engine::ParticleEffect> hitFx;
+  Engine::Ref<Engine::ParticleEffect> collectFx;
+  Engine::Ref<BaseCharacter> target;
+  Engine::Ref<Item::BaseItem> weapon;
+  Engine::Ref<Item::BaseItem> item;
+  bool bowEnemy = false;
+  bool canDodge = false;
+  Engine::Transform* parent = nullptr;
+  std::vector<Engine::Ref<Item::Floor>> FloorList;
+  std::function<void()> onDone;
+  float alpha = 1;
+  bool changeAlpha = false;
+  Engine::RoutineHandle _getItemNextCache;
+  const Engine::WaitForSeconds* _timeDelay = nullptr;
+
+  bool CanDrag() const { return _canDrag; }
+  void CanDrag(bool value) { _canDrag = value; }
+
+  bool CanAttack() const;
+  std::string AttackName() const;
+  void PlayerAttack(std::function<void()> onDone);
+  void KillEnemy(BaseCharacter* e);
+  void OnHit();
+  void Dead(std::function<void()> actionOnDone);
+  void EnemyAttack();
+  void EbAttack();
+  void FightBoss(BaseCharacter* b);
+  void Power();
+  void GetItem(int itemId, float delay);
+  void GetWeapon(int weaponId, std::function<void()> actionOnGet);
+  void Idle(std::function<void()> actionOnDone);
+  void EnemyIdle();
+  void Win();
+  void PlayAttackSound(int rnd);
+  void PlayComboSound();
+  void PlayBossSound();
+  void BowEnemyAttack(bool canDodge, std::function<void()> onDone);
+  void CheckBowEnemy(std::function<void()> onDone);
+  void MoveFromTeleport(Engine::Vec3 position, std::function<void()> a);
+  void MoveToTeleport(std::function<void()> a);
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+  void HitFeedback();
+  bool _canDrag = false;
+
+ private:
+  Engine::Routine GetItemNext(int itemId);
+  void DeadFlight();
+  // Runs fn when the entry completes (once); nothing when there is no entry.
+  void WhenComplete(const std::shared_ptr<Engine::TrackEntry>& entry, std::function<void()> fn);
+};
+
+}  // namespace Character

@@ -1,0 +1,20 @@
+// A short random shake of the camera on every landed blow, when vibration is on.
+#pragma once
+
+#include "platform/world.h"
+
+namespace Controller {
+
+class CameraShake : public Engine::Component {
+ public:
+  float duration = 0.15f;
+  float magnitude = 0.12f;
+  Engine::RoutineHandle cache;
+
+  void StartShake();
+
+ private:
+  Engine::Routine Shake();
+};
+
+}  // namespace Controller

@@ -1,0 +1,41 @@
+// The hero: pressed, dragged over the tower under attack and dropped on a floor; its turn
+// goes on after every finished object until it may be dragged again.
+#pragma once
+
+#include <array>
+
+#include "characters/base_character.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+
+namespace Character {
+
+class Player : public BaseCharacter, public Engine::PointerHandler {
+ public:
+  Engine::Ref<Item::Floor> nearestFloor;
+  Engine::Ref<Item::Floor> newNearestFloor;
+  int _size = 0;
+  std::array<Engine::Hit, 10> _hits{};
+  bool _scan = false;
+  bool _mouseDown = false;
+
+  void ScanCell();
+  void Check(bool canAttackEnemy);
+  void StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e);
+
+  void OnPointerDown(const Engine::PointerEventData&) override;
+  void OnPointerDrag(const Engine::PointerEventData&) override;
+  void OnPointerUp(const Engine::PointerEventData&) override;
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void AttachEvents();
+  void Land();
+  int checkSubscription_ = -1;
+};
+
+}  // namespace Character

@@ -1,0 +1,30 @@
+// Frames the board so two towers always fit the width, pans over it at the level's
+// start and slides one tower on after each cleared tower.
+#pragma once
+
+#include <functional>
+
+#include "platform/camera.h"
+#include "platform/world.h"
+
+namespace Controller {
+
+class GameManager;
+
+class ViewPortHandler : public Engine::Component {
+ public:
+  Engine::Ref<GameManager> manager;
+  float sceneWidth = 11;
+  float tmp = 0.5f;
+  Engine::Ref<Engine::Camera> cam;
+  float unitsPerPixel = 0;
+  float desiredHalfHeight = 0;
+
+  void Move(std::function<void()> onDone);
+  void OverView(int maxTower);
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace Controller
