@@ -35,7 +35,7 @@ class BaseItem : public Engine::Component {
   void SetEnemyAnim(int weapon);
   void SetEbAnim(int ebId);
   // Sets an animation with no cross-fade; none when the object has no animation.
-  std::shared_ptr<Engine::TrackEntry> Track(int track, const std::string& animName, bool loop);
+  Engine::TrackEntryPtr Track(int track, const std::string& animName, bool loop);
   void ApplyStat(int newStat);
   Engine::Vec3 NewPos(const BaseItem& baseItem, float tmp) const;
 
