@@ -1,0 +1,46 @@
+#include "screens/home.h"
+
+#include "core/game_data.h"
+#include "feedback/sound_manager.h"
+#include "screens/loading.h"
+#include "screens/panel_setting.h"
+#include "screens/screen_services.h"
+#include "screens/theme_manager.h"
+#include "services/handle_analytics.h"
+
+namespace Controller {
+
+Loading* Home::Load() const { return Loading::Instance(); }
+SoundManager* Home::Sound() const { return SoundManager::Instance(); }
+ThemeManager* Home::Theme() const { return ThemeManager::Instance(); }
+
+void Home::Start() {
+  if (Engine::Button* b = playButton.get()) b->onClick.AddListener(*this, [this] { OnPlay(); });
+  if (Engine::Button* b = settingButton.get()) b->onClick.AddListener(*this, [this] { OnSetting(); });
+  if (Engine::Button* b = mineButton.get()) b->onClick.AddListener(*this, [this] { OnMine(); });
+
+  Data::GameData::OnSceneChanged.Raise(Sound()->homeClip);
+  if (Engine::Object* background = Theme()->bg.get()) background->SetActive(true);
+
+  Loading* loader = Load();
+  if (loader->activeMine) {
+    if (Engine::Object* mine = panelMine.get()) mine->SetActive(true);
+    loader->activeMine = false;
+  }
+  LogEvent(HandleAnalytics::OPEN_HOME, "");
+  // A scene that starts while the hide-UI switch is on starts hidden too.
+  Theme()->HideUi();
+}
+
+void Home::OnPlay() { Load()->Load(false, true); }
+
+void Home::OnSetting() {
+  if (Panel::PanelSetting* panel = panelSetting.get()) panel->gameObject().SetActive(true);
+}
+
+void Home::OnMine() {
+  if (Engine::Object* mine = panelMine.get()) mine->SetActive(true);
+  if (Engine::CanvasGroup* panel = homePanel.get()) panel->gameObject().SetActive(false);
+}
+
+}  // namespace Controller

@@ -1,0 +1,42 @@
+// The home screen of the scene "UI": play, settings and mine buttons, and the mine panel
+// opened by itself when the loader asks for it.
+#pragma once
+
+#include "core/singleton.h"
+#include "platform/live.h"
+#include "platform/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+
+namespace Panel {
+class PanelSetting;
+}
+
+namespace Controller {
+
+class Loading;
+class SoundManager;
+class ThemeManager;
+
+class Home : public XAL::Core::Singleton<Home> {
+ public:
+  Engine::Ref<Engine::Button> playButton;
+  Engine::Ref<Engine::Button> settingButton;
+  Engine::Ref<Engine::Button> mineButton;
+  Engine::Ref<Engine::CanvasGroup> homePanel;  // hidden while the mine is open
+  Engine::Ref<Panel::PanelSetting> panelSetting;
+  Engine::Ref<Engine::Object> panelMine;  // the mine panel's object
+
+  Loading* Load() const;
+  SoundManager* Sound() const;
+  ThemeManager* Theme() const;
+
+  void OnPlay();
+  void OnSetting();
+  void OnMine();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace Controller

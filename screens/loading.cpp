@@ -1,0 +1,165 @@
+#include "screens/loading.h"
+
+#include <utility>
+
+#include "core/game_data.h"
+#include "core/game_utils.h"
+#include "core/yield.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+#include "platform/ui/localization.h"
+#include "services/ads_manager.h"
+
+namespace Controller {
+namespace {
+constexpr int kFrameRate = 60;
+constexpr const char* kLanguage = "English";
+
+// The boot bar: to 0.6 while the home scene loads, to 0.8 once the ad layer lets it go, then
+// full after the home scene has taken over.
+constexpr float kBootFirstFill = 0.6f, kBootFirstDelay = 1.5f, kBootFirstDuration = 2.0f;
+constexpr float kBootSecondFill = 0.8f, kBootSecondDuration = 0.5f;
+constexpr float kBootLastDelay = 1.0f, kBootLastDuration = 0.25f;
+// Waiting on the start-up app-open ad when consent is already there.
+constexpr float kConsentedAdPause = 2.0f;
+
+// Ordinary scene changes.
+constexpr float kBarDelay = 1.0f, kBarDuration = 1.0f;
+constexpr float kSceneHeldProgress = 0.9f;
+constexpr float kAfterActivation = 0.25f;
+}  // namespace
+
+void Loading::Init() {
+  // A second copy is already on its way out; the run keeps the first one's settings.
+  if (gameObject().destroying()) return;
+  world().time().targetFrameRate = kFrameRate;
+  // A win reward left pending when the app closed on the win panel.
+  if (int pending = Data::GameData::TempCoin(); pending > 0) {
+    Data::GameData::SetCoin(Data::GameData::Coin() + pending);
+    Data::GameData::SetTempCoin(0);
+  }
+}
+
+void Loading::Start() {
+  Engine::Localization::Of(world()).SetCurrentLanguage(kLanguage);
+  LoadAOA();
+}
+
+Engine::Object* Loading::BarObject() const {
+  Engine::Image* bar = fillLoading.get();
+  return bar ? &bar->gameObject() : nullptr;
+}
+
+void Loading::LoadAOA() {
+  _loadAoa = true;
+  scene = world().scenes().LoadSceneAsync(kHomeScene);
+  scene->allowSceneActivation = false;
+  Engine::Object* bar = BarObject();
+  if (!bar) {
+    Engine::Log::Error("The loader has no bar; the boot goes on without one");
+    OnBootBarPaused();
+    return;
+  }
+  Engine::Ref<Loading> self(this);
+  Engine::Tween::FillTo(*bar, kBootFirstFill, kBootFirstDuration).SetDelay(kBootFirstDelay).OnComplete([self] {
+    if (self) self->OnBootBarPaused();
+  });
+}
+
+void Loading::OnBootBarPaused() {
+  if (!XAL::Core::GameUtils::IsConnectionNetwork()) {
+    LoadCallBack(0);
+    return;
+  }
+  InitPlugin::AdsManager* ads = InitPlugin::AdsManager::Instance.get();
+  // Without an ad layer nobody would ever resume the bar.
+  if (!ads) {
+    LoadCallBack(0);
+    return;
+  }
+  if (ads->IsCmpConsent()) {
+    if (ads->appOpenAdManager) ads->ShowAdIfAvailable();
+    LoadCallBack(kConsentedAdPause);
+  }
+  // Otherwise the consent step runs, and the ad layer resumes the bar when its start-up ad
+  // has closed or has finally failed to load.
+}
+
+void Loading::LoadCallBack(float delay) {
+  if (!_loadAoa) return;
+  Engine::Log::Debug("Load Call Back");
+  Engine::Ref<Loading> self(this);
+  auto finish = [self] {
+    if (!self) return;
+    if (Engine::Image* bar = self->fillLoading.get()) bar->SetFillAmount(0);
+    if (Engine::Object* screen = self->loading.get()) screen->SetActive(false);
+    self->_loadAoa = false;
+  };
+  auto activate = [self, finish] {
+    if (!self) return;
+    if (self->scene) self->scene->allowSceneActivation = true;
+    Engine::Object* bar = self->BarObject();
+    if (!bar) {
+      finish();
+      return;
+    }
+    Engine::Tween::FillTo(*bar, 1.0f, kBootLastDuration).SetDelay(kBootLastDelay).OnComplete(finish);
+  };
+  Engine::Object* bar = BarObject();
+  if (!bar) {
+    activate();
+    return;
+  }
+  Engine::Tween::FillTo(*bar, kBootSecondFill, kBootSecondDuration).SetDelay(delay).OnComplete(activate);
+}
+
+void Loading::Load(bool fade, bool gamePlay, std::function<void()> onComplete) {
+  cache = StartRoutine(LoadRoutine(fade, gamePlay, std::move(onComplete)));
+}
+
+void Loading::LoadScene(bool fade, bool gamePlay, std::function<void()> onComplete) {
+  Load(fade, gamePlay, std::move(onComplete));
+}
+
+void Loading::LoadActiveScene() { Load(true, true, nullptr); }
+
+Engine::Routine Loading::LoadRoutine(bool fade, bool gamePlay, std::function<void()> onComplete) {
+  std::shared_ptr<Engine::SceneLoad> target = world().scenes().LoadSceneAsync(gamePlay ? kGameScene : kHomeScene);
+  target->allowSceneActivation = false;
+  isDone = false;
+
+  if (fade) {
+    Engine::Log::Debug("Fade");
+    if (Engine::ColorTween* overlay = color.get()) overlay->PlayForward();
+    co_await XAL::Core::Yield::Wait05();
+    isDone = true;
+  } else {
+    if (Engine::Object* screen = loading.get()) screen->SetActive(true);
+    if (Engine::Object* bar = BarObject()) {
+      Engine::Ref<Loading> self(this);
+      Engine::Tween::FillTo(*bar, 1.0f, kBarDuration).SetDelay(kBarDelay).SetEase(curve).OnComplete([self] {
+        if (self) self->isDone = true;
+      });
+    } else {
+      isDone = true;
+    }
+    Engine::Log::Debug("Load");
+  }
+
+  while (target->progress() < kSceneHeldProgress || !isDone) co_await Engine::NextFrame{};
+
+  target->allowSceneActivation = true;
+  if (onComplete) onComplete();
+  co_await XAL::Core::Yield::GetTime(kAfterActivation);
+
+  if (fade) {
+    if (Engine::ColorTween* overlay = color.get()) overlay->PlayReverse();
+    co_await XAL::Core::Yield::Wait05();
+    if (Engine::ColorTween* overlay = color.get()) overlay->setEnabled(false);
+  } else {
+    if (Engine::Object* screen = loading.get()) screen->SetActive(false);
+    if (Engine::Image* bar = fillLoading.get()) bar->SetFillAmount(0);
+  }
+}
+
+}  // namespace Controller

@@ -1,0 +1,45 @@
+// The lucky-spin bar of the win panel: a needle sweeps over prize zones, the zone nearest the
+// needle names the multiplied reward, and stopping the needle fixes it.
+#pragma once
+
+#include <vector>
+
+#include "platform/live.h"
+#include "platform/object.h"
+#include "platform/tween_component.h"
+#include "platform/ui/localized_label.h"
+
+namespace Panel {
+class PanelWin;
+}
+
+namespace Controller {
+
+class LuckySpinUI : public Engine::Component {
+ public:
+  // Coins per multiplier step: a zone of 3 pays 300.
+  static constexpr int kCoinsPerMultiplier = 100;
+
+  Engine::Ref<Panel::PanelWin> win;
+  Engine::Ref<Engine::LocalizedLabel> rewardText;       // shows the reward through "COIN"
+  Engine::Ref<Engine::PositionTween> tween;             // sweeps the needle over the bar
+  std::vector<Engine::Ref<Engine::Object>> prizePosition;  // one marker per zone, in bar order
+  std::vector<int> prizeAmount;                         // multiplier of each zone
+  Engine::Ref<Engine::Object> pointer;                  // the needle
+  int prizeID = 0;                                      // zone nearest the needle
+
+  // The marker nearest the needle in the plane; on a tie the earlier one, and the first
+  // marker when none can be measured.
+  Engine::Object* NearestPrize() const;
+  // Stops the needle where it is and hands the current zone's reward to the win panel.
+  void GetReward();
+
+ protected:
+  void Update() override;
+
+ private:
+  int NearestIndex() const;
+  int Reward() const;
+};
+
+}  // namespace Controller

@@ -1,0 +1,90 @@
+#include "screens/panel_win.h"
+
+#include "characters/game_manager.h"
+#include "core/game_data.h"
+#include "screens/loading.h"
+#include "screens/lucky_spin_ui.h"
+#include "screens/screen_services.h"
+#include "screens/ui.h"
+#include "services/handle_analytics.h"
+
+namespace Panel {
+namespace {
+using Data::GameData;
+
+void Restart(Engine::TweenComponent* tween) {
+  if (!tween) return;
+  tween->PlayForward();
+  tween->ResetToBeginning();
+}
+}  // namespace
+
+void PanelWin::OnEnable() {
+  _load = Controller::Loading::Instance();
+  if (!manager) manager = Controller::GameManager::Instance.get();
+  const int rewardCount = manager ? manager->rewardCount : 0;
+  GameData::SetCoin(GameData::Coin() + rewardCount * kCoinsPerReward);
+  GameData::SetLevel(GameData::Level() + 1);
+  // Credited at the next start if the app closes before a choice is made.
+  GameData::SetTempCoin(kNoThanksCoins);
+  chosen_ = false;
+
+  if (Engine::Button* b = noTksButton.get()) {
+    b->interactable = true;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(*this, [this] { OnNoTksButton(); });
+  }
+  if (Engine::Button* b = watchGetCoinButton.get()) {
+    b->interactable = true;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(*this, [this] { OnWatchGetCoinButton(); });
+  }
+  Restart(tween.get());
+  Restart(fill.get());
+  if (GameData::Music())
+    if (Engine::AudioSource* jingle = audio.get()) jingle->Play();
+}
+
+void PanelWin::CloseChoice() {
+  // One reward per win: a second tap, or a video that reports after the other choice, pays nothing.
+  chosen_ = true;
+  if (Engine::Button* b = noTksButton.get()) b->interactable = false;
+  if (Engine::Button* b = watchGetCoinButton.get()) b->interactable = false;
+}
+
+void PanelWin::GoOn() {
+  Controller::UI* hud = UI.get();
+  const bool newWorker = hud && hud->levelWorker && GameData::WorkerTutDone() != kTutorialDone;
+  const bool newPrincess = hud && hud->levelPrincess && GameData::PrincessTutDone() != kTutorialDone;
+  Controller::Loading* loader = _load ? _load.get() : Controller::Loading::Instance();
+  if (newWorker || newPrincess)
+    loader->LoadScene(true, true, [] { Controller::Loading::Instance()->activeMine = true; });
+  else
+    loader->LoadActiveScene();
+}
+
+void PanelWin::OnNoTksButton() {
+  if (chosen_) return;
+  GameData::SetCoin(GameData::Coin() + kNoThanksCoins);
+  GameData::SetTempCoin(0);
+  CloseChoice();
+  GoOn();
+  Controller::LogLevelEvent(HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
+}
+
+void PanelWin::OnWatchGetCoinButton() {
+  if (chosen_) return;
+  if (Controller::LuckySpinUI* bar = spin.get()) bar->GetReward();
+  Engine::Ref<PanelWin> self(this);
+  Controller::ShowVideoReward([self](bool rewarded) {
+    if (!rewarded || !self || self->chosen_) return;
+    GameData::SetCoin(GameData::Coin() + self->coinSpin);
+    GameData::SetTempCoin(0);
+    self->CloseChoice();
+    self->GoOn();
+    Controller::LogEvent(HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");
+    Controller::LogLevelEvent(HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
+  });
+}
+
+}  // namespace Panel

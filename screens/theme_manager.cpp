@@ -1,0 +1,72 @@
+#include "screens/theme_manager.h"
+
+#include <algorithm>
+
+#include "core/game_data.h"
+#include "platform/log.h"
+#include "screens/home.h"
+#include "screens/root_manager.h"
+#include "screens/ui.h"
+
+namespace Controller {
+
+int ThemeManager::LevelCheck(int level) { return level - 5 * ((level - std::min(level, 5) + 4) / 5); }
+
+void ThemeManager::Start() {
+  progressDic.clear();
+  for (size_t i = 0; i < levelProgress.size(); ++i) progressDic[static_cast<int>(i)] = levelProgress[i];
+
+  UpdateCoin();
+  coinListener_ = Data::GameData::OnCoinChanged.Add(*this, [this] { UpdateCoin(); });
+  UpdateLevel();
+
+  if (Engine::Button* button = hideUiButton.get()) {
+    InitPlugin::RootManager* root = InitPlugin::RootManager::Instance.get();
+    button->setEnabled(root && root->marketing);
+    button->onClick.AddListener([] { Data::GameData::SetHideUI(!Data::GameData::HideUI()); });
+  }
+
+  HideUi();
+  Data::GameData::OnHideUIChanged.Add(*this, [this] { HideUi(); });
+}
+
+void ThemeManager::OnDestroy() { Data::GameData::OnCoinChanged.Remove(coinListener_); }
+
+void ThemeManager::UpdateCoin() {
+  if (Engine::Label* label = coinText.get()) label->text = std::to_string(Data::GameData::Coin());
+}
+
+void ThemeManager::UpdateLevel() {
+  level = Data::GameData::Level();
+  if (Engine::LocalizedLabel* caption = levelText.get())
+    caption->SetParameterValue("LEVEL_INDEX", std::to_string(level), true);
+  levelCheck = LevelCheck(level);
+  for (auto& [step, toggle] : progressDic)
+    if (Engine::Toggle* t = toggle.get()) t->SetIsOn(levelCheck - 1 >= step);
+}
+
+void ThemeManager::HideUi() {
+  const float alpha = Data::GameData::HideUI() ? kHiddenAlpha : 1.0f;
+  if (Engine::CanvasGroup* panel = uiPanel.get()) panel->alpha = alpha;
+  if (Home* home = Home::Instance.get())
+    if (Engine::CanvasGroup* panel = home->homePanel.get()) panel->alpha = alpha;
+  if (UI* hud = UI::Instance.get())
+    if (Engine::CanvasGroup* panel = hud->gamePanel.get()) panel->alpha = alpha;
+}
+
+void ThemeManager::SetCondition(int i) {
+  Engine::Label* label = condition.get();
+  if (!label) return;
+  if (i == kClearCondition) {
+    label->text.clear();
+    return;
+  }
+  if (i < 0 || i >= static_cast<int>(conditions.size())) {
+    Engine::Log::Error("No condition text for condition " + std::to_string(i) + " (" +
+                       std::to_string(conditions.size()) + " texts)");
+    return;
+  }
+  label->text = conditions[i];
+}
+
+}  // namespace Controller

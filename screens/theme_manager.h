@@ -1,0 +1,56 @@
+// The run-wide header and background: coin count, level caption, the five-step level
+// progress, the label naming the kind of level, and the hide-UI switch for store videos.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "platform/event.h"
+#include "platform/live.h"
+#include "platform/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/label.h"
+#include "platform/ui/localized_label.h"
+#include "platform/ui/toggle.h"
+
+namespace Controller {
+
+class ThemeManager : public XAL::Core::DontDestroy<ThemeManager> {
+ public:
+  // All but invisible, yet still in place and still taking the pointer.
+  static constexpr float kHiddenAlpha = 0.005f;
+  static constexpr int kClearCondition = -1;
+
+  Engine::Ref<Engine::LocalizedLabel> levelText;         // its "LEVEL_INDEX" holds the level
+  std::vector<Engine::Ref<Engine::Toggle>> levelProgress;  // the progress steps, in order
+  Engine::Ref<Engine::Label> coinText;
+  Engine::Ref<Engine::Object> bg;                        // the home background
+  Engine::Ref<Engine::Label> condition;                  // names the kind of the current level
+  std::vector<std::string> conditions;                   // its texts, by condition number
+  Engine::Ref<Engine::Button> hideUiButton;
+  Engine::Ref<Engine::CanvasGroup> uiPanel;
+  int level = 0;
+  int levelCheck = 0;  // the level's place in its group of five, 1 to 5
+  std::map<int, Engine::Ref<Engine::Toggle>> progressDic;
+
+  void UpdateCoin();
+  void UpdateLevel();
+  void HideUi();
+  // -1 clears the label; otherwise the text of that condition number.
+  void SetCondition(int i);
+
+  // The place of a level in its group of five: 1..5 for levels 1 to 5, then 6 → 1, 10 → 5.
+  static int LevelCheck(int level);
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  Engine::Event<>::Id coinListener_ = 0;
+};
+
+}  // namespace Controller

@@ -1,0 +1,159 @@
+#include "screens/ui.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "board/level_controller.h"
+#include "characters/base_character.h"
+#include "characters/game_manager.h"
+#include "core/game_data.h"
+#include "core/yield.h"
+#include "feedback/sound.h"
+#include "feedback/sound_manager.h"
+#include "screens/in_app_review.h"
+#include "screens/loading.h"
+#include "screens/panel_lose.h"
+#include "screens/panel_win.h"
+#include "screens/screen_services.h"
+#include "screens/theme_manager.h"
+#include "services/ads_manager.h"
+#include "services/handle_analytics.h"
+
+namespace Controller {
+namespace {
+constexpr float kWinPause = 1.0f;
+
+using Data::GameData;
+}  // namespace
+
+void UI::Start() {
+  _theme = ThemeManager::Instance();
+  _load = Loading::Instance();
+  _soundManager = SoundManager::Instance();
+  if (!Manager) Manager = GameManager::Instance.get();
+
+  const bool showButtons = GameData::Level() > kLastLevelWithoutButtons;
+  auto bind = [&](const Engine::Ref<Engine::Button>& button, void (UI::*handler)()) {
+    Engine::Button* b = button.get();
+    if (!b) return;
+    b->gameObject().SetActive(showButtons);
+    b->onClick.AddListener(*this, [this, handler] { (this->*handler)(); });
+  };
+  bind(homeButton, &UI::OnHome);
+  bind(replayButton, &UI::OnReplay);
+  bind(skipButton, &UI::OnSkip);
+  bind(powerButton, &UI::OnPower);
+
+  GameData::OnSceneChanged.Raise(_soundManager->gamePlayClip);
+
+  if (Engine::Object* background = _theme->bg.get()) background->SetActive(false);
+  _theme->UpdateLevel();
+  // A scene that starts while the hide-UI switch is on starts hidden too.
+  _theme->HideUi();
+}
+
+void UI::StopHeroDrag() {
+  if (GameManager* manager = Manager.get())
+    if (Character::BaseCharacter* hero = manager->player.get()) hero->CanDrag(false);
+}
+
+void UI::SetButtonsInteractable(bool on) {
+  for (const auto* button : {&homeButton, &replayButton, &skipButton, &powerButton})
+    if (Engine::Button* b = button->get()) b->interactable = on;
+}
+
+void UI::Win() {
+  LogLevelEvent(HandleAnalytics::LEVEL_WIN, GameData::Level());
+  StopHeroDrag();
+  SetButtonsInteractable(false);
+  time = &XAL::Core::Yield::GetTime(kWinPause);
+
+  GameManager* manager = Manager.get();
+  Item::LevelController* level = manager ? manager->lvController.get() : nullptr;
+  Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr;
+  if (level && level->bossNextLevel && hero) {
+    // The hero leaves through the exit teleport before the panel shows.
+    Engine::Ref<UI> self(this);
+    hero->MoveToTeleport([self] {
+      if (self) self->winCache = self->StartRoutine(self->WinCoro());
+    });
+    return;
+  }
+  winCache = StartRoutine(WinCoro());
+}
+
+Engine::Routine UI::WinCoro() {
+  ::SoundManager::Sound::PlaySound(::SoundManager::SoundData::TraiHooray, false, false);
+  co_await *time;
+
+  // The level before the win panel advances it.
+  const int level = GameData::Level();
+  if (InitPlugin::AdsManager* ads = InitPlugin::AdsManager::Instance.get()) {
+    Engine::Ref<UI> self(this);
+    ads->CheckReloadCMP_With_Level(level, [self, level](bool consentFormAgain) {
+      if (!self || consentFormAgain) return;
+      InitPlugin::AdsManager* current = InitPlugin::AdsManager::Instance.get();
+      if (!current) return;
+      const auto& rateLevels = current->SettingShowRate;
+      if (std::find(rateLevels.begin(), rateLevels.end(), level) == rateLevels.end()) return;
+      if (InAppReview* review = InAppReview::Instance.get()) review->Review();
+      self->ShowWinPanel();
+    });
+  }
+  ShowWinPanel();
+}
+
+void UI::ShowWinPanel() {
+  if (Panel::PanelWin* panel = panelWin.get()) panel->gameObject().SetActive(true);
+  for (auto& fx : winFx)
+    if (Engine::ParticleEffect* effect = fx.get()) effect->Play();
+}
+
+void UI::Lose() {
+  StopHeroDrag();
+  SetButtonsInteractable(false);
+  if (Panel::PanelLose* panel = panelLose.get()) panel->gameObject().SetActive(true);
+  LogLevelEvent(HandleAnalytics::LEVEL_FAIL, GameData::Level());
+}
+
+void UI::ComingSoon() {
+  if (Engine::Object* panel = panelComingSoon.get()) panel->SetActive(true);
+}
+
+void UI::OnHome() {
+  _load->Load(false, false);
+  _theme->SetCondition(ThemeManager::kClearCondition);
+  LogLevelEvent(HandleAnalytics::BACK_HOME_LEVEL, GameData::Level());
+}
+
+void UI::OnReplay() {
+  _load->Load(true, true);
+  LogLevelEvent(HandleAnalytics::LEVEL_REPLAY, GameData::Level());
+}
+
+void UI::OnSkip() {
+  Engine::Ref<UI> self(this);
+  ShowVideoReward([self](bool rewarded) {
+    if (!rewarded || !self) return;
+    LogEvent(HandleAnalytics::VIDEO_REWARD, "skip_level_in_game");
+    LogLevelEvent(HandleAnalytics::LEVEL_SKIP_IN_GAME, GameData::Level());
+    GameData::SetLevel(GameData::Level() + 1);
+    GameData::SetCoin(GameData::Coin() + kSkipCoins);
+    self->_load->Load(true, true);
+  });
+}
+
+void UI::OnPower() {
+  Engine::Ref<UI> self(this);
+  ShowVideoReward([self](bool rewarded) {
+    if (!rewarded || !self) return;
+    GameManager* manager = self->Manager.get();
+    if (Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr)
+      // Stats use wrapping 32-bit arithmetic everywhere, doubling included.
+      hero->ApplyStat(static_cast<int>(static_cast<std::uint32_t>(hero->stat) * 2u));
+    LogEvent(HandleAnalytics::VIDEO_REWARD, "power_x2_LEVEL_" + HandleAnalytics::LevelText(GameData::Level()));
+  });
+}
+
+}  // namespace Controller
