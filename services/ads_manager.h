@@ -130,12 +130,16 @@ class AdsManager : public Engine::Component {
   void ShowReadyVideo();
   void HideLoadingAds();
   void StopWaitLoadingAds();
+  // A load for the boot bar (forBoot) resumes the bar whenever its chain ends without an ad
+  // on screen, so the boot never waits on an ad that will not come.
+  void RequestAppOpenAd(bool show, bool forBoot);
+  void OnAppOpenLoaded(const std::shared_ptr<Engine::AppOpenAd>& ad, bool show, bool forBoot);
   void ResumeBootBar();
   bool BootBarWaiting() const;
 
-  // A load chain started to show its ad at the boot (retries included) has not ended yet.
-  bool bootShowPending_ = false;
   bool servicesStarted_ = false;
+  // An ad cleared from inside one of its own events must outlive that event's raise.
+  std::shared_ptr<Engine::AppOpenAd> retiredAd_;
 };
 
 }  // namespace InitPlugin

@@ -1,0 +1,19 @@
+// Starts the attribution service at the first update and writes everything it reports
+// (attribution, tracked and failed events and launches, deferred deep links) to the log.
+#pragma once
+
+#include <string>
+
+#include "platform/world.h"
+
+namespace InitPlugin {
+
+class AttributionManager : public Engine::Component {
+ public:
+  std::string appToken;  // the attribution account's app token (a setting, never logged)
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace InitPlugin
