@@ -10,6 +10,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/shape.h"
+#include "platform/tween.h"
 #include "platform/world.h"
 
 namespace Engine {
@@ -61,8 +62,10 @@ class WorldDrawable {
 };
 
 // Draws a named drawing of the world's SpriteLibrary at its object's transform.
-class SpriteRenderer : public Component, public WorldDrawable {
+class SpriteRenderer : public Component, public WorldDrawable, public ColorTarget {
  public:
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
   std::string sprite;
   Color color{1, 1, 1, 1};  // multiplies every shape's colours
   bool flipX = false;       // mirrors the drawing about its pivot
@@ -74,8 +77,10 @@ class SpriteRenderer : public Component, public WorldDrawable {
 };
 
 // A line of UTF-8 text in world space (the stat labels over the board's objects).
-class WorldLabel : public Component, public WorldDrawable {
+class WorldLabel : public Component, public WorldDrawable, public ColorTarget {
  public:
+  Color GetColor() const override { return style.color; }
+  void SetColor(Color c) override { style.color = c; }
   std::string text;
   TextStyle style;
 

@@ -246,3 +246,22 @@ TEST_F(RenderTest, SpriteLibraryReplacesByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Floors' highlights tint their sprite with a colour tween, and stat labels can fade.
+TEST_F(RenderTest, ColourTweensDriveSpritesAndLabels) {
+  SpriteRenderer* sprite = Sprite("glow");
+  auto* label = world.CreateObject("label")->AddComponent<WorldLabel>();
+  label->text = "+5";
+  Tween::ColorTo(sprite->gameObject(), Color(1, 0, 0, 1), 0.5f);
+  Tween::AlphaTo(label->gameObject(), 0.0f, 0.5f);
+  Frames(16);
+  EXPECT_GT(sprite->color.g, 0.0f);
+  EXPECT_LT(sprite->color.g, 1.0f);
+  Frames(15);
+  EXPECT_EQ(sprite->color, Color(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(label->style.color.a, 0.0f);
+}
+
+}  // namespace
