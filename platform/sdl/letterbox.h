@@ -1,0 +1,41 @@
+// Where the game's fixed-aspect screen sits inside a window, and how window points (mouse,
+// fingers) land on it: bands fill the rest, the game sees only its own area.
+#pragma once
+
+#include "platform/math.h"
+
+namespace Engine {
+
+// The game screen's shape: portrait 9:16, the reference resolution's aspect.
+constexpr int kGameAspectWidth = 9;
+constexpr int kGameAspectHeight = 16;
+
+struct Letterbox {
+  // The game area in drawable pixels, top-left corner, y down as SDL has it.
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+
+  // The largest game-shaped area centred in a drawable of this size.
+  static Letterbox Fit(int drawableWidth, int drawableHeight);
+  bool Contains(Vec2 drawable) const;
+  // A drawable pixel (y down) to the game's screen pixels (origin lower left, y up).
+  Vec2 ToScreen(Vec2 drawable) const;
+};
+
+// A window's points to the game screen: on high-DPI displays a window point covers
+// several drawable pixels.
+struct ScreenMapping {
+  Letterbox box;
+  int windowWidth = 1, windowHeight = 1;
+  int drawableWidth = 1, drawableHeight = 1;
+
+  static ScreenMapping For(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  Vec2 WindowToDrawable(Vec2 window) const;
+  // Mouse events come in window points.
+  Vec2 FromWindow(Vec2 window) const { return box.ToScreen(WindowToDrawable(window)); }
+  // Finger events come as fractions of the window.
+  Vec2 FromNormalized(Vec2 fraction) const { return FromWindow({fraction.x * windowWidth, fraction.y * windowHeight}); }
+  bool InGame(Vec2 window) const { return box.Contains(WindowToDrawable(window)); }
+};
+
+}  // namespace Engine

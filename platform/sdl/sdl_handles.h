@@ -1,0 +1,36 @@
+// Owning handles for SDL objects: each frees its object with the library's own call.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+
+struct SdlDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
+using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
+using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
+
+// SDL could not give what the backend needs (no display, no renderer).
+class SdlError : public std::runtime_error {
+ public:
+  explicit SdlError(const std::string& what) : std::runtime_error(what + ": " + SDL_GetError()) {}
+};
+
+}  // namespace Engine

@@ -1,0 +1,162 @@
+#include "platform/sdl/sdl_runner.h"
+
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/ui_painter.h"
+#include "platform/services/main_thread.h"
+
+namespace Engine {
+namespace {
+
+// The main camera, if it belongs to this world.
+Camera* MainCameraOf(const World& world) {
+  Camera* cam = Camera::main();
+  return cam && &cam->world() == &world ? cam : nullptr;
+}
+
+// World units to target pixels through an orthographic camera on a screen of this size.
+Affine2 WorldToTarget(const Camera& cam, int screenWidth, int screenHeight, const Affine2& screenToTarget) {
+  float pixelsPerUnit = cam.orthographicSize > 0 ? screenHeight / (2 * cam.orthographicSize) : 0;
+  Vec3 c = cam.transform().position();
+  Affine2 worldToScreen{pixelsPerUnit,
+                        0,
+                        0,
+                        pixelsPerUnit,
+                        screenWidth * 0.5f - c.x * pixelsPerUnit,
+                        screenHeight * 0.5f - c.y * pixelsPerUnit};
+  return screenToTarget * worldToScreen;
+}
+
+}  // namespace
+
+SdlRunner::SdlRunner(World& world, const SdlOptions& options)
+    : world_(world), backend_(options), canvas_(backend_.renderer(), backend_.text()) {
+  ApplyLayout();
+  world_.GetSystem<AudioSystem>().SetOutput(SdlAudioOutput::OpenOrSilent());
+}
+
+SdlRunner::~SdlRunner() { world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>()); }
+
+void SdlRunner::ApplyLayout() {
+  backend_.UpdateLayout();
+  const Letterbox& box = backend_.mapping().box;
+  world_.setScreenSize(box.width, box.height);
+}
+
+void SdlRunner::SetAppState(AppState state) {
+  if (state == appState_) return;
+  appState_ = state;
+  MainThreadDispatcher::Of(world_).Post([this, state] {
+    if (onAppStateChanged) onAppStateChanged(state);
+  });
+}
+
+void SdlRunner::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      ApplyLayout();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetAppState(AppState::Background);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      SetAppState(AppState::Foreground);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlRunner::PollEvents() {
+  InputSystem& input = world_.GetSystem<InputSystem>();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quitRequested_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e.window);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetAppState(AppState::Background);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetAppState(AppState::Foreground);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        backend_.text().Clear();
+        ApplyLayout();
+        break;
+      default:
+        if (auto pointer = pointer_.Translate(e, backend_.mapping())) input.Push(*pointer);
+        break;
+    }
+  }
+}
+
+double SdlRunner::FrameBudget() const {
+  int rate = world_.time().targetFrameRate;
+  return 1.0 / (rate > 0 ? rate : kDefaultFrameRate);
+}
+
+float SdlRunner::MeasureFrameTime() {
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = lastCounter_ ? double(now - lastCounter_) / SDL_GetPerformanceFrequency() : FrameBudget();
+  lastCounter_ = now;
+  return static_cast<float>(std::min(dt, double(kMaxFrameTime)));
+}
+
+bool SdlRunner::RunFrame() {
+  PollEvents();
+  if (quitRequested_) return false;
+  lastFrameTime_ = MeasureFrameTime();
+  world_.Step(lastFrameTime_);
+  ++framesRun_;
+  Render();
+  backend_.Present();
+  return true;
+}
+
+void SdlRunner::Render() {
+  Camera* cam = MainCameraOf(world_);
+  backend_.BeginFrame(cam ? cam->background : kBandColor);
+  Affine2 screenToTarget = backend_.ScreenToTarget();
+  if (cam) {
+    canvas_.SetView(WorldToTarget(*cam, world_.screenWidth(), world_.screenHeight(), screenToTarget));
+    DrawWorld(world_, canvas_);
+  }
+  PaintUi(world_, canvas_, screenToTarget);
+  canvas_.Flush();
+  backend_.EndFrame();
+}
+
+bool SdlRunner::SaveScreenshot(const std::string& path) {
+  Render();
+  bool saved = backend_.SaveScreenshot(path);
+  backend_.Present();
+  return saved;
+}
+
+bool SdlRunner::Run(const SdlRunOptions& options) {
+  const double start = world_.time().time;
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  while (!quitRequested_) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (!RunFrame()) break;
+    if (options.quitAfterSeconds > 0 && world_.time().time - start >= options.quitAfterSeconds) break;
+    double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    double rest = FrameBudget() - spent;
+    if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
+  }
+  return options.screenshotPath.empty() || SaveScreenshot(options.screenshotPath);
+}
+
+}  // namespace Engine

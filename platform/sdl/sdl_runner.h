@@ -1,0 +1,85 @@
+// Runs a world in an SDL window: events in (pointer, resizes, focus, closing), one world
+// step of the measured frame time, the world's draw list and then the UI drawn, frames
+// paced to the target frame rate. The SDL counterpart of HeadlessRunner.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_canvas.h"
+#include "platform/sdl/sdl_pointer.h"
+#include "platform/services/app_state.h"
+#include "platform/world.h"
+
+namespace Engine {
+
+// A frame never advances the game by more than this, however long the stall before it.
+constexpr float kMaxFrameTime = 0.1f;
+// The frame rate when the game leaves Time::targetFrameRate at -1.
+constexpr int kDefaultFrameRate = 60;
+
+struct SdlRunOptions {
+  double quitAfterSeconds = 0;  // of game time; 0 runs until the window is closed
+  std::string screenshotPath;   // when set, the last frame is saved there as a PNG
+};
+
+class SdlRunner {
+ public:
+  // Opens the window (throws SdlError without a display), sizes the world's screen to the
+  // game area, and gives the world's audio the device (or silence when there is none).
+  explicit SdlRunner(World& world, const SdlOptions& options = {});
+  // The world's audio goes back to silence before SDL shuts down.
+  ~SdlRunner();
+  SdlRunner(const SdlRunner&) = delete;
+  SdlRunner& operator=(const SdlRunner&) = delete;
+
+  World& world() const { return world_; }
+  SdlBackend& backend() { return backend_; }
+  SdlCanvas& canvas() { return canvas_; }
+
+  // Hears the window going to the background (focus lost, minimised) and coming back,
+  // once per change, inside the next frame (through the main-thread dispatcher) as every
+  // outside service's callback is.
+  std::function<void(AppState)> onAppStateChanged;
+  AppState appState() const { return appState_; }
+
+  // Handles the pending events, then steps the world by the time since the previous frame
+  // (capped) and draws it. False, with nothing stepped, once the window has been closed.
+  bool RunFrame();
+  // Paced frames until the window is closed or the time is up, then the screenshot.
+  // False only when a screenshot was asked for and could not be saved.
+  bool Run(const SdlRunOptions& options = {});
+
+  // Draws the world as it is now into the window, not yet presented.
+  void Render();
+  // Draws the world as it is now and saves the window's picture.
+  bool SaveScreenshot(const std::string& path);
+
+  bool quitRequested() const { return quitRequested_; }
+  long framesRun() const { return framesRun_; }
+  float lastFrameTime() const { return lastFrameTime_; }  // seconds the last step advanced
+
+ private:
+  void PollEvents();
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void SetAppState(AppState state);
+  void ApplyLayout();
+  float MeasureFrameTime();
+  double FrameBudget() const;
+
+  World& world_;
+  SdlBackend backend_;
+  SdlCanvas canvas_;
+  SdlPointer pointer_;
+  AppState appState_ = AppState::Foreground;
+  bool quitRequested_ = false;
+  long framesRun_ = 0;
+  float lastFrameTime_ = 0;
+  Uint64 lastCounter_ = 0;
+};
+
+}  // namespace Engine

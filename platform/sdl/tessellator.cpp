@@ -1,0 +1,256 @@
+#include "platform/sdl/tessellator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDegToRad = kPi / 180;
+constexpr int kMaxSegments = 256;
+// Points closer than this (pixels) are one point.
+constexpr float kSamePoint = 1e-3f;
+// Longest miter, in half widths, before a sharp corner is cut short.
+constexpr float kMiterLimit = 4;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
+Vec2 Normalized(Vec2 v) {
+  float l = Length(v);
+  return l > 0 ? v * (1 / l) : Vec2{};
+}
+
+// The longer of the two axis stretches: curves are cut for the direction drawn largest.
+float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+
+float SignedArea(const std::vector<Vec2>& p) {
+  float area = 0;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) area += Cross(p[j], p[i]);
+  return area * 0.5f;
+}
+
+// Points of an elliptic arc about `c`, `from` to `to` degrees, both ends included.
+void AppendArc(std::vector<Vec2>& out, Vec2 c, float rx, float ry, float from, float to, int segments) {
+  for (int i = 0; i <= segments; ++i) {
+    float t = (from + (to - from) * i / segments) * kDegToRad;
+    out.push_back({c.x + rx * std::cos(t), c.y + ry * std::sin(t)});
+  }
+}
+
+void RemoveRepeats(std::vector<Vec2>& p) {
+  std::vector<Vec2> kept;
+  kept.reserve(p.size());
+  for (Vec2 v : p)
+    if (kept.empty() || Length(v - kept.back()) > kSamePoint) kept.push_back(v);
+  while (kept.size() > 1 && Length(kept.front() - kept.back()) <= kSamePoint) kept.pop_back();
+  p = std::move(kept);
+}
+
+std::vector<Vec2> RectPoints(const Shape& s, float stretch) {
+  float hw = std::fabs(s.size.x) * 0.5f, hh = std::fabs(s.size.y) * 0.5f;
+  float r = std::clamp(s.cornerRadius, 0.0f, std::min(hw, hh));
+  std::vector<Vec2> p;
+  if (r <= 0)
+    return {{s.center.x + hw, s.center.y - hh},
+            {s.center.x + hw, s.center.y + hh},
+            {s.center.x - hw, s.center.y + hh},
+            {s.center.x - hw, s.center.y - hh}};
+  int segments = CurveSegments(r * stretch, 90);
+  float ix = hw - r, iy = hh - r;
+  AppendArc(p, {s.center.x + ix, s.center.y + iy}, r, r, 0, 90, segments);
+  AppendArc(p, {s.center.x - ix, s.center.y + iy}, r, r, 90, 180, segments);
+  AppendArc(p, {s.center.x - ix, s.center.y - iy}, r, r, 180, 270, segments);
+  AppendArc(p, {s.center.x + ix, s.center.y - iy}, r, r, 270, 360, segments);
+  return p;
+}
+
+std::vector<Vec2> EllipsePoints(const Shape& s, float stretch) {
+  float rx = std::fabs(s.size.x) * 0.5f, ry = std::fabs(s.size.y) * 0.5f;
+  if (rx <= 0 || ry <= 0) return {};
+  std::vector<Vec2> p;
+  AppendArc(p, s.center, rx, ry, 0, 360, CurveSegments(std::max(rx, ry) * stretch, 360));
+  p.pop_back();  // the closing point repeats the first
+  return p;
+}
+
+std::vector<Vec2> CapsulePoints(const Shape& s, float stretch) {
+  float r = std::fabs(s.size.x) * 0.5f;
+  if (s.points.size() < 2 || r <= 0) return {};
+  Vec2 p0 = s.points[0], p1 = s.points[1];
+  Vec2 d = p1 - p0;
+  float angle = Length(d) > 0 ? std::atan2(d.y, d.x) / kDegToRad : 0;
+  int segments = CurveSegments(r * stretch, 180);
+  std::vector<Vec2> p;
+  AppendArc(p, p1, r, r, angle - 90, angle + 90, segments);
+  AppendArc(p, p0, r, r, angle + 90, angle + 270, segments);
+  return p;
+}
+
+// Rects and ellipses turn about their own centre before the drawing's map applies.
+void RotateAbout(std::vector<Vec2>& p, Vec2 c, float degrees) {
+  if (degrees == 0) return;
+  float cs = std::cos(degrees * kDegToRad), sn = std::sin(degrees * kDegToRad);
+  for (Vec2& v : p) {
+    Vec2 d = v - c;
+    v = {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
+  }
+}
+
+bool InsideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c, float orientation) {
+  return Cross(b - a, p - a) * orientation >= 0 && Cross(c - b, p - b) * orientation >= 0 &&
+         Cross(a - c, p - c) * orientation >= 0;
+}
+
+}  // namespace
+
+int CurveSegments(float radiusPixels, float sweepDegrees) {
+  float sweep = std::fabs(sweepDegrees) * kDegToRad;
+  // Fewest chords that still read as a curve: one per 45 degrees.
+  int least = std::max(1, static_cast<int>(std::ceil(sweep / (kPi / 4))));
+  if (radiusPixels <= kCurveTolerance) return least;
+  float step = 2 * std::acos(1 - kCurveTolerance / radiusPixels);
+  int n = static_cast<int>(std::ceil(sweep / step));
+  return std::clamp(n, least, kMaxSegments);
+}
+
+float MapScale(const Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+std::vector<Vec2> ShapeContour(const Shape& shape, const Affine2& toPixels) {
+  float stretch = MaxStretch(toPixels);
+  std::vector<Vec2> p;
+  switch (shape.kind) {
+    case ShapeKind::Rect:
+      p = RectPoints(shape, stretch);
+      RotateAbout(p, shape.center, shape.rotation);
+      break;
+    case ShapeKind::Ellipse:
+      p = EllipsePoints(shape, stretch);
+      RotateAbout(p, shape.center, shape.rotation);
+      break;
+    case ShapeKind::Polygon:
+      p = shape.points;
+      break;
+    case ShapeKind::Capsule:
+      p = CapsulePoints(shape, stretch);
+      break;
+  }
+  for (Vec2& v : p) v = toPixels.Apply(v);
+  RemoveRepeats(p);
+  if (p.size() < 3) p.clear();
+  return p;
+}
+
+void FillConvex(const std::vector<Vec2>& contour, TriangleList& out) {
+  for (size_t i = 1; i + 1 < contour.size(); ++i) {
+    out.push_back(contour[0]);
+    out.push_back(contour[i]);
+    out.push_back(contour[i + 1]);
+  }
+}
+
+void Triangulate(const std::vector<Vec2>& polygon, TriangleList& out) {
+  if (polygon.size() < 3) return;
+  float orientation = SignedArea(polygon) >= 0 ? 1.0f : -1.0f;
+  std::vector<Vec2> rest = polygon;
+  while (rest.size() > 3) {
+    size_t n = rest.size();
+    bool clipped = false;
+    for (size_t i = 0; i < n; ++i) {
+      Vec2 a = rest[(i + n - 1) % n], b = rest[i], c = rest[(i + 1) % n];
+      float turn = Cross(b - a, c - b) * orientation;
+      if (std::fabs(turn) <= 1e-6f) {  // a straight run: the corner adds no area
+        rest.erase(rest.begin() + i);
+        clipped = true;
+        break;
+      }
+      if (turn < 0) continue;  // a reflex corner is never an ear
+      bool empty = true;
+      for (size_t j = 0; j < n && empty; ++j) {
+        if (j == i || j == (i + 1) % n || j == (i + n - 1) % n) continue;
+        Vec2 p = rest[j];
+        if (p == a || p == b || p == c) continue;
+        empty = !InsideTriangle(p, a, b, c, orientation);
+      }
+      if (!empty) continue;
+      out.push_back(a);
+      out.push_back(b);
+      out.push_back(c);
+      rest.erase(rest.begin() + i);
+      clipped = true;
+      break;
+    }
+    // A self-crossing outline has no ear left: cover what remains as well as a fan can.
+    if (!clipped) {
+      FillConvex(rest, out);
+      return;
+    }
+  }
+  FillConvex(rest, out);
+}
+
+void StrokeClosed(const std::vector<Vec2>& contour, float width, TriangleList& out) {
+  size_t n = contour.size();
+  if (n < 2 || width <= 0) return;
+  float half = width * 0.5f;
+  std::vector<Vec2> outer(n), inner(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 p = contour[i];
+    Vec2 d0 = Normalized(p - contour[(i + n - 1) % n]), d1 = Normalized(contour[(i + 1) % n] - p);
+    Vec2 n0{-d0.y, d0.x}, n1{-d1.y, d1.x};
+    Vec2 miter = n0 + n1;
+    float reach = half;
+    if (Length(miter) < 1e-4f) {
+      miter = n1;  // the outline doubles back on itself
+    } else {
+      miter = Normalized(miter);
+      reach = half / std::max(Dot(miter, n1), 1 / kMiterLimit);
+    }
+    outer[i] = p + miter * reach;
+    inner[i] = p - miter * reach;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = (i + 1) % n;
+    out.insert(out.end(), {outer[i], outer[j], inner[j], outer[i], inner[j], inner[i]});
+  }
+}
+
+void ClipToConvex(const TriangleList& triangles, const std::vector<Vec2>& region, TriangleList& out) {
+  if (region.size() < 3) return;
+  float orientation = SignedArea(region) >= 0 ? 1.0f : -1.0f;
+  std::vector<Vec2> poly, next;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    poly.assign(triangles.begin() + t, triangles.begin() + t + 3);
+    for (size_t e = 0; e < region.size() && !poly.empty(); ++e) {
+      Vec2 a = region[e], b = region[(e + 1) % region.size()];
+      auto side = [&](Vec2 p) { return Cross(b - a, p - a) * orientation; };
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+        float sp = side(p), sq = side(q);
+        if (sp >= 0) next.push_back(p);
+        if ((sp >= 0) != (sq >= 0)) next.push_back(p + (q - p) * (sp / (sp - sq)));
+      }
+      poly.swap(next);
+    }
+    FillConvex(poly, out);
+  }
+}
+
+ShapeTriangles Tessellate(const Shape& shape, const Affine2& toPixels) {
+  ShapeTriangles t;
+  std::vector<Vec2> contour = ShapeContour(shape, toPixels);
+  if (contour.empty()) return t;
+  if (shape.fill.a > 0) {
+    if (shape.kind == ShapeKind::Polygon)
+      Triangulate(contour, t.fill);
+    else
+      FillConvex(contour, t.fill);
+  }
+  if (shape.outline.a > 0 && shape.outlineWidth > 0)
+    StrokeClosed(contour, shape.outlineWidth * MapScale(toPixels), t.outline);
+  return t;
+}
+
+}  // namespace Engine
