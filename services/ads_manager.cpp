@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
 #include "platform/services/services.h"
+#include "platform/tween.h"
 #include "screens/loading.h"
 
 namespace InitPlugin {
@@ -88,7 +89,7 @@ void AdsManager::RequestAppOpenAd(bool show, bool forBoot) {
   auto ads = Engine::ServicesOf(world()).appOpenAds;
   if (!ads) {
     Log::Warning("App-open ad service missing: no app-open ad");
-    ResumeBootBar();
+    ReleaseBootBar();
     return;
   }
   Engine::Ref<AdsManager> self(this);
@@ -143,7 +144,7 @@ void AdsManager::OnAppOpenLoaded(const std::shared_ptr<Engine::AppOpenAd>& ad, b
     isResumeShowAD = false;
     LoadAppOpenAd(false);
     // The boot may have been waiting for this very ad.
-    ResumeBootBar();
+    ReleaseBootBar();
   });
   ad->impressionRecorded.Add(*this, [] { Log::Info("App open ad recorded an impression"); });
   ad->clicked.Add(*this, [] { Log::Info("App open ad was clicked"); });
@@ -155,7 +156,7 @@ void AdsManager::OnAppOpenLoaded(const std::shared_ptr<Engine::AppOpenAd>& ad, b
     ad->Show();
   else if (forBoot)
     // A retry's ad is kept for later rather than shown over the boot, so the boot goes on.
-    ResumeBootBar();
+    ReleaseBootBar();
 }
 
 bool AdsManager::IsAdAvailable() const { return appOpenAdManager != nullptr; }
@@ -203,14 +204,38 @@ Engine::Routine AdsManager::AOAResume(std::string log, int CanShowAdResume, int 
 
 // ---- boot bar ----
 
-bool AdsManager::BootBarWaiting() const {
+Controller::Loading* AdsManager::BootLoader() const {
   // Only an existing loader has a boot bar; looking one up must not create it.
-  const auto* loader = world().FindObjectOfType<Controller::Loading>(true);
+  return world().FindObjectOfType<Controller::Loading>(true);
+}
+
+bool AdsManager::BootBarWaiting() const {
+  const Controller::Loading* loader = BootLoader();
   return loader && loader->LoadAoa();
 }
 
 void AdsManager::ResumeBootBar() {
-  if (auto* loader = world().FindObjectOfType<Controller::Loading>(true)) loader->LoadCallBack(0);
+  if (Controller::Loading* loader = BootLoader()) loader->LoadCallBack(0);
+}
+
+void AdsManager::ReleaseBootBar() {
+  if (releaseBootBar_.IsRunning() || !BootBarWaiting()) return;
+  releaseBootBar_ = StartRoutine(ReleaseBootBarAtItsPause());
+}
+
+Engine::Routine AdsManager::ReleaseBootBarAtItsPause() {
+  // The bar pauses when its fill stops moving while the boot is still on; any segment that
+  // is moving or waiting to move belongs to the loader.
+  while (Controller::Loading* loader = BootLoader()) {
+    if (!loader->LoadAoa()) co_return;
+    Engine::Image* bar = loader->fillLoading.get();
+    if (!bar || !Engine::Tween::IsTweening(bar->gameObject(), Engine::TweenKind::Fill)) {
+      Log::Info("Ad layer has nothing more to show at start-up; the boot goes on");
+      loader->LoadCallBack(0);
+      co_return;
+    }
+    co_await Engine::NextFrame{};
+  }
 }
 
 }  // namespace InitPlugin

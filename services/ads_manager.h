@@ -18,6 +18,10 @@
 #include "platform/ui/button.h"
 #include "platform/world.h"
 
+namespace Controller {
+class Loading;
+}
+
 namespace InitPlugin {
 
 class AdsManager : public Engine::Component {
@@ -130,14 +134,21 @@ class AdsManager : public Engine::Component {
   void ShowReadyVideo();
   void HideLoadingAds();
   void StopWaitLoadingAds();
-  // A load for the boot bar (forBoot) resumes the bar whenever its chain ends without an ad
+  // A load for the boot bar (forBoot) lets the bar go whenever its chain ends without an ad
   // on screen, so the boot never waits on an ad that will not come.
   void RequestAppOpenAd(bool show, bool forBoot);
   void OnAppOpenLoaded(const std::shared_ptr<Engine::AppOpenAd>& ad, bool show, bool forBoot);
+  // Resumes the boot bar at once (the start-up ad closed, or finally failed to load).
   void ResumeBootBar();
+  // The ad layer will not resume the boot bar any more: resume it once the bar has come to
+  // its pause, leaving every timing of the bar before that as it is.
+  void ReleaseBootBar();
+  Engine::Routine ReleaseBootBarAtItsPause();
+  Controller::Loading* BootLoader() const;
   bool BootBarWaiting() const;
 
   bool servicesStarted_ = false;
+  Engine::RoutineHandle releaseBootBar_;
   // An ad cleared from inside one of its own events must outlive that event's raise.
   std::shared_ptr<Engine::AppOpenAd> retiredAd_;
 };

@@ -73,14 +73,14 @@ void AdsManager::FetchDataAsync() {
       // A bad server value ends the reading where it is; if the ads did not start because
       // of it, the boot must not wait for them.
       Log::Error(std::string("Remote config: ") + e.what());
-      if (!self->servicesStarted_) self->ResumeBootBar();
+      if (!self->servicesStarted_) self->ReleaseBootBar();
     }
   };
   auto config = Engine::ServicesOf(world()).remoteConfig;
   if (!config) {
     Log::Warning("Remote config service missing: the fetch counts as failed");
     Engine::MainThreadDispatcher::Of(world()).Post([self] {
-      if (self) self->ResumeBootBar();
+      if (self) self->ReleaseBootBar();
     });
     return;
   }
@@ -91,7 +91,7 @@ void AdsManager::FetchComplete() {
   auto config = Engine::ServicesOf(world()).remoteConfig;
   if (!config || !config->LastFetchSucceeded()) {
     Log::Warning("Remote config fetch failed: no ads this run");
-    ResumeBootBar();
+    ReleaseBootBar();
     return;
   }
   Log::Info("Remote config fetched");
@@ -189,7 +189,7 @@ void AdsManager::OnConsentInfoUpdated(const std::optional<Engine::ServiceError>&
     if (!services.consent || !services.consent->CanRequestAds()) {
       Log::Info("Consent form dismissed; ads cannot be requested");
       // No app-open ad will come, so the boot goes on without one.
-      self->ResumeBootBar();
+      self->ReleaseBootBar();
       return;
     }
     if (services.adMediation) services.adMediation->SetConsent(self->IsCmpConsent());
