@@ -46,9 +46,11 @@ SdlBackend::SdlBackend(const SdlOptions& options) : requestedSupersample_(std::m
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) throw SdlError("Cannot create a renderer");
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  std::string video = SDL_GetCurrentVideoDriver();
+  if (video == "offscreen" || video == "dummy")
+    Log::Warning("No display to show the window on; drawing off screen (" + video + ")");
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)
-    Log::Info(std::string("SDL video: ") + SDL_GetCurrentVideoDriver() + ", renderer: " + info.name);
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) Log::Info("SDL video: " + video + ", renderer: " + info.name);
   text_ = std::make_unique<TextCache>(renderer_.get());
   UpdateLayout();
 }

@@ -21,7 +21,6 @@ class SdlCanvas : public Canvas {
   // The map from the space DrawShapes and DrawText land in (world units, or screen pixels
   // for the UI) to target pixels, y down.
   void SetView(const Affine2& toPixels) { view_ = toPixels; }
-  const Affine2& view() const { return view_; }
   // A convex region in target pixels outside which shapes are not drawn (image fills);
   // an empty region draws everywhere.
   void SetClip(std::vector<Vec2> region) { clip_ = std::move(region); }

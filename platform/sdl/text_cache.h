@@ -52,7 +52,6 @@ class TextCache {
   void Clear();
 
   size_t size() const { return entries_.size(); }
-  size_t capacity() const { return capacity_; }
   long rasterised() const { return rasterised_; }  // textures made so far
 
  private:

@@ -62,8 +62,10 @@ TEST_F(SdlPointerTest, MouseGestureIsPressMoveReleaseOnTheGameScreen) {
 }
 
 TEST_F(SdlPointerTest, MouseEventsMadeUpFromTouchesAreDropped) {
-  auto out = Feed({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 400, 400, SDL_TOUCH_MOUSEID),
-                   Mouse(SDL_MOUSEMOTION, 410, 400, SDL_TOUCH_MOUSEID), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
+  // The echoes trail the touch: by then nothing holds the pointer, and they must not press it again.
+  auto out = Feed({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
+                   Mouse(SDL_MOUSEBUTTONDOWN, 400, 400, SDL_TOUCH_MOUSEID),
+                   Mouse(SDL_MOUSEMOTION, 410, 400, SDL_TOUCH_MOUSEID),
                    Mouse(SDL_MOUSEBUTTONUP, 400, 400, SDL_TOUCH_MOUSEID)});
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].action, PointerAction::Press);

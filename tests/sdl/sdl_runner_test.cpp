@@ -277,7 +277,7 @@ TEST_F(SdlRunnerTest, AWideWindowShowsTheGameBetweenDarkBands) {
   ASSERT_TRUE(shot.loaded());
   EXPECT_EQ(shot.width(), 800);
   EXPECT_EQ(shot.height(), 800);
-  unsigned band = 0x0B0B10;
+  unsigned band = 0x0B0B10;  // kBandColor
   EXPECT_TRUE(Picture::Near(shot.At(20, 400), band));
   EXPECT_TRUE(Picture::Near(shot.At(780, 400), band));
   EXPECT_TRUE(Picture::Near(shot.At(190, 20), kSky));
@@ -331,6 +331,44 @@ INSTANTIATE_TEST_SUITE_P(Windows, SdlPointerMappingTest,
                                          // Square: a 450-wide game area 175 points in.
                                          WindowCase{800, 800, 520, 560, 520, 400, 80},
                                          WindowCase{1080, 1920, 828, 1344, 828, 960, 192}));
+
+TEST_F(SdlRunnerTest, AFingerTapCountsOnceThoughSdlEchoesItAsAClick) {
+  if (!Open(800, 800)) GTEST_SKIP() << why;
+  Object* target = world.CreateObject("target");
+  target->transform().setLocalPosition({1.5f, -2, 0});
+  target->AddComponent<BoxCollider>()->size = {0.5f, 0.5f};
+  auto* recorder = target->AddComponent<Recorder>();
+  // (1.5, -2) is at window point (520, 560) of 800x800.
+  auto push = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = 520.0f / 800;
+    e.tfinger.y = 560.0f / 800;
+    SDL_PushEvent(&e);
+  };
+  auto echo = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 520;
+    e.button.y = 560;
+    SDL_PushEvent(&e);
+  };
+  push(SDL_FINGERDOWN);
+  runner->RunFrame();
+  // The echo may come after the touch has ended, when nothing holds the pointer.
+  push(SDL_FINGERUP);
+  echo(SDL_MOUSEBUTTONDOWN);
+  echo(SDL_MOUSEBUTTONUP);
+  runner->RunFrame();
+  ASSERT_EQ(recorder->calls.size(), 2u);
+  EXPECT_EQ(recorder->calls[0].what, "down");
+  EXPECT_NEAR(recorder->calls[0].world.x, 1.5f, 1.0f / 80);
+  EXPECT_NEAR(recorder->calls[0].world.y, -2, 1.0f / 80);
+  EXPECT_EQ(recorder->calls[1].what, "up");
+}
 
 TEST_F(SdlRunnerTest, PressesInTheBandsReachNothing) {
   if (!Open(800, 800)) GTEST_SKIP() << why;
