@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/local/local_notifications.h"
+
 namespace App {
 namespace {
 
@@ -14,12 +16,36 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  sim            play a level headless and print the result as JSON\n"
+    "  notifications  list the scheduled comeback notifications [--data-dir DIR]\n"
     "  --help, -h     show this help\n"
     "  --version      show the version\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "spireleap: %s\nTry 'spireleap --help'.\n", message.c_str());
   return 2;
+}
+
+// One line per scheduled notification: delivery time, title, body and icons, tab-separated.
+int Notifications(const std::vector<std::string>& args) {
+  std::string dataDir;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--data-dir") return Usage("unknown option '" + args[i] + "' for notifications");
+    if (++i == args.size()) return Usage("--data-dir needs a folder");
+    dataDir = args[i];
+  }
+  std::string path = Engine::LocalNotificationStore::PathIn(dataDir);
+  std::vector<Engine::ScheduledNotification> scheduled;
+  std::string error;
+  if (!Engine::LocalNotificationStore::ReadScheduled(path, scheduled, error)) {
+    std::fprintf(stderr, "spireleap: cannot read %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  for (const auto& s : scheduled) {
+    const Engine::LocalNotification& n = s.notification;
+    std::printf("%s\t%s\t%s\t%s\t%s\n", Engine::FormatLocalTime(n.deliveryTime).c_str(), n.title.c_str(),
+                n.body.c_str(), n.smallIcon.c_str(), n.largeIcon.c_str());
+  }
+  return 0;
 }
 
 }  // namespace
@@ -33,6 +59,7 @@ int Run(const std::vector<std::string>& args) {
     std::printf("spireleap %s\n", SPIRELEAP_VERSION);
     return 0;
   }
+  if (args[0] == "notifications") return Notifications(args);
   if (args[0].rfind("-", 0) == 0) return Usage("unknown option '" + args[0] + "'");
   return Usage("unknown command '" + args[0] + "'");
 }

@@ -1,0 +1,21 @@
+// The game's one call for sound effects: an identifier in, the matching clip played on the
+// sound manager's pool when the Sound setting is on.
+#pragma once
+
+#include <memory>
+
+#include "feedback/sound_data.h"
+#include "platform/audio.h"
+
+namespace SoundManager {
+
+class Sound {
+ public:
+  // `ignorePause` keeps the effect going while the listener is paused; `unloadAudio` drops
+  // the clip's samples once it has played.
+  static void PlaySound(SoundData soundData, bool ignorePause = false, bool unloadAudio = false);
+  // The clip of the first table entry for `soundData`, or none.
+  static std::shared_ptr<Engine::AudioClip> GetAudioClip(SoundData soundData);
+};
+
+}  // namespace SoundManager
