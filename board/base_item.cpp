@@ -1,0 +1,67 @@
+#include "board/base_item.h"
+
+#include "board/floor.h"
+#include "characters/base_character.h"
+#include "characters/game_manager.h"
+#include "core/game_data.h"
+#include "core/game_utils.h"
+#include "screens/number_counter.h"
+#include "screens/ui.h"
+
+namespace Item {
+
+void BaseItem::OnEnable() {
+  Manager = Controller::GameManager::Instance;
+  UI = Controller::UI::Instance;
+  T = &transform();
+}
+
+void BaseItem::SetStat(int itemId, Floor* onFloor, const std::string& s, bool all) {
+  id = itemId;
+  floor = onFloor;
+  statStr = s;
+  stat = XAL::Core::GameUtils::Stat(s);
+  if (!statText) return;
+  if (all)
+    statText->text = XAL::Core::GameUtils::Symbol(statStr) + XAL::Core::GameUtils::ToKMB(stat);
+  else
+    statText->text = stat > 0 ? XAL::Core::GameUtils::ToKMB(stat) : std::string();
+}
+
+void BaseItem::SetEnemyAnim(int weapon) {
+  weaponId = weapon;
+  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->enemyAnimData.at(weapon));
+}
+
+void BaseItem::SetEbAnim(int ebId) {
+  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->ebAnimInfos.at(ebId).data);
+}
+
+Engine::TrackEntryPtr BaseItem::Track(int track, const std::string& animName, bool loop) {
+  if (!anim) return nullptr;
+  Engine::TrackEntryPtr entry = anim->state().SetAnimation(track, animName, loop);
+  if (entry) entry->mixDuration = 0;
+  return entry;
+}
+
+void BaseItem::ApplyStat(int newStat) {
+  stat = newStat;
+  if (Manager && Manager->numberCounter) Manager->numberCounter->SetUp(statText.get(), newStat);
+}
+
+Engine::Vec3 BaseItem::NewPos(const BaseItem& baseItem, float tmp) const {
+  return baseItem.transform().localPosition() - Engine::Vec3(tmp, 0, 0);
+}
+
+void BaseItem::Hide(bool canAttackEnemy) {
+  gameObject().SetActive(false);
+  OnActionDone(canAttackEnemy);
+}
+
+void BaseItem::OnActionDone(bool canAttackEnemy) {
+  if (Manager && Manager->player) Manager->player->item = nullptr;
+  if (floor) floor->OnChanged(this);
+  if (Data::GameData::OnChanged.HasListeners()) Data::GameData::OnChanged.Raise(canAttackEnemy);
+}
+
+}  // namespace Item

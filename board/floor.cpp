@@ -1,0 +1,173 @@
+#include "board/floor.h"
+
+#include "board/base_item.h"
+#include "board/tower.h"
+#include "characters/enemy.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
+#include "core/game_utils.h"
+#include "feedback/sound.h"
+
+namespace Item {
+namespace {
+
+template <class T>
+void RemoveFrom(std::vector<Engine::Ref<T>>& list, const BaseItem* item) {
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == item) {
+      list.erase(it);
+      return;
+    }
+}
+
+}  // namespace
+
+void Floor::OnEnable() {
+  _manager = Controller::GameManager::Instance;
+  if (_manager && box) _manager->boxDic[this] = box;
+}
+
+bool Floor::HasPlayer() const {
+  for (Engine::Object* child : gameObject().children())
+    if (child->GetComponent<Character::Player>()) return true;
+  return false;
+}
+
+void Floor::ExecutePlayerData(const std::string& stat, bool levelBoss, std::function<void()> a) {
+  Engine::Vec3 p = playerSpawnPoints->transform().position();
+  Engine::Vec3 at = levelBoss ? Engine::Vec3(p.x - 5, p.y, 0) : p;
+  auto* player = world().Instantiate(playerPrefab, &gameObject(), at);
+  player->SetStat(0, this, stat, false);
+  player->parent = &transform();
+  _manager->player = player;
+  if (levelBoss)
+    player->MoveFromTeleport(playerSpawnPoints->transform().localPosition(), std::move(a));
+  else if (a)
+    a();
+}
+
+void Floor::ExecuteEnemyData(int id, int floorIndex, const std::string& stat, int weapon) {
+  floorId = floorIndex;
+  auto* enemy = world().Instantiate(enemyPrefab, &gameObject(), Position());
+  if (id == 6) enemy->bowEnemy = true;
+  enemy->SetStat(id, this, stat, false);
+  if (weapon != 0)
+    enemy->SetEnemyAnim(weapon);
+  else
+    enemy->SetEbAnim(id);
+  enemy->EnemyIdle();
+  enemyList.emplace_back(enemy);
+  baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(enemy));
+}
+
+void Floor::ExecuteBossData(int id, const std::string& stat) {
+  auto* boss = world().Instantiate(bossPrefab, &gameObject(), Position());
+  boss->transform().setPosition(trans.at(0)->transform().position() - Engine::Vec3(1, 0, 0));
+  boss->SetStat(id + 1, this, stat, false);
+  boss->SetEbAnim(id + 1);
+  Engine::Vec3 s = boss->transform().localScale();
+  boss->transform().setLocalScale(s * 2.5f);
+  if (boss->statText) {
+    Engine::Transform& lt = boss->statText->transform();
+    Engine::Vec3 lp = lt.localPosition();
+    lt.setLocalPosition({lp.x, lp.y / 2.5f, lp.z});
+  }
+  boss->EnemyIdle();
+  bossList.emplace_back(boss);
+  baseItemList.emplace_back(boss);
+  if (floorSprite) floorSprite->setEnabled(false);
+}
+
+void Floor::ExecuteItemData(int id, int floorIndex, const std::string& stat) {
+  floorId = floorIndex;
+  itemPrefab = _manager->xalData->itemPrefab.at(id);
+  auto* item = world().Instantiate(itemPrefab, &gameObject(), Position());
+  item->SetStat(id, this, stat, true);
+  if (id == 3 || id == 4 || id == 5) {
+    baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(item));
+    itemList.insert(itemList.begin(), Engine::Ref<BaseItem>(item));
+  } else {
+    baseItemList.emplace_back(item);
+    itemList.emplace_back(item);
+  }
+}
+
+void Floor::ExecuteWeaponData(int id, int floorIndex, const std::string& stat) {
+  floorId = floorIndex;
+  weaponPrefab = _manager->xalData->weaponPrefab.at(id - 1);
+  auto* weapon = world().Instantiate(weaponPrefab, &gameObject(), Position());
+  weapon->SetStat(id, this, stat, true);
+  weaponList.emplace_back(weapon);
+  baseItemList.emplace_back(weapon);
+}
+
+void Floor::RepositionItem() {
+  for (size_t k = 0; k < baseItemList.size(); ++k) {
+    BaseItem* item = baseItemList[k].get();
+    if (!item) continue;
+    item->transform().setPosition(trans.at(k)->transform().position());
+    if (item->statText)
+      if (auto* group = item->statText->gameObject().GetComponent<Engine::SortingGroup>())
+        group->sortingOrder += static_cast<int>(k);
+  }
+}
+
+void Floor::ActiveTopTower(bool active) {
+  if (topTower) topTower->SetActive(active);
+}
+
+void Floor::OnChanged(BaseItem* item) {
+  RemoveFrom(baseItemList, item);
+  if (tower) {
+    auto& c = tower->cList;
+    for (auto it = c.begin(); it != c.end(); ++it)
+      if (it->get() == item) {
+        c.erase(it);
+        break;
+      }
+  }
+  switch (item->kind) {
+    case Data::ItemKind::Enemy: RemoveFrom(enemyList, item); break;
+    case Data::ItemKind::Boss: RemoveFrom(bossList, item); break;
+    case Data::ItemKind::Item: RemoveFrom(itemList, item); break;
+    case Data::ItemKind::Weapon: RemoveFrom(weaponList, item); break;
+    case Data::ItemKind::Player: break;
+  }
+  if (tower) tower->OnChanged(this, Controller::GameManager::Instance->step);
+}
+
+void Floor::AllItemDone() {
+  auto* manager = Controller::GameManager::Instance.get();
+  for (auto& ref : itemList) {
+    BaseItem* item = ref.get();
+    if (!item) continue;
+    if (auto entry = item->Track(0, "open2", false)) {
+      Engine::Ref<BaseItem> keep(item);
+      entry->onComplete = [keep](Engine::TrackEntry&) {
+        if (keep) keep->Track(0, "open-idle", true);
+      };
+    }
+    if (manager && manager->player) manager->player->CanDrag(true);
+  }
+  itemList.clear();
+  baseItemList.clear();
+  if (manager) manager->rewardCount += 1;
+  SoundManager::Sound::PlaySound(SoundManager::SoundData::MoRuong, false, false);
+  if (tower) tower->OnChanged(this, manager ? manager->step : 0);
+}
+
+void Floor::ActiveBlur(bool active, const Floor* nearestFloor) {
+  if (tColor) tColor->gameObject().SetActive(active);
+  if (!active) return;
+  nearest = (this == nearestFloor);
+  if (!tColor) return;
+  if (nearest) {
+    tColor->from = colors[2];
+    tColor->to = colors[3];
+  } else {
+    tColor->from = colors[0];
+    tColor->to = colors[1];
+  }
+}
+
+}  // namespace Item

@@ -1,0 +1,138 @@
+#include "board/level_controller.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/floor.h"
+#include "board/tower.h"
+#include "characters/enemy.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
+#include "characters/view_port_handler.h"
+#include "core/game_data.h"
+#include "screens/theme_manager.h"
+#include "screens/ui.h"
+#include "services/handle_analytics.h"
+
+namespace Item {
+namespace {
+
+std::string LevelText(int level) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d", level);
+  return buf;
+}
+
+}  // namespace
+
+void LevelController::Start() {
+  Theme = Controller::ThemeManager::Instance();
+  level = Data::GameData::Level();
+  if (UI->highestLevel < level) {
+    UI->ComingSoon();
+    return;
+  }
+  ExecuteLevel();
+  OnTowerChanged(false);
+  if (auto* analytics = HandleAnalytics::Instance.get())
+    analytics->LogEventWithString(HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Level()));
+  if (!Data::GameData::GetFirstLevelPlay(level)) {
+    Data::GameData::SetFirstLevelPlay(level);
+    if (auto* analytics = HandleAnalytics::Instance.get())
+      analytics->LogEventWithString(HandleAnalytics::LEVEL_START_GAME, LevelText(level));
+  }
+}
+
+void LevelController::ExecuteLevel() {
+  const int n = level;
+  const Data::LevelInfo& info = levelData->level.at(n - 1);
+  if (n < UI->highestLevel) bossNextLevel = !levelData->level.at(n).boss.empty();
+  Theme->SetCondition(0);
+  if (!info.boss.empty()) Theme->SetCondition(1);
+  auto hasItem = [&](int id) {
+    return std::any_of(info.item.begin(), info.item.end(), [id](const Data::StatInfo& s) { return s.id == id; });
+  };
+  if (hasItem(3)) {
+    Theme->SetCondition(2);
+    UI->levelWorker = true;
+  }
+  if (hasItem(4)) {
+    Theme->SetCondition(3);
+    UI->levelPrincess = true;
+  }
+  if (hasItem(5)) Theme->SetCondition(4);
+  if (info.item.size() > 2 &&
+      std::all_of(info.item.begin(), info.item.end(), [](const Data::StatInfo& s) { return s.id == 5; }))
+    Manager->rewardLevel = true;
+
+  for (auto& e : info.enemies) maxTower = std::max(maxTower, e.Tower);
+  for (auto& i : info.item) maxTower = std::max(maxTower, i.Tower);
+  const int count = maxTower + 1 + (info.boss.empty() ? 0 : 1);
+  for (int i = 0; i < count; ++i) {
+    Tower* tower = world().Instantiate(towerPrefab, nullptr, {5.0f * i - 2.5f, -5, 0});
+    tower->towerId = i;
+    towerList.emplace_back(tower);
+  }
+  maxTower = count;
+
+  const bool levelBoss = !info.boss.empty();
+  Engine::Ref<Controller::GameManager> manager = Manager;
+  const int towers = maxTower;
+  towerList.at(0)->ExecutePlayer(info.player.at(0).Dame, levelBoss, [manager, towers] {
+    if (manager && manager->cam) manager->cam->OverView(towers);
+  });
+  for (auto& e : info.enemies) towerList.at(e.Tower)->ExecuteEnemy(e.id, e.Floor, e.Dame, e.Weapon);
+  if (levelBoss) {
+    towerList.back()->bossTower = true;
+    towerList.back()->ExecuteBoss(info.boss[0].id, info.boss[0].Dame);
+  }
+  for (auto& w : info.weapon) towerList.at(w.Tower)->ExecuteWeapon(w.id, w.Floor, w.Dame);
+  for (auto& i : info.item) towerList.at(i.Tower)->ExecuteItem(i.id, i.Floor, i.Dame);
+  RepositionTower();
+}
+
+void LevelController::RepositionTower() {
+  for (auto& t : towerList) {
+    t->ActiveTopTower();
+    t->RepositionFloor();
+  }
+}
+
+void LevelController::OnTowerChanged(bool towerChanged) {
+  for (int i = static_cast<int>(towerList.size()) - 1; i >= 0; --i) {
+    Tower* t = towerList[i].get();
+    if (t && !t->PlayerTower() && t->EmptyTower()) towerList.erase(towerList.begin() + i);
+  }
+  playerTower = towerList.empty() ? nullptr : towerList.front().get();
+  targetTower = nullptr;
+  for (auto& t : towerList)
+    if (t && !t->EmptyTower() && !t->PlayerTower()) {
+      targetTower = t.get();
+      break;
+    }
+  Manager->towerChanged = towerChanged;
+}
+
+void LevelController::UpdateChange() {
+  if (!targetTower || !playerTower) return;
+  if (targetTower->floorList.size() >= 2 && targetTower->HasEmptyCell()) {
+    targetTower->RemoveFloor();
+    playerTower->AddFloor();
+  }
+}
+
+void LevelController::ActiveTowerBlur(bool active, const Floor* nearestFloor) {
+  if (targetTower) targetTower->ActiveFloorBlur(active, nearestFloor);
+}
+
+bool LevelController::Boss() const { return targetTower && targetTower->bossTower; }
+
+void LevelController::FightBoss() {
+  auto* player = Manager ? Manager->player.get() : nullptr;
+  if (!player || !targetTower || targetTower->floorList.empty()) return;
+  Floor* floor0 = targetTower->floorList[0].get();
+  auto* boss = floor0 ? dynamic_cast<Character::Enemy*>(floor0->Boss()) : nullptr;
+  player->FightBoss(boss);
+}
+
+}  // namespace Item

@@ -1,0 +1,415 @@
+#include "characters/base_character.h"
+
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
+#include "characters/camera_shake.h"
+#include "characters/enemy.h"
+#include "characters/game_manager.h"
+#include "core/game_data.h"
+#include "core/game_utils.h"
+#include "core/yield.h"
+#include "feedback/sound.h"
+#include "feedback/vibration_controller.h"
+#include "platform/tween.h"
+#include "screens/ui.h"
+
+namespace Character {
+
+using SoundManager::Sound;
+using SoundManager::SoundData;
+
+namespace {
+void Play(SoundData s) { Sound::PlaySound(s, false, false); }
+}  // namespace
+
+void BaseCharacter::OnStart() {
+  anim = gameObject().GetComponent<Engine::SkeletonAnimation>();
+  if (anim) alpha = anim->alpha();
+}
+
+void BaseCharacter::OnUpdate() {
+  if (!changeAlpha) return;
+  alpha -= world().time().deltaTime;
+  if (anim) anim->setAlpha(alpha);
+  if (alpha <= 0) changeAlpha = false;
+}
+
+void BaseCharacter::WhenComplete(const std::shared_ptr<Engine::TrackEntry>& entry, std::function<void()> fn) {
+  if (!entry) return;
+  entry->onComplete = [fn = std::move(fn)](Engine::TrackEntry&) {
+    if (fn) fn();
+  };
+}
+
+void BaseCharacter::HitFeedback() {
+  Controller::VibrationController::Vibrate(30);
+  if (Manager && Manager->camShake) Manager->camShake->StartShake();
+}
+
+bool BaseCharacter::CanAttack() const { return target && stat > target->stat; }
+
+std::string BaseCharacter::AttackName() const { return Manager->xalData->playerAnimInfos.at(weaponId).Attack(); }
+
+void BaseCharacter::PlayerAttack(std::function<void()> done) {
+  if (target) target->Track(0, "attack-to-hit", false);
+  Engine::Ref<BaseCharacter> self(this);
+  WhenComplete(Track(0, AttackName(), false), [self, done = std::move(done)] {
+    if (!self) return;
+    self->Track(0, "idle", true);
+    if (done) done();
+  });
+}
+
+void BaseCharacter::KillEnemy(BaseCharacter* e) {
+  ApplyStat(XAL::Core::GameUtils::ApplyStat(stat, e->statStr));
+  if (!e->IsAlive()) return;
+  Engine::Ref<BaseCharacter> self(this), enemy(e);
+  e->Dead([self, enemy] {
+    if (self) self->target = nullptr;
+    if (enemy) enemy->Hide(true);
+  });
+}
+
+void BaseCharacter::OnHit() {
+  if (!anim) return;
+  if (hitFx) hitFx->Play();
+  Engine::Ref<BaseCharacter> self(this);
+  WhenComplete(Track(0, "hit1", false), [self] {
+    if (self) self->Track(0, "idle", true);
+  });
+  if (kind == Data::ItemKind::Player) Play(SoundData::NguoiChanThuong);
+}
+
+void BaseCharacter::Dead(std::function<void()> actionOnDone) {
+  if (hitFx) hitFx->Play();
+  if (statText) statText->gameObject().SetActive(false);
+  if (anim) anim->state().SetEmptyAnimation(0, 0.2f);
+  Engine::Ref<BaseCharacter> self(this);
+  switch (kind) {
+    case Data::ItemKind::Player:
+      if (target && target->kind == Data::ItemKind::Boss) {
+        DeadFlight();
+        break;
+      }
+      WhenComplete(Track(0, "dead", false), std::move(actionOnDone));
+      break;
+    case Data::ItemKind::Boss:
+      WhenComplete(Track(0, "up", false), [self] {
+        if (!self) return;
+        Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 0.5f).OnComplete([self] {
+          if (!self) return;
+          self->Track(0, "run", true);
+          if (self->anim) self->anim->skeleton().scaleX = -1;
+          Engine::Vec3 p = self->transform().localPosition();
+          Engine::Tween::MoveLocal(self->gameObject(), {p.x + 5, p.y, 0}, 0.5f).OnComplete([self] {
+            if (self) self->Hide(false);
+          });
+        });
+      });
+      break;
+    default:
+      WhenComplete(Track(0, "dead", false), std::move(actionOnDone));
+      break;
+  }
+  const bool bossSound = kind == Data::ItemKind::Boss || (kind == Data::ItemKind::Enemy && id != 0 && id != 6);
+  if (bossSound)
+    PlayBossSound();
+  else
+    Play(world().random().Range(0, 2) == 0 ? SoundData::Chet1 : SoundData::Chet2);
+}
+
+void BaseCharacter::DeadFlight() {
+  Engine::Ref<BaseCharacter> self(this);
+  Manager->Teleport(false, false, [self] {
+    if (!self) return;
+    Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 0.5f).OnComplete([self] {
+      if (!self) return;
+      self->Track(0, "run", true);
+      if (self->anim) self->anim->skeleton().scaleX = -1;
+      Engine::Tween::ScaleTo(self->gameObject(), self->scale, 1.0f);
+      Engine::Vec3 p = self->transform().localPosition();
+      Engine::Tween::MoveLocal(self->gameObject(), {p.x - 5, p.y, 0}, 1.0f).OnComplete([self] {
+        if (!self) return;
+        Engine::Ref<Controller::UI> ui = self->UI;
+        self->Manager->Teleport(false, true, [ui] {
+          if (ui) ui->Lose();
+        });
+      });
+    });
+  });
+}
+
+void BaseCharacter::EnemyAttack() {
+  Engine::Ref<BaseCharacter> self(this);
+  WhenComplete(Track(0, "attack", false), [self] {
+    if (self) self->Track(0, "idle", true);
+  });
+  PlayAttackSound(0);
+}
+
+void BaseCharacter::EbAttack() {
+  Engine::Ref<BaseCharacter> self(this);
+  WhenComplete(Track(0, Manager->xalData->ebAnimInfos.at(id).Attack(), false), [self] {
+    if (self) self->Track(0, "idle", true);
+  });
+}
+
+void BaseCharacter::FightBoss(BaseCharacter* b) {
+  target = b;
+  if (!b) return;
+  _canDrag = false;
+  if (CanAttack()) {
+    Power();
+    return;
+  }
+  Engine::Ref<BaseCharacter> self(this);
+  Track(0, "dash", true);
+  Engine::Vec3 p = transform().localPosition();
+  Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f).OnComplete([self] {
+    if (!self) return;
+    auto zoom = self->Track(0, "zoom", false);
+    Engine::Tween::ScaleTo(self->gameObject(), {2.5f, 2.5f, 0}, 0.5f);
+    Play(SoundData::TienHoa);
+    self->WhenComplete(zoom, [self] {
+      if (!self) return;
+      self->Track(0, "idle", true);
+      if (self->target) self->target->EbAttack();
+    });
+  });
+}
+
+void BaseCharacter::Power() {
+  _canDrag = false;
+  Engine::Ref<BaseCharacter> self(this);
+  Track(0, "dash", true);
+  Engine::Vec3 p = transform().localPosition();
+  Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f).OnComplete([self] {
+    if (!self) return;
+    auto zoom = self->Track(0, "zoom", false);
+    Engine::Tween::ScaleTo(self->gameObject(), {2.5f, 2.5f, 0}, 0.5f);
+    Play(SoundData::TienHoa);
+    self->WhenComplete(zoom, [self] {
+      if (!self) return;
+      if (auto combo = self->Track(0, "combo", false))
+        combo->onStart = [self](Engine::TrackEntry&) {
+          if (self) self->PlayComboSound();
+        };
+    });
+  });
+}
+
+void BaseCharacter::GetItem(int itemId, float delay) {
+  if (delay != 0) {
+    _timeDelay = &XAL::Core::Yield::GetTime(delay);
+    _getItemNextCache = StartRoutine(GetItemNext(itemId));
+    return;
+  }
+  Item::BaseItem* it = item.get();
+  if (!it) return;
+  Engine::Ref<BaseCharacter> self(this);
+  Engine::Ref<Item::BaseItem> theItem(it);
+  auto applyValue = [this, it] { ApplyStat(XAL::Core::GameUtils::ApplyStat(stat, it->statStr)); };
+  switch (itemId) {
+    case 0:
+    case 2:
+      applyValue();
+      OnHit();
+      it->Hide(false);
+      break;
+    case 1:
+      applyValue();
+      OnHit();
+      WhenComplete(it->Track(0, "attack", false), [theItem] {
+        if (theItem) theItem->Hide(false);
+      });
+      Play(SoundData::BayGau);
+      break;
+    case 3:
+      Track(0, "win", true);
+      it->Track(0, "win", true);
+      it->OnActionDone(false);
+      Data::GameData::SetWorker(Data::GameData::Worker() + 1);
+      break;
+    case 4:
+      WhenComplete(it->Track(0, "free", false), [theItem] {
+        if (!theItem) return;
+        theItem->Track(0, "free", true);
+        theItem->OnActionDone(false);
+        Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
+      });
+      break;
+    case 5:
+      Track(0, "open", false);
+      Play(SoundData::MoRuong);
+      WhenComplete(it->Track(0, "open", false), [theItem, self] {
+        Data::GameData::SetCoin(Data::GameData::Coin() + 10);
+        if (theItem) {
+          theItem->Track(0, "open-idle", true);
+          theItem->OnActionDone(false);
+        }
+        if (self && self->Manager) self->Manager->WinGame();
+      });
+      break;
+    case 6:
+      applyValue();
+      Play(SoundData::NhatDo);
+      WhenComplete(Track(0, "lvup", false), [self] {
+        if (self) self->Track(0, "idle", true);
+      });
+      it->Hide(false);
+      break;
+    default:
+      break;
+  }
+}
+
+Engine::Routine BaseCharacter::GetItemNext(int itemId) {
+  co_await *_timeDelay;
+  if (itemId != 3 && itemId != 4 && itemId != 5) co_return;
+  Item::BaseItem* it = item.get();
+  if (!it) co_return;
+  Track(0, "run", true);
+  Engine::Vec3 to = it->transform().localPosition() - Engine::Vec3(1, 0, 0);
+  Engine::Ref<BaseCharacter> self(this);
+  Engine::Ref<Item::BaseItem> theItem(it);
+  Engine::Tween::MoveLocal(gameObject(), to, itemId == 3 ? 0.5f : 0.1f).OnComplete([self, theItem, itemId] {
+    if (!self || !theItem) return;
+    switch (itemId) {
+      case 3:
+        self->Track(0, "win", true);
+        theItem->Track(0, "win", true);
+        theItem->OnActionDone(false);
+        if (self->Manager) self->Manager->WinGame();
+        Data::GameData::SetWorker(Data::GameData::Worker() + 1);
+        break;
+      case 4:
+        self->Win();
+        self->WhenComplete(theItem->Track(0, "free", false), [self, theItem] {
+          if (!theItem) return;
+          theItem->Track(0, "win", true);
+          theItem->OnActionDone(false);
+          if (self && self->Manager) self->Manager->WinGame();
+          Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
+        });
+        break;
+      case 5:
+        self->Track(0, "open", false);
+        Play(SoundData::MoRuong);
+        self->WhenComplete(theItem->Track(0, "open", false), [self, theItem] {
+          Data::GameData::SetCoin(Data::GameData::Coin() + 10);
+          if (theItem) {
+            theItem->Track(0, "open-idle", true);
+            theItem->OnActionDone(false);
+          }
+          if (self && self->Manager) self->Manager->WinGame();
+        });
+        break;
+    }
+  });
+}
+
+void BaseCharacter::GetWeapon(int newWeaponId, std::function<void()> actionOnGet) {
+  weaponId = newWeaponId;
+  if (anim) anim->SetSkeletonData(Manager->xalData->playerAnimInfos.at(weaponId).data);
+  if (actionOnGet) actionOnGet();
+  Engine::Ref<BaseCharacter> self(this);
+  WhenComplete(Track(0, "pickup", false), [self] {
+    if (self) self->Track(0, "idle", true);
+  });
+  Play(SoundData::NhatDo);
+  if (collectFx) collectFx->Play();
+}
+
+void BaseCharacter::Idle(std::function<void()> actionOnDone) {
+  Engine::Ref<BaseCharacter> self(this);
+  WhenComplete(Track(0, "down", false), [self, done = std::move(actionOnDone)] {
+    if (!self) return;
+    self->Track(0, "idle", true);
+    if (done) done();
+  });
+}
+
+void BaseCharacter::EnemyIdle() { Track(0, "idle", true); }
+void BaseCharacter::Win() { Track(0, "win", true); }
+
+void BaseCharacter::PlayAttackSound(int rnd) {
+  if (rnd < 0 || rnd > 2 || weaponId < 0 || weaponId > 5) return;
+  static constexpr SoundData kTable[6][3] = {
+      {SoundData::Dam1, SoundData::Dam2, SoundData::Dam3},
+      {SoundData::Kiem1, SoundData::Kiem2, SoundData::Kiem3},
+      {SoundData::Chuy1, SoundData::Chuy2, SoundData::Chuy3},
+      {SoundData::Mace1, SoundData::Mace2, SoundData::Mace3},
+      {SoundData::Dagger1, SoundData::Dagger2, SoundData::Dagger3},
+      {SoundData::Riu1, SoundData::Riu2, SoundData::Riu3},
+  };
+  Play(kTable[weaponId][rnd]);
+}
+
+void BaseCharacter::PlayComboSound() {
+  static constexpr SoundData kCombo[6] = {SoundData::ComboDam,  SoundData::ComboKiem,   SoundData::ComboChuy,
+                                          SoundData::ComboMace, SoundData::ComboDagger, SoundData::ComboRiu};
+  if (weaponId >= 0 && weaponId <= 5) Play(kCombo[weaponId]);
+}
+
+void BaseCharacter::PlayBossSound() {
+  int r = world().random().Range(0, 3);
+  Play(static_cast<SoundData>(static_cast<int>(SoundData::QuaiGam1) + r));
+}
+
+void BaseCharacter::BowEnemyAttack(bool dodge, std::function<void()> done) {
+  canDodge = dodge;
+  onDone = std::move(done);
+  Engine::Ref<BaseCharacter> self(this);
+  WhenComplete(Track(0, "attack", false), [self] {
+    if (self) self->Track(0, "idle", true);
+  });
+}
+
+void BaseCharacter::CheckBowEnemy(std::function<void()> done) {
+  if (Manager->towerChanged) {
+    Manager->towerChanged = false;
+    if (done) done();
+    return;
+  }
+  Item::Tower* target = Manager->lvController->targetTower.get();
+  if (target && target->HasBowEnemy()) {
+    target->BowEnemyAttack(std::move(done));
+    return;
+  }
+  if (done) done();
+}
+
+void BaseCharacter::MoveFromTeleport(Engine::Vec3 position, std::function<void()> a) {
+  transform().setLocalScale(scale);
+  Engine::Ref<BaseCharacter> self(this);
+  Manager->Teleport(true, false, [self, position, a = std::move(a)] {
+    if (!self) return;
+    self->Track(0, "run", true);
+    Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 1.0f);
+    Engine::Tween::MoveLocal(self->gameObject(), position, 1.0f).OnComplete([self, a] {
+      if (!self) return;
+      self->Manager->Teleport(true, true, nullptr);
+      self->Track(0, "idle", true);
+      if (a) a();
+    });
+  });
+}
+
+void BaseCharacter::MoveToTeleport(std::function<void()> a) {
+  Engine::Ref<BaseCharacter> self(this);
+  Manager->Teleport(false, false, [self, a = std::move(a)] {
+    if (!self) return;
+    self->changeAlpha = true;
+    self->Track(0, "run", true);
+    Engine::Tween::ScaleTo(self->gameObject(), self->scale, 1.0f);
+    Engine::Vec3 p = self->transform().localPosition();
+    Engine::Tween::MoveLocal(self->gameObject(), {p.x + 5, p.y, 0}, 1.0f).OnComplete([self, a] {
+      if (!self) return;
+      self->Manager->Teleport(false, true, nullptr);
+      if (a) a();
+    });
+  });
+}
+
+}  // namespace Character

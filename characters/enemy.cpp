@@ -1,0 +1,78 @@
+#include "characters/enemy.h"
+
+#include <cmath>
+
+#include "characters/camera_shake.h"
+#include "characters/game_manager.h"
+#include "core/game_utils.h"
+#include "platform/tween.h"
+#include "screens/ui.h"
+
+namespace Character {
+
+void Enemy::OnStart() {
+  BaseCharacter::OnStart();
+  if (anim) {
+    Engine::Ref<Enemy> self(this);
+    anim->state().AddEventListener([self](Engine::TrackEntry& entry, const Engine::EventData& e) {
+      if (self) self->StateOnEvent(entry, e);
+    });
+  }
+  if (Manager) target = Manager->player;
+}
+
+void Enemy::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
+  if (!target) return;
+  if (e.name == "attack") {
+    if (id == 6)
+      Shoot();
+    else
+      target->OnHit();
+    HitFeedback();
+  }
+  if (e.name == "end") {
+    Engine::Ref<Controller::UI> ui = UI;
+    target->Dead([ui] {
+      if (ui) ui->Lose();
+    });
+    HitFeedback();
+  }
+}
+
+void Enemy::Shoot() {
+  if (!arrowPrefab.prefab) return;
+  Engine::Vec3 from = transform().position() + Engine::Vec3(0, 0.6f, 0);
+  Engine::Object* arrow = world().Instantiate(*arrowPrefab.prefab, nullptr, from);
+  Engine::Vec3 heroPos = target->transform().position();
+  Engine::Vec3 mine = transform().position();
+  // The arrow's graphic points along its local -x axis.
+  float degrees = std::atan2(heroPos.y - mine.y, heroPos.x - mine.x) * 180.0f / 3.14159265f + 180.0f;
+  arrow->transform().setLocalRotation(degrees);
+  Engine::Ref<Enemy> self(this);
+  Engine::Ref<Engine::Object> arrowRef(arrow);
+  Engine::Tween::MoveLocal(*arrow, heroPos + Engine::Vec3(0, 0.6f, 0), 0.25f).OnComplete([self, arrowRef] {
+    if (self) self->ArrowArrived(arrowRef.get());
+  });
+}
+
+void Enemy::ArrowArrived(Engine::Object* arrow) {
+  if (arrow) world().Destroy(arrow);
+  BaseCharacter* hero = target.get();
+  if (!hero) return;
+  if (canDodge) {
+    Engine::Ref<BaseCharacter> heroRef(hero);
+    auto entry = hero->Track(0, "dodge", false);
+    if (entry)
+      entry->onComplete = [heroRef](Engine::TrackEntry&) {
+        if (heroRef) heroRef->PlayerAttack(nullptr);
+      };
+    return;
+  }
+  hero->OnHit();
+  std::string text = statStr;
+  for (size_t pos = text.find('+'); pos != std::string::npos; pos = text.find('+', pos + 1)) text[pos] = '-';
+  hero->ApplyStat(XAL::Core::GameUtils::ApplyStat(hero->stat, text));
+  if (onDone) onDone();
+}
+
+}  // namespace Character

@@ -1,0 +1,53 @@
+#include "characters/view_port_handler.h"
+
+#include "board/level_controller.h"
+#include "board/tower.h"
+#include "board/floor.h"
+#include "characters/base_character.h"
+#include "characters/game_manager.h"
+#include "core/game_data.h"
+#include "platform/tween.h"
+#include "screens/tutorial.h"
+
+namespace Controller {
+
+void ViewPortHandler::Start() {
+  cam = gameObject().GetComponent<Engine::Camera>();
+  const Engine::World& w = world();
+  unitsPerPixel = sceneWidth / static_cast<float>(w.screenWidth());
+  desiredHalfHeight = tmp * unitsPerPixel * static_cast<float>(w.screenHeight());
+  if (cam) cam->orthographicSize = desiredHalfHeight;
+}
+
+void ViewPortHandler::Move(std::function<void()> onDone) {
+  Engine::Vec3 to = transform().position() + Engine::Vec3(5, 0, 0);
+  Engine::Tween::MoveLocal(gameObject(), to, 0.5f).OnComplete([onDone] {
+    if (onDone) onDone();
+  });
+}
+
+void ViewPortHandler::OverView(int maxTower) {
+  Engine::Ref<GameManager> m = manager;
+  auto allowDrag = [m] {
+    if (m && m->player) m->player->CanDrag(true);
+  };
+  if (maxTower <= 2) {
+    allowDrag();
+    return;
+  }
+  Engine::Vec3 start = transform().position();
+  Engine::Vec3 away = start + Engine::Vec3((maxTower - 2) * 5.0f, 0, 0);
+  Engine::Ref<ViewPortHandler> self(this);
+  Engine::Tween::MoveLocal(gameObject(), away, 0.5f).SetDelay(1.0f).OnComplete([self, start, m, allowDrag] {
+    if (!self) return;
+    Engine::Tween::MoveLocal(self->gameObject(), start, 0.5f).SetDelay(1.0f).OnComplete([m, allowDrag] {
+      allowDrag();
+      if (!m || Data::GameData::Level() != 2 || !m->tut || !m->player) return;
+      auto* target = m->lvController->targetTower.get();
+      if (target && !target->floorList.empty())
+        m->tut->HandMove(m->player->transform().position(), target->floorList[0]->Position());
+    });
+  });
+}
+
+}  // namespace Controller
