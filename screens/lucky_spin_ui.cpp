@@ -43,6 +43,9 @@ void LuckySpinUI::Update() {
 
 void LuckySpinUI::GetReward() {
   if (Engine::PositionTween* needle = tween.get()) needle->setEnabled(false);
+  // The needle may have moved since the last update; the reward is where it stopped, so a
+  // second press after a failed video asks for the same one.
+  prizeID = NearestIndex();
   if (Panel::PanelWin* panel = win.get()) panel->coinSpin = Reward();
 }
 

@@ -1,0 +1,145 @@
+#include "content/boot_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/texts.h"
+#include "content/ui_sprites.h"
+#include "content/ui_widgets.h"
+#include "platform/tween_component.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/widget.h"
+#include "screens/loading.h"
+#include "screens/root_manager.h"
+#include "screens/theme_manager.h"
+
+namespace Content {
+namespace {
+
+namespace S = UiSprites;
+namespace W = Widgets;
+using Engine::Color;
+using Engine::Vec2;
+
+constexpr int kBackgroundOrder = -100;
+constexpr int kHeaderOrder = 50;
+constexpr int kLoadingOrder = 100;
+constexpr float kFadeSeconds = 0.5f;
+constexpr int kProgressSteps = 5;
+const Color kGold = Color::Hex(0xFFD166);
+
+// A loading bar that starts quickly, lingers in the middle and rushes to the end.
+std::shared_ptr<const Engine::AnimationCurve> LoadingCurve() {
+  return std::make_shared<const Engine::AnimationCurve>(
+      std::vector<Engine::CurveKey>{{0, 0}, {0.25f, 0.45f}, {0.6f, 0.6f}, {1, 1}});
+}
+
+Controller::Loading* BuildLoading(Engine::World& world) {
+  Engine::Object* root = world.CreateObject("Loading");
+  Controller::Loading* loading = root->AddComponent<Controller::Loading>();
+  Engine::Object& canvas = W::Canvas(world, "LoadingCanvas", kLoadingOrder, root);
+
+  Engine::Object& screen = W::ImageNode(canvas, "LoadingScreen", S::SPLASH, {0, 0}, Engine::kReferenceResolution);
+  screen.GetComponent<Engine::Widget>()->raycastTarget = true;
+  W::TermNode(screen, "Title", Texts::GAME_TITLE, {0, 420}, {1000, 200}, [] {
+    W::TextLook look = W::Caption(150);
+    look.color = kGold;
+    return look;
+  }());
+  Engine::Object& back = W::ImageNode(screen, "Bar", S::BAR_BACK, {0, -560}, S::kBarSize);
+  Engine::Image& fill = W::AddImage(W::Node(back, "Fill", {0, 0}, S::kBarSize), S::BAR_FILL);
+  fill.SetFillAmount(0);
+  W::TermNode(screen, "Caption", Texts::LOADING, {0, -650}, {700, 80}, W::Caption(48));
+
+  Engine::Object& fade = W::ImageNode(canvas, "Fade", S::DIM, {0, 0}, W::kCoverSize, {0, 0, 0, 0});
+  Engine::ColorTween* overlay = fade.AddComponent<Engine::ColorTween>();
+  overlay->from = {0.02f, 0.02f, 0.06f, 0};
+  overlay->to = {0.02f, 0.02f, 0.06f, 1};
+  overlay->duration = kFadeSeconds;
+  overlay->easing = Engine::Ease::InOutSine;
+  overlay->setEnabled(false);
+
+  loading->loading = &screen;
+  loading->fillLoading = &fill;
+  loading->curve = Engine::Easing(LoadingCurve());
+  loading->color = overlay;
+  return loading;
+}
+
+Engine::Toggle& ProgressStep(Engine::Object& parent, int index) {
+  const float spacing = 84;
+  const float x = (index - (kProgressSteps - 1) * 0.5f) * spacing;
+  Engine::Object& node = W::ImageNode(parent, "Step" + std::to_string(index + 1), S::STEP_OFF, {x, 0}, S::kStepSize);
+  Engine::Toggle* toggle = node.AddComponent<Engine::Toggle>();
+  // It shows progress; the player does not switch it.
+  toggle->interactable = false;
+  toggle->disabledTint = {1, 1, 1, 1};
+  toggle->setGraphic(&W::ImageNode(node, "Lit", S::STEP_ON, {0, 0}, S::kStepSize));
+  toggle->SetIsOnWithoutNotify(false);
+  return *toggle;
+}
+
+Controller::ThemeManager* BuildTheme(Engine::World& world, const BootSettings& settings) {
+  Engine::Object* root = world.CreateObject("ThemeManager");
+  Controller::ThemeManager* theme = root->AddComponent<Controller::ThemeManager>();
+
+  Engine::Object& background = W::Canvas(world, "Background", kBackgroundOrder, root);
+  W::ImageNode(background, "Landscape", S::HOME_BG, {0, 0}, Engine::kReferenceResolution);
+  theme->bg = &background;
+
+  Engine::Object& header = W::Canvas(world, "Header", kHeaderOrder, root);
+  theme->uiPanel = header.AddComponent<Engine::CanvasGroup>();
+
+  Engine::Object& coins = W::ImageNode(header, "CoinPill", S::PILL, {-330, 860}, {320, 96});
+  W::ImageNode(coins, "Coin", S::COIN, {-112, 2}, {84, 84});
+  theme->coinText = &W::LabelNode(coins, "CoinText", "0", {36, 4}, {220, 80}, W::Caption(54));
+
+  theme->levelText = &W::TermNode(header, "LevelText", Texts::LEVEL_CAPTION, {0, 862}, {520, 100}, W::Caption(76));
+
+  Engine::Object& progress = W::Node(header, "LevelProgress", {0, 772}, {440, 70});
+  W::ImageNode(progress, "Line", S::DIM, {0, 0}, {340, 10}, {0, 0, 0, 0.4f});
+  for (int i = 0; i < kProgressSteps; ++i) theme->levelProgress.emplace_back(&ProgressStep(progress, i));
+
+  W::TextLook conditionLook = W::Caption(48);
+  conditionLook.color = Color::Hex(0xFFF1B5);
+  theme->condition = &W::LabelNode(header, "Condition", "", {0, 696}, {960, 70}, conditionLook);
+  theme->conditions = Texts::ConditionTexts(world);
+
+  Engine::Button& hide = W::ButtonNode(header, "HideUiButton", S::ROUND_PURPLE, {440, 862}, {110, 110}, S::ICON_EYE);
+  // Only recording builds carry the switch at all.
+  hide.gameObject().SetActive(settings.marketing);
+  theme->hideUiButton = &hide;
+  return theme;
+}
+
+}  // namespace
+
+BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, const std::vector<BootPart>& parts) {
+  Texts::RegisterEnglish(world);
+  UiSprites::Register(world);
+
+  // Everything wakes once the whole scene exists, with its settings in place.
+  world.BeginConstruction();
+  BootObjects made;
+  Engine::Object* rootObject = world.CreateObject("RootManager");
+  made.root = rootObject->AddComponent<InitPlugin::RootManager>();
+  made.root->disEnableLog = settings.disEnableLog;
+  made.root->isTestNotification = settings.isTestNotification;
+  made.root->marketing = settings.marketing;
+  made.loading = BuildLoading(world);
+  made.theme = BuildTheme(world, settings);
+  for (const BootPart& part : parts)
+    if (part) part(world);
+  world.EndConstruction();
+  return made;
+}
+
+void RegisterBootScene(Engine::World& world, BootSettings settings, std::vector<BootPart> parts) {
+  world.scenes().Register(kBootScene, [&world, settings, parts = std::move(parts)](Engine::Scene&) {
+    BuildBootScene(world, settings, parts);
+  });
+}
+
+}  // namespace Content

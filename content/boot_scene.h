@@ -1,0 +1,46 @@
+// The boot scene: the objects that live for the whole run. This content makes the root, the
+// loader with its loading screen, bar and fade overlay, and the header with the home
+// background; the other subsystems' run-wide managers join through boot parts.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/world.h"
+
+namespace InitPlugin {
+class RootManager;
+}
+namespace Controller {
+class Loading;
+class ThemeManager;
+}  // namespace Controller
+
+namespace Content {
+
+inline constexpr const char* kBootScene = "Boot";
+
+// Build switches of the root.
+struct BootSettings {
+  bool disEnableLog = false;
+  bool isTestNotification = false;
+  bool marketing = false;  // shows the hide-UI button for recording store videos
+};
+
+// Adds one run-wide manager of another subsystem (sound, ads, analytics) to the boot scene
+// being built: new top-level objects made with world.CreateObject land in it.
+using BootPart = std::function<void(Engine::World& world)>;
+
+struct BootObjects {
+  InitPlugin::RootManager* root = nullptr;
+  Controller::Loading* loading = nullptr;
+  Controller::ThemeManager* theme = nullptr;
+};
+
+// The string table and the screens' drawings, then the root, the loader and the header,
+// then each part in order.
+BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, const std::vector<BootPart>& parts);
+void RegisterBootScene(Engine::World& world, BootSettings settings, std::vector<BootPart> parts);
+
+}  // namespace Content

@@ -1,0 +1,111 @@
+#include "content/home_scene.h"
+
+#include <string>
+
+#include "content/texts.h"
+#include "content/ui_sprites.h"
+#include "content/ui_widgets.h"
+#include "platform/tween_component.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/widget.h"
+#include "screens/home.h"
+#include "screens/panel_setting.h"
+
+namespace Content {
+namespace {
+
+namespace S = UiSprites;
+namespace W = Widgets;
+using Engine::Color;
+using Engine::Vec2;
+
+constexpr int kHomeOrder = 0;
+const Color kGold = Color::Hex(0xFFD166);
+
+// A gentle, endless pulse that draws the eye to the thing to tap.
+void Pulse(Engine::Object& node, float amount, float seconds) {
+  Engine::ScaleTween* pulse = node.AddComponent<Engine::ScaleTween>();
+  pulse->from = {1, 1, 1};
+  pulse->to = {1 + amount, 1 + amount, 1};
+  pulse->duration = seconds;
+  pulse->easing = Engine::Ease::InOutSine;
+  pulse->style = Engine::LoopStyle::PingPong;
+}
+
+Engine::Button& RoundWithCaption(Engine::Object& parent, const std::string& name, const char* sprite, const char* icon,
+                                 const char* term, Vec2 at) {
+  Engine::Button& button = W::ButtonNode(parent, name, sprite, at, S::kRoundSize, icon);
+  W::TermNode(button.gameObject(), "Caption", term, {0, -118}, {300, 60}, W::Caption(40));
+  return button;
+}
+
+Engine::Toggle& SettingRow(Engine::Object& card, const std::string& name, const char* term, float y) {
+  W::TextLook look = W::CardText(60);
+  look.alignment = Engine::TextAlignment::Left;
+  W::TermNode(card, name + "Label", term, {-120, y}, {440, 90}, look);
+  Engine::Object& node = W::ImageNode(card, name + "Toggle", S::SWITCH_TRACK, {230, y}, S::kSwitchSize);
+  Engine::Toggle* toggle = node.AddComponent<Engine::Toggle>();
+  toggle->setGraphic(&W::ImageNode(node, "On", S::SWITCH_ON, {0, 0}, S::kSwitchSize));
+  return *toggle;
+}
+
+Panel::PanelSetting& BuildSettings(Engine::Object& canvas) {
+  Engine::Object& panel = W::Node(canvas, "PanelSetting", {0, 0}, Engine::kReferenceResolution);
+  W::Dimmer(panel, "Dim", 0.6f);
+  Engine::Object& card = W::ImageNode(panel, "Card", S::PANEL_MEDIUM, {0, 0}, S::kPanelMediumSize);
+  Engine::Object& ribbon = W::ImageNode(card, "Ribbon", S::PANEL_TITLE, {0, 410}, S::kTitleSize);
+  W::TermNode(ribbon, "Title", Texts::SETTINGS, {0, 14}, {600, 100}, W::Caption(64));
+
+  Panel::PanelSetting* settings = panel.AddComponent<Panel::PanelSetting>();
+  settings->musicToggle = &SettingRow(card, "Music", Texts::MUSIC, 170);
+  settings->soundToggle = &SettingRow(card, "Sound", Texts::SOUND, 0);
+  settings->vibrationToggle = &SettingRow(card, "Vibration", Texts::VIBRATION, -170);
+
+  Engine::Button& close = W::ButtonNode(card, "Close", S::CLOSE, {370, 380}, {110, 110});
+  Engine::Ref<Engine::Object> panelRef(&panel);
+  close.onClick.AddListener(panel, [panelRef] {
+    if (panelRef) panelRef->SetActive(false);
+  });
+  panel.SetActive(false);
+  return *settings;
+}
+
+}  // namespace
+
+Controller::Home* BuildHomeScene(Engine::World& world) {
+  UiSprites::EnsureRegistered(world);
+  world.BeginConstruction();
+  Engine::Object& canvas = W::Canvas(world, "HomeCanvas", kHomeOrder);
+  Controller::Home* home = canvas.AddComponent<Controller::Home>();
+
+  Engine::Object& panel = W::Node(canvas, "HomePanel", {0, 0}, Engine::kReferenceResolution);
+  home->homePanel = panel.AddComponent<Engine::CanvasGroup>();
+
+  W::TextLook title = W::Caption(160);
+  title.color = kGold;
+  title.outlineWidth = 16;
+  W::TermNode(panel, "Title", Texts::GAME_TITLE, {0, 430}, {1040, 220}, title);
+
+  Engine::Object& playPulse = W::Node(panel, "PlayPulse", {0, -430}, {560, 200});
+  Pulse(playPulse, 0.06f, 0.7f);
+  home->playButton = &W::ButtonNode(playPulse, "PlayButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, "", Texts::PLAY, 100);
+  home->settingButton = &RoundWithCaption(panel, "SettingButton", S::ROUND_BLUE, S::ICON_GEAR, Texts::SETTINGS, {-340, -700});
+  home->mineButton = &RoundWithCaption(panel, "MineButton", S::ROUND_ORANGE, S::ICON_PICKAXE, Texts::MINE, {340, -700});
+
+  home->panelSetting = &BuildSettings(canvas);
+
+  // The mine screen is its own piece of work; until it lands this is an empty, inactive stand-in.
+  Engine::Object* mine = world.CreateObject("PanelMine", &canvas);
+  mine->SetActive(false);
+  home->panelMine = mine;
+
+  world.EndConstruction();
+  return home;
+}
+
+void RegisterHomeScene(Engine::World& world) {
+  world.scenes().Register(kHomeScene, [&world](Engine::Scene&) { BuildHomeScene(world); });
+}
+
+}  // namespace Content

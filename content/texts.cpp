@@ -1,0 +1,76 @@
+#include "content/texts.h"
+
+#include <utility>
+
+#include "platform/ui/localization.h"
+
+namespace Content::Texts {
+namespace {
+
+struct Entry {
+  std::string term;
+  std::string text;
+};
+
+const std::vector<Entry>& EnglishTable() {
+  static const std::vector<Entry> table = {
+      {LEVEL_CAPTION, "LEVEL {LEVEL_INDEX}"},
+      {REWARD_COIN, "+{COIN}"},
+      {LOADING, "Loading..."},
+      {GAME_TITLE, "SPIRELEAP"},
+      {PLAY, "PLAY"},
+      {SETTINGS, "SETTINGS"},
+      {MINE, "MINE"},
+      {MUSIC, "Music"},
+      {SOUND, "Sound"},
+      {VIBRATION, "Vibration"},
+      {HOME, "HOME"},
+      {REPLAY, "RETRY"},
+      {SKIP, "SKIP"},
+      {POWER, "POWER x2"},
+      {LEVEL_COMPLETE, "LEVEL COMPLETE!"},
+      {LEVEL_FAILED, "LEVEL FAILED"},
+      {CLAIM, "CLAIM +{COIN}"},
+      {NO_THANKS, "No thanks"},
+      {SKIP_LEVEL, "SKIP LEVEL"},
+      {TRY_AGAIN, "TRY AGAIN"},
+      {COMING_SOON, "COMING SOON"},
+      {COMING_SOON_DETAIL, "New towers are being built.\nCome back soon!"},
+      {HERO_FELL, "Your hero was defeated"},
+      {SPIN_HINT, "Stop the needle for a bigger reward!"},
+      {"CONDITION_0", "Defeat every tower"},
+      {"CONDITION_1", "Beat the boss"},
+      {"CONDITION_2", "Rescue the worker"},
+      {"CONDITION_3", "Free the princess"},
+      {"CONDITION_4", "Open the treasure"},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string ConditionTerm(int condition) { return "CONDITION_" + std::to_string(condition); }
+
+void RegisterEnglish(Engine::World& world) {
+  Engine::Localization& localization = Engine::Localization::Of(world);
+  for (const Entry& e : EnglishTable()) localization.SetText(kLanguage, e.term, e.text);
+}
+
+std::string English(const std::string& term) {
+  for (const Entry& e : EnglishTable())
+    if (e.term == term) return e.text;
+  return term;
+}
+
+std::vector<std::string> ConditionTexts(Engine::World& world) {
+  Engine::Localization& localization = Engine::Localization::Of(world);
+  std::vector<std::string> texts;
+  for (int i = 0; i < kConditionCount; ++i) {
+    const std::string term = ConditionTerm(i);
+    const std::string* text = localization.Find(term);
+    texts.push_back(text ? *text : English(term));
+  }
+  return texts;
+}
+
+}  // namespace Content::Texts

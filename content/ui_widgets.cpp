@@ -1,0 +1,107 @@
+#include "content/ui_widgets.h"
+
+#include <algorithm>
+
+#include "content/ui_sprites.h"
+#include "platform/ui/widget.h"
+#include "platform/world.h"
+
+namespace Content::Widgets {
+
+TextLook Caption(float size) {
+  TextLook look;
+  look.size = size;
+  look.outline = Engine::Color::Hex(0x1B1B2F, 0.9f);
+  look.outlineWidth = size * 0.09f;
+  return look;
+}
+
+TextLook CardText(float size) {
+  TextLook look;
+  look.size = size;
+  look.color = Engine::Color::Hex(0x5A3414);
+  return look;
+}
+
+Engine::Object& Canvas(Engine::World& world, const std::string& name, int sortOrder, Engine::Object* parent) {
+  Engine::Object* root = world.CreateObject(name, parent);
+  root->AddComponent<Engine::UiCanvas>()->sortOrder = sortOrder;
+  return *root;
+}
+
+Engine::Object& Node(Engine::Object& parent, const std::string& name, Engine::Vec2 position, Engine::Vec2 size) {
+  Engine::Object* node = parent.world().CreateObject(name, &parent);
+  node->transform().setLocalPosition({position.x, position.y, 0});
+  node->AddComponent<Engine::Widget>()->size = size;
+  return *node;
+}
+
+Engine::Image& AddImage(Engine::Object& node, const std::string& sprite, Engine::Color tint) {
+  Engine::Image* image = node.AddComponent<Engine::Image>();
+  image->sprite = sprite;
+  image->color = tint;
+  return *image;
+}
+
+Engine::Object& ImageNode(Engine::Object& parent, const std::string& name, const std::string& sprite,
+                          Engine::Vec2 position, Engine::Vec2 size, Engine::Color tint) {
+  Engine::Object& node = Node(parent, name, position, size);
+  AddImage(node, sprite, tint);
+  return node;
+}
+
+Engine::Label& AddLabel(Engine::Object& node, const std::string& text, const TextLook& look) {
+  Engine::Label* label = node.AddComponent<Engine::Label>();
+  label->text = text;
+  label->fontSize = look.size;
+  label->color = look.color;
+  label->bold = look.bold;
+  label->outlineColor = look.outline;
+  label->outlineWidth = look.outlineWidth;
+  label->alignment = look.alignment;
+  return *label;
+}
+
+Engine::Label& LabelNode(Engine::Object& parent, const std::string& name, const std::string& text,
+                         Engine::Vec2 position, Engine::Vec2 size, const TextLook& look) {
+  return AddLabel(Node(parent, name, position, size), text, look);
+}
+
+Engine::LocalizedLabel& TermNode(Engine::Object& parent, const std::string& name, const std::string& term,
+                                 Engine::Vec2 position, Engine::Vec2 size, const TextLook& look) {
+  Engine::Label& label = LabelNode(parent, name, "", position, size, look);
+  Engine::LocalizedLabel* localized = label.gameObject().AddComponent<Engine::LocalizedLabel>();
+  localized->SetTerm(term);
+  return *localized;
+}
+
+Engine::Button& ButtonNode(Engine::Object& parent, const std::string& name, const std::string& sprite,
+                           Engine::Vec2 position, Engine::Vec2 size, const std::string& icon,
+                           const std::string& captionTerm, float captionSize) {
+  Engine::Object& node = ImageNode(parent, name, sprite, position, size);
+  Engine::Button* button = node.AddComponent<Engine::Button>();
+  const bool hasCaption = !captionTerm.empty();
+  const float iconSide = std::min(size.y * 0.6f, UiSprites::kIconSize.x);
+  if (!icon.empty()) {
+    const Engine::Vec2 at = hasCaption ? Engine::Vec2{-size.x * 0.5f + iconSide * 0.5f + 34, 6} : Engine::Vec2{0, 6};
+    ImageNode(node, "Icon", icon, at, {iconSide, iconSide}).GetComponent<Engine::Image>()->preserveAspect = true;
+  }
+  if (hasCaption) {
+    const float shift = icon.empty() ? 0 : iconSide * 0.5f + 10;
+    TermNode(node, "Caption", captionTerm, {shift, 8}, {size.x - shift * 2 - 20, size.y * 0.7f}, Caption(captionSize));
+  }
+  return *button;
+}
+
+Engine::LocalizedLabel* ButtonCaption(Engine::Button& button) {
+  Engine::Object* caption = button.gameObject().Find("Caption");
+  return caption ? caption->GetComponent<Engine::LocalizedLabel>() : nullptr;
+}
+
+Engine::Object& Dimmer(Engine::Object& parent, const std::string& name, float alpha) {
+  Engine::Object& node = ImageNode(parent, name, UiSprites::DIM, {0, 0}, kCoverSize, {0.02f, 0.02f, 0.08f, alpha});
+  node.GetComponent<Engine::Widget>()->raycastTarget = true;
+  return node;
+}
+
+}  // namespace Content::Widgets
