@@ -53,7 +53,7 @@ std::string FormatLocalTime(LocalTime time) {
   local_days date = floor<days>(time);
   year_month_day ymd{date};
   hh_mm_ss<seconds> clock{time - date};
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                 static_cast<long>(clock.hours().count()), static_cast<long>(clock.minutes().count()),
