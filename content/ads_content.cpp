@@ -1,0 +1,107 @@
+#include "content/ads_content.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "content/ui_sprites.h"
+#include "content/ui_widgets.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_attribution.h"
+#include "platform/local/local_consent.h"
+#include "platform/local/local_reachability.h"
+#include "platform/local/local_remote_config.h"
+#include "platform/log.h"
+#include "platform/services/services.h"
+#include "platform/ui/widget.h"
+#include "services/ads_manager.h"
+#include "services/attribution_manager.h"
+#include "services/handle_analytics.h"
+
+namespace Content {
+namespace {
+
+namespace S = UiSprites;
+namespace W = Widgets;
+
+std::string InContent(Engine::World& world, const std::string& relative) {
+  return (std::filesystem::path(world.app().contentPath) / relative).string();
+}
+
+template <class T>
+void ReadNumber(const nlohmann::json& doc, const char* member, T& into) {
+  if (auto it = doc.find(member); it != doc.end() && it->is_number()) into = it->get<T>();
+}
+
+}  // namespace
+
+LoadingAdsOverlay BuildLoadingAdsOverlay(Engine::World& world, Engine::Object* parent) {
+  S::EnsureRegistered(world);
+  Engine::Object& overlay = W::Canvas(world, "LoadingAds", kLoadingAdsSortOrder, parent);
+  W::Dimmer(overlay, "Dim", 0.7f);
+  Engine::Object& card = W::ImageNode(overlay, "Card", S::PANEL_SHORT, {0, 0}, S::kPanelShortSize);
+  W::ImageNode(card, "Video", S::ICON_VIDEO, {0, 110}, {150, 150});
+  W::LabelNode(card, "Message", "Getting your video ready...", {0, -40}, {760, 80}, W::CardText(50));
+  W::LabelNode(card, "Hint", "It only takes a moment.", {0, -120}, {760, 60}, W::CardText(36));
+  Engine::Button& close = W::ButtonNode(card, "btn_X_ads", S::CLOSE, {380, 250}, S::kRoundSize);
+  overlay.SetActive(false);
+  return {&overlay, &close};
+}
+
+InitPlugin::AdsManager* BuildAdsObjects(Engine::World& world, const InitPlugin::ServiceConfig& config) {
+  // Every setting is in place before the managers wake.
+  world.BeginConstruction();
+  world.CreateObject("HandleAnalytics")->AddComponent<HandleAnalytics>();
+  world.CreateObject("AttributionManager")->AddComponent<InitPlugin::AttributionManager>()->appToken =
+      config.attributionAppToken;
+  Engine::Object* root = world.CreateObject("AdsManager");
+  InitPlugin::AdsManager* ads = root->AddComponent<InitPlugin::AdsManager>();
+  ads->sdkKeyMediation = config.adMediationAppKey;
+  ads->AD_UNIT_APPOPEN = config.appOpenAdUnitId;
+  LoadingAdsOverlay overlay = BuildLoadingAdsOverlay(world, root);
+  ads->_loadingAds = overlay.overlay;
+  ads->btn_X_ads = overlay.close;
+  world.EndConstruction();
+  return ads;
+}
+
+BootPart AdsBootPart(InitPlugin::ServiceConfig config) {
+  return [config = std::move(config)](Engine::World& world) { BuildAdsObjects(world, config); };
+}
+
+Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath) {
+  Engine::HouseAdSettings settings;
+  std::ifstream in(serviceConfigPath);
+  if (!in) return settings;
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object() || !doc.contains("houseAds") || !doc["houseAds"].is_object()) return settings;
+  const nlohmann::json& house = doc["houseAds"];
+  ReadNumber(house, "readySeconds", settings.readySeconds);
+  ReadNumber(house, "rewardedSeconds", settings.rewardedSeconds);
+  ReadNumber(house, "rewardedRevenueUsd", settings.rewardedRevenueUsd);
+  ReadNumber(house, "appOpenLoadSeconds", settings.appOpenLoadSeconds);
+  ReadNumber(house, "appOpenRevenueMicros", settings.appOpenRevenueMicros);
+  if (auto it = house.find("appOpenCurrency"); it != house.end() && it->is_string())
+    settings.appOpenCurrency = it->get<std::string>();
+  return settings;
+}
+
+void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& options) {
+  Engine::Services& services = Engine::ServicesOf(world);
+  std::string remoteFile = options.remoteConfigFile.empty()
+                               ? InContent(world, Engine::LocalRemoteConfig::kDefaultFile)
+                               : options.remoteConfigFile;
+  services.remoteConfig = std::make_shared<Engine::LocalRemoteConfig>(world, remoteFile);
+  services.adMediation = std::make_shared<Engine::LocalAdMediation>(world, options.houseAds);
+  services.appOpenAds = std::make_shared<Engine::LocalAppOpenAds>(world, options.houseAds);
+  services.consent = std::make_shared<Engine::LocalConsentService>(world);
+  auto log = std::make_shared<Engine::LocalEventLog>(
+      Engine::LocalEventLog::PathIn(options.dataPath.empty() ? world.app().dataPath : options.dataPath));
+  services.analytics = std::make_shared<Engine::LocalAnalytics>(world, log);
+  services.attribution = std::make_shared<Engine::LocalAttribution>(world, log);
+  Engine::InstallLocalReachability(world, options.offline);
+  Engine::Log::Info("Ad services: local house ads, consent form and remote config from " + remoteFile);
+}
+
+}  // namespace Content

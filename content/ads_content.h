@@ -1,0 +1,49 @@
+// How the ad layer looks and is put together: the waiting overlay with its close button, the
+// boot part that adds the ad manager, the analytics front and attribution with their settings,
+// and the choice of the house-ad, consent, configuration, analytics and network stand-ins
+// that play runs on this machine.
+#pragma once
+
+#include <string>
+
+#include "content/boot_scene.h"
+#include "platform/local/local_ads.h"
+#include "platform/ui/button.h"
+#include "platform/world.h"
+#include "services/service_config.h"
+
+namespace InitPlugin {
+class AdsManager;
+}
+
+namespace Content {
+
+inline constexpr int kLoadingAdsSortOrder = 560;  // over the screens, under the ads themselves
+
+struct LoadingAdsOverlay {
+  Engine::Object* overlay = nullptr;  // hidden until a request waits for a video
+  Engine::Button* close = nullptr;
+};
+
+// The "getting your video ready" overlay, under `parent`.
+LoadingAdsOverlay BuildLoadingAdsOverlay(Engine::World& world, Engine::Object* parent);
+
+// The ad manager with its overlay, the analytics front and the attribution manager.
+InitPlugin::AdsManager* BuildAdsObjects(Engine::World& world, const InitPlugin::ServiceConfig& config);
+BootPart AdsBootPart(InitPlugin::ServiceConfig config);
+
+// The house-ad tuning under "houseAds" of the service settings file; defaults where absent.
+Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath);
+
+struct LocalAdServiceOptions {
+  std::string dataPath;          // where events.db goes; empty: the world's data folder
+  std::string remoteConfigFile;  // empty: Data/RemoteConfig.json under the content folder
+  bool offline = false;          // the network counts as down whatever the interfaces say
+  Engine::HouseAdSettings houseAds;
+};
+
+// Installs the local remote configuration, house ads, consent form, analytics and attribution
+// (sharing one event log) and reachability in the world's services.
+void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& options);
+
+}  // namespace Content

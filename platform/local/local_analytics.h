@@ -1,0 +1,74 @@
+// Analytics on this machine: every event, with its parameters and the time it was logged,
+// is appended to an SQLite table in the save folder (<dataPath>/events.db), which the
+// attribution stand-in shares, so `spireleap events` can print what a run reported.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/live.h"
+#include "platform/services/analytics.h"
+#include "platform/world.h"
+
+struct sqlite3;
+
+namespace Engine {
+
+// One row of the event log.
+struct LoggedRecord {
+  std::string time;    // UTC, ISO 8601 with milliseconds
+  std::string source;  // "analytics" or "attribution"
+  std::string name;
+  std::string detail;  // JSON of the parameters, or empty
+};
+
+class LocalEventLog {
+ public:
+  static constexpr const char* kFileName = "events.db";
+  static std::string PathIn(const std::string& dataPath);
+
+  // Opens (or creates) the log, creating its folder; when it cannot, appends are logged as
+  // warnings and dropped, and the game goes on.
+  explicit LocalEventLog(const std::string& path);
+  ~LocalEventLog();
+  LocalEventLog(const LocalEventLog&) = delete;
+  LocalEventLog& operator=(const LocalEventLog&) = delete;
+
+  bool isOpen() const { return db_ != nullptr; }
+  // Each append is committed before it returns.
+  void Append(const std::string& source, const std::string& name, const std::string& detail);
+
+  // The last `tail` records (all when tail < 0), oldest first. False, with `error`, when the
+  // log cannot be read; a log that does not exist yet reads as empty.
+  static bool Read(const std::string& path, int tail, std::vector<LoggedRecord>& out, std::string& error);
+  // One line: time, source, name and, when present, the detail, tab-separated.
+  static std::string Format(const LoggedRecord& record);
+
+ private:
+  ::sqlite3* db_ = nullptr;
+};
+
+class LocalAnalytics : public Analytics {
+ public:
+  LocalAnalytics(World& world, std::shared_ptr<LocalEventLog> log);
+  ~LocalAnalytics() override { alive_->alive = false; }
+  LocalAnalytics(const LocalAnalytics&) = delete;
+  LocalAnalytics& operator=(const LocalAnalytics&) = delete;
+
+  // Answers "Available" on the next frame when the log is open, else a status saying why not.
+  void CheckAndFixDependencies(std::function<void(const std::string& status)> completion) override;
+  void SetCollectionEnabled(bool on) override;
+  void SetUserProperty(const std::string& name, const std::string& value) override;
+  void LogEvent(const std::string& name) override;
+  void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+  void Release() override;
+
+ private:
+  World& world_;
+  std::shared_ptr<LocalEventLog> log_;
+  std::shared_ptr<LiveToken> alive_;
+};
+
+}  // namespace Engine

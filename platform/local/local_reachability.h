@@ -1,0 +1,45 @@
+// Network reachability on this machine: reachable while a network interface other than
+// loopback is up and has an address; a forced-offline setting overrides it. A poll keeps the
+// world's app info in step with it, since the game reads reachability from there.
+#pragma once
+
+#include <memory>
+
+#include "platform/services/reachability.h"
+#include "platform/world.h"
+
+namespace Engine {
+
+class LocalReachability : public NetworkReachability {
+ public:
+  explicit LocalReachability(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
+  Reachability internetReachability() override;
+  bool forcedOffline() const { return forcedOffline_; }
+
+ private:
+  bool forcedOffline_;
+};
+
+// Whether an interface other than loopback is up with an IPv4 or IPv6 address.
+bool AnyNetworkInterfaceUp();
+
+// Copies the world's reachability service into its app info now and then every second of game
+// time (a world without the service is left as it is).
+class ReachabilityPoll : public System {
+ public:
+  static constexpr Phase kPhase = Phase::Input;
+  static constexpr double kIntervalSeconds = 1.0;
+  explicit ReachabilityPoll(World&) {}
+  static ReachabilityPoll& Of(World& world) { return world.GetSystem<ReachabilityPoll>(); }
+
+  void Refresh(World& world);
+  void Tick(World& world) override;
+
+ private:
+  double nextAt_ = 0;
+};
+
+// Installs a LocalReachability in the world's services and starts the poll.
+void InstallLocalReachability(World& world, bool forcedOffline);
+
+}  // namespace Engine

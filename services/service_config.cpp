@@ -1,0 +1,51 @@
+#include "services/service_config.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+
+namespace InitPlugin {
+namespace {
+
+void Read(const nlohmann::json& doc, const char* member, std::string& into) {
+  if (auto it = doc.find(member); it != doc.end() && it->is_string()) into = it->get<std::string>();
+}
+
+void Override(const char* variable, std::string& into) {
+  if (const char* value = std::getenv(variable); value && *value) into = value;
+}
+
+void Report(const char* what, const std::string& value, const char* variable) {
+  if (value.empty())
+    Engine::Log::Info(std::string(what) + " not set (" + variable + " or " + ServiceConfig::kFile +
+                      "); the service runs in its local mode");
+  else
+    Engine::Log::Info(std::string(what) + " set");
+}
+
+}  // namespace
+
+ServiceConfig ServiceConfig::Load(const std::string& path) {
+  ServiceConfig config;
+  if (std::ifstream in(path); in) {
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_object()) {
+      Read(doc, "adMediationAppKey", config.adMediationAppKey);
+      Read(doc, "appOpenAdUnitId", config.appOpenAdUnitId);
+      Read(doc, "attributionAppToken", config.attributionAppToken);
+    } else {
+      Engine::Log::Warning("Service settings: " + path + " is not a JSON object; using the environment only");
+    }
+  }
+  Override(kAppKeyVariable, config.adMediationAppKey);
+  Override(kAppOpenUnitVariable, config.appOpenAdUnitId);
+  Override(kAttributionTokenVariable, config.attributionAppToken);
+  Report("Ad mediation app key", config.adMediationAppKey, kAppKeyVariable);
+  Report("App-open ad unit id", config.appOpenAdUnitId, kAppOpenUnitVariable);
+  Report("Attribution app token", config.attributionAppToken, kAttributionTokenVariable);
+  return config;
+}
+
+}  // namespace InitPlugin
