@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
 
+#include "platform/local/local_analytics.h"
 #include "platform/local/local_notifications.h"
 
 namespace App {
@@ -17,6 +20,7 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  sim            play a level headless and print the result as JSON\n"
     "  notifications  list the scheduled comeback notifications [--data-dir DIR]\n"
+    "  events         print the analytics and attribution records [--data-dir DIR] [--tail N]\n"
     "  --help, -h     show this help\n"
     "  --version      show the version\n";
 
@@ -48,6 +52,38 @@ int Notifications(const std::vector<std::string>& args) {
   return 0;
 }
 
+// One line per recorded event, oldest first: time, source, name and parameters, tab-separated.
+int Events(const std::vector<std::string>& args) {
+  std::string dataDir;
+  int tail = -1;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--data-dir") {
+      if (++i == args.size()) return Usage("--data-dir needs a folder");
+      dataDir = args[i];
+    } else if (args[i] == "--tail") {
+      if (++i == args.size()) return Usage("--tail needs a number");
+      try {
+        size_t used = 0;
+        tail = std::stoi(args[i], &used);
+        if (used != args[i].size() || tail < 0) throw std::invalid_argument(args[i]);
+      } catch (const std::exception&) {
+        return Usage("--tail needs a number of 0 or more, not '" + args[i] + "'");
+      }
+    } else {
+      return Usage("unknown option '" + args[i] + "' for events");
+    }
+  }
+  std::string path = Engine::LocalEventLog::PathIn(dataDir);
+  std::vector<Engine::LoggedRecord> records;
+  std::string error;
+  if (!Engine::LocalEventLog::Read(path, tail, records, error)) {
+    std::fprintf(stderr, "spireleap: cannot read %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  for (const auto& r : records) std::printf("%s\n", Engine::LocalEventLog::Format(r).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args) {
@@ -60,6 +96,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   if (args[0] == "notifications") return Notifications(args);
+  if (args[0] == "events") return Events(args);
   if (args[0].rfind("-", 0) == 0) return Usage("unknown option '" + args[0] + "'");
   return Usage("unknown command '" + args[0] + "'");
 }
