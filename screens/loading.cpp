@@ -155,7 +155,12 @@ Engine::Routine Loading::LoadRoutine(bool fade, bool gamePlay, std::function<voi
   if (fade) {
     if (Engine::ColorTween* overlay = color.get()) overlay->PlayReverse();
     co_await XAL::Core::Yield::Wait05();
-    if (Engine::ColorTween* overlay = color.get()) overlay->setEnabled(false);
+    if (Engine::ColorTween* overlay = color.get()) {
+      // The wait can end in the very frame the reverse would have, just before it: finish it
+      // by hand so the screen is left fully uncovered.
+      overlay->SetTweenFactor(0);
+      overlay->setEnabled(false);
+    }
   } else {
     if (Engine::Object* screen = loading.get()) screen->SetActive(false);
     if (Engine::Image* bar = fillLoading.get()) bar->SetFillAmount(0);
