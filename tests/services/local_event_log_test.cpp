@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_attribution.h"
+#include "tests/services/local_fixture.h"
+
+namespace AdsTest {
+namespace {
+
+using Engine::LocalEventLog;
+using Engine::LoggedRecord;
+
+std::vector<LoggedRecord> ReadAll(const std::string& path, int tail = -1) {
+  std::vector<LoggedRecord> records;
+  std::string error;
+  EXPECT_TRUE(LocalEventLog::Read(path, tail, records, error)) << error;
+  return records;
+}
+
+// Runs the spireleap binary and gives its standard output and exit status.
+std::pair<std::string, int> RunSpireleap(const std::string& arguments) {
+  std::string command = std::string(SPIRELEAP_BINARY) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 256> buffer{};
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  return {out, WEXITSTATUS(status)};
+}
+
+TEST_F(LocalServicesFixture, AnalyticsEventsAndRevenueRecordsLandInTheLogInOrder) {
+  auto log = std::make_shared<LocalEventLog>(EventsPath());
+  ASSERT_TRUE(log->isOpen());
+  Engine::LocalAnalytics analytics(world, log);
+  Engine::LocalAttribution attribution(world, log);
+  analytics.LogEvent("LEVEL_WIN_0007");
+  analytics.LogEvent("ad_impression", {{"ad_platform", std::string("AdMob")}, {"value", 1.5}});
+  attribution.TrackAdRevenue({"admob_sdk", 1.5, "EUR", "", "", ""});
+
+  std::vector<LoggedRecord> records = ReadAll(EventsPath());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].source, "analytics");
+  EXPECT_EQ(records[0].name, "LEVEL_WIN_0007");
+  EXPECT_EQ(records[0].detail, "");
+  EXPECT_EQ(records[1].detail, R"([{"name":"ad_platform","value":"AdMob"},{"name":"value","value":1.5}])");
+  EXPECT_EQ(records[2].source, "attribution");
+  EXPECT_EQ(records[2].name, "ad_revenue");
+  EXPECT_NE(records[2].detail.find(R"("currency":"EUR")"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(records[0].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
+      << records[0].time;
+}
+
+TEST_F(LocalServicesFixture, TailKeepsTheNewestRecordsOldestFirst) {
+  auto log = std::make_shared<LocalEventLog>(EventsPath());
+  Engine::LocalAnalytics analytics(world, log);
+  for (const char* name : {"A", "B", "C", "D"}) analytics.LogEvent(name);
+  std::vector<LoggedRecord> records = ReadAll(EventsPath(), 2);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].name, "C");
+  EXPECT_EQ(records[1].name, "D");
+}
+
+TEST_F(LocalServicesFixture, MissingLogReadsAsEmpty) { EXPECT_TRUE(ReadAll(EventsPath()).empty()); }
+
+TEST_F(LocalServicesFixture, DependencyCheckAnswersAvailableOnTheNextFrame) {
+  Engine::LocalAnalytics analytics(world, std::make_shared<LocalEventLog>(EventsPath()));
+  std::string status;
+  analytics.CheckAndFixDependencies([&status](const std::string& s) { status = s; });
+  EXPECT_EQ(status, "");
+  runner.Step();
+  EXPECT_EQ(status, Engine::Analytics::kDependenciesAvailable);
+}
+
+TEST_F(LocalServicesFixture, UnusableLogAnswersUnavailable) {
+  std::filesystem::create_directories(dataDir / "events.db" / "in-the-way");
+  auto log = std::make_shared<LocalEventLog>(EventsPath());
+  EXPECT_FALSE(log->isOpen());
+  Engine::LocalAnalytics analytics(world, log);
+  std::string status;
+  analytics.CheckAndFixDependencies([&status](const std::string& s) { status = s; });
+  runner.Step();
+  EXPECT_NE(status, Engine::Analytics::kDependenciesAvailable);
+  analytics.LogEvent("LEVEL_PLAY_0001");  // dropped, and the game goes on
+}
+
+TEST_F(LocalServicesFixture, AttributionStartNeverRecordsTheToken) {
+  auto log = std::make_shared<LocalEventLog>(EventsPath());
+  Engine::LocalAttribution attribution(world, log);
+  std::string sinkLines;
+  bool launchTracked = false;
+  Engine::AttributionConfig config;
+  config.appToken = "secret-token-123";
+  config.logSink = [&sinkLines](std::string_view line) { sinkLines.append(line); };
+  config.onLaunchTracked = [&launchTracked](const Engine::TrackingReport&) { launchTracked = true; };
+  attribution.Start(config);
+  runner.Step();
+  EXPECT_TRUE(launchTracked);
+  std::vector<LoggedRecord> records = ReadAll(EventsPath());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name, "start");
+  EXPECT_EQ(records[0].detail.find("secret-token-123"), std::string::npos);
+  EXPECT_EQ(sinkLines.find("secret-token-123"), std::string::npos);
+  EXPECT_NE(sinkLines.find("app token set"), std::string::npos);
+}
+
+TEST_F(LocalServicesFixture, EventsCommandPrintsOneRecordPerLine) {
+  {
+    auto log = std::make_shared<LocalEventLog>(EventsPath());
+    Engine::LocalAnalytics analytics(world, log);
+    for (const char* name : {"OPEN_HOME", "LEVEL_PLAY_0001", "LEVEL_WIN_0001"}) analytics.LogEvent(name);
+  }
+  auto [all, status] = RunSpireleap("events --data-dir " + dataDir.string());
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::regex_match(all, std::regex(R"((\S+\tanalytics\t(OPEN_HOME|LEVEL_PLAY_0001|LEVEL_WIN_0001)\n){3})")))
+      << all;
+  auto [tail, tailStatus] = RunSpireleap("events --data-dir " + dataDir.string() + " --tail 1");
+  EXPECT_EQ(tailStatus, 0);
+  EXPECT_NE(tail.find("\tLEVEL_WIN_0001\n"), std::string::npos);
+  EXPECT_EQ(tail.find("OPEN_HOME"), std::string::npos);
+}
+
+struct UsageCase {
+  const char* name;
+  const char* arguments;
+};
+
+class EventsCommandUsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(EventsCommandUsageTest, ExitsWithAUsageError) { EXPECT_EQ(RunSpireleap(GetParam().arguments).second, 2); }
+
+INSTANTIATE_TEST_SUITE_P(Arguments, EventsCommandUsageTest,
+                         testing::Values(UsageCase{"UnknownOption", "events --since yesterday"},
+                                         UsageCase{"TailWithoutNumber", "events --tail"},
+                                         UsageCase{"TailNotANumber", "events --tail many"},
+                                         UsageCase{"NegativeTail", "events --tail -3"},
+                                         UsageCase{"DataDirWithoutFolder", "events --data-dir"}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace AdsTest

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/local/local_remote_config.h"
+#include "platform/services/services.h"
+#include "services/ads_manager.h"
+#include "tests/services/local_fixture.h"
+
+namespace AdsTest {
+namespace {
+
+using Engine::LocalRemoteConfig;
+
+class LocalRemoteConfigTest : public LocalServicesFixture {
+ public:
+  std::string Write(const std::string& text) {
+    std::filesystem::create_directories(dataDir);
+    std::string path = (dataDir / "remote.json").string();
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  // Fetches and reports whether the fetch succeeded.
+  bool Fetch(LocalRemoteConfig& config) {
+    bool completed = false;
+    config.FetchAsync(std::chrono::seconds(0), [&completed] { completed = true; });
+    EXPECT_FALSE(completed) << "the completion waits for the main thread's next turn";
+    runner.Step();
+    EXPECT_TRUE(completed);
+    return config.LastFetchSucceeded();
+  }
+};
+
+TEST_F(LocalRemoteConfigTest, FetchedValuesShowOnlyAfterActivation) {
+  LocalRemoteConfig config(world, Write(R"({"Time_ResumeGame": "30", "AdSetting_ResumeGame": 0})"));
+  config.SetDefaults({{"Time_ResumeGame", int64_t{15}}, {"CMP_RESET_GAME", std::string("5,8")}});
+  ASSERT_TRUE(Fetch(config));
+  EXPECT_EQ(config.GetString("Time_ResumeGame"), "15");
+  config.Activate();
+  EXPECT_EQ(config.GetString("Time_ResumeGame"), "30");
+  EXPECT_EQ(config.GetString("AdSetting_ResumeGame"), "0");
+  EXPECT_EQ(config.GetString("CMP_RESET_GAME"), "5,8") << "the default stands in for a missing server value";
+  EXPECT_EQ(config.GetString("level_show_rate"), "");
+}
+
+struct BadFileCase {
+  const char* name;
+  const char* text;  // nullptr: no file at all
+};
+
+class LocalRemoteConfigFailureTest : public LocalRemoteConfigTest, public testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(LocalRemoteConfigFailureTest, FailsTheFetch) {
+  std::string path = GetParam().text ? Write(GetParam().text) : (dataDir / "missing.json").string();
+  LocalRemoteConfig config(world, path);
+  EXPECT_FALSE(Fetch(config));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LocalRemoteConfigFailureTest,
+                         testing::Values(BadFileCase{"Missing", nullptr}, BadFileCase{"NotJson", "Time_ResumeGame=30"},
+                                         BadFileCase{"NotAnObject", "[1, 2]"},
+                                         BadFileCase{"NestedValue", R"({"Time_ResumeGame": {"value": 30}})"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(LocalRemoteConfigTest, OfflineFetchFails) {
+  world.app().reachability = Engine::Reachability::NotReachable;
+  LocalRemoteConfig config(world, Write(R"({"Time_ResumeGame": "30"})"));
+  EXPECT_FALSE(Fetch(config));
+}
+
+TEST_F(LocalServicesFixture, AdManagerReadsTheShippedServerValues) {
+  Install();
+  world.BeginConstruction();
+  auto* ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
+  world.EndConstruction();
+  runner.Step();
+  EXPECT_EQ(ads->Timer_Resume, 30);
+  EXPECT_EQ(ads->AdSetting_Resume, 1);
+  EXPECT_EQ(ads->SettingShowCMP, (std::vector<int32_t>{5, 8, 15, 19, 24}));
+  EXPECT_EQ(ads->SettingShowRate, (std::vector<int32_t>{4, 10, 26, 56, 100, 186}));
+  EXPECT_FALSE(ads->adsTestMode);
+}
+
+TEST_F(LocalServicesFixture, OverriddenConfigurationFileThatIsMissingLeavesTheRunWithoutAds) {
+  Content::LocalAdServiceOptions options;
+  options.remoteConfigFile = (dataDir / "nowhere.json").string();
+  Install(options);
+  world.BeginConstruction();
+  auto* ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
+  world.EndConstruction();
+  runner.RunFor(5);
+  EXPECT_EQ(ads->Timer_Resume, 10);
+  EXPECT_FALSE(ads->IsAdAvailable());
+  EXPECT_FALSE(ads->IsAvailableVideo());
+}
+
+}  // namespace
+}  // namespace AdsTest
