@@ -1,0 +1,115 @@
+#include "screens/home.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "boot_fixture.h"
+#include "core/game_data.h"
+#include "screens/panel_setting.h"
+#include "screens/root_manager.h"
+
+namespace {
+
+using Data::GameData;
+
+class HomeTest : public BootFixture {
+ protected:
+  void SetUp() override {
+    world.app().reachability = Engine::Reachability::NotReachable;
+    fakes.remoteConfig->fetch.Set(Engine::FakeAnswer::Silent());
+    // Not a fresh install, so event names carry no version.
+    GameData::SetVersion(InitPlugin::VersionWithoutDots(world.app().version));
+    world.scenes().Register("Game", [this](Engine::Scene&) { world.CreateObject("GameMarker"); });
+  }
+  void Start() {
+    BootAndFinish({AdsPart(), AnalyticsPart()});
+    home = Controller::Home::Instance.get();
+    ASSERT_NE(home, nullptr);
+  }
+  bool Logged(const std::string& name) const {
+    auto names = Events();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  Engine::Object& PanelSettingObject() const { return home->panelSetting->gameObject(); }
+
+  Controller::Home* home = nullptr;
+};
+
+TEST_F(HomeTest, HomeShowsTheBackgroundAndLogsItsOpening) {
+  Start();
+  EXPECT_TRUE(boot.theme->bg->activeSelf());
+  EXPECT_TRUE(Logged("OPEN_HOME"));
+  EXPECT_FALSE(home->panelMine->activeSelf());
+  EXPECT_TRUE(home->homePanel->gameObject().activeSelf());
+}
+
+TEST_F(HomeTest, TheLoadersMineFlagOpensTheMineOnceAndIsCleared) {
+  Content::RegisterHomeScene(world);
+  boot = Content::BuildBootScene(world, {}, {});
+  boot.loading->activeMine = true;
+  runner.RunFor(6);
+  home = Controller::Home::Instance.get();
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->panelMine->activeSelf());
+  EXPECT_TRUE(home->homePanel->gameObject().activeSelf());
+  EXPECT_FALSE(boot.loading->activeMine);
+  world.scenes().LoadScene("UI");
+  runner.Step();
+  EXPECT_FALSE(Controller::Home::Instance->panelMine->activeSelf());
+}
+
+TEST_F(HomeTest, PlayLoadsTheGameBehindTheLoadingBar) {
+  Start();
+  Tap(home->playButton->gameObject());
+  EXPECT_TRUE(LoadingShown());
+  ASSERT_TRUE(runner.RunUntil([this] { return ActiveScene() == "Game"; }, 5));
+}
+
+TEST_F(HomeTest, MineOpensTheMinePanelAndHidesTheHomePanel) {
+  Start();
+  Tap(home->mineButton->gameObject());
+  EXPECT_TRUE(home->panelMine->activeSelf());
+  EXPECT_FALSE(home->homePanel->gameObject().activeSelf());
+}
+
+TEST_F(HomeTest, SettingsShowTheSavedValuesAndWriteEachSwitch) {
+  GameData::SetMusic(true);
+  GameData::SetSound(false);
+  GameData::SetVibration(true);
+  Start();
+  Tap(home->settingButton->gameObject());
+  ASSERT_TRUE(PanelSettingObject().activeSelf());
+  Panel::PanelSetting& panel = *home->panelSetting;
+  EXPECT_TRUE(panel.musicToggle->isOn());
+  EXPECT_FALSE(panel.soundToggle->isOn());
+  EXPECT_TRUE(panel.vibrationToggle->isOn());
+
+  Tap(panel.musicToggle->gameObject());
+  Tap(panel.soundToggle->gameObject());
+  EXPECT_FALSE(GameData::Music());
+  EXPECT_TRUE(GameData::Sound());
+  EXPECT_TRUE(GameData::Vibration());
+
+  Tap(*PanelSettingObject().Find("Close"));
+  EXPECT_FALSE(PanelSettingObject().activeSelf());
+  GameData::SetVibration(false);
+  Tap(home->settingButton->gameObject());
+  EXPECT_FALSE(panel.musicToggle->isOn());
+  EXPECT_TRUE(panel.soundToggle->isOn());
+  EXPECT_FALSE(panel.vibrationToggle->isOn());
+}
+
+TEST_F(HomeTest, OpeningSettingsWritesNothing) {
+  GameData::SetMusic(false);
+  Start();
+  int musicChanges = 0;
+  auto id = GameData::OnMusicChanged.Add([&] { ++musicChanges; });
+  Tap(home->settingButton->gameObject());
+  GameData::OnMusicChanged.Remove(id);
+  EXPECT_EQ(musicChanges, 0);
+  EXPECT_FALSE(GameData::Music());
+}
+
+}  // namespace
