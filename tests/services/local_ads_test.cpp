@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/local/local_ads.h"
+#include "platform/local/local_analytics.h"
+#include "platform/services/services.h"
+#include "platform/ui/label.h"
+#include "services/ads_manager.h"
+#include "tests/services/local_fixture.h"
+
+namespace AdsTest {
+namespace {
+
+using Engine::LocalAdMediation;
+using Engine::LocalAppOpenAd;
+using Engine::LocalAppOpenAds;
+
+// What the house network reported, in order.
+struct NetworkLog {
+  explicit NetworkLog(LocalAdMediation& network) {
+    network.rewardedVideoAvailable.Add([this](const Engine::AdInfo&) { events.push_back("available"); });
+    network.rewardedVideoOpened.Add([this](const Engine::AdInfo&) { events.push_back("opened"); });
+    network.rewardedVideoRewarded.Add(
+        [this](const Engine::RewardPlacement& p, const Engine::AdInfo&) { events.push_back("rewarded " + p.name); });
+    network.rewardedVideoClosed.Add([this](const Engine::AdInfo&) { events.push_back("closed"); });
+    network.rewardedVideoShowFailed.Add(
+        [this](const Engine::ServiceError&, const Engine::AdInfo&) { events.push_back("show failed"); });
+    network.impressionDataReady.Add([this](const std::optional<Engine::ImpressionData>& d) {
+      events.push_back("impression");
+      impression = d;
+    });
+  }
+  std::vector<std::string> events;
+  std::optional<Engine::ImpressionData> impression;
+};
+
+class LocalAdMediationTest : public LocalServicesFixture {
+ public:
+  LocalAdMediationTest() : network(world, Settings()), log(network) {}
+  static Engine::HouseAdSettings Settings() {
+    Engine::HouseAdSettings s;
+    s.readySeconds = 2;
+    s.rewardedSeconds = 5;
+    s.rewardedRevenueUsd = 0.02;
+    return s;
+  }
+  Engine::Object* Close() const { return network.overlay()->Find("Close"); }
+  std::string Countdown() const { return network.overlay()->Find("Countdown")->GetComponent<Engine::Label>()->text; }
+
+  LocalAdMediation network;
+  NetworkLog log;
+};
+
+TEST_F(LocalAdMediationTest, VideoIsReadyAShortTimeAfterTheStart) {
+  runner.RunFor(3);
+  EXPECT_FALSE(network.IsRewardedVideoAvailable()) << "not before the service starts";
+  network.Init("");
+  runner.RunFor(1.9);
+  EXPECT_FALSE(network.IsRewardedVideoAvailable());
+  runner.RunFor(0.2);
+  EXPECT_TRUE(network.IsRewardedVideoAvailable());
+  EXPECT_EQ(log.events, std::vector<std::string>{"available"});
+}
+
+TEST_F(LocalAdMediationTest, VideoCountsDownEarnsItsRewardAndClosesOnlyThen) {
+  network.Init("");
+  runner.RunFor(2.1);
+  network.ShowRewardedVideo("Home");
+  ASSERT_NE(network.overlay(), nullptr);
+  EXPECT_FALSE(network.IsRewardedVideoAvailable());
+  EXPECT_EQ(log.events, (std::vector<std::string>{"available", "opened", "impression"}));
+  ASSERT_TRUE(log.impression && log.impression->revenue);
+  EXPECT_DOUBLE_EQ(*log.impression->revenue, 0.02);
+  EXPECT_EQ(log.impression->placement, "Home");
+
+  runner.RunFor(1.5);
+  EXPECT_EQ(Countdown(), "Reward in 4 s");
+  EXPECT_FALSE(Close()->activeSelf());
+  runner.RunFor(3.6);
+  EXPECT_EQ(Countdown(), "Reward earned!");
+  EXPECT_TRUE(Close()->activeSelf());
+  EXPECT_EQ(log.events.back(), "rewarded Home");
+
+  Tap(*Close());
+  EXPECT_EQ(network.overlay(), nullptr);
+  EXPECT_EQ(log.events.back(), "closed");
+  runner.RunFor(2.1);
+  EXPECT_TRUE(network.IsRewardedVideoAvailable()) << "ready again a short time after the show";
+}
+
+TEST_F(LocalAdMediationTest, ShowWithoutAReadyVideoFails) {
+  network.Init("");
+  network.ShowRewardedVideo();
+  runner.Step();
+  EXPECT_EQ(network.overlay(), nullptr);
+  EXPECT_EQ(log.events, std::vector<std::string>{"show failed"});
+}
+
+TEST_F(LocalServicesFixture, RewardedVideoThroughTheAdManagerPaysAndIsReported) {
+  Install();
+  world.BeginConstruction();
+  auto* ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
+  world.EndConstruction();
+  auto network = std::static_pointer_cast<LocalAdMediation>(Engine::ServicesOf(world).adMediation);
+  ASSERT_TRUE(runner.RunUntil([&] { return ads->IsAvailableVideo(); }, 5));
+  std::vector<bool> answers;
+  ads->ShowVideoReward([&answers](bool ok) { answers.push_back(ok); });
+  ASSERT_NE(network->overlay(), nullptr);
+  ASSERT_TRUE(runner.RunUntil([&] { return network->overlay()->Find("Close")->activeSelf(); }, 10));
+  runner.Step();
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  Tap(*network->overlay()->Find("Close"));
+  EXPECT_EQ(network->overlay(), nullptr);
+  EXPECT_FALSE(ads->isShowingVideoReweard);
+
+  std::vector<Engine::LoggedRecord> records;
+  std::string error;
+  ASSERT_TRUE(Engine::LocalEventLog::Read(EventsPath(), -1, records, error)) << error;
+  int analyticsImpressions = 0, attributionRevenues = 0;
+  for (const auto& r : records) {
+    if (r.source == "analytics" && r.name == "ad_impression" && r.detail.find("ironSource") != std::string::npos)
+      ++analyticsImpressions;
+    if (r.source == "attribution" && r.name == "ad_revenue" && r.detail.find("ironsource_sdk") != std::string::npos)
+      ++attributionRevenues;
+  }
+  EXPECT_EQ(analyticsImpressions, 1);
+  EXPECT_EQ(attributionRevenues, 1);
+}
+
+class LocalAppOpenAdsTest : public LocalServicesFixture {
+ public:
+  LocalAppOpenAdsTest() : service(world, Settings()) {}
+  static Engine::HouseAdSettings Settings() {
+    Engine::HouseAdSettings s;
+    s.appOpenLoadSeconds = 0.5f;
+    s.appOpenRevenueMicros = 4500;
+    s.appOpenCurrency = "EUR";
+    return s;
+  }
+  std::optional<Engine::AppOpenLoad> LoadOne() {
+    std::optional<Engine::AppOpenLoad> result;
+    service.Load("unit", Engine::ScreenOrientation::Portrait, [&result](const Engine::AppOpenLoad& r) { result = r; });
+    runner.RunUntil([&result] { return result.has_value(); }, 2);
+    return result;
+  }
+  LocalAppOpenAds service;
+};
+
+TEST_F(LocalAppOpenAdsTest, LoadGivesACardThatShowsOncePaysAndCloses) {
+  double started = world.time().time;
+  std::optional<Engine::AppOpenLoad> load = LoadOne();
+  ASSERT_TRUE(load && load->ad);
+  EXPECT_GE(world.time().time - started, 0.5 - 1e-6);
+  auto ad = std::static_pointer_cast<LocalAppOpenAd>(load->ad);
+  std::vector<std::string> events;
+  std::optional<Engine::AdValue> paid;
+  ad->opened.Add([&events] { events.push_back("opened"); });
+  ad->closed.Add([&events] { events.push_back("closed"); });
+  ad->failedToShow.Add([&events](const Engine::ServiceError&) { events.push_back("failed"); });
+  ad->paid.Add([&paid](const Engine::AdValue& v) { paid = v; });
+  ad->Show();
+  ASSERT_NE(ad->card(), nullptr);
+  EXPECT_EQ(events, std::vector<std::string>{"opened"});
+  EXPECT_EQ(paid, (Engine::AdValue{4500, "EUR"}));
+  Tap(*ad->card()->Find("Close"));
+  EXPECT_EQ(ad->card(), nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed"}));
+  ad->Show();
+  runner.Step();
+  EXPECT_EQ(events.back(), "failed");
+}
+
+TEST_F(LocalAppOpenAdsTest, OfflineLoadFails) {
+  world.app().reachability = Engine::Reachability::NotReachable;
+  std::optional<Engine::AppOpenLoad> load = LoadOne();
+  ASSERT_TRUE(load);
+  EXPECT_TRUE(load->error.has_value());
+  EXPECT_EQ(load->ad, nullptr);
+}
+
+TEST_F(LocalAppOpenAdsTest, PlayButtonClosesTheCardToo) {
+  std::optional<Engine::AppOpenLoad> load = LoadOne();
+  auto ad = std::static_pointer_cast<LocalAppOpenAd>(load->ad);
+  int closes = 0;
+  ad->closed.Add([&closes] { ++closes; });
+  ad->Show();
+  Tap(*ad->card()->Find("Play"));
+  EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
+}  // namespace AdsTest
