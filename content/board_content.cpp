@@ -24,6 +24,8 @@ using SoundManager::SoundData;
 using Rig = std::shared_ptr<const Engine::SkeletonData>;
 
 const Color kLabelInk = Color::Hex(0x2A2238);
+// Small enough that neighbours' labels on one floor stay apart.
+constexpr float kLabelSize = 0.5f;
 
 // Highlight colours: the tower's other floors breathe a soft white, the drop candidate gold.
 const std::array<Color, 4> kHighlight{Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.38f}, Color{1, 0.8f, 0.25f, 0.5f},
@@ -70,8 +72,8 @@ struct PropKind {
 };
 
 // Items by id: potion, bear trap, gem, worker, princess in her cage, chest, level-up star.
-constexpr PropKind kItems[] = {{"item_potion", 1.15f},   {"item_trap", 1.0f},  {"item_gem", 1.1f},
-                               {"item_worker", 1.8f},    {"item_princess", 2.35f}, {"item_chest", 1.1f},
+constexpr PropKind kItems[] = {{"item_potion", 1.15f}, {"item_trap", 1.0f},       {"item_gem", 1.1f},
+                               {"item_worker", 1.95f}, {"item_princess", 2.65f}, {"item_chest", 1.1f},
                                {"item_lvup", 1.2f}};
 // Weapons by id - 1: sword, hammer, mace, dagger, axe.
 constexpr PropKind kWeapons[] = {{"weapon_sword", 1.5f}, {"weapon_hammer", 1.5f}, {"weapon_mace", 1.5f},
@@ -196,7 +198,7 @@ Engine::PrefabOf<Item::BaseItem> PropTemplate(const std::string& name, const Rig
     auto* item = root.AddComponent<Item::BaseItem>();
     item->kind = kind;
     item->anim = AddRig(root, rig, BoardLayers::kItem);
-    item->statText = AddLabel(root, labelY, 0.55f);
+    item->statText = AddLabel(root, labelY, kLabelSize);
   });
 }
 
@@ -270,7 +272,7 @@ BoardContent BuildBoardContent(Engine::World& world) {
     root.setLayer(kHeroLayer);
     auto* hero = root.AddComponent<Character::Player>();
     // Drawn over the enemies it lands next to and is dragged across.
-    SetUpCharacter(*hero, root, heroRig, Data::ItemKind::Player, 10, kCharacterLabelY, 0.55f);
+    SetUpCharacter(*hero, root, heroRig, Data::ItemKind::Player, 10, kCharacterLabelY, kLabelSize);
     hero->collectFx = AddCollectFx(root, 0.9f);
     hero->radius = 0.7f;
     hero->cellMask = Engine::Physics::LayerBit(kCellLayer);
@@ -284,7 +286,7 @@ BoardContent BuildBoardContent(Engine::World& world) {
   Engine::PrefabOf<Engine::Component> arrow = c.arrow;
   c.enemy = Template<Character::Enemy>("Enemy", [bruteRig, arrow](Object& root) {
     auto* enemy = root.AddComponent<Character::Enemy>();
-    SetUpCharacter(*enemy, root, bruteRig, Data::ItemKind::Enemy, 0, kCharacterLabelY, 0.55f);
+    SetUpCharacter(*enemy, root, bruteRig, Data::ItemKind::Enemy, 0, kCharacterLabelY, kLabelSize);
     enemy->arrowPrefab = arrow;
   });
 

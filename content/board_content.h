@@ -44,7 +44,7 @@ inline constexpr float kAnchorX[] = {-0.4f, 0.45f, 1.3f, 2.05f};
 inline constexpr float kStandY = 0.05f;
 inline constexpr Engine::Vec3 kSpawnPoint{-1.6f, 0.05f, 0};
 // Where stat labels sit above an object's feet.
-inline constexpr float kCharacterLabelY = 1.9f;
+inline constexpr float kCharacterLabelY = 2.05f;
 inline constexpr float kItemLabelY = 1.2f;
 
 // The backdrop's place for a row of towers whose bases are at `towerBaseY`: its root goes on

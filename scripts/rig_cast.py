@@ -291,13 +291,15 @@ def ogre_head(b):
     hr, s = b.head_r, b.s
     cy = hr * 0.88
     skin, shade = "#d98c5f", "#bf7448"
-    return [poly([(-hr * 0.7, cy + hr * 0.2), (-hr * 1.35, cy + hr * 0.55), (-hr * 0.85, cy - hr * 0.15)], shade),
+    return [poly([(-hr * 0.7, cy + hr * 0.2), (-hr * 1.4, cy + hr * 0.6), (-hr * 0.85, cy - hr * 0.15)], shade),
             circle(0, cy, hr, skin),
-            # The big underbite with two tusks is what makes it an ogre.
-            ellipse(hr * 0.35, cy - hr * 0.5, hr * 1.5, hr * 0.85, shade),
-            poly([(hr * 0.05, cy - hr * 0.35), (hr * 0.15, cy + hr * 0.05), (hr * 0.28, cy - hr * 0.35)], "#fff6dc"),
-            poly([(hr * 0.7, cy - hr * 0.35), (hr * 0.8, cy + hr * 0.0), (hr * 0.92, cy - hr * 0.35)], "#fff6dc"),
-            ellipse(hr * 0.95, cy + hr * 0.2, hr * 0.35, hr * 0.3, skin)]
+            ellipse(hr * 0.95, cy - hr * 0.05, hr * 0.34, hr * 0.3, shade),
+            # A wide grin with two tusks standing up from the lower jaw.
+            bare(rect(hr * 0.45, cy - hr * 0.5, hr * 0.9, 0.05 * s, "#5a2a1a", r=0.02 * s)),
+            poly([(hr * 0.12, cy - hr * 0.48), (hr * 0.2, cy - hr * 0.15), (hr * 0.3, cy - hr * 0.48)], "#fff6dc",
+                 ow=0.025),
+            poly([(hr * 0.62, cy - hr * 0.48), (hr * 0.7, cy - hr * 0.18), (hr * 0.8, cy - hr * 0.48)], "#fff6dc",
+                 ow=0.025)]
 
 
 def crown(colour="#f5c542", gem="#e2384f", lift=1.0):
@@ -405,17 +407,18 @@ def princess_front_hair(b):
 
 
 def cage(r):
-    """Bars in front, a roof, a floor; the door (front bars) swings up on its own bone."""
+    """Bars behind and in front of her; the front bars are a door hinged on the cage's side,
+    which opens by folding flat against its hinge."""
     r.bone("cage", "flip", 0, 0)
-    r.bone("door", "cage", 0.5, 1.55)
-    w, top = 1.0, 1.55
+    w, top = 1.0, 1.7
+    r.bone("door", "cage", w / 2, 0)
     back = [rect(-w / 2 + 0.2 * i, top / 2, 0.04, top, "#5d6270", outline=None) for i in range(6)]
     r.slot("cageBack", "cage", 1, [bare(rect(0, top / 2, w, top, "#00000022"))] + back)
     r.slot("cageFloor", "cage", 2, [rect(0, 0.04, w + 0.12, 0.1, "#6b7080", r=0.03)])
-    bars = [rect(-w + 0.1 + 0.2 * i, -top / 2, 0.05, top, "#8d94a5", r=0.02) for i in range(5)]
-    bars.append(rect(-w / 2, -top + 0.2, w, 0.06, "#8d94a5", r=0.02))
-    bars.append(rect(-w / 2, -0.35, w, 0.06, "#8d94a5", r=0.02))
-    bars.append(circle(-0.08, -top / 2, 0.07, GOLD))
+    bars = [rect(-w + 0.1 + 0.2 * i, top / 2, 0.05, top, "#8d94a5", r=0.02) for i in range(5)]
+    bars.append(rect(-w / 2, 0.25, w, 0.06, "#8d94a5", r=0.02))
+    bars.append(rect(-w / 2, top - 0.3, w, 0.06, "#8d94a5", r=0.02))
+    bars.append(circle(-w + 0.08, top / 2, 0.07, GOLD))
     r.slot("door", "door", 16, bars)
     r.slot("cageRoof", "cage", 17, [poly([(-w / 2 - 0.1, top), (w / 2 + 0.1, top), (0, top + 0.35)], "#6b7080"),
                                     circle(0, top + 0.38, 0.06, GOLD)])
@@ -435,13 +438,13 @@ def princess():
     a.tr("hip", [(0, 0, 0), (0.6, 0, -0.02, "inOutSine"), (1.2, 0, 0)])
     r.anim("idle", a)
     a = Anim(0.6)  # the door swings up and she hops out of the corner
-    a.rot("door", [(0, 0), (0.25, 115, "outBack"), (0.6, 110)])
+    a.sc("door", [(0, 1, 1), (0.06, 1.06, 1), (0.25, 0.1, 1, "outBack"), (0.6, 0.12, 1)])
     a.tr("root", [(0, 0, 0), (0.25, 0, 0), (0.4, 0.1, 0.2, "outQuad"), (0.6, 0, 0, "inQuad")])
     a.rot("armF", [(0, 20), (0.4, 160, "outBack"), (0.6, 150)])
     a.rot("armB", [(0, 160), (0.4, -160, "outBack"), (0.6, -150)])
     r.anim("free", a)
     w = H.win(r)
-    w.rot("door", [(0, 110)])
+    w.sc("door", [(0, 0.12, 1)])
     return r
 
 

@@ -20,7 +20,7 @@ def _flash(a, t):
 def _hit_colour(a, r, slots):
     for s in slots:
         if r.has_slot(s):
-            a.color(s, [(0, "#ffffff"), (0.04, "#ff6b6b"), (0.2, "#ffffff")])
+            a.color(s, [(0, "#ffffff"), (0.04, "#ff9a9a"), (0.2, "#ffffff")])
 
 
 # ---------------------------------------------------------------- wolf
@@ -33,7 +33,7 @@ GREY_LIGHT = "#c9cfdb"
 def wolf():
     r = Rig("enemy_wolf")
     # A little smaller than drawn so it keeps to one place on a floor.
-    r.bone("flip", sx=-0.85, sy=0.85)
+    r.bone("flip", sx=-0.85 * H.CAST_SCALE, sy=0.85 * H.CAST_SCALE)
     r.bone("root", "flip")
     r.bone("body", "root", 0, 0.55)
     r.bone("head", "body", 0.38, 0.18)
@@ -136,7 +136,7 @@ SLIME_DARK = "#6a4fd0"
 
 def slime():
     r = Rig("enemy_slime")
-    r.bone("flip", sx=-1)
+    r.bone("flip", sx=-H.CAST_SCALE, sy=H.CAST_SCALE)
     r.bone("root", "flip")
     r.bone("body", "root", 0, 0)
     r.bone("face", "body", 0.12, 0.42)
@@ -206,7 +206,7 @@ CREAM = "#ffd9a0"
 
 def dragon():
     r = Rig("boss_dragon")
-    r.bone("flip", sx=-1)
+    r.bone("flip", sx=-H.CAST_SCALE, sy=H.CAST_SCALE)
     r.bone("root", "flip")
     r.bone("hip", "root", 0, 0.4)
     r.bone("torso", "hip", 0, 0)

@@ -9,6 +9,8 @@ from rigkit import Anim, Rig, bare, capsule, circle, ellipse, poly, rect
 import rig_weapons
 
 SHADOW = "#1b1526"
+# The cast is drawn larger than its proportions so it reads at phone size.
+CAST_SCALE = 1.18
 
 
 class Body:
@@ -32,7 +34,7 @@ def build(name, look, body, facing=1):
     accessory functions (see the callers); returns the rig, with no animations yet."""
     r = Rig(name)
     b = body
-    r.bone("flip", sx=facing)
+    r.bone("flip", sx=facing * CAST_SCALE, sy=CAST_SCALE)
     r.bone("root", "flip")
     r.bone("hip", "root", 0, b.hip_y)
     r.bone("torso", "hip", 0, 0)
@@ -67,8 +69,8 @@ def build(name, look, body, facing=1):
     r.slot("weapon", "weapon", 12, rig_weapons.shapes(look.get("weapon", "none"), b.s))
     r.slot("armF", "armF", 13, [capsule((0, 0), (0, -b.arm), b.limb_w, look["sleeve"])])
     r.slot("handF", "handF", 14, look.get("hand_f", lambda b: [circle(0, 0, 0.09 * b.s, look["hand"])])(b))
-    r.slot("flash", "fx", 15, [bare(circle(0.25 * b.s, 0.1, 0.32 * b.s, "#ffffff")),
-                               bare(poly(star(0.25 * b.s, 0.1, 0.5 * b.s, 0.16 * b.s, 8), "#fff6c8"))],
+    r.slot("flash", "fx", 15, [bare(circle(0.55 * b.s, 0.1, 0.3 * b.s, "#ffffff")),
+                               bare(poly(star(0.55 * b.s, 0.1, 0.48 * b.s, 0.16 * b.s, 8), "#fff6c8"))],
            color="#ffffff00")
     return r
 
@@ -210,7 +212,7 @@ def hit(r, name="hit1"):
     a.rot("armB", [(0, 0), (0.06, -35), (0.3, 0)])
     for slot in ("torso", "head", "armF", "armB", "legF", "legB"):
         if r.has_slot(slot):
-            a.color(slot, [(0, "#ffffff"), (0.04, "#ff6b6b"), (0.2, "#ffffff")])
+            a.color(slot, [(0, "#ffffff"), (0.04, "#ff9a9a"), (0.2, "#ffffff")])
     return r.anim(name, a)
 
 
@@ -298,15 +300,16 @@ def flash(a, t):
 
 # Swings: (wind-up angle of the front arm, strike angle, body lean, lunge).
 SWINGS = {
-    "slash": (200, 40, -14, 0.18),
-    "slash_up": (-20, 170, 10, 0.12),
-    "thrust": (60, 95, -18, 0.3),
-    "smash": (210, 20, -22, 0.12),
-    "chop": (190, 55, -16, 0.15),
-    "sweep": (30, 120, -10, 0.2),
-    "jab": (70, 95, -12, 0.28),
-    "hook": (40, 110, -20, 0.2),
-    "upper": (-10, 160, 8, 0.16),
+    # Wind-ups stay off the face: low behind the body, or up behind the head (past 200).
+    "slash": (-60, 115, -14, 0.18),
+    "slash_up": (-30, 175, 10, 0.12),
+    "thrust": (40, 95, -18, 0.3),
+    "smash": (235, 25, -22, 0.12),
+    "chop": (225, 60, -16, 0.15),
+    "sweep": (-40, 120, -10, 0.2),
+    "jab": (60, 95, -12, 0.28),
+    "hook": (-30, 105, -20, 0.2),
+    "upper": (-20, 165, 8, 0.16),
 }
 
 
