@@ -1,0 +1,549 @@
+#include "core/level_model.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "core/game_utils.h"
+
+namespace Rules {
+
+using XAL::Core::GameUtils;
+
+const char* StatusName(Status status) {
+  switch (status) {
+    case Status::Ready:
+      return "ready";
+    case Status::Won:
+      return "won";
+    case Status::Lost:
+      return "lost";
+    case Status::Stuck:
+      return "stuck";
+  }
+  return "?";
+}
+
+std::string Move::ToString() const { return std::to_string(towerId) + ":" + std::to_string(floorId); }
+
+const TowerState* BoardState::Tower(int towerId) const {
+  for (const TowerState& t : towers)
+    if (t.towerId == towerId) return &t;
+  return nullptr;
+}
+
+const FloorState* BoardState::Floor(int towerId, int floorId) const {
+  const TowerState* t = Tower(towerId);
+  if (!t) return nullptr;
+  for (const FloorState& f : t->floors)
+    if (f.floorId == floorId) return &f;
+  return nullptr;
+}
+
+Move BoardState::HeroPlace() const {
+  for (const TowerState& t : towers)
+    for (const FloorState& f : t.floors)
+      if (f.uid == heroFloor) return {t.towerId, f.floorId};
+  return {-1, -1};
+}
+
+namespace {
+
+void Erase(std::vector<int>& list, int value) {
+  auto it = std::find(list.begin(), list.end(), value);
+  if (it != list.end()) list.erase(it);
+}
+
+bool IsRescue(int itemId) { return itemId == 3 || itemId == 4 || itemId == 5; }
+
+bool EmptyTower(const TowerState& t) {
+  return std::all_of(t.floors.begin(), t.floors.end(), [](const FloorState& f) { return f.EmptyFloor(); });
+}
+
+bool HoldsHero(const TowerState& t, int heroFloor) {
+  return std::any_of(t.floors.begin(), t.floors.end(), [&](const FloorState& f) { return f.uid == heroFloor; });
+}
+
+// Floors renumbered from the bottom after one left or arrived.
+void Sort(TowerState& t) {
+  for (size_t i = 0; i < t.floors.size(); ++i) t.floors[i].floorId = static_cast<int>(i);
+}
+
+// The level controller's choice of the hero's tower and the tower under attack.
+void PickTowers(BoardState& s, bool towerChanged) {
+  for (int i = static_cast<int>(s.towers.size()) - 1; i >= 0; --i)
+    if (!HoldsHero(s.towers[i], s.heroFloor) && EmptyTower(s.towers[i])) s.towers.erase(s.towers.begin() + i);
+  s.playerTower = s.towers.empty() ? -1 : s.towers.front().towerId;
+  s.targetTower = -1;
+  for (const TowerState& t : s.towers)
+    if (!EmptyTower(t) && !HoldsHero(t, s.heroFloor)) {
+      s.targetTower = t.towerId;
+      break;
+    }
+  s.towerChanged = towerChanged;
+}
+
+// One drop and all that follows it, in the order the game runs it. Once the level is won
+// or lost nothing else counts.
+class Turn {
+ public:
+  explicit Turn(BoardState& state) : s_(state) {}
+
+  void Drop(int towerId, int floorId) {
+    TowerState* tower = TowerById(towerId);
+    FloorState* landing = nullptr;
+    if (tower)
+      for (FloorState& f : tower->floors)
+        if (f.floorId == floorId) {
+          landing = &f;
+          break;
+        }
+    if (!landing) throw std::invalid_argument("no floor " + Move{towerId, floorId}.ToString() + " is in play");
+    Land(landing->uid);
+    if (!Over() && bossPending_) {
+      bossPending_ = false;
+      FightBoss();
+    }
+    if (!Over()) s_.status = canDrag_ ? Status::Ready : Status::Stuck;
+  }
+
+ private:
+  bool Over() const { return s_.status == Status::Won || s_.status == Status::Lost; }
+  void Win() {
+    if (!Over()) s_.status = Status::Won;
+  }
+  void Lose() {
+    if (!Over()) s_.status = Status::Lost;
+  }
+  const Piece& P(int index) const { return s_.piece(index); }
+
+  TowerState* TowerById(int towerId) {
+    for (TowerState& t : s_.towers)
+      if (t.towerId == towerId) return &t;
+    return nullptr;
+  }
+  FloorState* FloorByUid(int uid, TowerState** owner = nullptr) {
+    for (TowerState& t : s_.towers)
+      for (FloorState& f : t.floors)
+        if (f.uid == uid) {
+          if (owner) *owner = &t;
+          return &f;
+        }
+    return nullptr;
+  }
+  FloorState* HeroFloor() { return FloorByUid(s_.heroFloor); }
+
+  bool CanAttack(int enemy) const { return s_.power > P(enemy).stat; }
+  void ApplyText(const std::string& text) { s_.power = GameUtils::ApplyStat(s_.power, text); }
+
+  // The release: the floor hand-over, then the first landing case that matches.
+  void Land(int uid) {
+    if (uid != s_.heroFloor) {
+      s_.heroFloor = uid;
+      if (!s_.rewardLevel) UpdateChange();
+    }
+    FloorState* f = HeroFloor();
+    if (!f) {
+      // The landing floor itself was handed over: the hero stands on a hidden floor.
+      s_.heroFloor = -1;
+      return;
+    }
+    if (f->items.size() > 2) {
+      AllItemDone(uid);
+      return;
+    }
+    if (!f->items.empty()) {
+      int item = f->items.back();
+      if (IsRescue(P(item).id) && !f->enemies.empty()) {
+        int guard = f->enemies.front();
+        if (CanAttack(guard))
+          Kill(guard);
+        else
+          Lose();
+        return;
+      }
+      TakeItem(item);
+      return;
+    }
+    if (!f->weapons.empty()) {
+      int weapon = f->weapons.front();
+      s_.weaponId = P(weapon).id;
+      ApplyText(P(weapon).text);
+      Done(weapon, false);
+      return;
+    }
+    if (!f->enemies.empty()) {
+      int enemy = f->enemies.front();
+      // An archer the hero can beat shoots, is dodged and then struck: the same end.
+      if (CanAttack(enemy))
+        Kill(enemy);
+      else
+        Lose();
+      return;
+    }
+    canDrag_ = true;
+  }
+
+  // A floor of the tower under attack moves to the hero's tower when one is empty.
+  void UpdateChange() {
+    TowerState* target = TowerById(s_.targetTower);
+    TowerState* player = TowerById(s_.playerTower);
+    if (!target || !player) return;
+    if (target->floors.size() < 2) return;
+    auto empty =
+        std::find_if(target->floors.begin(), target->floors.end(), [](const FloorState& f) { return f.EmptyFloor(); });
+    if (empty == target->floors.end()) return;
+    target->floors.erase(empty);
+    Sort(*target);
+    player = TowerById(s_.playerTower);
+    FloorState added;
+    added.uid = s_.nextFloorUid++;
+    player->floors.insert(player->floors.begin(), std::move(added));
+    Sort(*player);
+  }
+
+  // Direct pick-ups on landing, with the death check the release makes right after.
+  void TakeItem(int item) {
+    const Piece& p = P(item);
+    switch (p.id) {
+      case 0:
+      case 2:
+      case 6: {
+        ApplyText(p.text);
+        bool dies = s_.power <= 0;
+        Done(item, false);
+        if (dies) Lose();
+        break;
+      }
+      case 1:
+        // The item strikes first and is hidden after its animation, so the death check
+        // comes before the item is done.
+        ApplyText(p.text);
+        if (s_.power <= 0) {
+          Lose();
+          return;
+        }
+        Done(item, false);
+        break;
+      case 3: {
+        bool dies = s_.power <= 0;
+        Done(item, false);
+        if (dies) Lose();
+        break;
+      }
+      case 4:
+        if (s_.power <= 0) {
+          Lose();
+          return;
+        }
+        Done(item, false);
+        break;
+      case 5:
+        if (s_.power <= 0) {
+          Lose();
+          return;
+        }
+        Done(item, false);
+        Win();
+        break;
+      default:
+        if (s_.power <= 0) Lose();
+        break;
+    }
+  }
+
+  // The hero's blow lands and the enemy's text is taken in; its hiding continues the turn.
+  void Kill(int enemy) {
+    ApplyText(P(enemy).text);
+    Done(enemy, true);
+  }
+
+  // An object has finished: its floor and tower forget it, then the hero's turn check.
+  void Done(int piece, bool canAttackEnemy) {
+    TowerState* tower = nullptr;
+    FloorState* f = FloorByUid(P(piece).floor, &tower);
+    if (f) {
+      Erase(f->baseItems, piece);
+      Erase(f->enemies, piece);
+      Erase(f->bosses, piece);
+      Erase(f->items, piece);
+      Erase(f->weapons, piece);
+      TowerCheck(*tower);
+    }
+    if (Over()) return;
+    Check(canAttackEnemy);
+  }
+
+  // An emptied tower counts only when it is the one the step counter names.
+  void TowerCheck(TowerState& tower) {
+    if (!EmptyTower(tower) || s_.step != tower.towerId) return;
+    s_.step += 1;
+    if (s_.step >= s_.maxTower) {
+      Win();
+      return;
+    }
+    PickTowers(s_, true);
+    bossPending_ = true;
+  }
+
+  // The hero's turn goes on after every finished object.
+  void Check(bool canAttackEnemy) {
+    if (s_.power < 1) return;
+    if (s_.step >= s_.maxTower) {
+      Win();
+      return;
+    }
+    FloorState* f = HeroFloor();
+    if (!f) return;
+    std::function<void()> continuation = [this] { canDrag_ = true; };
+    if (!f->enemies.empty()) {
+      int target = f->enemies.front();
+      if (canAttackEnemy)
+        continuation = [this, target] {
+          if (CanAttack(target))
+            Kill(target);
+          else
+            canDrag_ = true;
+        };
+    } else if (!f->items.empty()) {
+      int item = f->items.back();
+      if (IsRescue(P(item).id)) {
+        DelayedPickup(item);
+        return;
+      }
+    }
+    CheckBowEnemy(continuation);
+  }
+
+  // Right after a tower is cleared the volley is skipped once.
+  void CheckBowEnemy(const std::function<void()>& continuation) {
+    if (s_.towerChanged) {
+      s_.towerChanged = false;
+      continuation();
+      return;
+    }
+    std::vector<int> shooters = Shooters();
+    if (shooters.empty()) {
+      continuation();
+      return;
+    }
+    for (size_t i = 0; i + 1 < shooters.size(); ++i) Arrow(shooters[i]);
+    int last = shooters.back();
+    FloorState* hero = HeroFloor();
+    bool canDodge = hero && P(last).floor == hero->uid && hero->enemies.front() == last;
+    if (canDodge) {
+      // The hero dodges and strikes its own target: the first enemy of its floor, which
+      // is this archer.
+      Kill(last);
+      return;
+    }
+    Arrow(last);
+    continuation();
+  }
+
+  // The target tower's archers in firing order: those not first on their floor come
+  // first, the last found first; then those first on their floor, bottom up.
+  std::vector<int> Shooters() {
+    std::vector<int> order;
+    TowerState* target = TowerById(s_.targetTower);
+    if (!target) return order;
+    for (const FloorState& f : target->floors)
+      for (size_t i = 0; i < f.enemies.size(); ++i) {
+        if (P(f.enemies[i]).id != 6) continue;
+        if (i != 0)
+          order.insert(order.begin(), f.enemies[i]);
+        else
+          order.push_back(f.enemies[i]);
+      }
+    return order;
+  }
+
+  void Arrow(int archer) {
+    std::string text = P(archer).text;
+    std::replace(text.begin(), text.end(), '+', '-');
+    ApplyText(text);
+  }
+
+  // A worker, princess or chest reached from the turn check: the hero runs to it and the
+  // level ends once it is done.
+  void DelayedPickup(int item) {
+    Done(item, false);
+    Win();
+  }
+
+  // A floor of more than two items opens all of them at once; none applies its value.
+  void AllItemDone(int uid) {
+    TowerState* tower = nullptr;
+    FloorState* f = FloorByUid(uid, &tower);
+    canDrag_ = true;
+    f->items.clear();
+    f->baseItems.clear();
+    TowerCheck(*tower);
+  }
+
+  // The camera has reached the boss tower: the fight runs without a drag.
+  void FightBoss() {
+    TowerState* target = TowerById(s_.targetTower);
+    if (!target || !target->bossTower || target->floors.empty()) return;
+    const FloorState& floor0 = target->floors.front();
+    if (floor0.bosses.empty()) return;
+    int boss = floor0.bosses.front();
+    canDrag_ = false;
+    if (!CanAttack(boss)) {
+      Lose();
+      return;
+    }
+    ApplyText(P(boss).text);
+    Done(boss, false);
+  }
+
+  BoardState& s_;
+  bool canDrag_ = false;
+  bool bossPending_ = false;
+};
+
+FloorState& FloorFor(TowerState& tower, int floorId, int& nextUid) {
+  for (FloorState& f : tower.floors)
+    if (f.floorId == floorId) return f;
+  FloorState f;
+  f.uid = nextUid++;
+  f.floorId = floorId;
+  tower.floors.push_back(std::move(f));
+  return tower.floors.back();
+}
+
+int AddPiece(std::vector<Piece>& pieces, Data::ItemKind kind, int id, const Data::StatInfo& s, int floorUid) {
+  Piece p;
+  p.kind = kind;
+  p.id = id;
+  p.look = kind == Data::ItemKind::Enemy ? s.Weapon : 0;
+  p.text = s.Dame;
+  p.stat = GameUtils::Stat(s.Dame);
+  p.floor = floorUid;
+  pieces.push_back(std::move(p));
+  return static_cast<int>(pieces.size()) - 1;
+}
+
+}  // namespace
+
+BoardState StartState(const Data::LevelInfo& info) {
+  auto pieces = std::make_shared<std::vector<Piece>>();
+  BoardState s;
+  int maxTower = 0;
+  for (const auto& e : info.enemies) maxTower = std::max(maxTower, e.Tower);
+  for (const auto& i : info.item) maxTower = std::max(maxTower, i.Tower);
+  const int count = maxTower + 1 + (info.boss.empty() ? 0 : 1);
+  for (int i = 0; i < count; ++i) s.towers.push_back(TowerState{i, false, {}});
+  s.maxTower = count;
+
+  FloorState heroFloor;
+  heroFloor.uid = s.nextFloorUid++;
+  s.towers[0].floors.push_back(heroFloor);
+  s.heroFloor = heroFloor.uid;
+  s.power = GameUtils::Stat(info.player.at(0).Dame);
+
+  for (const auto& e : info.enemies) {
+    FloorState& f = FloorFor(s.towers.at(e.Tower), e.Floor, s.nextFloorUid);
+    int k = AddPiece(*pieces, Data::ItemKind::Enemy, e.id, e, f.uid);
+    f.enemies.push_back(k);
+    f.baseItems.insert(f.baseItems.begin(), k);
+  }
+  if (!info.boss.empty()) {
+    TowerState& last = s.towers.back();
+    last.bossTower = true;
+    FloorState f;
+    f.uid = s.nextFloorUid++;
+    int k = AddPiece(*pieces, Data::ItemKind::Boss, info.boss[0].id + 1, info.boss[0], f.uid);
+    f.bosses.push_back(k);
+    f.baseItems.push_back(k);
+    last.floors.push_back(std::move(f));
+  }
+  for (const auto& w : info.weapon) {
+    FloorState& f = FloorFor(s.towers.at(w.Tower), w.Floor, s.nextFloorUid);
+    int k = AddPiece(*pieces, Data::ItemKind::Weapon, w.id, w, f.uid);
+    f.weapons.push_back(k);
+    f.baseItems.push_back(k);
+  }
+  for (const auto& i : info.item) {
+    FloorState& f = FloorFor(s.towers.at(i.Tower), i.Floor, s.nextFloorUid);
+    int k = AddPiece(*pieces, Data::ItemKind::Item, i.id, i, f.uid);
+    if (IsRescue(i.id)) {
+      f.baseItems.insert(f.baseItems.begin(), k);
+      f.items.insert(f.items.begin(), k);
+    } else {
+      f.baseItems.push_back(k);
+      f.items.push_back(k);
+    }
+  }
+  s.rewardLevel = info.item.size() > 2 &&
+                  std::all_of(info.item.begin(), info.item.end(), [](const Data::StatInfo& i) { return i.id == 5; });
+  for (TowerState& t : s.towers)
+    if (!t.bossTower)
+      std::stable_sort(t.floors.begin(), t.floors.end(),
+                       [](const FloorState& a, const FloorState& b) { return a.floorId < b.floorId; });
+  s.pieces = std::move(pieces);
+  PickTowers(s, false);
+  return s;
+}
+
+std::vector<Move> CandidateMoves(const BoardState& state) {
+  std::vector<Move> moves;
+  auto add = [&](int towerId) {
+    const TowerState* t = state.Tower(towerId);
+    if (!t) return;
+    for (const FloorState& f : t->floors) {
+      Move m{towerId, f.floorId};
+      if (std::find(moves.begin(), moves.end(), m) == moves.end()) moves.push_back(m);
+    }
+  };
+  add(state.targetTower);
+  add(state.playerTower);
+  add(state.HeroPlace().towerId);
+  return moves;
+}
+
+bool Consumes(const BoardState& state, const Move& move) {
+  const FloorState* f = state.Floor(move.towerId, move.floorId);
+  return f && f->Actionable();
+}
+
+Outcome Apply(BoardState& state, int towerId, int floorId) {
+  if (state.status != Status::Ready)
+    throw std::invalid_argument(std::string("the level is ") + StatusName(state.status) + "; no drop is taken");
+  Turn(state).Drop(towerId, floorId);
+  return {state.power, state.status};
+}
+
+std::string Key(const BoardState& s) {
+  std::string key;
+  auto put = [&](int v) {
+    key += std::to_string(v);
+    key += ',';
+  };
+  put(s.power);
+  put(s.step);
+  put(s.towerChanged);
+  put(s.playerTower);
+  put(s.targetTower);
+  put(static_cast<int>(s.status));
+  put(s.HeroPlace().towerId);
+  for (const TowerState& t : s.towers) {
+    key += 'T';
+    put(t.towerId);
+    // A floor whose objects left only its list of anchors makes the order of empty floors
+    // matter to which floor is handed over next; keep them all then.
+    bool odd =
+        std::any_of(t.floors.begin(), t.floors.end(), [](const FloorState& f) { return f.EmptyFloor() && !f.Blank(); });
+    for (const FloorState& f : t.floors) {
+      if (f.Blank() && !odd) continue;
+      key += f.uid == s.heroFloor ? 'H' : 'F';
+      for (const auto* list : {&f.baseItems, &f.enemies, &f.bosses, &f.items, &f.weapons}) {
+        for (int k : *list) put(k);
+        key += '|';
+      }
+    }
+  }
+  return key;
+}
+
+}  // namespace Rules

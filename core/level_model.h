@@ -1,0 +1,111 @@
+// The rules of a level as a discrete model: the board as the hero sees it between drags,
+// and what one drop does once every fight, pick-up, arrow and tower change has run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/level_data.h"
+
+namespace Rules {
+
+// Where a level stands after a drop. Stuck: the hero can no longer be dragged, yet the
+// level is neither won nor lost (a turn check that stops on a power below 1, or the hero
+// attached to a floor that was just taken away).
+enum class Status { Ready, Won, Lost, Stuck };
+
+const char* StatusName(Status status);
+
+// One object placed by the level data; it never changes during play.
+struct Piece {
+  Data::ItemKind kind = Data::ItemKind::Enemy;
+  int id = 0;    // enemy kind (6 an archer), boss kind + 1, item kind or weapon kind
+  int look = 0;  // the Weapon look of an enemy; 0 otherwise
+  std::string text;
+  int stat = 0;   // the number of the text
+  int floor = 0;  // uid of the floor it stands on
+};
+
+// A floor in play. The lists hold indices into the level's pieces, in the board's orders.
+struct FloorState {
+  int uid = 0;                 // the model's own name, stable for the whole level
+  int floorId = 0;             // the board's name at this moment
+  std::vector<int> baseItems;  // anchor order; empty means the floor counts as empty
+  std::vector<int> enemies;
+  std::vector<int> bosses;
+  std::vector<int> items;
+  std::vector<int> weapons;
+
+  bool EmptyFloor() const { return baseItems.empty(); }
+  // Something a landing acts on: a boss is fought only from the camera's arrival.
+  bool Actionable() const { return !enemies.empty() || !items.empty() || !weapons.empty(); }
+  // Nothing at all is left here.
+  bool Blank() const { return baseItems.empty() && !Actionable(); }
+};
+
+struct TowerState {
+  int towerId = 0;
+  bool bossTower = false;
+  std::vector<FloorState> floors;  // bottom first
+};
+
+// A drop of the hero on a floor, named as the board names it when the drop is made.
+struct Move {
+  int towerId = 0;
+  int floorId = 0;
+
+  bool operator==(const Move&) const = default;
+  std::string ToString() const;  // "T:F"
+};
+
+// The whole board between two drags.
+struct BoardState {
+  std::shared_ptr<const std::vector<Piece>> pieces;
+  std::vector<TowerState> towers;  // the towers still in play, in row order
+  int maxTower = 0;                // the number of towers the level was built with
+  bool rewardLevel = false;
+  int power = 0;
+  int weaponId = 0;
+  int heroFloor = -1;  // uid of the floor the hero stands on; -1 once it has been taken away
+  int step = 1;
+  bool towerChanged = false;
+  int playerTower = -1;  // towerId, -1 for none
+  int targetTower = -1;
+  int nextFloorUid = 0;
+  Status status = Status::Ready;
+
+  const Piece& piece(int index) const { return (*pieces)[index]; }
+  const TowerState* Tower(int towerId) const;
+  const FloorState* Floor(int towerId, int floorId) const;
+  // The tower and floor the hero stands on, as the board names them; {-1, -1} when hidden.
+  Move HeroPlace() const;
+};
+
+struct Outcome {
+  int power = 0;
+  Status status = Status::Ready;
+};
+
+// The board right after the level is built and the first target is chosen. Throws
+// StatParseError for a text that does not read and std::out_of_range for a placement the
+// build could not make, as the level build would stop there.
+BoardState StartState(const Data::LevelInfo& info);
+
+// The floors a player sees and can drop on: the target tower's, then the hero's tower's,
+// bottom first.
+std::vector<Move> CandidateMoves(const BoardState& state);
+
+// Whether a drop on this floor can change anything but the floors' places.
+bool Consumes(const BoardState& state, const Move& move);
+
+// Drops the hero on floor `floorId` of tower `towerId` (any tower in play) and runs every
+// consequence. Throws std::invalid_argument when the level is over or no such floor is in
+// play.
+Outcome Apply(BoardState& state, int towerId, int floorId);
+
+// A text equal for boards whose futures are the same: empty floors, whose places only
+// rename floors, are left out.
+std::string Key(const BoardState& state);
+
+}  // namespace Rules

@@ -1,0 +1,363 @@
+#include "core/level_model.h"
+
+#include <gtest/gtest.h>
+
+#include "core/level_builder.h"
+
+namespace {
+
+using LevelTest::kDivide;
+using LevelTest::kTimes;
+using LevelTest::Level;
+using Rules::Apply;
+using Rules::BoardState;
+using Rules::Move;
+using Rules::StartState;
+using Rules::Status;
+
+// A level played drop by drop: the power and status after the last drop.
+struct RuleCase {
+  const char* name;
+  Level level;
+  std::vector<Move> drops;
+  int power;
+  Status status;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class RuleTest : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(RuleTest, EndsWithThePowerAndStatus) {
+  const RuleCase& c = GetParam();
+  BoardState s = StartState(c.level);
+  Rules::Outcome out;
+  for (const Move& m : c.drops) out = Apply(s, m.towerId, m.floorId);
+  EXPECT_EQ(out.power, c.power);
+  EXPECT_EQ(out.status, c.status) << Rules::StatusName(out.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fights, RuleTest,
+    testing::Values(
+        RuleCase{"EqualPowerLoses", Level("+10").Enemy(1, 0, "+10"), {{1, 0}}, 10, Status::Lost},
+        RuleCase{"GreaterPowerWinsAndTakesTheText", Level("+11").Enemy(1, 0, "+10"), {{1, 0}}, 21, Status::Won},
+        RuleCase{"AnEnemyOfTimesTwoDoubles", Level("+10").Enemy(1, 0, kTimes + "2"), {{1, 0}}, 20, Status::Won},
+        RuleCase{"TheNextEnemyOfTheFloorIsStruckAtOnce",
+                 Level("+10").Enemy(1, 0, "+5").Enemy(1, 0, "+12"),
+                 {{1, 0}},
+                 27,
+                 Status::Won},
+        RuleCase{"AStrongerSecondEnemyDoesNotStrike",
+                 Level("+10").Enemy(1, 0, "+5").Enemy(1, 0, "+40").Item(1, 1, 0, "+30"),
+                 {{1, 0}},
+                 15,
+                 Status::Ready},
+        RuleCase{"ComingBackStronger",
+                 Level("+10").Enemy(1, 0, "+5").Enemy(1, 0, "+40").Item(1, 1, 0, "+30"),
+                 {{1, 0}, {1, 1}, {1, 0}},
+                 85,
+                 Status::Won},
+        RuleCase{"AnArmedEnemyLookFightsTheSame", Level("+9").Enemy(1, 0, "+8", 2, 3), {{1, 0}}, 17, Status::Won}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, RuleTest,
+    testing::Values(
+        RuleCase{"PlusAdds", Level("+10").Item(1, 0, 0, "+5"), {{1, 0}}, 15, Status::Won},
+        RuleCase{"MinusSubtracts", Level("+10").Item(1, 0, 2, "-4"), {{1, 0}}, 6, Status::Won},
+        RuleCase{"TimesMultiplies", Level("+10").Item(1, 0, 0, kTimes + "3"), {{1, 0}}, 30, Status::Won},
+        RuleCase{"DivideTruncates", Level("+7").Item(1, 0, 0, kDivide + "2"), {{1, 0}}, 3, Status::Won},
+        RuleCase{"ExactlyZeroKills", Level("+10").Item(1, 0, 2, "-10").Enemy(1, 1, "+1"), {{1, 0}}, 0, Status::Lost},
+        RuleCase{"TheStrikingItemKillsBeforeItIsDone", Level("+3").Item(1, 0, 1, "-5"), {{1, 0}}, -2, Status::Lost},
+        RuleCase{"TheStrikingItemWithPlusHelps", Level("+3").Item(1, 0, 1, "+5"), {{1, 0}}, 8, Status::Won},
+        RuleCase{"LevelUp", Level("+6").Item(1, 0, 6, kTimes + "2"), {{1, 0}}, 12, Status::Won},
+        RuleCase{"ArithmeticWraps",
+                 Level("+2147483647").Item(1, 0, 0, "+1").Enemy(1, 1, "+1"),
+                 {{1, 0}},
+                 -2147483647 - 1,
+                 Status::Lost},
+        RuleCase{"TheLastItemOfTheFloorIsTakenFirst",
+                 Level("+10").Item(1, 0, 0, kTimes + "2").Item(1, 0, 0, "+5").Enemy(1, 1, "+1"),
+                 {{1, 0}},
+                 15,
+                 Status::Ready},
+        RuleCase{"AnItemBesideAnEnemyIsTakenFirst",
+                 Level("+10").Enemy(1, 0, "+30").Item(1, 0, 0, "+25"),
+                 {{1, 0}},
+                 35,
+                 Status::Ready},
+        RuleCase{"WeaponAddsAndTheEnemyBesideItWaits",
+                 Level("+10").Enemy(1, 0, "+12").Weapon(1, 0, 2, "+5"),
+                 {{1, 0}},
+                 15,
+                 Status::Ready},
+        RuleCase{"TheEnemyBesideTheWeaponOnTheSecondDrop",
+                 Level("+10").Enemy(1, 0, "+12").Weapon(1, 0, 2, "+5"),
+                 {{1, 0}, {1, 0}},
+                 27,
+                 Status::Won},
+        RuleCase{"AWeaponThatLeavesNoPowerStopsTheTurn",
+                 Level("+3").Weapon(1, 0, 1, "-3").Enemy(1, 1, "+1"),
+                 {{1, 0}},
+                 0,
+                 Status::Stuck}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Rescues, RuleTest,
+    testing::Values(
+        RuleCase{"AGuardedWorkerEndsTheLevelAfterItsGuard",
+                 Level("+10").Enemy(1, 0, "+5").Item(1, 0, 3, "+0").Enemy(2, 0, "+100"),
+                 {{1, 0}},
+                 15,
+                 Status::Won},
+        RuleCase{"AWorkerReachedDirectlyDoesNot",
+                 Level("+10").Item(1, 0, 3, "+0").Enemy(1, 1, "+5"),
+                 {{1, 0}},
+                 10,
+                 Status::Ready},
+        RuleCase{
+            "AGuardTooStrongStrikes", Level("+10").Enemy(1, 0, "+10").Item(1, 0, 4, "+0"), {{1, 0}}, 10, Status::Lost},
+        RuleCase{"AGuardedPrincessEndsTheLevel",
+                 Level("+10").Enemy(1, 0, "+2").Item(1, 0, 4, "+0").Enemy(1, 1, "+50"),
+                 {{1, 0}},
+                 12,
+                 Status::Won},
+        RuleCase{"AChestWinsAtOnce",
+                 Level("+10").Item(1, 0, 5, "+0").Enemy(1, 1, "+50").Enemy(2, 0, "+90"),
+                 {{1, 0}},
+                 10,
+                 Status::Won},
+        RuleCase{"AWorkerBesideAnItemIsTakenAfterIt",
+                 Level("+10").Item(1, 0, 3, "+0").Item(1, 0, 0, "+5").Enemy(2, 0, "+90"),
+                 {{1, 0}},
+                 15,
+                 Status::Won},
+        RuleCase{"RewardLevelOpensThreeChestsAndClearsTheTower",
+                 Level("+10").Enemy(1, 0, "+1").Item(1, 1, 5, "+0").Item(1, 1, 5, "+0").Item(1, 1, 5, "+0"),
+                 {{1, 0}, {1, 1}},
+                 11,
+                 Status::Won},
+        RuleCase{"ThreeValueItemsOnAFloorOpenWithoutTheirValues",
+                 Level("+10").Item(1, 0, 0, "+5").Item(1, 0, 0, "+5").Item(1, 0, 0, "+5").Enemy(2, 0, "+1"),
+                 {{1, 0}},
+                 10,
+                 Status::Ready}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Archers, RuleTest,
+    testing::Values(
+        RuleCase{"AVolleyFollowsAKill", Level("+10").Archer(1, 0, "+3").Enemy(1, 1, "+1"), {{1, 1}}, 8, Status::Ready},
+        RuleCase{"TimesTwoArrowsDouble",
+                 Level("+10").Archer(1, 0, kTimes + "2").Enemy(1, 1, "+1"),
+                 {{1, 1}},
+                 22,
+                 Status::Ready},
+        RuleCase{"AnArrowLeavesTheHeroAliveBelowOne",
+                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0"),
+                 {{1, 1}},
+                 -1,
+                 Status::Ready},
+        RuleCase{"ALandingOnAnItemSavesIt",
+                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0").Item(1, 2, 0, "+20"),
+                 {{1, 1}, {1, 2}},
+                 11,
+                 Status::Ready},
+        RuleCase{"ALandingOnAnEnemyDecidesAgainstIt",
+                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0"),
+                 {{1, 1}, {1, 0}},
+                 -1,
+                 Status::Lost},
+        RuleCase{"TheVolleyOrderNotFirstThenFirstBottomUp",
+                 Level("+9").Archer(1, 0, "+1").Archer(1, 0, kTimes + "3").Archer(1, 1, "+2").Enemy(1, 2, "+1"),
+                 {{1, 2}},
+                 27,
+                 Status::Ready},
+        RuleCase{"TheLastShooterIsDodgedOnItsFloorWhateverThePowers",
+                 Level("+2").Archer(1, 0, "+5").Item(1, 0, 0, "+3"),
+                 {{1, 0}},
+                 10,
+                 Status::Won},
+        RuleCase{"AnArcherNotFirstOnTheHerosFloorIsNotDodged",
+                 Level("+2").Enemy(1, 0, "+20").Archer(1, 0, "+5").Item(1, 0, 0, "+3"),
+                 {{1, 0}},
+                 0,
+                 Status::Ready},
+        RuleCase{"AnArcherOnAnotherFloorIsNotDodged",
+                 Level("+2").Archer(1, 0, "+5").Item(1, 1, 0, "+13"),
+                 {{1, 1}},
+                 10,
+                 Status::Ready},
+        RuleCase{
+            "ABeatableArcherIsDodgedAndStruckOnLanding", Level("+9").Archer(1, 0, "+4"), {{1, 0}}, 13, Status::Won},
+        RuleCase{"AnArcherTooStrongKills", Level("+4").Archer(1, 0, "+4"), {{1, 0}}, 4, Status::Lost},
+        RuleCase{"NoVolleyRightAfterATowerIsCleared",
+                 Level("+10").Enemy(1, 0, "+1").Archer(2, 0, "+3").Enemy(2, 1, "+1"),
+                 {{1, 0}},
+                 11,
+                 Status::Ready},
+        RuleCase{"TheNextKillHasItsVolley",
+                 Level("+10").Enemy(1, 0, "+1").Archer(2, 0, "+3").Enemy(2, 1, "+1"),
+                 {{1, 0}, {2, 1}},
+                 9,
+                 Status::Ready},
+        RuleCase{"AFloorOfItemsKeepsTheSkipForTheNextCheck",
+                 Level("+10")
+                     .Item(1, 0, 0, "+5")
+                     .Item(1, 0, 0, "+5")
+                     .Item(1, 0, 0, "+5")
+                     .Archer(2, 0, "+3")
+                     .Enemy(2, 1, "+1")
+                     .Enemy(2, 2, "+2"),
+                 {{1, 0}, {2, 1}},
+                 11,
+                 Status::Ready},
+        RuleCase{"AndTheCheckAfterThatShoots",
+                 Level("+10")
+                     .Item(1, 0, 0, "+5")
+                     .Item(1, 0, 0, "+5")
+                     .Item(1, 0, 0, "+5")
+                     .Archer(2, 0, "+3")
+                     .Enemy(2, 1, "+1")
+                     .Enemy(2, 2, "+2"),
+                 {{1, 0}, {2, 1}, {2, 2}},
+                 10,
+                 Status::Ready}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Towers, RuleTest,
+    testing::Values(
+        RuleCase{"BossBeaten", Level("+60").Enemy(1, 0, "+1").Boss(6, "+50"), {{1, 0}}, 111, Status::Won},
+        RuleCase{"BossTooStrong", Level("+40").Enemy(1, 0, "+1").Boss(7, "+50"), {{1, 0}}, 41, Status::Lost},
+        RuleCase{"BossEqualPowerLoses", Level("+49").Enemy(1, 0, "+1").Boss(8, "+50"), {{1, 0}}, 50, Status::Lost},
+        RuleCase{"ABossAloneIsNeverFought", Level("+100").Boss(6, "+50"), {{1, 0}}, 100, Status::Ready},
+        RuleCase{"TowersInRowOrderWin",
+                 Level("+10").Item(1, 0, 0, "+100").Enemy(2, 0, "+1"),
+                 {{1, 0}, {2, 0}},
+                 111,
+                 Status::Won},
+        RuleCase{"ATowerClearedOutOfOrderNeverCounts",
+                 Level("+10").Item(1, 0, 0, "+100").Enemy(2, 0, "+1"),
+                 {{2, 0}, {1, 0}},
+                 111,
+                 Status::Ready},
+        RuleCase{"AnEmptyFloorEndsTheTurn",
+                 Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+50"),
+                 {{1, 0}, {0, 0}},
+                 11,
+                 Status::Ready}));
+
+TEST(LevelModelTest, TheBuildChoosesTheTowersAndOrdersTheFloors) {
+  BoardState s = StartState(Level("+10").Enemy(2, 2, "+1").Enemy(1, 0, "+2").Item(2, 0, 0, "+3").Boss(6, "+9"));
+  ASSERT_EQ(s.towers.size(), 4u);
+  EXPECT_EQ(s.maxTower, 4);
+  EXPECT_EQ(s.playerTower, 0);
+  EXPECT_EQ(s.targetTower, 1);
+  EXPECT_EQ(s.step, 1);
+  EXPECT_FALSE(s.towerChanged);
+  const Rules::TowerState& t2 = *s.Tower(2);
+  ASSERT_EQ(t2.floors.size(), 2u);
+  EXPECT_EQ(t2.floors[0].floorId, 0);
+  EXPECT_EQ(t2.floors[1].floorId, 2);
+  EXPECT_TRUE(s.Tower(3)->bossTower);
+  EXPECT_EQ(s.piece(s.Tower(3)->floors[0].bosses[0]).id, 7);
+  EXPECT_EQ(s.HeroPlace(), (Move{0, 0}));
+  EXPECT_FALSE(s.rewardLevel);
+}
+
+TEST(LevelModelTest, AnchorOrderPutsRescuesThenEnemiesLastPlacedFirstThenWeaponsThenItems) {
+  BoardState s = StartState(Level("+10")
+                                .Enemy(1, 0, "+1", 2)
+                                .Enemy(1, 0, "+2", 3)
+                                .Weapon(1, 0, 1, "+4")
+                                .Item(1, 0, 0, "+5")
+                                .Item(1, 0, 5, "+0"));
+  const Rules::FloorState& f = s.Tower(1)->floors[0];
+  std::vector<std::string> texts;
+  for (int k : f.baseItems) texts.push_back(s.piece(k).text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"+0", "+2", "+1", "+4", "+5"}));
+  EXPECT_EQ(s.piece(f.enemies.front()).text, "+1");
+  EXPECT_EQ(s.piece(f.items.back()).text, "+5");
+}
+
+TEST(LevelModelTest, ThreeChestsOnlyMakeARewardLevel) {
+  EXPECT_TRUE(StartState(Level("+1").Item(1, 0, 5, "+0").Item(1, 1, 5, "+0").Item(1, 2, 5, "+0")).rewardLevel);
+  EXPECT_FALSE(StartState(Level("+1").Item(1, 0, 5, "+0").Item(1, 1, 5, "+0")).rewardLevel);
+  EXPECT_FALSE(StartState(Level("+1").Item(1, 0, 5, "+0").Item(1, 1, 5, "+0").Item(1, 2, 5, "+0").Item(1, 2, 0, "+1"))
+                   .rewardLevel);
+}
+
+TEST(LevelModelTest, AnEmptiedFloorMovesToTheHerosTowerEvenWhenTheHeroStandsInTheTarget) {
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+2").Enemy(1, 2, "+3"));
+  Apply(s, 1, 0);
+  EXPECT_EQ(s.Tower(0)->floors.size(), 1u) << "nothing was empty before the first landing";
+  EXPECT_EQ(s.HeroPlace(), (Move{1, 0}));
+  Apply(s, 1, 1);
+  EXPECT_EQ(s.playerTower, 0);
+  EXPECT_EQ(s.Tower(0)->floors.size(), 2u);
+  ASSERT_EQ(s.Tower(1)->floors.size(), 2u);
+  EXPECT_EQ(s.HeroPlace(), (Move{1, 0})) << "the floors above the gap slid down";
+  EXPECT_EQ(s.power, 13);
+  EXPECT_EQ(s.piece(s.Tower(1)->floors[1].enemies[0]).text, "+3");
+  EXPECT_EQ(Apply(s, 1, 1).status, Status::Won);
+}
+
+TEST(LevelModelTest, ASingleFloorIsNeverGivenAway) {
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1").Enemy(2, 0, "+1"));
+  Apply(s, 1, 0);
+  EXPECT_EQ(s.playerTower, 1);
+  EXPECT_EQ(s.targetTower, 2);
+  EXPECT_EQ(s.Tower(0), nullptr) << "the hero's first tower left play";
+  Apply(s, 2, 0);
+  EXPECT_EQ(s.status, Status::Won);
+}
+
+TEST(LevelModelTest, ARewardLevelMovesNoFloors) {
+  BoardState s = StartState(
+      Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+1").Item(1, 2, 5, "+0").Item(1, 2, 5, "+0").Item(1, 2, 5, "+0"));
+  Apply(s, 1, 0);
+  Apply(s, 1, 1);
+  EXPECT_EQ(s.Tower(0)->floors.size(), 1u);
+  EXPECT_EQ(s.Tower(1)->floors.size(), 3u);
+  EXPECT_EQ(Apply(s, 1, 2).status, Status::Won);
+}
+
+TEST(LevelModelTest, CandidatesAreTheTargetTowerThenTheHerosTower) {
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+50").Enemy(2, 0, "+1"));
+  EXPECT_EQ(Rules::CandidateMoves(s), (std::vector<Move>{{1, 0}, {1, 1}, {0, 0}}));
+  EXPECT_TRUE(Rules::Consumes(s, {1, 1}));
+  EXPECT_FALSE(Rules::Consumes(s, {0, 0}));
+  EXPECT_FALSE(Rules::Consumes(s, {2, 5}));
+}
+
+TEST(LevelModelTest, ADropOnAFloorNotInPlayOrAfterTheEndIsRefused) {
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1"));
+  EXPECT_THROW(Apply(s, 1, 3), std::invalid_argument);
+  EXPECT_THROW(Apply(s, 4, 0), std::invalid_argument);
+  Apply(s, 1, 0);
+  EXPECT_THROW(Apply(s, 1, 0), std::invalid_argument);
+}
+
+TEST(LevelModelTest, ALandingOnTheEmptyFloorThatIsHandedOverLeavesTheHeroHidden) {
+  // Fighting in a tower out of turn leaves an empty floor there that the hero does not
+  // stand on; once that tower is the target, landing on it hands that very floor over.
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+1").Enemy(2, 0, "+1").Enemy(2, 1, "+50"));
+  Apply(s, 2, 0);
+  Apply(s, 1, 0);
+  Apply(s, 1, 1);
+  EXPECT_EQ(s.targetTower, 2);
+  EXPECT_EQ(s.playerTower, 1);
+  Rules::Outcome out = Apply(s, 2, 0);
+  EXPECT_EQ(out.status, Status::Stuck);
+  EXPECT_EQ(out.power, 13);
+  EXPECT_EQ(s.HeroPlace(), (Move{-1, -1}));
+}
+
+TEST(LevelModelTest, TheBuildStopsWhereTheGameWould) {
+  EXPECT_THROW(StartState(Level("+10").Enemy(1, 0, "+x")), std::exception);
+  Data::LevelInfo noHero;
+  noHero.enemies.push_back({1, 1, 0, "+1", 0});
+  EXPECT_THROW(StartState(noHero), std::out_of_range);
+  EXPECT_THROW(StartState(Level("+10").Weapon(3, 0, 1, "+1")), std::out_of_range);
+}
+
+}  // namespace

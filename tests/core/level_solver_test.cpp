@@ -1,0 +1,88 @@
+#include "core/level_solver.h"
+
+#include <gtest/gtest.h>
+
+#include "core/level_builder.h"
+
+namespace {
+
+using LevelTest::kDivide;
+using LevelTest::kTimes;
+using LevelTest::Level;
+using Rules::Solve;
+
+struct SolveCase {
+  const char* name;
+  Level level;
+  bool winnable;
+  std::string moves;  // a shortest win as the simulator takes it
+  int finalPower;
+  int firstMoves;
+  int losingFirstMoves;
+};
+
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
+
+class SolveTest : public testing::TestWithParam<SolveCase> {};
+
+TEST_P(SolveTest, FindsAShortestWinAndCountsTheLosingFirstDrops) {
+  const SolveCase& c = GetParam();
+  Rules::Solution s = Solve(c.level.info());
+  EXPECT_EQ(s.winnable, c.winnable);
+  EXPECT_EQ(Rules::FormatMoves(s.moves), c.moves);
+  if (c.winnable) {
+    EXPECT_EQ(s.finalPower, c.finalPower);
+  }
+  EXPECT_EQ(s.firstMoves, c.firstMoves);
+  EXPECT_EQ(s.losingFirstMoves, c.losingFirstMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SolveTest,
+    testing::Values(SolveCase{"OneFight", Level("+5").Enemy(1, 0, "+3"), true, "1:0", 8, 1, 0},
+                    SolveCase{"GrowFirst", Level("+10").Enemy(1, 0, "+15").Item(1, 1, 0, "+10"), true, "1:1 1:0", 35, 2,
+                              1},
+                    SolveCase{"DivideBeforeAdding",
+                              Level("+10").Item(1, 0, 0, kDivide + "2").Item(1, 1, 0, "+10").Enemy(2, 0, "+14"), true,
+                              "1:0 1:1 2:0", 29, 2, 1},
+                    SolveCase{"MultiplyAfterAdding",
+                              Level("+10").Item(1, 0, 0, kTimes + "2").Item(1, 1, 0, "+10").Enemy(2, 0, "+39"), true,
+                              "1:1 1:0 2:0", 79, 2, 1},
+                    SolveCase{"TheGuardedWorkerIsTheShortWay",
+                              Level("+10").Enemy(1, 0, "+5").Item(1, 0, 3, "+0").Enemy(1, 1, "+3").Enemy(2, 0, "+1"),
+                              true, "1:0", 15, 2, 0},
+                    SolveCase{"KillTheArcherFirst", Level("+10").Archer(1, 0, "+6").Enemy(1, 1, "+1").Enemy(1, 2, "+2"),
+                              true, "1:0 1:1 1:1", 19, 3, 2},
+                    SolveCase{"EqualPowerNeverWins", Level("+10").Enemy(1, 0, "+10"), false, "", 0, 1, 1},
+                    SolveCase{"ABossAloneOffersNoDrop", Level("+100").Boss(6, "+5"), false, "", 0, 0, 0},
+                    SolveCase{"TheBossNeedsMore", Level("+10").Enemy(1, 0, "+12").Item(1, 1, 0, "+6").Boss(7, "+27"),
+                              true, "1:1 1:0", 55, 2, 1}));
+
+TEST(LevelSolverTest, TheSolutionReplaysToAWin) {
+  Level level = Level("+4")
+                    .Enemy(1, 0, "+3")
+                    .Item(1, 1, 0, kTimes + "2")
+                    .Enemy(1, 2, "+10")
+                    .Archer(2, 0, "+2")
+                    .Enemy(2, 1, "+20")
+                    .Item(2, 1, 0, "+8");
+  Rules::Solution s = Solve(level.info());
+  ASSERT_TRUE(s.winnable);
+  Rules::BoardState board = Rules::StartState(level);
+  for (size_t i = 0; i < s.moves.size(); ++i) {
+    ASSERT_EQ(board.status, Rules::Status::Ready) << "before drop " << i;
+    Rules::Apply(board, s.moves[i].towerId, s.moves[i].floorId);
+  }
+  EXPECT_EQ(board.status, Rules::Status::Won);
+  EXPECT_EQ(board.power, s.finalPower);
+  EXPECT_GT(s.boards, 0u);
+}
+
+TEST(LevelSolverTest, UsefulDropsLeaveOutFloorsWithNothingLeft) {
+  Rules::BoardState board = Rules::StartState(Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+30"));
+  Rules::Apply(board, 1, 0);
+  EXPECT_EQ(Rules::CandidateMoves(board).size(), 3u);
+  EXPECT_EQ(Rules::UsefulMoves(board), (std::vector<Rules::Move>{{1, 1}}));
+}
+
+}  // namespace
