@@ -4,15 +4,13 @@
 #pragma once
 
 #include "platform/object.h"
+#include "screens/in_app_review.h"
+#include "screens/number_counter.h"
+#include "screens/tutorial.h"
+#include "screens/ui.h"
 
 namespace Controller {
-class UI;
-class Tutorial;
-class InAppReview;
 class GameManager;
-}  // namespace Controller
-namespace Core {
-class NumberCounter;
 }
 
 namespace Content {

@@ -1,0 +1,165 @@
+#include "screens/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hud_fixture.h"
+#include "platform/ui/button.h"
+#include "screens/theme_manager.h"
+
+namespace {
+
+class HudTest : public HudFixture {
+ protected:
+  std::vector<Engine::Button*> Buttons() const {
+    return {ui->homeButton.get(), ui->replayButton.get(), ui->skipButton.get(), ui->powerButton.get()};
+  }
+};
+
+struct ButtonsCase {
+  int level;
+  bool shown;
+};
+
+class HudButtonsTest : public HudTest, public testing::WithParamInterface<ButtonsCase> {};
+
+TEST_P(HudButtonsTest, TheFourButtonsShowFromLevelThree) {
+  StartLevel(GetParam().level);
+  for (Engine::Button* b : Buttons()) EXPECT_EQ(b->gameObject().activeSelf(), GetParam().shown) << b->gameObject().name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HudButtonsTest,
+                         testing::Values(ButtonsCase{1, false}, ButtonsCase{2, false}, ButtonsCase{3, true},
+                                         ButtonsCase{50, true}));
+
+TEST_F(HudTest, TheGameSceneHidesTheHomeBackgroundAndShowsItsLevel) {
+  StartLevel(7);
+  EXPECT_FALSE(boot.theme->bg->activeSelf());
+  EXPECT_EQ(boot.theme->levelText->Text(), "LEVEL 7");
+}
+
+TEST_F(HudTest, SkipOnLevelNineLogsTheSkipThenMovesOnWithOneHundredCoins) {
+  StartLevel(9);
+  GameData::SetCoin(40);
+  const int builds = gameBuilds;
+  Tap(ui->skipButton->gameObject());
+  runner.RunFrames(3);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"VIDEO_REWARD_skip_level_in_game", "LEVEL_SKIP_IN_GAME_0009"}));
+  EXPECT_EQ(GameData::Level(), 10);
+  EXPECT_EQ(GameData::Coin(), 140);
+  ASSERT_TRUE(Reloaded(builds));
+}
+
+TEST_F(HudTest, AFailedVideoChangesNothing) {
+  StartLevel(9);
+  VideosFail();
+  GameData::SetCoin(40);
+  const int builds = gameBuilds;
+  Tap(ui->skipButton->gameObject());
+  Tap(ui->powerButton->gameObject());
+  runner.RunFor(3);
+  EXPECT_TRUE(Events().empty());
+  EXPECT_EQ(GameData::Level(), 9);
+  EXPECT_EQ(GameData::Coin(), 40);
+  EXPECT_EQ(hero->stat, 5);
+  EXPECT_EQ(gameBuilds, builds);
+}
+
+TEST_F(HudTest, PowerDoublesTheHeroAndCanBeUsedAgain) {
+  StartLevel(3);
+  Tap(ui->powerButton->gameObject());
+  runner.RunFrames(3);
+  EXPECT_EQ(hero->stat, 10);
+  Tap(ui->powerButton->gameObject());
+  runner.RunFor(1.5);
+  EXPECT_EQ(hero->stat, 20);
+  EXPECT_EQ(hero->statText->text, "20");  // counted up through the shared counter
+  EXPECT_EQ(Events(), (std::vector<std::string>{"VIDEO_REWARD_power_x2_LEVEL_0003", "VIDEO_REWARD_power_x2_LEVEL_0003"}));
+}
+
+TEST_F(HudTest, HomeLoadsTheHomeSceneBehindTheBarAndClearsTheCondition) {
+  StartLevel(5);
+  boot.theme->SetCondition(1);
+  Tap(ui->homeButton->gameObject());
+  EXPECT_TRUE(LoadingShown());
+  EXPECT_EQ(boot.theme->condition->text, "");
+  EXPECT_EQ(Events(), (std::vector<std::string>{"BACK_HOME_LEVEL_0005"}));
+  ASSERT_TRUE(runner.RunUntil([this] { return ActiveScene() == "UI"; }, 5));
+  EXPECT_TRUE(boot.theme->bg->activeSelf());
+}
+
+TEST_F(HudTest, ReplayReloadsTheSameLevelBehindTheFade) {
+  StartLevel(5);
+  const int builds = gameBuilds;
+  Tap(ui->replayButton->gameObject());
+  EXPECT_FALSE(LoadingShown());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_REPLAY_0005"}));
+  ASSERT_TRUE(Reloaded(builds));
+  EXPECT_EQ(GameData::Level(), 5);
+}
+
+TEST_F(HudTest, LosingStopsTheHeroDisablesTheButtonsAndShowsTheLosePanel) {
+  StartLevel(9);
+  ui->Lose();
+  EXPECT_FALSE(hero->CanDrag());
+  for (Engine::Button* b : Buttons()) {
+    EXPECT_TRUE(b->gameObject().activeSelf());
+    EXPECT_FALSE(b->IsInteractable());
+  }
+  EXPECT_TRUE(Lose().gameObject().activeSelf());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_FAIL_0009"}));
+}
+
+TEST_F(HudTest, SkipFromTheLosePanelIsLoggedAsTheSameSkipAndMovesOn) {
+  StartLevel(9);
+  GameData::SetCoin(0);
+  ui->Lose();
+  runner.RunFor(1);
+  fakes.analytics->events.clear();
+  const int builds = gameBuilds;
+  Tap(Lose().skipButton->gameObject());
+  runner.RunFrames(3);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"VIDEO_REWARD_skip_level_lose_game", "LEVEL_SKIP_IN_GAME_0009"}));
+  EXPECT_EQ(GameData::Level(), 10);
+  EXPECT_EQ(GameData::Coin(), 100);
+  ASSERT_TRUE(Reloaded(builds));
+}
+
+TEST_F(HudTest, TryAgainOnTheLosePanelReplaysTheLevel) {
+  StartLevel(9);
+  ui->Lose();
+  runner.RunFor(1);
+  fakes.analytics->events.clear();
+  const int builds = gameBuilds;
+  Tap(Lose().noTksButton->gameObject());
+  Tap(Lose().noTksButton->gameObject());  // a second tap starts nothing more
+  EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_REPLAY_LOSE_0009"}));
+  ASSERT_TRUE(Reloaded(builds));
+  EXPECT_EQ(GameData::Level(), 9);
+  runner.RunFor(2);
+  EXPECT_EQ(gameBuilds, builds + 1);
+}
+
+TEST_F(HudTest, ComingSoonShowsItsPanelUnderTheButtons) {
+  StartLevel(201);
+  ui->ComingSoon();
+  EXPECT_TRUE(ui->panelComingSoon->activeSelf());
+  Tap(ui->homeButton->gameObject());
+  EXPECT_TRUE(LoadingShown());
+}
+
+TEST_F(HudTest, TheHideUiSwitchReachesTheHudToo) {
+  StartLevel(5);
+  GameData::SetHideUI(true);
+  EXPECT_FLOAT_EQ(ui->gamePanel->alpha, 0.005f);
+  EXPECT_FLOAT_EQ(boot.theme->uiPanel->alpha, 0.005f);
+  GameData::SetHideUI(false);
+  EXPECT_FLOAT_EQ(ui->gamePanel->alpha, 1.0f);
+  GameData::SetHideUI(true);
+  world.scenes().LoadScene("Game");
+  runner.Step();
+  EXPECT_FLOAT_EQ(ui->gamePanel->alpha, 0.005f);
+}
+
+}  // namespace
