@@ -82,7 +82,7 @@ constexpr PropKind kWeapons[] = {{"weapon_sword", 1.5f}, {"weapon_hammer", 1.5f}
 // The boss is shown 2.5 times larger than drawn and the board keeps its label's height in
 // world units, so the label is placed over the grown head and drawn small.
 constexpr float kBossScale = 2.5f;
-constexpr float kBossLabelY = 4.4f;
+constexpr float kBossLabelY = 5.4f;
 
 class RigReader {
  public:
