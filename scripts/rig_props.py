@@ -7,6 +7,7 @@ from rigkit import Anim, Rig, bare, capsule, circle, ellipse, poly, rect
 SHADOW = H.SHADOW + "55"
 GOLD = "#f2c14e"
 GOLD_DARK = "#c9962a"
+HIDDEN = "#ffffff00"
 
 
 def _base(name, shadow_w=0.7):
@@ -193,26 +194,28 @@ def weapon_pickup(kind, name):
 
 
 def teleport(name, rim, swirl, core):
-    """A swirling oval portal standing on the ground."""
+    """A swirling oval portal standing on the ground. Its setup pose is hidden, so the frame it
+    is shown in, before "start" has posed it, shows nothing."""
     r = Rig(name)
     r.bone("root")
     r.bone("portal", "root", 0, 1.0)
     r.bone("oval", "portal", 0, 0, sx=0.62)
     r.bone("swirl", "oval", 0, 0)
     r.bone("swirl2", "oval", 0, 0, rot=60)
-    r.slot("shadow", "root", 0, [bare(ellipse(0, 0.02, 1.3, 0.22, SHADOW))])
+    r.slot("shadow", "root", 0, [bare(ellipse(0, 0.02, 1.3, 0.22, SHADOW))], color=HIDDEN)
     r.slot("rim", "oval", 1, [bare(circle(0, 0, 1.05, rim + "66")), circle(0, 0, 0.92, rim, ow=0.05),
-                              bare(circle(0, 0, 0.8, core))])
+                              bare(circle(0, 0, 0.8, core))], color=HIDDEN)
     def arm(rad, w, c, turn=0):
         # A tapering arc: thick at its start, pointed at its end, turned by `turn` degrees.
         pts = H.arc(0, 0, rad, turn, turn + 140, 12) + list(reversed(H.arc(0, 0, rad - w, turn + 10, turn + 140, 12)))
         return bare(poly(pts, c))
 
-    r.slot("swirl", "swirl", 2, [arm(0.78, 0.12, swirl), arm(0.78, 0.12, swirl, 180), arm(0.55, 0.1, swirl, 90)])
-    r.slot("swirl2", "swirl2", 3, [arm(0.66, 0.1, "#ffffffaa"), bare(circle(0, 0, 0.25, "#ffffff88"))])
+    r.slot("swirl", "swirl", 2, [arm(0.78, 0.12, swirl), arm(0.78, 0.12, swirl, 180), arm(0.55, 0.1, swirl, 90)],
+           color=HIDDEN)
+    r.slot("swirl2", "swirl2", 3, [arm(0.66, 0.1, "#ffffffaa"), bare(circle(0, 0, 0.25, "#ffffff88"))], color=HIDDEN)
     r.slot("sparks", "portal", 4, [bare(poly(H.star(0.62, 0.7, 0.12, 0.04, 4), "#ffffff")),
                                    bare(poly(H.star(-0.6, -0.4, 0.1, 0.03, 4), "#ffffff")),
-                                   bare(poly(H.star(-0.45, 0.85, 0.07, 0.02, 4), "#ffffff"))])
+                                   bare(poly(H.star(-0.45, 0.85, 0.07, 0.02, 4), "#ffffff"))], color=HIDDEN)
 
     def spin(a, dur, turns=1.0):
         steps = 4
@@ -227,6 +230,8 @@ def teleport(name, rim, swirl, core):
     r.anim("start", a)
     a = Anim(1.2)
     spin(a, 1.2, 1.0)
+    for s in ("rim", "swirl", "swirl2", "shadow"):
+        a.alpha(s, [(0, 1)])
     a.sc("portal", [(0, 1, 1, "inOutSine"), (0.6, 1.04, 0.98, "inOutSine"), (1.2, 1, 1)])
     a.alpha("sparks", [(0, 1, "inOutSine"), (0.6, 0.3, "inOutSine"), (1.2, 1)])
     r.anim("idle", a)

@@ -373,7 +373,17 @@ TEST_F(BoardContentTest, TowerArrowAndTeleportTemplates) {
     Engine::SkeletonAnimation* portal = world.Instantiate(prefab);
     ASSERT_NE(portal, nullptr);
     EXPECT_FALSE(portal->gameObject().activeSelf()) << "hidden until opened";
-    EXPECT_NE(portal->skeletonData->FindAnimation("start"), nullptr);
+    // Shown for a frame before "start" poses it, the portal must not flash up fully open.
+    portal->gameObject().SetActive(true);
+    world.Step(0.016f);
+    int visible = 0;
+    portal->ForEachSlot([&](const Engine::SlotView& slot) { visible += slot.tint.a > 0 ? 1 : 0; });
+    EXPECT_EQ(visible, 0) << portal->skeletonData->name();
+    portal->state().SetAnimation(0, "idle", true);
+    world.Step(0.016f);
+    world.Step(0.016f);
+    portal->ForEachSlot([&](const Engine::SlotView& slot) { visible += slot.tint.a > 0 ? 1 : 0; });
+    EXPECT_GE(visible, 4) << "an opened portal shows";
   }
 }
 
