@@ -376,8 +376,12 @@ TEST_F(BoardContentTest, TowerArrowAndTeleportTemplates) {
     // Shown for a frame before "start" poses it, the portal must not flash up fully open.
     portal->gameObject().SetActive(true);
     world.Step(0.016f);
-    int visible = 0;
-    portal->ForEachSlot([&](const Engine::SlotView& slot) { visible += slot.tint.a > 0 ? 1 : 0; });
+    int visible = 0, slots = 0;
+    portal->ForEachSlot([&](const Engine::SlotView& slot) {
+      ++slots;
+      visible += slot.tint.a > 0 ? 1 : 0;
+    });
+    EXPECT_GE(slots, 4);
     EXPECT_EQ(visible, 0) << portal->skeletonData->name();
     portal->state().SetAnimation(0, "idle", true);
     world.Step(0.016f);
