@@ -89,12 +89,12 @@ Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath
 
 void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& options) {
   Engine::Services& services = Engine::ServicesOf(world);
-  std::string remoteFile = options.remoteConfigFile.empty()
-                               ? InContent(world, Engine::LocalRemoteConfig::kDefaultFile)
-                               : options.remoteConfigFile;
+  std::string remoteFile = options.remoteConfigFile.empty() ? InContent(world, Engine::LocalRemoteConfig::kDefaultFile)
+                                                            : options.remoteConfigFile;
   services.remoteConfig = std::make_shared<Engine::LocalRemoteConfig>(world, remoteFile);
   services.adMediation = std::make_shared<Engine::LocalAdMediation>(world, options.houseAds);
   services.appOpenAds = std::make_shared<Engine::LocalAppOpenAds>(world, options.houseAds);
+  services.appState = std::make_shared<Engine::LocalAppStateNotifier>();
   services.consent = std::make_shared<Engine::LocalConsentService>(world);
   auto log = std::make_shared<Engine::LocalEventLog>(
       Engine::LocalEventLog::PathIn(options.dataPath.empty() ? world.app().dataPath : options.dataPath));

@@ -42,8 +42,9 @@ struct LocalAdServiceOptions {
   Engine::HouseAdSettings houseAds;
 };
 
-// Installs the local remote configuration, house ads, consent form, analytics and attribution
-// (sharing one event log) and reachability in the world's services.
+// Installs the local remote configuration, house ads with their app-state notifier (the window
+// backend reports focus changes to it), consent form, analytics and attribution (sharing one
+// event log) and reachability in the world's services.
 void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& options);
 
 }  // namespace Content

@@ -64,9 +64,8 @@ void AdsManager::InitializeMediation() {
     Log::Info(sdkKeyMediation.empty() ? "Ad mediation: no app key set" : "Ad mediation: app key set");
     mediation->Init(sdkKeyMediation);
     mediation->SetNetworkStateTracking(true);
-    mediation->impressionDataReady.Add(*this, [this](const std::optional<Engine::ImpressionData>& data) {
-      ImpressionDataReadyEvent(data);
-    });
+    mediation->impressionDataReady.Add(
+        *this, [this](const std::optional<Engine::ImpressionData>& data) { ImpressionDataReadyEvent(data); });
   } else {
     Log::Warning("Ad mediation service missing: no rewarded videos this run");
   }

@@ -32,8 +32,7 @@ int32_t ParseInt32(const std::string& text) {
   int32_t value = 0;
   auto [end, ec] = std::from_chars(first, last, value);
   if (ec == std::errc::result_out_of_range) throw std::out_of_range("not a 32-bit integer: '" + text + "'");
-  if (ec != std::errc() || end != last || first == last)
-    throw std::invalid_argument("not an integer: '" + text + "'");
+  if (ec != std::errc() || end != last || first == last) throw std::invalid_argument("not an integer: '" + text + "'");
   return value;
 }
 

@@ -120,9 +120,8 @@ void AdsManager::InitializeRewardedAds() {
   mediation->rewardedVideoRewarded.Add(*this, [this](const Engine::RewardPlacement& p, const Engine::AdInfo& i) {
     ReardedVideoOnAdRewardedEvent(p, i);
   });
-  mediation->rewardedVideoClicked.Add(*this, [this](const Engine::RewardPlacement& p, const Engine::AdInfo& i) {
-    ReardedVideoOnAdClickedEvent(p, i);
-  });
+  mediation->rewardedVideoClicked.Add(
+      *this, [this](const Engine::RewardPlacement& p, const Engine::AdInfo& i) { ReardedVideoOnAdClickedEvent(p, i); });
 }
 
 void AdsManager::ReardedVideoOnAdOpenedEvent(const Engine::AdInfo& adInfo) {

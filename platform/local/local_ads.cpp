@@ -149,9 +149,9 @@ Drawing SkyDrawing() {
   d.shapes.push_back(Box({0, 0}, {1080, 1920}, 0, kNight));
   d.shapes.push_back(Box({0, -560}, {1080, 800}, 0, kDusk));
   d.shapes.push_back(Dot({0, -980}, 1600, Color::Hex(0x3B2F80)));
-  const Vec2 stars[] = {{-420, 820}, {-250, 610}, {330, 760}, {440, 520}, {-470, 330}, {120, 880}, {-60, 540}};
+  const Vec2 stars[] = {{-420, 820}, {-250, 610}, {330, 760}, {470, 430}, {-470, 330}, {120, 880}, {-330, 450}};
   for (Vec2 p : stars) d.shapes.push_back(Dot(p, 10, {1, 1, 1, 0.8f}));
-  d.shapes.push_back(Star({380, 300}, 16, 7, {1, 1, 1, 0.7f}));
+  d.shapes.push_back(Star({400, 250}, 16, 7, {1, 1, 1, 0.7f}));
   return d;
 }
 
@@ -325,13 +325,11 @@ void LocalAdMediation::ShowRewardedVideo(const std::string& placement) {
   overlay_ = &root;
 
   rewardedVideoOpened.Raise(Info());
-  impressionDataReady.Raise(ImpressionData{settings_.rewardedRevenueUsd, kNetwork, kAdUnit, placement_,
-                                           "spireleap_house_video"});
+  impressionDataReady.Raise(
+      ImpressionData{settings_.rewardedRevenueUsd, kNetwork, kAdUnit, placement_, "spireleap_house_video"});
 }
 
-void LocalAdMediation::Earn() {
-  rewardedVideoRewarded.Raise(RewardPlacement{placement_, "Reward", 1}, Info());
-}
+void LocalAdMediation::Earn() { rewardedVideoRewarded.Raise(RewardPlacement{placement_, "Reward", 1}, Info()); }
 
 void LocalAdMediation::CloseVideo() {
   Object* open = overlay_.get();

@@ -13,6 +13,7 @@
 #include "platform/object.h"
 #include "platform/services/ad_mediation.h"
 #include "platform/services/app_open_ads.h"
+#include "platform/services/app_state.h"
 #include "platform/world.h"
 
 namespace Engine {
@@ -113,6 +114,13 @@ class LocalAppOpenAds : public AppOpenAds {
   HouseAdSettings settings_;
   Ref<HouseAdClock> clock_;
   std::shared_ptr<LiveToken> alive_;
+};
+
+// The app-state notifier of the app-open ads: the window backend reports its focus changes
+// here (already on the main thread, inside a frame).
+class LocalAppStateNotifier : public AppStateNotifier {
+ public:
+  void Report(AppState state) { stateChanged.Raise(state); }
 };
 
 }  // namespace Engine

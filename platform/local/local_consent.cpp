@@ -129,8 +129,8 @@ void LocalConsentService::LoadAndShowFormIfRequired(Completion onDismissed) {
     Color color;
     bool accepted;
   };
-  for (const Choice& c : {Choice{"Decline", "Decline", -190, kDecline, false},
-                          Choice{"Accept", "Accept", 190, kAccept, true}}) {
+  for (const Choice& c :
+       {Choice{"Decline", "Decline", -190, kDecline, false}, Choice{"Accept", "Accept", 190, kAccept, true}}) {
     Object& node = Node(world_, card, c.name, {c.x, -260}, {330, 120});
     Image* face = node.AddComponent<Image>();
     face->sprite = kButton;

@@ -1,9 +1,10 @@
+#include "services/attribution_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/fakes/fake_services.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "services/attribution_manager.h"
 
 namespace {
 
@@ -30,15 +31,15 @@ TEST_F(AttributionManagerTest, StartsInProductionWithVerboseLogging) {
   EXPECT_EQ(config.appToken, "token-under-test");
   EXPECT_EQ(config.environment, Engine::AttributionEnvironment::Production);
   EXPECT_EQ(config.logLevel, Engine::AttributionLogLevel::Verbose);
-  EXPECT_TRUE(config.onAttributionChanged && config.onEventTracked && config.onEventFailed &&
-              config.onLaunchTracked && config.onLaunchFailed && config.onDeferredDeepLink);
+  EXPECT_TRUE(config.onAttributionChanged && config.onEventTracked && config.onEventFailed && config.onLaunchTracked &&
+              config.onLaunchFailed && config.onDeferredDeepLink);
 }
 
 TEST_F(AttributionManagerTest, HandlersWriteWhatTheServiceReportsToTheLog) {
   Step();
   Engine::LogCapture log;
-  fakes.attribution->ReportAttribution({"organic-tracker", "abc123", "Organic", "spring", "group", "creative",
-                                        "label", "adid-9"});
+  fakes.attribution->ReportAttribution(
+      {"organic-tracker", "abc123", "Organic", "spring", "group", "creative", "label", "adid-9"});
   fakes.attribution->ReportEventFailed({"Event failed", "2024-05-01", "adid-9", "evt42", "cb7", "{\"error\":1}"});
   fakes.attribution->ReportDeferredDeepLink(std::nullopt);
   fakes.attribution->ReportDeferredDeepLink("spireleap://level/7");

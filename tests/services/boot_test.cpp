@@ -61,7 +61,10 @@ const BootCase kBootCases[] = {
     {"EveryAnswerEmpty", [](AdsFixture& f) { f.fakes.appOpenAds->load.Set(FakeAnswer::Empty()); }, 0},
     {"FetchFails", [](AdsFixture& f) { f.fakes.remoteConfig->fetch.Set(FakeAnswer::Fail()); }, 0},
     {"BadConsentLevels",
-     [](AdsFixture& f) { f.fakes.remoteConfig->remoteValues = {{"CMP_RESET_GAME", std::string("5;8")}}; }, 0},
+     [](AdsFixture& f) {
+       f.fakes.remoteConfig->remoteValues = {{"CMP_RESET_GAME", std::string("5;8")}};
+     },
+     0},
     {"InformationUpdateFails", [](AdsFixture& f) { f.fakes.consent->infoUpdate.Set(FakeAnswer::Fail()); }, 1},
     {"FormError", [](AdsFixture& f) { f.fakes.consent->form.Set(FakeAnswer::Fail()); }, 1},
     {"Offline",
@@ -70,11 +73,14 @@ const BootCase kBootCases[] = {
        f.fakes.remoteConfig->fetch.Set(FakeAnswer::Fail());
      },
      0},
-    {"StoredConsent",
-     [](AdsFixture& f) { f.world.plainPrefs().SetString("IABTCF_AddtlConsent", "2~2878.3234~dv."); }, 1},
+    {"StoredConsent", [](AdsFixture& f) { f.world.plainPrefs().SetString("IABTCF_AddtlConsent", "2~2878.3234~dv."); },
+     1},
     {"DesktopCountsAsConsented", [](AdsFixture& f) { f.world.app().platform = "Linux"; }, 1},
     {"ResumeAdsSwitchedOff",
-     [](AdsFixture& f) { f.fakes.remoteConfig->remoteValues = {{"AdSetting_ResumeGame", std::string("0")}}; }, 1},
+     [](AdsFixture& f) {
+       f.fakes.remoteConfig->remoteValues = {{"AdSetting_ResumeGame", std::string("0")}};
+     },
+     1},
     {"NoRemoteConfigService", [](AdsFixture& f) { Engine::ServicesOf(f.world).remoteConfig.reset(); }, 0},
     {"NoConsentService", [](AdsFixture& f) { Engine::ServicesOf(f.world).consent.reset(); }, 1},
     {"NoAppOpenService", [](AdsFixture& f) { Engine::ServicesOf(f.world).appOpenAds.reset(); }, 0},

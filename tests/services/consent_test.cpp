@@ -32,20 +32,19 @@ TEST_P(IsCmpConsentTest, AnswersPerPlatform) {
   EXPECT_EQ(ads->IsCmpConsent(), c.consent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, IsCmpConsentTest,
-    testing::Values(ConsentCase{"IosNothingStored", "iOS", {}, {}, false},
-                    ConsentCase{"IosThreeCharacters", "iOS", "1~2", {}, false},
-                    ConsentCase{"IosFourCharacters", "iOS", "1~23", {}, true},
-                    ConsentCase{"IosWithTheProviderId", "iOS", "2878", {}, true},
-                    ConsentCase{"IosFullString", "iOS", "2~2878.3234~dv.", {}, true},
-                    ConsentCase{"IosIgnoresNativePreferences", "iOS", {}, "2~2878~dv.", false},
-                    ConsentCase{"AndroidThreeCharacters", "Android", {}, "abc", false},
-                    ConsentCase{"AndroidFourCharacters", "Android", {}, "abcd", true},
-                    ConsentCase{"AndroidIgnoresThePlainStore", "Android", "2~2878~dv.", {}, false},
-                    ConsentCase{"DesktopAlways", "Linux", {}, {}, true},
-                    ConsentCase{"DesktopEvenWithDefault", "Windows", "NO", "NO", true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Values, IsCmpConsentTest,
+                         testing::Values(ConsentCase{"IosNothingStored", "iOS", {}, {}, false},
+                                         ConsentCase{"IosThreeCharacters", "iOS", "1~2", {}, false},
+                                         ConsentCase{"IosFourCharacters", "iOS", "1~23", {}, true},
+                                         ConsentCase{"IosWithTheProviderId", "iOS", "2878", {}, true},
+                                         ConsentCase{"IosFullString", "iOS", "2~2878.3234~dv.", {}, true},
+                                         ConsentCase{"IosIgnoresNativePreferences", "iOS", {}, "2~2878~dv.", false},
+                                         ConsentCase{"AndroidThreeCharacters", "Android", {}, "abc", false},
+                                         ConsentCase{"AndroidFourCharacters", "Android", {}, "abcd", true},
+                                         ConsentCase{"AndroidIgnoresThePlainStore", "Android", "2~2878~dv.", {}, false},
+                                         ConsentCase{"DesktopAlways", "Linux", {}, {}, true},
+                                         ConsentCase{"DesktopEvenWithDefault", "Windows", "NO", "NO", true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(AdsFixture, AndroidWithoutReachableNativeSideHasNoConsent) {
   world.app().platform = "Android";

@@ -1,3 +1,5 @@
+#include "services/handle_analytics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/fakes/fake_services.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "services/handle_analytics.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"LoseSkipSharesTheInGameName", false, HandleAnalytics::LEVEL_SKIP_LOSE_GAME, "0012",
                              "LEVEL_SKIP_IN_GAME_0012"},
                     NameCase{"PlacementChild", true, HandleAnalytics::VIDEO_REWARD,
-                             "power_x2_LEVEL_" + HandleAnalytics::LevelText(42), "VIDEO_REWARD_105_power_x2_LEVEL_0042"}),
+                             "power_x2_LEVEL_" + HandleAnalytics::LevelText(42),
+                             "VIDEO_REWARD_105_power_x2_LEVEL_0042"}),
     [](const auto& info) { return info.param.name; });
 
 struct LevelCase {

@@ -1,10 +1,11 @@
+#include "platform/local/local_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
 #include "platform/services/services.h"
 #include "platform/ui/label.h"

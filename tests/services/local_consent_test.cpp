@@ -1,9 +1,10 @@
+#include "platform/local/local_consent.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "platform/local/local_consent.h"
 #include "platform/services/services.h"
 #include "services/ads_manager.h"
 #include "tests/services/local_fixture.h"
@@ -19,7 +20,8 @@ class LocalConsentTest : public LocalServicesFixture {
 
   // Asks for the form and records each dismissal.
   void AskForForm() {
-    consent.LoadAndShowFormIfRequired([this](const std::optional<Engine::ServiceError>& e) { dismissals.push_back(e); });
+    consent.LoadAndShowFormIfRequired(
+        [this](const std::optional<Engine::ServiceError>& e) { dismissals.push_back(e); });
   }
   Engine::Object& Choice(const char* name) { return *consent.form()->Find(name); }
 

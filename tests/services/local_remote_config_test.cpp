@@ -1,10 +1,11 @@
+#include "platform/local/local_remote_config.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "platform/local/local_remote_config.h"
 #include "platform/services/services.h"
 #include "services/ads_manager.h"
 #include "tests/services/local_fixture.h"

@@ -26,10 +26,9 @@ TEST_P(ConvertStringToIntTest, ReadsTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ConvertStringToIntTest,
-    testing::Values(ConvertCase{"Empty", "", {0}}, ConvertCase{"Off", "off", {0}},
-                    ConvertCase{"One", "7", {7}}, ConvertCase{"Default", "5,8,15,19,24", {5, 8, 15, 19, 24}},
-                    ConvertCase{"BlanksAround", " 5 , 8 ,  15 ", {5, 8, 15}},
-                    ConvertCase{"Negative", "-3,4", {-3, 4}},
+    testing::Values(ConvertCase{"Empty", "", {0}}, ConvertCase{"Off", "off", {0}}, ConvertCase{"One", "7", {7}},
+                    ConvertCase{"Default", "5,8,15,19,24", {5, 8, 15, 19, 24}},
+                    ConvertCase{"BlanksAround", " 5 , 8 ,  15 ", {5, 8, 15}}, ConvertCase{"Negative", "-3,4", {-3, 4}},
                     ConvertCase{"Limits", "2147483647,-2147483648", {2147483647, -2147483647 - 1}}),
     [](const auto& info) { return info.param.name; });
 

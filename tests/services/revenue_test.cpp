@@ -88,8 +88,7 @@ TEST_P(AppOpenPaidTest, ReportsAttributionInItsCurrencyAndAnalyticsInDollars) {
 
 INSTANTIATE_TEST_SUITE_P(Values, AppOpenPaidTest,
                          testing::Values(PaidCase{"OneAndAHalfDollars", 1500000, "USD", 1.5},
-                                         PaidCase{"Euros", 250000, "EUR", 0.25},
-                                         PaidCase{"Zero", 0, "USD", 0.0}),
+                                         PaidCase{"Euros", 250000, "EUR", 0.25}, PaidCase{"Zero", 0, "USD", 0.0}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

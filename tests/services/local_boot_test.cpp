@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/ads_content.h"
+#include "content/boot_scene.h"
+#include "platform/local/local_ads.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_consent.h"
+#include "platform/services/services.h"
+#include "screens/loading.h"
+#include "services/ads_manager.h"
+#include "tests/services/local_fixture.h"
+
+namespace AdsTest {
+namespace {
+
+// The shipped boot scene with the ad layer's part, on the local services; the home scene it
+// moves on to is left empty.
+class LocalBootTest : public LocalServicesFixture {
+ public:
+  void Boot() {
+    Install();
+    world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
+    Content::BuildBootScene(world, {}, {Content::AdsBootPart(InitPlugin::ServiceConfig{})});
+    loader = world.FindObjectOfType<Controller::Loading>();
+    ads = InitPlugin::AdsManager::Instance.get();
+    runner.Step();
+  }
+  bool BootFinishes(double seconds) {
+    return runner.RunUntil([this] { return !loader->LoadAoa(); }, seconds);
+  }
+  Engine::Object* Card() const { return world.FindObject(Engine::LocalAppOpenAd::kCardName); }
+  std::vector<std::string> Recorded() const {
+    std::vector<Engine::LoggedRecord> records;
+    std::string error;
+    EXPECT_TRUE(Engine::LocalEventLog::Read(EventsPath(), -1, records, error)) << error;
+    std::vector<std::string> names;
+    for (const auto& r : records) names.push_back(r.source + " " + r.name);
+    return names;
+  }
+
+  Controller::Loading* loader = nullptr;
+  InitPlugin::AdsManager* ads = nullptr;
+};
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST_F(LocalBootTest, DesktopBootShowsTheHouseCardAndFinishes) {
+  Boot();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_TRUE(runner.RunUntil([this] { return Card() != nullptr; }, 3)) << "the start-up card shows";
+  EXPECT_TRUE(ads->isShowingAd);
+  EXPECT_TRUE(BootFinishes(10)) << "with consent the bar goes on after its pause, card or not";
+  Tap(*Card()->Find("Close"));
+  EXPECT_EQ(Card(), nullptr);
+  EXPECT_FALSE(ads->isShowingAd);
+
+  std::vector<std::string> recorded = Recorded();
+  EXPECT_TRUE(Has(recorded, "attribution start"));
+  EXPECT_TRUE(Has(recorded, "analytics user_property"));
+  EXPECT_TRUE(Has(recorded, "analytics ad_impression"));
+  EXPECT_TRUE(Has(recorded, "attribution ad_revenue"));
+}
+
+TEST_F(LocalBootTest, ConsentFormHoldsTheBootBarUntilItIsAnswered) {
+  world.app().platform = "iOS";
+  Boot();
+  auto consent = std::static_pointer_cast<Engine::LocalConsentService>(Engine::ServicesOf(world).consent);
+  ASSERT_TRUE(runner.RunUntil([&] { return consent->form() != nullptr; }, 2));
+  runner.RunFor(8);
+  EXPECT_TRUE(loader->LoadAoa()) << "the bar waits for the player's answer";
+  Tap(*consent->form()->Find("Decline"));
+  ASSERT_TRUE(runner.RunUntil([this] { return Card() != nullptr; }, 3)) << "declined consent still gets a house ad";
+  Tap(*Card()->Find("Play"));
+  EXPECT_TRUE(BootFinishes(5));
+  EXPECT_FALSE(ads->IsCmpConsent());
+}
+
+TEST_F(LocalBootTest, OfflineBootFinishesWithoutAds) {
+  Content::LocalAdServiceOptions options;
+  options.offline = true;
+  Install(options);
+  world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
+  Content::BuildBootScene(world, {}, {Content::AdsBootPart(InitPlugin::ServiceConfig{})});
+  loader = world.FindObjectOfType<Controller::Loading>();
+  runner.Step();
+  EXPECT_TRUE(BootFinishes(10));
+  EXPECT_EQ(Card(), nullptr);
+  EXPECT_FALSE(InitPlugin::AdsManager::Instance->IsAvailableVideo());
+}
+
+}  // namespace
+}  // namespace AdsTest

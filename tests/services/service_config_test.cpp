@@ -1,0 +1,66 @@
+#include "services/service_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/log.h"
+
+namespace {
+
+using InitPlugin::ServiceConfig;
+
+class ServiceConfigTest : public testing::Test {
+ public:
+  ServiceConfigTest() {
+    path = (std::filesystem::path(testing::TempDir()) / "spireleap-service-config.json").string();
+    for (const char* v : {ServiceConfig::kAppKeyVariable, ServiceConfig::kAppOpenUnitVariable,
+                          ServiceConfig::kAttributionTokenVariable})
+      unsetenv(v);
+  }
+  ~ServiceConfigTest() override {
+    std::filesystem::remove(path);
+    unsetenv(ServiceConfig::kAppKeyVariable);
+  }
+  void Write(const std::string& text) { std::ofstream(path) << text; }
+
+  std::string path;
+};
+
+TEST_F(ServiceConfigTest, ReadsTheFileAndLogsOnlyWhetherEachValueIsSet) {
+  Write(R"({"adMediationAppKey": "key-abc", "appOpenAdUnitId": "unit-xyz", "attributionAppToken": ""})");
+  Engine::LogCapture log;
+  ServiceConfig config = ServiceConfig::Load(path);
+  EXPECT_EQ(config.adMediationAppKey, "key-abc");
+  EXPECT_EQ(config.appOpenAdUnitId, "unit-xyz");
+  EXPECT_EQ(config.attributionAppToken, "");
+  EXPECT_TRUE(log.Contains("Ad mediation app key set"));
+  EXPECT_TRUE(log.Contains("Attribution app token not set"));
+  EXPECT_FALSE(log.Contains("key-abc"));
+  EXPECT_FALSE(log.Contains("unit-xyz"));
+}
+
+TEST_F(ServiceConfigTest, EnvironmentOverridesTheFile) {
+  Write(R"({"adMediationAppKey": "from-file"})");
+  setenv(ServiceConfig::kAppKeyVariable, "from-environment", 1);
+  EXPECT_EQ(ServiceConfig::Load(path).adMediationAppKey, "from-environment");
+}
+
+TEST_F(ServiceConfigTest, MissingFileLeavesEverythingUnsetAndSaysSo) {
+  Engine::LogCapture log;
+  ServiceConfig config = ServiceConfig::Load(path + ".missing");
+  EXPECT_TRUE(config.adMediationAppKey.empty() && config.appOpenAdUnitId.empty() && config.attributionAppToken.empty());
+  EXPECT_TRUE(log.Contains("local mode"));
+}
+
+TEST_F(ServiceConfigTest, ShippedSettingsCarryNoAccountValues) {
+  ServiceConfig config = ServiceConfig::Load(std::string(SPIRELEAP_SOURCE_DIR) + "/" + ServiceConfig::kFile);
+  EXPECT_TRUE(config.adMediationAppKey.empty());
+  EXPECT_TRUE(config.appOpenAdUnitId.empty());
+  EXPECT_TRUE(config.attributionAppToken.empty());
+}
+
+}  // namespace
