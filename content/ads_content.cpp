@@ -10,7 +10,6 @@
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_attribution.h"
 #include "platform/local/local_consent.h"
-#include "platform/local/local_reachability.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/log.h"
 #include "platform/services/services.h"
@@ -100,7 +99,6 @@ void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& o
       Engine::LocalEventLog::PathIn(options.dataPath.empty() ? world.app().dataPath : options.dataPath));
   services.analytics = std::make_shared<Engine::LocalAnalytics>(world, log);
   services.attribution = std::make_shared<Engine::LocalAttribution>(world, log);
-  Engine::InstallLocalReachability(world, options.offline);
   Engine::Log::Info("Ad services: local house ads, consent form and remote config from " + remoteFile);
 }
 

@@ -1,7 +1,7 @@
 // How the ad layer looks and is put together: the waiting overlay with its close button, the
 // boot part that adds the ad manager, the analytics front and attribution with their settings,
-// and the choice of the house-ad, consent, configuration, analytics and network stand-ins
-// that play runs on this machine.
+// and the choice of the house-ad, consent, configuration and analytics stand-ins that play
+// runs on this machine.
 #pragma once
 
 #include <string>
@@ -38,13 +38,13 @@ Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath
 struct LocalAdServiceOptions {
   std::string dataPath;          // where events.db goes; empty: the world's data folder
   std::string remoteConfigFile;  // empty: Data/RemoteConfig.json under the content folder
-  bool offline = false;          // the network counts as down whatever the interfaces say
   Engine::HouseAdSettings houseAds;
 };
 
 // Installs the local remote configuration, house ads with their app-state notifier (the window
-// backend reports focus changes to it), consent form, analytics and attribution (sharing one
-// event log) and reachability in the world's services.
+// backend reports focus changes to it), consent form, and analytics and attribution sharing one
+// event log in the world's services. Reachability, and with it --offline, is installed apart
+// (InstallLocalReachability); these stand-ins fail their network calls while it is down.
 void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& options);
 
 }  // namespace Content

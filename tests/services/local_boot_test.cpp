@@ -9,6 +9,7 @@
 #include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_consent.h"
+#include "platform/local/local_reachability.h"
 #include "platform/services/services.h"
 #include "screens/loading.h"
 #include "services/ads_manager.h"
@@ -82,9 +83,8 @@ TEST_F(LocalBootTest, ConsentFormHoldsTheBootBarUntilItIsAnswered) {
 }
 
 TEST_F(LocalBootTest, OfflineBootFinishesWithoutAds) {
-  Content::LocalAdServiceOptions options;
-  options.offline = true;
-  Install(options);
+  Engine::InstallLocalReachability(world, true);
+  Install();
   world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
   Content::BuildBootScene(world, {}, {Content::AdsBootPart(InitPlugin::ServiceConfig{})});
   loader = world.FindObjectOfType<Controller::Loading>();
