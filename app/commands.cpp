@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/local/local_analytics.h"
+#include "app/sim_command.h"
 #include "platform/local/local_notifications.h"
 
 namespace App {
@@ -95,6 +96,7 @@ int Run(const std::vector<std::string>& args) {
     std::printf("spireleap %s\n", SPIRELEAP_VERSION);
     return 0;
   }
+  if (args[0] == "sim") return SimCommand(args);
   if (args[0] == "notifications") return Notifications(args);
   if (args[0] == "events") return Events(args);
   if (args[0].rfind("-", 0) == 0) return Usage("unknown option '" + args[0] + "'");

@@ -42,7 +42,11 @@ void Loading::Init() {
 
 void Loading::Start() {
   Engine::Localization::Of(world()).SetCurrentLanguage(kLanguage);
-  LoadAOA();
+  if (bootOnStart) {
+    LoadAOA();
+  } else if (Engine::Object* screen = loading.get()) {
+    screen->SetActive(false);
+  }
 }
 
 Engine::Object* Loading::BarObject() const {

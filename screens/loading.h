@@ -29,6 +29,9 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
   bool isDone = false;                       // the scene change's loading animation has finished
   Engine::RoutineHandle cache;               // the scene change now running
   bool activeMine = false;                   // the home screen opens the mine once, then clears it
+  // Whether the first update starts the boot bar into the home scene. The simulator and tests
+  // that go straight to a level switch it off.
+  bool bootOnStart = true;
 
   // Whether the boot bar is running (from the start of the boot load until it has finished).
   bool LoadAoa() const { return _loadAoa; }

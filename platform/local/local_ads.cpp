@@ -351,6 +351,7 @@ void LocalAppOpenAd::Show() {
     return;
   }
   shown_ = true;
+  onScreen_ = shared_from_this();
   RegisterDrawings(world_);
 
   Object& root = ScreenRoot(world_, kCardName, kCardSortOrder);
@@ -385,7 +386,7 @@ void LocalAppOpenAd::Close() {
   if (!open) return;
   world_.Destroy(open);
   card_.reset();
-  auto keep = shared_from_this();  // the game may let go of this ad while it hears the close
+  auto keep = std::move(onScreen_);  // the game may let go of this ad while it hears the close
   closed.Raise();
 }
 

@@ -174,6 +174,21 @@ TEST_F(LocalAppOpenAdsTest, LoadGivesACardThatShowsOncePaysAndCloses) {
   EXPECT_EQ(events.back(), "failed");
 }
 
+TEST_F(LocalAppOpenAdsTest, CardOnScreenStillClosesWhenTheGameLetsGoOfItsAd) {
+  std::optional<Engine::AppOpenLoad> load = LoadOne();
+  auto ad = std::static_pointer_cast<LocalAppOpenAd>(load->ad);
+  int closes = 0;
+  ad->closed.Add([&closes] { ++closes; });
+  ad->Show();
+  Engine::Object* card = ad->card();
+  ASSERT_NE(card, nullptr);
+  load.reset();
+  ad.reset();
+  Tap(*card->Find("Close"));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(world.FindObject(LocalAppOpenAd::kCardName), nullptr);
+}
+
 TEST_F(LocalAppOpenAdsTest, OfflineLoadFails) {
   world.app().reachability = Engine::Reachability::NotReachable;
   std::optional<Engine::AppOpenLoad> load = LoadOne();

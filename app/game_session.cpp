@@ -1,0 +1,82 @@
+#include "app/game_session.h"
+
+#include <cstdlib>
+
+#include "content/boot_scene.h"
+#include "content/game_scene.h"
+#include "content/home_scene.h"
+#include "content/sound_bank.h"
+#include "feedback/sound_manager.h"
+#include "platform/local/local_notifications.h"
+#include "platform/local/local_reachability.h"
+#include "platform/local/local_vibrator.h"
+#include "platform/services/services.h"
+#include "platform/sqlite_store.h"
+#include "screens/loading.h"
+
+namespace App {
+
+std::string ContentDir() {
+  if (const char* dir = std::getenv("SPIRELEAP_CONTENT_DIR"); dir && *dir) return dir;
+  return SPIRELEAP_CONTENT_DIR;
+}
+
+GameSession::GameSession(SessionOptions options)
+    : options_(std::move(options)), world_(std::make_unique<Engine::World>()) {
+  Engine::World& w = *world_;
+  w.app().version = SPIRELEAP_VERSION;
+  w.app().contentPath = ContentDir();
+  w.app().dataPath = options_.dataDir.empty() ? Engine::DefaultDataPath() : options_.dataDir;
+  w.random().Seed(options_.seed);
+  Engine::OpenGameStores(w);
+  levelsPath_ = options_.levelsFile.empty() ? w.app().contentPath + "/Data/LevelData.json" : options_.levelsFile;
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::LoadLevels(std::string& error) {
+  try {
+    levels_ = std::make_shared<Data::LevelData>(Data::LevelData::Load(levelsPath_));
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+void GameSession::Boot(bool bootBar) {
+  Engine::World& w = *world_;
+  Engine::InstallLocalReachability(w, options_.offline);
+  Engine::ServicesOf(w).vibrator = std::make_shared<Engine::LocalVibrator>();
+  Engine::ServicesOf(w).notifications = std::make_shared<Engine::LocalNotificationStore>(
+      Engine::LocalNotificationStore::PathIn(w.app().dataPath));
+
+  board_ = std::make_shared<Content::BoardContent>(Content::BuildBoardContent(w));
+  Content::RegisterHomeScene(w);
+  Content::RegisterGameScene(w, board_, levels_);
+
+  std::vector<Content::BootPart> parts = {
+      [](Engine::World& world) {
+        auto* sound = world.CreateObject("SoundManager")->AddComponent<Controller::SoundManager>();
+        Content::FillSoundManager(*sound);
+      },
+  };
+  Content::BootObjects boot = Content::BuildBootScene(w, Content::BootSettings{}, parts);
+  if (boot.loading) boot.loading->bootOnStart = bootBar;
+}
+
+Data::LevelLimits GameSession::Limits() const {
+  Data::LevelLimits limits;
+  limits.levelCount = 1;
+  if (!board_) return limits;
+  const Character::XalData& xal = board_->xalData;
+  limits.enemyLooks = static_cast<int>(xal.ebAnimInfos.size());
+  limits.enemyWeaponLooks = static_cast<int>(xal.enemyAnimData.size());
+  limits.itemTemplates = static_cast<int>(xal.itemPrefab.size());
+  limits.weaponTemplates = static_cast<int>(xal.weaponPrefab.size());
+  limits.heroLooks = static_cast<int>(xal.playerAnimInfos.size());
+  limits.floorAnchors = static_cast<int>(std::size(Content::kAnchorX));
+  return limits;
+}
+
+}  // namespace App

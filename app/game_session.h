@@ -1,0 +1,52 @@
+// One run of the game as the app starts it: the world with its stores, the shipped levels,
+// the board content, the services, the scenes and the boot scene's run-wide objects.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/board_content.h"
+#include "core/level_data.h"
+#include "platform/world.h"
+
+namespace App {
+
+struct SessionOptions {
+  std::string dataDir;     // empty: the user's data folder
+  std::string levelsFile;  // empty: the shipped Data/LevelData.json
+  uint64_t seed = 20261223;
+  bool offline = false;
+};
+
+// Where the shipped files (Data/, content/rigs/) are: $SPIRELEAP_CONTENT_DIR, else the
+// source folder the program was built from.
+std::string ContentDir();
+
+class GameSession {
+ public:
+  explicit GameSession(SessionOptions options);
+  ~GameSession();
+
+  Engine::World& world() { return *world_; }
+  const Data::LevelData& levels() const { return *levels_; }
+  const std::string& levelsPath() const { return levelsPath_; }
+
+  // Reads the level file; false with a message naming the file and the place when it cannot
+  // be used.
+  bool LoadLevels(std::string& error);
+  // Registers the scenes and builds the run-wide objects. With bootBar false the loader does
+  // not fill its bar into the home scene (the simulator goes straight to a level).
+  void Boot(bool bootBar);
+  // What the board content can show, for checking level records (after Boot).
+  Data::LevelLimits Limits() const;
+
+ private:
+  SessionOptions options_;
+  std::unique_ptr<Engine::World> world_;
+  std::string levelsPath_;
+  std::shared_ptr<Data::LevelData> levels_;
+  std::shared_ptr<Content::BoardContent> board_;
+};
+
+}  // namespace App

@@ -1,0 +1,177 @@
+#include "app/sim_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/simulator.h"
+#include "core/game_data.h"
+
+namespace App {
+namespace {
+
+constexpr const char* kSimUsage =
+    "Usage: spireleap sim --level N [--levels FILE] [--data-dir DIR] [--seed S] [--offline]\n"
+    "                     [--drop T:F]... [--drop-at X,Y]...\n"
+    "Plays level N headless: each --drop drags the hero onto floor F of tower T, each --drop-at\n"
+    "onto a world point, in the order given. Prints the result as JSON. Without --data-dir the\n"
+    "run uses a fresh temporary data folder, so your saved game is never touched.\n";
+
+// The last level built; past it the game shows the coming-soon panel.
+constexpr int kHighestLevel = 200;
+
+int SimUsage(const std::string& message) {
+  std::fprintf(stderr, "spireleap sim: %s\n%s", message.c_str(), kSimUsage);
+  return 2;
+}
+
+struct SimArgs {
+  int level = 0;
+  bool haveLevel = false;
+  SessionOptions session;
+  std::vector<Drop> drops;
+};
+
+// Parses the arguments after "sim"; an empty message means success.
+std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--offline") {
+      out.session.offline = true;
+    } else if (a == "--level" || a == "--levels" || a == "--data-dir" || a == "--seed" || a == "--drop" ||
+               a == "--drop-at") {
+      if (!value(v)) return a + " needs a value";
+      if (a == "--level") {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || n < 1 || n > 1000000) return "--level needs a level number from 1, not '" + v + "'";
+        out.level = static_cast<int>(n);
+        out.haveLevel = true;
+      } else if (a == "--levels") {
+        out.session.levelsFile = v;
+      } else if (a == "--data-dir") {
+        out.session.dataDir = v;
+      } else if (a == "--seed") {
+        char* end = nullptr;
+        unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+        if (v.empty() || *end) return "--seed needs a whole number, not '" + v + "'";
+        out.session.seed = s;
+      } else {
+        Drop drop;
+        bool atPoint = a == "--drop-at";
+        if (!Drop::Parse(v, atPoint, drop))
+          return a + " needs " + (atPoint ? "X,Y (a world point)" : "T:F (tower and floor numbers)") + ", not '" + v + "'";
+        out.drops.push_back(drop);
+      }
+    } else if (a == "--help" || a == "-h") {
+      return "help";
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  if (!out.haveLevel) return "--level is required";
+  return {};
+}
+
+// A temporary data folder that is removed when the run ends.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "spireleap-sim-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) path_ = made;
+  }
+  ~TempFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int SimCommand(const std::vector<std::string>& args) {
+  SimArgs parsed;
+  std::string problem = ParseArgs(args, parsed);
+  if (problem == "help") {
+    std::fputs(kSimUsage, stdout);
+    return 0;
+  }
+  if (!problem.empty()) return SimUsage(problem);
+
+  TempFolder temp;
+  if (parsed.session.dataDir.empty()) {
+    if (temp.path().empty()) {
+      std::fprintf(stderr, "spireleap sim: cannot make a temporary data folder\n");
+      return 1;
+    }
+    parsed.session.dataDir = temp.path();
+  }
+
+  GameSession session(parsed.session);
+  std::string error;
+  if (!session.LoadLevels(error)) {
+    std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+    return 1;
+  }
+  session.Boot(false);
+  const int levelCount = static_cast<int>(session.levels().level.size());
+  if (parsed.level <= kHighestLevel && parsed.level >= levelCount) {
+    // The level build reads the next level too, to know whether a boss follows.
+    std::fprintf(stderr, "spireleap sim: %s: level %d needs level %d after it, but the file has %d levels\n",
+                 session.levelsPath().c_str(), parsed.level, parsed.level + 1, levelCount);
+    return 1;
+  }
+  if (parsed.level <= levelCount) {
+    Data::LevelLimits limits = session.Limits();
+    limits.levelCount = 0;
+    int faults = 0;
+    for (const Data::LevelProblem& p : session.levels().Validate(limits)) {
+      if (p.level != parsed.level) continue;
+      std::fprintf(stderr, "spireleap sim: %s: %s\n", session.levelsPath().c_str(), p.ToString().c_str());
+      ++faults;
+    }
+    if (faults) return 1;
+  }
+
+  Simulator sim(session);
+  nlohmann::json out;
+  out["level"] = parsed.level;
+  std::string state = sim.Start(parsed.level);
+  out["towers"] = sim.TowerCount();
+  out["start_power"] = sim.HeroPower();
+  nlohmann::json moves = nlohmann::json::array();
+  for (const Drop& drop : parsed.drops) {
+    if (state == "won" || state == "lost" || state == "coming_soon") break;
+    MoveOutcome outcome;
+    if (!sim.Play(drop, outcome, error)) {
+      std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+      return 2;
+    }
+    moves.push_back({{"drop", outcome.drop}, {"power", outcome.power}, {"state", outcome.state}});
+    state = outcome.state;
+  }
+  out["moves"] = moves;
+  out["result"] = state;
+  out["power"] = sim.HeroPower();
+  if (state == "won" || state == "lost") sim.Finish();
+  out["time"] = sim.GameTime();
+  out["saved"] = {{"level", Data::GameData::Level()},
+                  {"coin", Data::GameData::Coin()},
+                  {"worker", Data::GameData::Worker()},
+                  {"princess", Data::GameData::Princess()}};
+  std::printf("%s\n", out.dump().c_str());
+  return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,146 @@
+#include "app/simulator.h"
+
+#include <cstdio>
+
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
+#include "core/game_data.h"
+#include "platform/input.h"
+#include "screens/panel_lose.h"
+#include "screens/ui.h"
+
+namespace App {
+namespace {
+
+constexpr int kDragSteps = 24;
+// The press lands on the hero's body, a little above its feet.
+constexpr Engine::Vec3 kPressOffset{0, 0.8f, 0};
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return *end == '\0';
+}
+
+bool Active(const Engine::Object* o) { return o && o->activeInHierarchy(); }
+
+}  // namespace
+
+bool Drop::Parse(const std::string& text, bool atPoint, Drop& out) {
+  out = Drop{};
+  out.text = text;
+  out.atPoint = atPoint;
+  size_t sep = text.find(atPoint ? ',' : ':');
+  if (sep == std::string::npos) return false;
+  std::string a = text.substr(0, sep), b = text.substr(sep + 1);
+  if (atPoint) return ParseFloat(a, out.point.x) && ParseFloat(b, out.point.y);
+  return ParseInt(a, out.tower) && ParseInt(b, out.floor);
+}
+
+Simulator::Simulator(GameSession& session) : session_(session), runner_(session.world()) {}
+
+std::string Simulator::Start(int level) {
+  Data::GameData::SetLevel(level);
+  session_.world().scenes().LoadScene("Game");
+  return Settle();
+}
+
+std::string Simulator::State() const {
+  auto* ui = Controller::UI::Instance.get();
+  auto* manager = Controller::GameManager::Instance.get();
+  if (ui && Active(ui->panelComingSoon.get())) return "coming_soon";
+  if (manager && manager->isWin) return "won";
+  if (ui && ui->panelLose && Active(&ui->panelLose->gameObject())) return "lost";
+  if (manager && manager->player && manager->player->CanDrag()) return "ready";
+  return "busy";
+}
+
+int Simulator::HeroPower() const {
+  auto* manager = Controller::GameManager::Instance.get();
+  return manager && manager->player ? manager->player->stat : 0;
+}
+
+int Simulator::TowerCount() const {
+  auto* manager = Controller::GameManager::Instance.get();
+  return manager && manager->lvController ? manager->lvController->maxTower : 0;
+}
+
+double Simulator::GameTime() const { return session_.world().time().time; }
+
+std::string Simulator::Settle() {
+  double readySince = -1;
+  const double start = GameTime();
+  while (GameTime() - start < kMaxSettleSeconds) {
+    std::string state = State();
+    if (state == "won" || state == "lost" || state == "coming_soon") return state;
+    if (state == "ready") {
+      if (readySince < 0) readySince = GameTime();
+      if (GameTime() - readySince >= kReadySeconds - 1e-6) return state;
+    } else {
+      readySince = -1;
+    }
+    runner_.Step();
+  }
+  return "busy";
+}
+
+Item::Floor* Simulator::FindFloor(int towerId, int floorId) const {
+  for (Item::Tower* tower : session_.world().FindObjectsOfType<Item::Tower>()) {
+    if (tower->towerId != towerId) continue;
+    for (auto& floor : tower->floorList)
+      if (floor && floor->floorId == floorId && floor->gameObject().activeInHierarchy()) return floor.get();
+  }
+  return nullptr;
+}
+
+void Simulator::DragHeroTo(Engine::Vec3 worldPoint) {
+  Engine::World& world = session_.world();
+  auto* manager = Controller::GameManager::Instance.get();
+  Engine::Vec3 from = manager->player->transform().position() + kPressOffset;
+  Engine::PressAtWorld(world, from);
+  runner_.Step();
+  for (int i = 1; i <= kDragSteps; ++i) {
+    Engine::MoveToWorld(world, Engine::Lerp(from, worldPoint, static_cast<float>(i) / kDragSteps));
+    runner_.Step();
+  }
+  Engine::ReleaseAtWorld(world, worldPoint);
+  runner_.Step();
+}
+
+bool Simulator::Play(const Drop& drop, MoveOutcome& outcome, std::string& error) {
+  outcome.drop = drop.text;
+  Engine::Vec3 target;
+  if (drop.atPoint) {
+    target = {drop.point.x, drop.point.y, 0};
+  } else {
+    Item::Floor* floor = FindFloor(drop.tower, drop.floor);
+    if (!floor) {
+      error = "drop " + drop.text + ": no floor " + std::to_string(drop.floor) + " in tower " +
+              std::to_string(drop.tower) + " on the board as it stands";
+      return false;
+    }
+    target = floor->Position();
+  }
+  auto* manager = Controller::GameManager::Instance.get();
+  if (manager && manager->player) DragHeroTo(target);
+  outcome.state = Settle();
+  outcome.power = HeroPower();
+  return true;
+}
+
+void Simulator::Finish() { runner_.RunFor(kAfterResultSeconds); }
+
+}  // namespace App

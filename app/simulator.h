@@ -1,0 +1,69 @@
+// Plays a level headless through the real game scene and real pointer events: the drop of
+// the hero on a floor is a press on the hero, a drag in small steps and a release.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "platform/headless/headless_runner.h"
+
+namespace Item {
+class Floor;
+}
+
+namespace App {
+
+// A drop as the command line names it: floor F of tower T ("T:F"), or a world point ("X,Y").
+struct Drop {
+  std::string text;
+  bool atPoint = false;
+  int tower = 0;
+  int floor = 0;
+  Engine::Vec2 point;
+  // Parses "T:F" or, with atPoint, "X,Y"; false when the text is not of that form.
+  static bool Parse(const std::string& text, bool atPoint, Drop& out);
+};
+
+struct MoveOutcome {
+  std::string drop;
+  int power = 0;
+  std::string state;  // "ready", "won", "lost" or "busy"
+};
+
+class Simulator {
+ public:
+  static constexpr float kStep = 1.0f / 60;
+  static constexpr float kMaxSettleSeconds = 120;
+  static constexpr float kReadySeconds = 2;
+  static constexpr float kAfterResultSeconds = 5;
+
+  explicit Simulator(GameSession& session);
+
+  // Saves `level` as the level to play, loads the game scene and runs until the board
+  // settles; gives the state it settled on ("ready", "won", "lost", "busy" or "coming_soon").
+  std::string Start(int level);
+  // Plays one drop and runs until the board settles again. False, with a message, when the
+  // drop names no floor of the board as it stands.
+  bool Play(const Drop& drop, MoveOutcome& outcome, std::string& error);
+  // Runs the few seconds after a result, so what follows a win or a loss has happened.
+  void Finish();
+
+  // The board's state now: "won", "lost", "coming_soon", "ready" (the hero may be dragged) or "busy".
+  std::string State() const;
+  int HeroPower() const;
+  int TowerCount() const;
+  double GameTime() const;
+  Engine::HeadlessRunner& runner() { return runner_; }
+  // The floor with this floorId in the tower with this towerId, or none.
+  Item::Floor* FindFloor(int towerId, int floorId) const;
+
+ private:
+  std::string Settle();
+  void DragHeroTo(Engine::Vec3 worldPoint);
+  GameSession& session_;
+  Engine::HeadlessRunner runner_;
+};
+
+}  // namespace App

@@ -1,0 +1,24 @@
+// The game scene "Game": camera with framing and shake, the level's manager and controller,
+// the two teleports, the backdrop behind the row, and the HUD. The controller then builds
+// whatever level the saved state names.
+#pragma once
+
+#include <memory>
+
+#include "content/board_content.h"
+#include "core/level_data.h"
+#include "platform/world.h"
+
+namespace Content {
+
+inline constexpr const char* kGameScene = "Game";
+
+// Where the camera starts: between the first two towers, the ground near the bottom.
+inline constexpr Engine::Vec3 kCameraStart{0, 2.0f, -10};
+
+void BuildGameScene(Engine::World& world, const BoardContent& board, const Data::LevelData& levels);
+// The board content and levels are shared by every load of the scene and kept alive by it.
+void RegisterGameScene(Engine::World& world, std::shared_ptr<const BoardContent> board,
+                       std::shared_ptr<const Data::LevelData> levels);
+
+}  // namespace Content
