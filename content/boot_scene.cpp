@@ -92,11 +92,11 @@ Controller::ThemeManager* BuildTheme(Engine::World& world, const BootSettings& s
   Engine::Object& header = W::Canvas(world, "Header", kHeaderOrder, root);
   theme->uiPanel = header.AddComponent<Engine::CanvasGroup>();
 
-  Engine::Object& coins = W::ImageNode(header, "CoinPill", S::PILL, {-330, 860}, {320, 96});
-  W::ImageNode(coins, "Coin", S::COIN, {-112, 2}, {84, 84});
-  theme->coinText = &W::LabelNode(coins, "CoinText", "0", {36, 4}, {220, 80}, W::Caption(54));
+  Engine::Object& coins = W::ImageNode(header, "CoinPill", S::PILL, {-360, 860}, {300, 90});
+  W::ImageNode(coins, "Coin", S::COIN, {-104, 2}, {78, 78});
+  theme->coinText = &W::LabelNode(coins, "CoinText", "0", {32, 4}, {200, 76}, W::Caption(48));
 
-  theme->levelText = &W::TermNode(header, "LevelText", Texts::LEVEL_CAPTION, {0, 862}, {520, 100}, W::Caption(76));
+  theme->levelText = &W::TermNode(header, "LevelText", Texts::LEVEL_CAPTION, {20, 862}, {380, 100}, W::Caption(68));
 
   Engine::Object& progress = W::Node(header, "LevelProgress", {0, 772}, {440, 70});
   W::ImageNode(progress, "Line", S::DIM, {0, 0}, {340, 10}, {0, 0, 0, 0.4f});

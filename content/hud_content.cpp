@@ -126,7 +126,7 @@ Engine::Object& TitledCard(Engine::Object& panel, const char* sprite, Vec2 size,
   pop = PopIn(card);
   Engine::Object& ribbon = W::ImageNode(card, "Ribbon", S::PANEL_TITLE, {0, size.y * 0.5f - 30}, S::kTitleSize);
   wipe = WipeIn(ribbon);
-  W::TermNode(ribbon, "Title", titleTerm, {0, 14}, {620, 100}, W::Caption(62));
+  W::TermNode(ribbon, "Title", titleTerm, {0, 14}, {600, 100}, W::Caption(54));
   return card;
 }
 
@@ -141,10 +141,10 @@ void BuildButtons(Engine::Object& panel, Controller::UI& ui) {
   ui.homeButton = &W::ButtonNode(panel, "HomeButton", S::ROUND_BLUE, {-420, 560}, {150, 150}, S::ICON_HOME);
   ui.replayButton = &W::ButtonNode(panel, "ReplayButton", S::ROUND_BLUE, {420, 560}, {150, 150}, S::ICON_REPLAY);
   ui.powerButton = &VideoBadge(
-      W::ButtonNode(panel, "PowerButton", S::BUTTON_ORANGE, {-250, -810}, S::kButtonSize, S::ICON_POWER, Texts::POWER, 50),
+      W::ButtonNode(panel, "PowerButton", S::BUTTON_ORANGE, {-250, -810}, S::kButtonSize, S::ICON_POWER, Texts::POWER, 44),
       S::kButtonSize);
   ui.skipButton = &VideoBadge(
-      W::ButtonNode(panel, "SkipButton", S::BUTTON_BLUE, {250, -810}, S::kButtonSize, S::ICON_SKIP, Texts::SKIP, 56),
+      W::ButtonNode(panel, "SkipButton", S::BUTTON_BLUE, {250, -810}, S::kButtonSize, S::ICON_SKIP, Texts::SKIP, 54),
       S::kButtonSize);
 }
 
@@ -154,7 +154,7 @@ Engine::Object& BuildComingSoon(Engine::Object& panel) {
   Engine::ScaleTween* pop = nullptr;
   Engine::FillTween* wipe = nullptr;
   Engine::Object& card = TitledCard(soon, S::PANEL_SHORT, S::kPanelShortSize, {0, 60}, Texts::COMING_SOON, pop, wipe);
-  W::TermNode(card, "Detail", Texts::COMING_SOON_DETAIL, {0, -40}, {760, 260}, W::CardText(54));
+  W::TermNode(card, "Detail", Texts::COMING_SOON_DETAIL, {0, -40}, {760, 260}, W::CardText(46));
   soon.SetActive(false);
   return soon;
 }
@@ -210,14 +210,14 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
   Engine::FillTween* wipe = nullptr;
   Engine::Object& card = TitledCard(node, S::PANEL, S::kPanelSize, {0, -40}, Texts::LEVEL_COMPLETE, pop, wipe);
   W::ImageNode(card, "Coin", S::COIN, {0, 330}, {190, 190});
-  W::TermNode(card, "Hint", Texts::SPIN_HINT, {0, 200}, {780, 80}, W::CardText(44));
+  W::TermNode(card, "Hint", Texts::SPIN_HINT, {0, 200}, {780, 80}, W::CardText(36));
 
   Controller::LuckySpinUI& spin = BuildSpin(card, *win);
 
   Engine::Object& watchPulse = W::Node(card, "WatchPulse", {0, -230}, {560, 200});
   Pulse(watchPulse, 0.07f, 0.6f);
   Engine::Button& watch =
-      W::ButtonNode(watchPulse, "WatchGetCoinButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, S::ICON_VIDEO, Texts::CLAIM, 64);
+      W::ButtonNode(watchPulse, "WatchGetCoinButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, S::ICON_VIDEO, Texts::CLAIM, 56);
   spin.rewardText = W::ButtonCaption(watch);
 
   Engine::Object& noThanks = W::Node(card, "NoTksButton", {0, -430}, {420, 100});
@@ -251,9 +251,9 @@ Panel::PanelLose& BuildLose(Engine::Object& canvas) {
   Engine::Object& skipPulse = W::Node(card, "SkipPulse", {0, 30}, {560, 200});
   Pulse(skipPulse, 0.06f, 0.65f);
   lose->skipButton =
-      &W::ButtonNode(skipPulse, "SkipButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, S::ICON_VIDEO, Texts::SKIP_LEVEL, 62);
+      &W::ButtonNode(skipPulse, "SkipButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, S::ICON_VIDEO, Texts::SKIP_LEVEL, 56);
   lose->noTksButton =
-      &W::ButtonNode(card, "NoTksButton", S::BUTTON_ORANGE, {0, -220}, S::kButtonSize, S::ICON_REPLAY, Texts::TRY_AGAIN, 52);
+      &W::ButtonNode(card, "NoTksButton", S::BUTTON_ORANGE, {0, -220}, S::kButtonSize, S::ICON_REPLAY, Texts::TRY_AGAIN, 44);
   lose->tween = pop;
   lose->fill = wipe;
   lose->audio = Jingler(node, LoseJingle());

@@ -240,7 +240,7 @@ Drawing Rays() {
   for (int i = 0; i < 12; ++i) {
     float t0 = i * kPi / 6, t1 = t0 + kPi / 12;
     shapes.push_back(Poly({{0, 0}, {reach * std::cos(t0), reach * std::sin(t0)}, {reach * std::cos(t1), reach * std::sin(t1)}},
-                          {1, 0.95f, 0.6f, 0.35f}));
+                          {1, 0.9f, 0.35f, 0.55f}));
   }
   return Make(RAYS, {900, 900}, std::move(shapes));
 }

@@ -82,13 +82,18 @@ Engine::Button& ButtonNode(Engine::Object& parent, const std::string& name, cons
   Engine::Button* button = node.AddComponent<Engine::Button>();
   const bool hasCaption = !captionTerm.empty();
   const float iconSide = std::min(size.y * 0.6f, UiSprites::kIconSize.x);
+  const float margin = 30;
+  // With a caption the icon sits at the left end and the caption is centred in what is left.
+  float textLeft = -size.x * 0.5f + margin;
   if (!icon.empty()) {
-    const Engine::Vec2 at = hasCaption ? Engine::Vec2{-size.x * 0.5f + iconSide * 0.5f + 34, 6} : Engine::Vec2{0, 6};
+    const Engine::Vec2 at = hasCaption ? Engine::Vec2{textLeft + iconSide * 0.5f, 6} : Engine::Vec2{0, 6};
     ImageNode(node, "Icon", icon, at, {iconSide, iconSide}).GetComponent<Engine::Image>()->preserveAspect = true;
+    textLeft += iconSide + 12;
   }
   if (hasCaption) {
-    const float shift = icon.empty() ? 0 : iconSide * 0.5f + 10;
-    TermNode(node, "Caption", captionTerm, {shift, 8}, {size.x - shift * 2 - 20, size.y * 0.7f}, Caption(captionSize));
+    const float textRight = size.x * 0.5f - margin;
+    TermNode(node, "Caption", captionTerm, {(textLeft + textRight) * 0.5f, 8}, {textRight - textLeft, size.y * 0.7f},
+             Caption(captionSize));
   }
   return *button;
 }
