@@ -90,7 +90,8 @@ Controller::Home* BuildHomeScene(Engine::World& world) {
   Engine::Object& playPulse = W::Node(panel, "PlayPulse", {0, -430}, {560, 200});
   Pulse(playPulse, 0.06f, 0.7f);
   home->playButton = &W::ButtonNode(playPulse, "PlayButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, "", Texts::PLAY, 100);
-  home->settingButton = &RoundWithCaption(panel, "SettingButton", S::ROUND_BLUE, S::ICON_GEAR, Texts::SETTINGS, {-340, -700});
+  home->settingButton =
+      &RoundWithCaption(panel, "SettingButton", S::ROUND_BLUE, S::ICON_GEAR, Texts::SETTINGS, {-340, -700});
   home->mineButton = &RoundWithCaption(panel, "MineButton", S::ROUND_ORANGE, S::ICON_PICKAXE, Texts::MINE, {340, -700});
 
   home->panelSetting = &BuildSettings(canvas);

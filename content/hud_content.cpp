@@ -49,23 +49,22 @@ struct Note {
 std::shared_ptr<Engine::AudioClip> Jingle(const std::string& name, std::vector<Note> notes) {
   float end = 0;
   for (const Note& n : notes) end = std::max(end, n.start + n.length);
-  return std::make_shared<Engine::AudioClip>(
-      name, end, 1, [notes](int frames, int channels, int rate) {
-        std::vector<std::int16_t> samples(static_cast<size_t>(frames) * channels, 0);
-        for (int i = 0; i < frames; ++i) {
-          const float t = static_cast<float>(i) / rate;
-          float v = 0;
-          for (const Note& n : notes) {
-            const float local = t - n.start;
-            if (local < 0 || local > n.length) continue;
-            const float envelope = std::min(1.0f, local / 0.01f) * std::exp(-4.0f * local / n.length);
-            v += envelope * (std::sin(2 * kPi * n.frequency * local) + 0.3f * std::sin(4 * kPi * n.frequency * local));
-          }
-          const auto sample = static_cast<std::int16_t>(std::clamp(v * 0.22f, -1.0f, 1.0f) * 32767);
-          for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = sample;
-        }
-        return samples;
-      });
+  return std::make_shared<Engine::AudioClip>(name, end, 1, [notes](int frames, int channels, int rate) {
+    std::vector<std::int16_t> samples(static_cast<size_t>(frames) * channels, 0);
+    for (int i = 0; i < frames; ++i) {
+      const float t = static_cast<float>(i) / rate;
+      float v = 0;
+      for (const Note& n : notes) {
+        const float local = t - n.start;
+        if (local < 0 || local > n.length) continue;
+        const float envelope = std::min(1.0f, local / 0.01f) * std::exp(-4.0f * local / n.length);
+        v += envelope * (std::sin(2 * kPi * n.frequency * local) + 0.3f * std::sin(4 * kPi * n.frequency * local));
+      }
+      const auto sample = static_cast<std::int16_t>(std::clamp(v * 0.22f, -1.0f, 1.0f) * 32767);
+      for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = sample;
+    }
+    return samples;
+  });
 }
 
 std::shared_ptr<Engine::AudioClip> WinJingle() {
@@ -78,8 +77,8 @@ std::shared_ptr<Engine::AudioClip> WinJingle() {
 }
 
 std::shared_ptr<Engine::AudioClip> LoseJingle() {
-  return Jingle("LoseJingle", {{392.0f, 0.0f, 0.35f}, {349.23f, 0.22f, 0.35f}, {329.63f, 0.44f, 0.35f},
-                               {261.63f, 0.66f, 0.8f}});
+  return Jingle("LoseJingle",
+                {{392.0f, 0.0f, 0.35f}, {349.23f, 0.22f, 0.35f}, {329.63f, 0.44f, 0.35f}, {261.63f, 0.66f, 0.8f}});
 }
 
 Engine::AudioSource* Jingler(Engine::Object& node, std::shared_ptr<Engine::AudioClip> clip) {
@@ -140,9 +139,9 @@ Engine::Button& VideoBadge(Engine::Button& button, Vec2 size) {
 void BuildButtons(Engine::Object& panel, Controller::UI& ui) {
   ui.homeButton = &W::ButtonNode(panel, "HomeButton", S::ROUND_BLUE, {-420, 560}, {150, 150}, S::ICON_HOME);
   ui.replayButton = &W::ButtonNode(panel, "ReplayButton", S::ROUND_BLUE, {420, 560}, {150, 150}, S::ICON_REPLAY);
-  ui.powerButton = &VideoBadge(
-      W::ButtonNode(panel, "PowerButton", S::BUTTON_ORANGE, {-250, -810}, S::kButtonSize, S::ICON_POWER, Texts::POWER, 44),
-      S::kButtonSize);
+  ui.powerButton = &VideoBadge(W::ButtonNode(panel, "PowerButton", S::BUTTON_ORANGE, {-250, -810}, S::kButtonSize,
+                                             S::ICON_POWER, Texts::POWER, 44),
+                               S::kButtonSize);
   ui.skipButton = &VideoBadge(
       W::ButtonNode(panel, "SkipButton", S::BUTTON_BLUE, {250, -810}, S::kButtonSize, S::ICON_SKIP, Texts::SKIP, 54),
       S::kButtonSize);
@@ -174,8 +173,8 @@ Controller::LuckySpinUI& BuildSpin(Engine::Object& card, Panel::PanelWin& win) {
                               Color::Hex(0x4CC35A)};
   for (int i = 0; i < zones; ++i) {
     const float x = (i - (zones - 1) * 0.5f) * step;
-    Engine::Object& zone = W::ImageNode(bar, "Zone" + std::to_string(i + 1), S::SPIN_ZONE, {x, -20}, S::kSpinZoneSize,
-                                        zoneColors[i]);
+    Engine::Object& zone =
+        W::ImageNode(bar, "Zone" + std::to_string(i + 1), S::SPIN_ZONE, {x, -20}, S::kSpinZoneSize, zoneColors[i]);
     W::LabelNode(zone, "Multiplier", "x" + std::to_string(kPrizeAmounts[i]), {0, 2}, {130, 80}, W::Caption(54));
     spin->prizePosition.emplace_back(&zone);
     spin->prizeAmount.push_back(kPrizeAmounts[i]);
@@ -216,8 +215,8 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
 
   Engine::Object& watchPulse = W::Node(card, "WatchPulse", {0, -230}, {560, 200});
   Pulse(watchPulse, 0.07f, 0.6f);
-  Engine::Button& watch =
-      W::ButtonNode(watchPulse, "WatchGetCoinButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, S::ICON_VIDEO, Texts::CLAIM, 56);
+  Engine::Button& watch = W::ButtonNode(watchPulse, "WatchGetCoinButton", S::BUTTON_GREEN, {0, 0}, {560, 200},
+                                        S::ICON_VIDEO, Texts::CLAIM, 56);
   spin.rewardText = W::ButtonCaption(watch);
 
   Engine::Object& noThanks = W::Node(card, "NoTksButton", {0, -430}, {420, 100});
@@ -250,10 +249,10 @@ Panel::PanelLose& BuildLose(Engine::Object& canvas) {
 
   Engine::Object& skipPulse = W::Node(card, "SkipPulse", {0, 30}, {560, 200});
   Pulse(skipPulse, 0.06f, 0.65f);
-  lose->skipButton =
-      &W::ButtonNode(skipPulse, "SkipButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, S::ICON_VIDEO, Texts::SKIP_LEVEL, 56);
-  lose->noTksButton =
-      &W::ButtonNode(card, "NoTksButton", S::BUTTON_ORANGE, {0, -220}, S::kButtonSize, S::ICON_REPLAY, Texts::TRY_AGAIN, 44);
+  lose->skipButton = &W::ButtonNode(skipPulse, "SkipButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, S::ICON_VIDEO,
+                                    Texts::SKIP_LEVEL, 56);
+  lose->noTksButton = &W::ButtonNode(card, "NoTksButton", S::BUTTON_ORANGE, {0, -220}, S::kButtonSize, S::ICON_REPLAY,
+                                     Texts::TRY_AGAIN, 44);
   lose->tween = pop;
   lose->fill = wipe;
   lose->audio = Jingler(node, LoseJingle());

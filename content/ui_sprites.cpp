@@ -73,21 +73,21 @@ Drawing Make(const char* name, Vec2 size, std::vector<Shape> shapes) { return Dr
 // A card: soft shadow, brown rim, cream face with a lighter band at the top.
 Drawing Card(const char* name, Vec2 size) {
   const float r = 64;
-  return Make(name, size,
-              {RRect({0, -14}, {size.x - 8, size.y - 14}, r, kShadow),
-               RRect({0, 4}, {size.x - 8, size.y - 14}, r, kRim),
-               RRect({0, 4}, {size.x - 36, size.y - 42}, r - 14, kCream),
-               RRect({0, size.y * 0.5f - 90}, {size.x - 76, 90}, 36, Color::Hex(0xFFFAEC))});
+  return Make(
+      name, size,
+      {RRect({0, -14}, {size.x - 8, size.y - 14}, r, kShadow), RRect({0, 4}, {size.x - 8, size.y - 14}, r, kRim),
+       RRect({0, 4}, {size.x - 36, size.y - 42}, r - 14, kCream),
+       RRect({0, size.y * 0.5f - 90}, {size.x - 76, 90}, 36, Color::Hex(0xFFFAEC))});
 }
 
 // A raised push button: darker base under the face, a gloss stripe on top.
 Drawing PushButton(const char* name, Color face) {
   const Vec2 size = kButtonSize;
   const float h = size.y - 12, r = h * 0.45f;
-  return Make(name, size,
-              {RRect({0, -6}, {size.x, h}, r, Darker(face, 0.62f)),
-               RRect({0, 6}, {size.x, h}, r, face, Darker(face, 0.5f), 5),
-               RRect({0, 6 + h * 0.26f}, {size.x - 60, h * 0.26f}, h * 0.13f, kGloss)});
+  return Make(
+      name, size,
+      {RRect({0, -6}, {size.x, h}, r, Darker(face, 0.62f)), RRect({0, 6}, {size.x, h}, r, face, Darker(face, 0.5f), 5),
+       RRect({0, 6 + h * 0.26f}, {size.x - 60, h * 0.26f}, h * 0.13f, kGloss)});
 }
 
 Drawing RoundButton(const char* name, Color face) {
@@ -109,8 +109,8 @@ Drawing Coin() {
   const Color gold = Color::Hex(0xFFC93C), rim = Color::Hex(0xB7791F);
   return Make(COIN, kIconSize,
               {Oval({0, -4}, {96, 92}, rim), Oval({0, 2}, {96, 92}, gold, rim, 5),
-               Oval({0, 2}, {66, 62}, Color::Hex(0xFFDB6E), Color::Hex(0xE0A526), 3),
-               RRect({0, 2}, {16, 40}, 8, rim), Oval({-22, 26}, {16, 10}, kGloss)});
+               Oval({0, 2}, {66, 62}, Color::Hex(0xFFDB6E), Color::Hex(0xE0A526), 3), RRect({0, 2}, {16, 40}, 8, rim),
+               Oval({-22, 26}, {16, 10}, kGloss)});
 }
 
 Drawing IconHome() {
@@ -201,13 +201,10 @@ std::vector<Vec2> Star(float outer, float inner) {
   return points;
 }
 
-Drawing StepOff() {
-  return Make(STEP_OFF, kStepSize, {Oval({0, 0}, {56, 56}, {0, 0, 0, 0.35f}, {1, 1, 1, 0.75f}, 4)});
-}
+Drawing StepOff() { return Make(STEP_OFF, kStepSize, {Oval({0, 0}, {56, 56}, {0, 0, 0, 0.35f}, {1, 1, 1, 0.75f}, 4)}); }
 
 Drawing StepOn() {
-  return Make(STEP_ON, kStepSize,
-              {Oval({0, 0}, {56, 56}, Color::Hex(0xFFB703), kWhite, 4), Poly(Star(18, 8), kWhite)});
+  return Make(STEP_ON, kStepSize, {Oval({0, 0}, {56, 56}, Color::Hex(0xFFB703), kWhite, 4), Poly(Star(18, 8), kWhite)});
 }
 
 Drawing SwitchTrack() {
@@ -239,8 +236,9 @@ Drawing Rays() {
   const float reach = 450;
   for (int i = 0; i < 12; ++i) {
     float t0 = i * kPi / 6, t1 = t0 + kPi / 12;
-    shapes.push_back(Poly({{0, 0}, {reach * std::cos(t0), reach * std::sin(t0)}, {reach * std::cos(t1), reach * std::sin(t1)}},
-                          {1, 0.9f, 0.35f, 0.55f}));
+    shapes.push_back(
+        Poly({{0, 0}, {reach * std::cos(t0), reach * std::sin(t0)}, {reach * std::cos(t1), reach * std::sin(t1)}},
+             {1, 0.9f, 0.35f, 0.55f}));
   }
   return Make(RAYS, {900, 900}, std::move(shapes));
 }
@@ -249,14 +247,19 @@ Drawing Ribbon() {
   const Color red = Color::Hex(0xE63946), dark = Color::Hex(0xA4161A);
   const Vec2 s = kTitleSize;
   return Make(PANEL_TITLE, s,
-              {Poly({{-s.x * 0.5f, -10}, {-s.x * 0.5f + 90, -10}, {-s.x * 0.5f + 90, 50}, {-s.x * 0.5f + 30, 50},
+              {Poly({{-s.x * 0.5f, -10},
+                     {-s.x * 0.5f + 90, -10},
+                     {-s.x * 0.5f + 90, 50},
+                     {-s.x * 0.5f + 30, 50},
                      {-s.x * 0.5f + 60, 20}},
                     dark),
-               Poly({{s.x * 0.5f, -10}, {s.x * 0.5f - 90, -10}, {s.x * 0.5f - 90, 50}, {s.x * 0.5f - 30, 50},
+               Poly({{s.x * 0.5f, -10},
+                     {s.x * 0.5f - 90, -10},
+                     {s.x * 0.5f - 90, 50},
+                     {s.x * 0.5f - 30, 50},
                      {s.x * 0.5f - 60, 20}},
                     dark),
-               RRect({0, 8}, {s.x - 120, s.y - 30}, 24, red, dark, 5),
-               RRect({0, 36}, {s.x - 170, 22}, 11, kGloss)});
+               RRect({0, 8}, {s.x - 120, s.y - 30}, 24, red, dark, 5), RRect({0, 36}, {s.x - 170, 22}, 11, kGloss)});
 }
 
 // A scene behind the menus: a sky in bands, a sun, clouds, far towers and the ground.
@@ -267,7 +270,8 @@ Drawing Landscape(const char* name, Color skyTop, Color skyBottom, Color towers,
   for (int i = 0; i < bands; ++i) {
     float t = static_cast<float>(i) / (bands - 1);
     float h = size.y / bands;
-    shapes.push_back(RRect({0, size.y * 0.5f - h * (i + 0.5f)}, {size.x, h + 2}, 0, Engine::Lerp(skyTop, skyBottom, t)));
+    shapes.push_back(
+        RRect({0, size.y * 0.5f - h * (i + 0.5f)}, {size.x, h + 2}, 0, Engine::Lerp(skyTop, skyBottom, t)));
   }
   shapes.push_back(Oval({300, 560}, {220, 220}, {1, 0.95f, 0.75f, 0.9f}));
   for (Vec2 c : {Vec2{-300, 420}, Vec2{250, 250}, Vec2{-120, 120}}) {
@@ -282,7 +286,8 @@ Drawing Landscape(const char* name, Color skyTop, Color skyBottom, Color towers,
     const float w = 150, h = towerH[i], x = towerX[i];
     shapes.push_back(RRect({x, base + h * 0.5f}, {w, h}, 0, towers));
     for (int k = -1; k <= 1; ++k) shapes.push_back(RRect({x + k * 50.0f, base + h + 18}, {34, 36}, 0, towers));
-    for (int k = 0; k < 3; ++k) shapes.push_back(RRect({x, base + 120 + k * 160.0f}, {30, 50}, 15, Darker(towers, 0.7f)));
+    for (int k = 0; k < 3; ++k)
+      shapes.push_back(RRect({x, base + 120 + k * 160.0f}, {30, 50}, 15, Darker(towers, 0.7f)));
   }
   shapes.push_back(Oval({-260, -620}, {900, 360}, Darker(ground, 1.12f)));
   shapes.push_back(Oval({320, -660}, {900, 380}, ground));
@@ -312,10 +317,10 @@ void Register(Engine::World& world) {
   library.Add(Ribbon());
   library.Add(Make(PILL, {320, 96}, {RRect({0, 0}, {320, 96}, 48, {0.05f, 0.07f, 0.16f, 0.6f}, {1, 1, 1, 0.25f}, 3)}));
   library.Add(Make(DIM, {100, 100}, {RRect({0, 0}, {100, 100}, 0, kWhite)}));
-  library.Add(Landscape(HOME_BG, Color::Hex(0x5EB8FF), Color::Hex(0xCDEEFF), Color::Hex(0x7D8FB3),
-                        Color::Hex(0x6BBF59)));
-  library.Add(Landscape(SPLASH, Color::Hex(0x3D2C8D), Color::Hex(0xF9A26C), Color::Hex(0x2C2A4A),
-                        Color::Hex(0x3E6B48)));
+  library.Add(
+      Landscape(HOME_BG, Color::Hex(0x5EB8FF), Color::Hex(0xCDEEFF), Color::Hex(0x7D8FB3), Color::Hex(0x6BBF59)));
+  library.Add(
+      Landscape(SPLASH, Color::Hex(0x3D2C8D), Color::Hex(0xF9A26C), Color::Hex(0x2C2A4A), Color::Hex(0x3E6B48)));
   library.Add(PushButton(BUTTON_GREEN, Color::Hex(0x4CC35A)));
   library.Add(PushButton(BUTTON_ORANGE, Color::Hex(0xFF9F1C)));
   library.Add(PushButton(BUTTON_BLUE, Color::Hex(0x3A86FF)));

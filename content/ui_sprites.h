@@ -8,12 +8,12 @@
 namespace Content::UiSprites {
 
 // Cards and backdrops.
-inline constexpr const char* PANEL = "ui_panel";              // cream card, brown rim, 900x1150
+inline constexpr const char* PANEL = "ui_panel";                // cream card, brown rim, 900x1150
 inline constexpr const char* PANEL_MEDIUM = "ui_panel_medium";  // 860x860
 inline constexpr const char* PANEL_SHORT = "ui_panel_short";    // 860x600
-inline constexpr const char* PANEL_TITLE = "ui_panel_title";  // ribbon across a card's top, 760x150
-inline constexpr const char* PILL = "ui_pill";                // dark translucent header pill
-inline constexpr const char* DIM = "ui_dim";                  // full-screen dimmer (tint it)
+inline constexpr const char* PANEL_TITLE = "ui_panel_title";    // ribbon across a card's top, 760x150
+inline constexpr const char* PILL = "ui_pill";                  // dark translucent header pill
+inline constexpr const char* DIM = "ui_dim";                    // full-screen dimmer (tint it)
 inline constexpr const char* HOME_BG = "ui_home_bg";
 inline constexpr const char* SPLASH = "ui_splash";
 // Buttons, 420x150 and round 170x170.

@@ -21,7 +21,8 @@ Engine::Routine InAppReview::ReviewRoutine() {
 
   _playReviewInfo = (*request)->info;
   auto launched = std::make_shared<bool>(false);
-  store->LaunchReviewFlow(*_playReviewInfo, [launched](const std::optional<Engine::ServiceError>&) { *launched = true; });
+  store->LaunchReviewFlow(*_playReviewInfo,
+                          [launched](const std::optional<Engine::ServiceError>&) { *launched = true; });
   while (!*launched) co_await Engine::NextFrame{};
   _playReviewInfo.reset();
 }

@@ -38,7 +38,8 @@ int LuckySpinUI::Reward() const {
 
 void LuckySpinUI::Update() {
   prizeID = NearestIndex();
-  if (Engine::LocalizedLabel* label = rewardText.get()) label->SetParameterValue("COIN", std::to_string(Reward()), true);
+  if (Engine::LocalizedLabel* label = rewardText.get())
+    label->SetParameterValue("COIN", std::to_string(Reward()), true);
 }
 
 void LuckySpinUI::GetReward() {

@@ -21,12 +21,12 @@ class LuckySpinUI : public Engine::Component {
   static constexpr int kCoinsPerMultiplier = 100;
 
   Engine::Ref<Panel::PanelWin> win;
-  Engine::Ref<Engine::LocalizedLabel> rewardText;       // shows the reward through "COIN"
-  Engine::Ref<Engine::PositionTween> tween;             // sweeps the needle over the bar
+  Engine::Ref<Engine::LocalizedLabel> rewardText;          // shows the reward through "COIN"
+  Engine::Ref<Engine::PositionTween> tween;                // sweeps the needle over the bar
   std::vector<Engine::Ref<Engine::Object>> prizePosition;  // one marker per zone, in bar order
-  std::vector<int> prizeAmount;                         // multiplier of each zone
-  Engine::Ref<Engine::Object> pointer;                  // the needle
-  int prizeID = 0;                                      // zone nearest the needle
+  std::vector<int> prizeAmount;                            // multiplier of each zone
+  Engine::Ref<Engine::Object> pointer;                     // the needle
+  int prizeID = 0;                                         // zone nearest the needle
 
   // The marker nearest the needle in the plane; on a tie the earlier one, and the first
   // marker when none can be measured.

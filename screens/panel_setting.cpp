@@ -12,8 +12,10 @@ void PanelSetting::OnEnable() {
 }
 
 void PanelSetting::Start() {
-  if (Engine::Toggle* t = musicToggle.get()) t->onValueChanged.AddListener([](bool on) { Data::GameData::SetMusic(on); });
-  if (Engine::Toggle* t = soundToggle.get()) t->onValueChanged.AddListener([](bool on) { Data::GameData::SetSound(on); });
+  if (Engine::Toggle* t = musicToggle.get())
+    t->onValueChanged.AddListener([](bool on) { Data::GameData::SetMusic(on); });
+  if (Engine::Toggle* t = soundToggle.get())
+    t->onValueChanged.AddListener([](bool on) { Data::GameData::SetSound(on); });
   if (Engine::Toggle* t = vibrationToggle.get())
     t->onValueChanged.AddListener([](bool on) { Data::GameData::SetVibration(on); });
 }

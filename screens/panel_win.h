@@ -19,9 +19,9 @@ namespace Panel {
 
 class PanelWin : public Engine::Component {
  public:
-  static constexpr int kCoinsPerReward = 30;    // each opened multi-item floor
-  static constexpr int kNoThanksCoins = 100;    // the fixed reward, also kept pending
-  static constexpr int kTutorialDone = 2;       // a mine tutorial finished
+  static constexpr int kCoinsPerReward = 30;  // each opened multi-item floor
+  static constexpr int kNoThanksCoins = 100;  // the fixed reward, also kept pending
+  static constexpr int kTutorialDone = 2;     // a mine tutorial finished
 
   Engine::Ref<Controller::Loading> _load;
   Engine::Ref<Controller::UI> UI;

@@ -24,12 +24,12 @@ class ThemeManager : public XAL::Core::DontDestroy<ThemeManager> {
   static constexpr float kHiddenAlpha = 0.005f;
   static constexpr int kClearCondition = -1;
 
-  Engine::Ref<Engine::LocalizedLabel> levelText;         // its "LEVEL_INDEX" holds the level
+  Engine::Ref<Engine::LocalizedLabel> levelText;           // its "LEVEL_INDEX" holds the level
   std::vector<Engine::Ref<Engine::Toggle>> levelProgress;  // the progress steps, in order
   Engine::Ref<Engine::Label> coinText;
-  Engine::Ref<Engine::Object> bg;                        // the home background
-  Engine::Ref<Engine::Label> condition;                  // names the kind of the current level
-  std::vector<std::string> conditions;                   // its texts, by condition number
+  Engine::Ref<Engine::Object> bg;        // the home background
+  Engine::Ref<Engine::Label> condition;  // names the kind of the current level
+  std::vector<std::string> conditions;   // its texts, by condition number
   Engine::Ref<Engine::Button> hideUiButton;
   Engine::Ref<Engine::CanvasGroup> uiPanel;
   int level = 0;

@@ -15,9 +15,9 @@ class Tutorial : public Engine::Component {
   // Above the hero's feet, where a finger would press it.
   static constexpr float kStartRaise = 1.25f;
 
-  int step = 0;                               // hand moves shown so far in this level
-  Engine::Ref<Engine::PositionTween> tween;   // moves the hand; its object is the hand
-  Engine::Ref<Engine::SpriteRenderer> hand;   // draws the hand's figure
+  int step = 0;                              // hand moves shown so far in this level
+  Engine::Ref<Engine::PositionTween> tween;  // moves the hand; its object is the hand
+  Engine::Ref<Engine::SpriteRenderer> hand;  // draws the hand's figure
 
   // Shows the hand sweeping from start (raised a little) to end, in the tween's space.
   void HandMove(Engine::Vec3 startPosition, Engine::Vec3 endPosition);

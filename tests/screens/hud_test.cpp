@@ -1,5 +1,3 @@
-#include "screens/ui.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "hud_fixture.h"
 #include "platform/ui/button.h"
 #include "screens/theme_manager.h"
+#include "screens/ui.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ class HudButtonsTest : public HudTest, public testing::WithParamInterface<Button
 
 TEST_P(HudButtonsTest, TheFourButtonsShowFromLevelThree) {
   StartLevel(GetParam().level);
-  for (Engine::Button* b : Buttons()) EXPECT_EQ(b->gameObject().activeSelf(), GetParam().shown) << b->gameObject().name();
+  for (Engine::Button* b : Buttons())
+    EXPECT_EQ(b->gameObject().activeSelf(), GetParam().shown) << b->gameObject().name();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HudButtonsTest,
@@ -75,7 +75,8 @@ TEST_F(HudTest, PowerDoublesTheHeroAndCanBeUsedAgain) {
   runner.RunFor(1.5);
   EXPECT_EQ(hero->stat, 20);
   EXPECT_EQ(hero->statText->text, "20");  // counted up through the shared counter
-  EXPECT_EQ(Events(), (std::vector<std::string>{"VIDEO_REWARD_power_x2_LEVEL_0003", "VIDEO_REWARD_power_x2_LEVEL_0003"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"VIDEO_REWARD_power_x2_LEVEL_0003", "VIDEO_REWARD_power_x2_LEVEL_0003"}));
 }
 
 TEST_F(HudTest, HomeLoadsTheHomeSceneBehindTheBarAndClearsTheCondition) {

@@ -1,7 +1,6 @@
 #include "screens/loading.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,8 +12,8 @@
 #include "core/game_data.h"
 #include "platform/fakes/fake_answer.h"
 #include "platform/log.h"
-#include "platform/ui/localization.h"
 #include "platform/sqlite_store.h"
+#include "platform/ui/localization.h"
 
 namespace {
 

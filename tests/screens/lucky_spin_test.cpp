@@ -1,5 +1,3 @@
-#include "screens/lucky_spin_ui.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "platform/tween_component.h"
 #include "platform/ui/label.h"
 #include "platform/ui/localized_label.h"
+#include "screens/lucky_spin_ui.h"
 #include "screens/panel_win.h"
 #include "screens_fixture.h"
 

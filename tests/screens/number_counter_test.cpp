@@ -105,8 +105,7 @@ TEST_P(NumberCounterStepTest, StepsAreTheChangeOverThirtyRoundedAwayFromTheStart
 INSTANTIATE_TEST_SUITE_P(Counts, NumberCounterStepTest,
                          testing::Values(CountCase{0, 95, 4, 24, "95"},     // ceil(95 / 30)
                                          CountCase{0, -95, -4, 24, "-95"},  // floor(-95 / 30)
-                                         CountCase{100, 40, -2, 30, "40"},
-                                         CountCase{5, 6, 1, 1, "6"},
+                                         CountCase{100, 40, -2, 30, "40"}, CountCase{5, 6, 1, 1, "6"},
                                          CountCase{0, 30000, 1000, 30, "30K"}));
 
 TEST_F(NumberCounterTest, ANewLabelStopsTheOldCountAndStartsFromTheLastTarget) {

@@ -32,7 +32,7 @@ class WinTest : public HudFixture {
     Controller::LuckySpinUI& spin = *Win().spin;
     spin.tween->setEnabled(false);
     spin.pointer->transform().setLocalPosition(spin.prizePosition[zone]->transform().localPosition() +
-                                                Engine::Vec3(0, 80, 0));
+                                               Engine::Vec3(0, 80, 0));
     runner.Step();
   }
 };
