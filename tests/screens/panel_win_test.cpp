@@ -50,6 +50,12 @@ TEST_F(WinTest, WinningLogsTheLevelStopsTheHeroAndOpensThePanelAfterOneSecond) {
   for (auto& fx : ui->winFx) EXPECT_EQ(fx->playCount(), 1);
 }
 
+TEST_F(WinTest, LevelNumbersOfMoreThanFourDigitsAreLoggedInFull) {
+  StartLevel(12345);
+  ui->Win();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_WIN_12345"}));
+}
+
 TEST_F(WinTest, OpeningThePanelPaysTheFloorsAdvancesTheLevelAndKeepsOneHundredPending) {
   WinLevel(7);
   EXPECT_EQ(GameData::Coin(), 90);
