@@ -9,6 +9,12 @@
 namespace Engine {
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first; the newest is current. A world may die out of order (a
+// session replaced by the next one), so the current one is always the newest still alive.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 // Waits compare game time with a small tolerance so that 30 steps of 1/60 s make 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
@@ -16,8 +22,8 @@ constexpr double kTimeEpsilon = 1e-6;
 World::World()
     : prefs_(std::make_unique<MemoryStore>()),
       plainPrefs_(std::make_unique<MemoryStore>()),
-      scenes_(std::make_unique<SceneManager>(*this)),
-      previous_(g_current) {
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  LiveWorlds().push_back(this);
   g_current = this;
 }
 
@@ -33,7 +39,9 @@ World::~World() {
   routines_.clear();
   delayed_.clear();
   systems_.clear();
-  g_current = previous_;
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  g_current = live.empty() ? nullptr : live.back();
 }
 
 World& World::Current() {

@@ -210,7 +210,6 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> phaseOrder_[static_cast<int>(Phase::Count)];
-  World* previous_ = nullptr;
   int guardDepth_ = 0;  // calls into game code in progress
 };
 

@@ -229,3 +229,18 @@ TEST_F(WorldTest, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session replaced by the next one dies while the newer world lives on.
+TEST(WorldLifetime, TheNewestLiveWorldStaysCurrentWhenAnOlderOneDies) {
+  auto first = std::make_unique<Engine::World>();
+  auto second = std::make_unique<Engine::World>();
+  first.reset();
+  ASSERT_TRUE(Engine::World::HasCurrent());
+  EXPECT_EQ(&Engine::World::Current(), second.get());
+  second.reset();
+  EXPECT_FALSE(Engine::World::HasCurrent());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
+#include "characters/enemy.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
+#include "characters/view_port_handler.h"
+#include "core/game_data.h"
+#include "characters/level_fixture.h"
+
+namespace {
+
+using LevelTest::LevelFixture;
+using LevelTest::LevelSpec;
+using Data::GameData;
+
+Controller::GameManager& Manager() { return *Controller::GameManager::Instance; }
+Character::Player& Hero() { return static_cast<Character::Player&>(*Manager().player); }
+Item::LevelController& Board() { return *Manager().lvController; }
+
+class LevelLoop : public LevelFixture {};
+
+TEST_F(LevelLoop, TheHeroWinsOnlyWithStrictlyMorePowerAndTakesInTheEnemysText) {
+  struct Case {
+    const char* hero;
+    const char* enemy;
+    const char* state;
+    int power;
+  };
+  const Case cases[] = {
+      {"+11", "+10", "won", 21},
+      {"+10", "+10", "lost", 10},  // equal power loses
+      {"+9", "+10", "lost", 9},
+      {"+20", "-5", "won", 15},  // a defeated -5 takes 5
+      {"+20", "×2", "won", 40},
+  };
+  for (const Case& c : cases) {
+    LevelSpec spec;
+    spec.player = c.hero;
+    spec.enemies = {{1, 1, 0, c.enemy}};
+    ASSERT_EQ(Start(spec), "ready") << c.hero << " vs " << c.enemy;
+    App::MoveOutcome out = Drop(1, 0);
+    EXPECT_EQ(out.state, c.state) << c.hero << " vs " << c.enemy;
+    EXPECT_EQ(out.power, c.power) << c.hero << " vs " << c.enemy;
+  }
+}
+
+TEST_F(LevelLoop, ItemsApplyTheirArithmetic) {
+  struct Case {
+    int id;
+    const char* hero;
+    const char* item;
+    int power;
+    const char* state;
+  };
+  const Case cases[] = {
+      {0, "+7", "÷2", 3, "ready"},   // integer division
+      {2, "+10", "+5", 15, "ready"},  // a rise still shows the hit reaction
+      {1, "+10", "-3", 7, "ready"},   // the striking item
+      {6, "+10", "×3", 30, "ready"},  // level-up
+      {0, "+10", "-10", 0, "lost"},   // exactly 0 kills
+  };
+  for (const Case& c : cases) {
+    LevelSpec spec;
+    spec.player = c.hero;
+    spec.items = {{c.id, 1, 0, c.item}};
+    spec.enemies = {{1, 1, 1, "+1"}};
+    ASSERT_EQ(Start(spec), "ready") << c.id;
+    App::MoveOutcome out = Drop(1, 0);
+    EXPECT_EQ(out.power, c.power) << "item " << c.id << " " << c.item;
+    EXPECT_EQ(out.state, c.state) << "item " << c.id << " " << c.item;
+  }
+}
+
+TEST_F(LevelLoop, AWeaponIsTakenAtPickAndChangesTheHerosLook) {
+  LevelSpec spec;
+  spec.weapons = {{1, 1, 0, "+5"}};
+  spec.enemies = {{1, 1, 1, "+12"}};
+  ASSERT_EQ(Start(spec), "ready");
+  App::MoveOutcome out = Drop(1, 0);
+  EXPECT_EQ(out.power, 15);
+  EXPECT_EQ(Hero().weaponId, 1);
+  // The new look still carries the events: the hero can fight with it.
+  out = Drop(1, 1);
+  EXPECT_EQ(out.state, "won");
+  EXPECT_EQ(out.power, 27);
+}
+
+TEST_F(LevelLoop, ACheststWinsTheLevelAndPaysTenCoins) {
+  LevelSpec spec;
+  spec.items = {{5, 1, 0, "+1"}};
+  spec.enemies = {{1, 1, 1, "+50"}};
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_EQ(Drop(1, 0).state, "won");
+  EXPECT_EQ(GameData::Coin(), 10);
+}
+
+TEST_F(LevelLoop, ClearedFloorsMoveOverToTheHerosTower) {
+  LevelSpec spec;
+  spec.enemies = {{1, 1, 0, "+1"}, {1, 1, 1, "+2"}, {1, 1, 2, "+3"}};
+  ASSERT_EQ(Start(spec), "ready");
+  Item::Tower* hero = Board().towerList[0].get();
+  Item::Tower* target = Board().towerList[1].get();
+  ASSERT_EQ(Drop(1, 0).state, "ready");
+  EXPECT_EQ(target->floorList.size(), 3u);
+  EXPECT_EQ(hero->floorList.size(), 1u);
+  // Landing on a second floor gives the cleared one away; the floors above slide down.
+  ASSERT_EQ(Drop(1, 1).state, "ready");
+  EXPECT_EQ(target->floorList.size(), 2u);
+  EXPECT_EQ(hero->floorList.size(), 2u);
+  for (size_t i = 0; i < target->floorList.size(); ++i) {
+    EXPECT_EQ(target->floorList[i]->floorId, static_cast<int>(i));
+    EXPECT_FLOAT_EQ(target->floorList[i]->transform().localPosition().y, 2.6f * i);
+  }
+  EXPECT_EQ(Drop(1, 1).state, "won");
+}
+
+TEST_F(LevelLoop, ASingleFloorTowerNeverGivesItsFloorAway) {
+  LevelSpec spec;
+  spec.enemies = {{1, 1, 0, "+1"}, {1, 2, 0, "+2"}};
+  ASSERT_EQ(Start(spec), "ready");
+  ASSERT_EQ(Drop(1, 0).state, "ready");
+  EXPECT_EQ(Board().towerList.size(), 2u);  // tower 0 left play once tower 1 was cleared
+  EXPECT_EQ(Board().playerTower->towerId, 1);
+  EXPECT_EQ(Board().targetTower->towerId, 2);
+  EXPECT_EQ(Board().playerTower->floorList.size(), 1u);
+}
+
+TEST_F(LevelLoop, ArchersShootInVolleyOrderAndOnlyTheLastCanBeDodged) {
+  // Tower 1: floor 0 [archer A, archer B], floor 1 [archer C]. The hero stands on another
+  // tower's floor, so nobody can be dodged: B, A and C each take their 3.
+  LevelSpec spec;
+  spec.player = "+40";
+  spec.enemies = {{6, 1, 0, "+3"}, {6, 1, 0, "+3"}, {6, 1, 1, "+3"}, {1, 1, 2, "+1"}};
+  ASSERT_EQ(Start(spec), "ready");
+  Item::Tower& target = *Board().targetTower;
+  ASSERT_TRUE(target.HasBowEnemy());
+  ASSERT_EQ(target.cList.size(), 3u);
+  auto* floor0 = target.floorList[0].get();
+  // Enemies go to the front of their floor list as they are placed: A was placed first.
+  EXPECT_EQ(target.cList[0].get(), static_cast<Character::Enemy*>(floor0->enemyList[1].get()));
+  EXPECT_EQ(target.cList[1].get(), static_cast<Character::Enemy*>(floor0->enemyList[0].get()));
+  EXPECT_EQ(target.cList[2].get(), static_cast<Character::Enemy*>(target.floorList[1]->enemyList[0].get()));
+}
+
+TEST_F(LevelLoop, TwoArchersCostTheHeroTheirValueBeforeItsTurnGoesOn) {
+  LevelSpec spec;
+  spec.player = "+10";
+  spec.items = {{2, 1, 0, "+0"}};
+  spec.enemies = {{6, 1, 1, "+3"}, {6, 1, 2, "+3"}};
+  ASSERT_EQ(Start(spec), "ready");
+  App::MoveOutcome out = Drop(1, 0);  // the pick-up ends the turn; both archers shoot
+  EXPECT_EQ(out.state, "ready");
+  EXPECT_EQ(out.power, 4);
+}
+
+TEST_F(LevelLoop, ABeatableArcherOnTheHerosFloorIsDodgedThenKilled) {
+  LevelSpec spec;
+  spec.player = "+10";
+  spec.enemies = {{6, 1, 0, "+4"}, {1, 1, 1, "+100"}};
+  ASSERT_EQ(Start(spec), "ready");
+  App::MoveOutcome out = Drop(1, 0);
+  EXPECT_EQ(out.power, 14);
+  EXPECT_EQ(out.state, "ready");
+}
+
+TEST_F(LevelLoop, TheVolleyIsSkippedOnceRightAfterATowerIsCleared) {
+  LevelSpec spec;
+  spec.player = "+10";
+  spec.enemies = {{1, 1, 0, "+1"}, {6, 2, 0, "+3"}, {1, 2, 1, "+100"}};
+  ASSERT_EQ(Start(spec), "ready");
+  App::MoveOutcome out = Drop(1, 0);
+  EXPECT_EQ(out.state, "ready");
+  EXPECT_EQ(out.power, 11);  // tower 2's archer did not shoot after the camera moved on
+  EXPECT_FALSE(Manager().towerChanged);
+}
+
+TEST_F(LevelLoop, TheWinCountsTowersOnlyInRowOrder) {
+  LevelSpec spec;
+  spec.player = "+50";
+  spec.enemies = {{1, 1, 0, "+1"}, {1, 1, 1, "+1"}, {1, 2, 0, "+1"}};
+  ASSERT_EQ(Start(spec), "ready");
+  // Clearing tower 2 first does not count: step still names tower 1.
+  ASSERT_EQ(Drop(2, 0).state, "ready");
+  EXPECT_EQ(Manager().step, 1);
+  ASSERT_EQ(Drop(1, 0).state, "ready");
+  EXPECT_EQ(Drop(1, 1).state, "ready");
+  EXPECT_EQ(Manager().step, 2);
+  EXPECT_FALSE(Manager().isWin);
+}
+
+TEST_F(LevelLoop, TheCameraLooksOverALongRowBeforeTheFirstDrag) {
+  LevelSpec spec;
+  spec.enemies = {{1, 1, 0, "+1"}, {1, 2, 0, "+1"}, {1, 3, 0, "+1"}};
+  // Start() settles once the hero has been draggable for 2 s; check the pan on the way there.
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_EQ(Board().maxTower, 4);
+  // After the overview the camera is back where it began.
+  EXPECT_NEAR(Manager().cam->transform().position().x, 0.0f, 1e-4);
+  // Clearing tower 1 slides the camera 5 units on.
+  ASSERT_EQ(Drop(1, 0).state, "ready");
+  EXPECT_NEAR(Manager().cam->transform().position().x, 5.0f, 1e-4);
+}
+
+TEST_F(LevelLoop, ThreeChestsMakeARewardLevelOpenedAllAtOnce) {
+  LevelSpec spec;
+  spec.items = {{5, 1, 0, "+1"}, {5, 1, 0, "+1"}, {5, 1, 0, "+1"}};
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_TRUE(Manager().rewardLevel);
+  EXPECT_EQ(Drop(1, 0).state, "won");
+  EXPECT_EQ(Manager().rewardCount, 1);
+}
+
+TEST_F(LevelLoop, AGuardedWorkerIsRescuedAfterItsGuardFalls) {
+  LevelSpec spec;
+  spec.items = {{3, 1, 0, "+1"}};
+  spec.enemies = {{1, 1, 0, "+5"}, {1, 1, 1, "+50"}};
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_EQ(Drop(1, 0).state, "won");
+  EXPECT_EQ(GameData::Worker(), 2);
+}
+
+TEST_F(LevelLoop, TheBossFightIsWonWithoutADrag) {
+  LevelSpec spec;
+  spec.player = "+60";
+  spec.enemies = {{1, 1, 0, "+1"}};
+  spec.boss = {{6, 0, 0, "+50"}};
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_EQ(Board().maxTower, 3);
+  App::MoveOutcome out = Drop(1, 0);
+  EXPECT_EQ(out.state, "won");
+  EXPECT_EQ(out.power, 111);
+}
+
+TEST_F(LevelLoop, ALostBossFightEndsThroughTheExitTeleport) {
+  LevelSpec spec;
+  spec.player = "+10";
+  spec.enemies = {{1, 1, 0, "+1"}};
+  spec.boss = {{6, 0, 0, "+500"}};
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_EQ(Drop(1, 0).state, "lost");
+}
+
+}  // namespace
