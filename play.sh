@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exec ./build/spireleap "${@:-sim}"
+exec ./build/spireleap "${@:-play}"

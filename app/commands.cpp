@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/local/local_analytics.h"
+#include "app/play_command.h"
 #include "app/sim_command.h"
 #include "platform/local/local_notifications.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kUsage =
     "A portrait tower puzzle: drag the hero onto a floor, win every fight with more power.\n"
     "\n"
     "Commands:\n"
+    "  play           the game in a window (the default of ./play.sh)\n"
     "  sim            play a level headless and print the result as JSON\n"
     "  notifications  list the scheduled comeback notifications [--data-dir DIR]\n"
     "  events         print the analytics and attribution records [--data-dir DIR] [--tail N]\n"
@@ -96,6 +98,7 @@ int Run(const std::vector<std::string>& args) {
     std::printf("spireleap %s\n", SPIRELEAP_VERSION);
     return 0;
   }
+  if (args[0] == "play") return PlayCommand(args);
   if (args[0] == "sim") return SimCommand(args);
   if (args[0] == "notifications") return Notifications(args);
   if (args[0] == "events") return Events(args);

@@ -2,13 +2,17 @@
 
 #include <cstdlib>
 
+#include "content/ads_content.h"
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
 #include "content/home_scene.h"
+#include "content/notification_plan.h"
+#include "feedback/notification_manager.h"
 #include "content/sound_bank.h"
 #include "feedback/sound_manager.h"
 #include "platform/local/local_notifications.h"
 #include "platform/local/local_reachability.h"
+#include "platform/local/local_store_review.h"
 #include "platform/local/local_vibrator.h"
 #include "platform/services/services.h"
 #include "platform/sqlite_store.h"
@@ -51,6 +55,11 @@ void GameSession::Boot(bool bootBar) {
   Engine::ServicesOf(w).notifications = std::make_shared<Engine::LocalNotificationStore>(
       Engine::LocalNotificationStore::PathIn(w.app().dataPath));
 
+  Engine::ServicesOf(w).storeReview = std::make_shared<Engine::LocalStoreReview>(w);
+  const std::string serviceConfig = w.app().contentPath + "/Data/ServiceConfig.json";
+  Content::InstallLocalAdServices(
+      w, {w.app().dataPath, options_.remoteConfigFile, Content::ReadHouseAdSettings(serviceConfig)});
+
   board_ = std::make_shared<Content::BoardContent>(Content::BuildBoardContent(w));
   Content::RegisterHomeScene(w);
   Content::RegisterGameScene(w, board_, levels_);
@@ -59,6 +68,13 @@ void GameSession::Boot(bool bootBar) {
       [](Engine::World& world) {
         auto* sound = world.CreateObject("SoundManager")->AddComponent<Controller::SoundManager>();
         Content::FillSoundManager(*sound);
+      },
+      Content::AdsBootPart(InitPlugin::ServiceConfig::Load(serviceConfig)),
+      [](Engine::World& world) {
+        world.BeginConstruction();
+        auto* notifications = world.CreateObject("NotificationManager")->AddComponent<Controller::NotificationManager>();
+        notifications->notificationData = Content::NotificationPlan();
+        world.EndConstruction();
       },
   };
   Content::BootObjects boot = Content::BuildBootScene(w, Content::BootSettings{}, parts);

@@ -7,6 +7,7 @@
 
 #include "app/simulator.h"
 #include "core/game_data.h"
+#include "platform/log.h"
 
 namespace App {
 namespace {
@@ -109,6 +110,8 @@ int SimCommand(const std::vector<std::string>& args) {
   }
   if (!problem.empty()) return SimUsage(problem);
 
+  // Standard output carries the JSON; only warnings and errors go to standard error.
+  Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
   TempFolder temp;
   if (parsed.session.dataDir.empty()) {
     if (temp.path().empty()) {
