@@ -100,7 +100,9 @@ class JsonHelper {
     nlohmann::json document;
     try {
       document = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+      // A syntax error, and also a number too large for any type (1e999), which the
+      // parser reports as out of range rather than as a parse error.
       throw JsonFormatError(std::string("not valid JSON: ") + e.what());
     }
     JsonField root(document, "");

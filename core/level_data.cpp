@@ -1,8 +1,10 @@
 #include "core/level_data.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -123,7 +125,7 @@ class LevelCheck {
     if (s.Floor < 0) Report(list, k, "Floor " + std::to_string(s.Floor) + " is negative");
   }
 
-  void CheckBound(const char* list, int k, const char* what, int value, int first, std::optional<int> count) {
+  void CheckBound(const char* list, int k, const char* what, std::int64_t value, int first, std::optional<int> count) {
     if (value < first)
       Report(list, k, std::string(what) + " " + std::to_string(value) + " is below " + std::to_string(first));
     else if (count && value >= *count)
@@ -176,16 +178,27 @@ class LevelCheck {
     if (s.id < 0)
       Report("boss", 0, "id " + std::to_string(s.id) + " is negative");
     else
-      CheckBound("boss", 0, "id + 1 (boss look)", s.id + 1, 1, limits_.enemyLooks);
+      CheckBound("boss", 0, "id + 1 (boss look)", static_cast<std::int64_t>(s.id) + 1, 1, limits_.enemyLooks);
   }
 
+  // Walks only the towers that hold something, so a far-off tower number costs one report
+  // for the run of empty towers before it rather than one per tower.
   void CheckTowersFilled() {
-    for (int tower = 1; tower <= maxTower_; ++tower) {
-      auto in = [&](const StatInfo& s) { return s.Tower == tower; };
-      if (std::none_of(info_.enemies.begin(), info_.enemies.end(), in) &&
-          std::none_of(info_.item.begin(), info_.item.end(), in))
-        Report("", -1, "tower " + std::to_string(tower) + " holds no enemy or item, so it could never be cleared");
+    std::set<int> filled;
+    for (const auto* list : {&info_.enemies, &info_.item})
+      for (const StatInfo& s : *list)
+        if (s.Tower >= 1) filled.insert(s.Tower);
+    std::int64_t next = 1;  // the first tower not yet known to be filled
+    for (int tower : filled) {
+      if (tower > next) ReportEmptyTowers(next, tower - 1);
+      next = static_cast<std::int64_t>(tower) + 1;
     }
+  }
+
+  void ReportEmptyTowers(std::int64_t first, std::int64_t last) {
+    const std::string which = first == last ? "tower " + std::to_string(first) + " holds"
+                                            : "towers " + std::to_string(first) + " to " + std::to_string(last) + " hold";
+    Report("", -1, which + " no enemy or item, so " + (first == last ? "it" : "they") + " could never be cleared");
   }
 
   void CheckAnchors() {
