@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/mine_content.h"
 #include "content/texts.h"
 #include "content/ui_sprites.h"
 #include "content/ui_widgets.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/widget.h"
 #include "screens/home.h"
+#include "mine/panel_mine.h"
 #include "screens/panel_setting.h"
 
 namespace Content {
@@ -96,10 +98,7 @@ Controller::Home* BuildHomeScene(Engine::World& world) {
 
   home->panelSetting = &BuildSettings(canvas);
 
-  // The mine screen is its own piece of work; until it lands this is an empty, inactive stand-in.
-  Engine::Object* mine = world.CreateObject("PanelMine", &canvas);
-  mine->SetActive(false);
-  home->panelMine = mine;
+  home->panelMine = &BuildMinePanel(canvas, panel)->gameObject();
 
   world.EndConstruction();
   return home;

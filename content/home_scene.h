@@ -1,5 +1,5 @@
 // The home scene "UI": the home screen with its play, settings and mine buttons, and the
-// settings panel with its three switches. The mine panel is a placeholder object for now.
+// settings panel with its three switches, and the mine panel.
 #pragma once
 
 #include "platform/world.h"

@@ -1,4 +1,5 @@
-"""Writes every rig of the board into content/rigs/ (run from anywhere: python3 scripts/make_rigs.py).
+"""Writes every rig of the board into content/rigs/ and the mine's into content/rigs/mine/ (run from
+anywhere: python3 scripts/make_rigs.py).
 
 The JSON files are what the game loads; this script is how they are authored. Edit the looks and
 animations in the rig_*.py modules beside it and run it again.
@@ -11,13 +12,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import rig_cast  # noqa: E402
 import rig_creatures  # noqa: E402
+import rig_mine  # noqa: E402
 import rig_props  # noqa: E402
 
 
-def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "rigs")
+def write_all(rigs, out):
     os.makedirs(out, exist_ok=True)
-    rigs = rig_cast.all_rigs() + rig_creatures.all_rigs() + rig_props.all_rigs()
     names = set()
     for rig in rigs:
         assert rig.name not in names, rig.name
@@ -27,6 +27,12 @@ def main():
     for f in stale:
         os.remove(os.path.join(out, f))
     print("%d rigs written to %s" % (len(rigs), os.path.normpath(out)))
+
+
+def main():
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "rigs")
+    write_all(rig_cast.all_rigs() + rig_creatures.all_rigs() + rig_props.all_rigs(), out)
+    write_all(rig_mine.all_rigs(), os.path.join(out, "mine"))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,11 @@
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_particle_effect.h"
+#include "platform/ui/ui_skeleton.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/ui/widget.h"
 
 namespace Engine {
 namespace {
@@ -83,6 +87,30 @@ void PaintLabel(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPi
   canvas.DrawTextIn(label.text, style, Affine2::TRS({x, r.y + r.h * 0.5f}, 0, {1, 1}), label.bold);
 }
 
+// The rig's origin at the widget's centre, mirrored with the widget.
+void PaintSkeleton(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPixels) {
+  UiSkeleton& figure = *e.skeleton;
+  if (!figure.HasUiContent()) return;
+  const Rect& r = e.screenRect;
+  Vec2 mirror = e.widget->CanvasScale();
+  float unit = figure.pixelsPerUnit * e.screenScale;
+  Affine2 toScreen{mirror.x < 0 ? -unit : unit, 0, 0, unit, r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  canvas.SetView(screenToPixels);
+  figure.ForEachUiSlot(toScreen, [&](const SlotView& s) {
+    canvas.DrawShapes(s.data.shapes, s.toSpace, Faded(Multiply(s.tint, e.tint), e.alpha));
+  });
+}
+
+// Particles live in the canvas's reference pixels (the canvas root's space).
+void PaintParticles(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPixels) {
+  if (!e.particles->HasUiContent()) return;
+  CanvasFit fit = e.canvas->fit();
+  Vec2 root = e.canvas->transform().position().xy();
+  Affine2 toScreen{fit.scale, 0, 0, fit.scale, fit.center.x - root.x * fit.scale, fit.center.y - root.y * fit.scale};
+  canvas.SetView(screenToPixels * toScreen);
+  e.particles->Draw(canvas);
+}
+
 }  // namespace
 
 void PaintUi(World& world, SdlCanvas& canvas, const Affine2& screenToPixels) {
@@ -90,6 +118,8 @@ void PaintUi(World& world, SdlCanvas& canvas, const Affine2& screenToPixels) {
     if (e.alpha <= 0) continue;
     if (e.image) PaintImage(e, canvas, screenToPixels);
     if (e.label) PaintLabel(e, canvas, screenToPixels);
+    if (e.skeleton) PaintSkeleton(e, canvas, screenToPixels);
+    if (e.particles) PaintParticles(e, canvas, screenToPixels);
   }
 }
 

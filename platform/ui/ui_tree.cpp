@@ -10,6 +10,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_particle_effect.h"
+#include "platform/ui/ui_skeleton.h"
 #include "platform/ui/widget.h"
 
 namespace Engine {
@@ -80,6 +82,8 @@ class Collector {
     e.widget = &w;
     if (auto* image = o.GetComponent<Image>(); image && image->enabled()) e.image = image;
     if (auto* label = o.GetComponent<Label>(); label && label->enabled()) e.label = label;
+    if (auto* figure = o.GetComponent<UiSkeleton>(); figure && figure->enabled()) e.skeleton = figure;
+    if (auto* burst = o.GetComponent<UiParticleEffect>(); burst && burst->enabled()) e.particles = burst;
     e.screenRect = w.ScreenRect();
     e.screenScale = fit_.scale * std::fabs(w.CanvasScale().y);
     e.alpha = in.alpha;

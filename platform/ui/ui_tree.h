@@ -18,6 +18,8 @@ class UiCanvas;
 class Widget;
 class Image;
 class Label;
+class UiSkeleton;
+class UiParticleEffect;
 
 struct UiElement {
   UiCanvas* canvas = nullptr;
@@ -25,6 +27,9 @@ struct UiElement {
   // What to draw on the widget, image first; either may be missing.
   const Image* image = nullptr;
   const Label* label = nullptr;
+  // Figures and bursts painted with the UI, over the widget's image and label; either may be missing.
+  UiSkeleton* skeleton = nullptr;
+  const UiParticleEffect* particles = nullptr;
   Rect screenRect;
   float screenScale = 1;     // screen pixels per local reference pixel (for font sizes, outlines)
   float alpha = 1;           // the groups' cascaded alpha; graphic colours multiply on top

@@ -1,0 +1,283 @@
+#include "content/mine_content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "content/mine_sprites.h"
+#include "content/texts.h"
+#include "content/ui_sprites.h"
+#include "content/ui_widgets.h"
+#include "core/game_data.h"
+#include "mine/mine_item.h"
+#include "mine/mine_slot.h"
+#include "mine/panel_mine.h"
+#include "platform/log.h"
+#include "platform/skeleton_json.h"
+#include "platform/tween.h"
+#include "platform/tween_component.h"
+#include "platform/ui/drag_drop_item.h"
+#include "platform/ui/drop_container.h"
+#include "platform/ui/ui_particle_effect.h"
+#include "platform/ui/ui_skeleton.h"
+#include "platform/ui/widget.h"
+
+namespace Content {
+namespace {
+
+namespace W = Widgets;
+namespace S = UiSprites;
+namespace M = MineSprites;
+using Engine::Color;
+using Engine::Vec2;
+using Item::Condition;
+using Item::MineItem;
+using Item::MineKind;
+using Item::MineSlot;
+using Rig = std::shared_ptr<const Engine::SkeletonData>;
+
+constexpr float kPi = 3.14159265358979f;
+// Rigs are authored in world units; this many reference pixels make one.
+constexpr float kFigureScale = 100;
+constexpr float kHandScale = 190;
+constexpr Vec2 kItemSize{130, 180};
+constexpr float kFeet = -80;  // the figure's feet below the item's centre
+constexpr Vec2 kSlotSize{520, 420};
+constexpr float kSlotColumnX = 268;
+constexpr float kSlotListY = 120;
+constexpr float kRowY[] = {430, -10, -450};
+constexpr float kPoolY = -715;
+constexpr float kPlayBarY = -715;
+// The dig strike of the digging animation, and its length.
+constexpr double kDigLoop = 0.7, kDigStrike = 0.42;
+
+Rig LoadRig(Engine::World& world, const std::string& name) {
+  Engine::SkeletonLoad load = Engine::SkeletonJson::ReadFile(world.app().contentPath + "/content/rigs/mine/" + name + ".json");
+  if (load) return load.data;
+  Engine::Log::Error("Mine rig " + name + " not loaded: " + load.error);
+  auto empty = std::make_shared<Engine::SkeletonData>(name);
+  empty->AddBone(Engine::BoneData("root"));
+  return empty;
+}
+
+Engine::UiSkeleton& Figure(Engine::Object& parent, const std::string& name, Rig rig, Vec2 at, float scale,
+                           const char* animation) {
+  Engine::Object& node = W::Node(parent, name, at, {10, 10});
+  Engine::UiSkeleton* figure = node.AddComponent<Engine::UiSkeleton>();
+  figure->skeletonData = std::move(rig);
+  figure->startingAnimation = animation;
+  figure->pixelsPerUnit = scale;
+  return *figure;
+}
+
+Engine::PrefabOf<MineItem> ItemTemplate(const char* name, MineItem::MineItemKind kind, Rig rig, const char* rest,
+                                        std::shared_ptr<Engine::AudioClip> dig) {
+  auto prefab = std::make_shared<Engine::Prefab>(name, [kind, rig, rest, dig](Engine::Object& root) {
+    root.AddComponent<Engine::Widget>()->size = kItemSize;
+    Engine::DragDropItem* drag = root.AddComponent<Engine::DragDropItem>();
+    MineItem* item = root.AddComponent<MineItem>();
+    item->kind = kind;
+    item->item = drag;
+    item->anim = &Figure(root, "Figure", rig, {0, kFeet}, kFigureScale, rest);
+    if (dig) {
+      Engine::AudioSource* source = root.AddComponent<Engine::AudioSource>();
+      source->clip = dig;
+      source->loop = true;
+      source->setEnabled(false);
+      item->audioSource = source;
+    }
+  });
+  return {prefab};
+}
+
+Engine::UiParticleEffect& Burst(Engine::Object& parent, const std::string& name, Vec2 at,
+                                const Engine::ParticleBurst& burst) {
+  Engine::Object& node = W::Node(parent, name, at, {10, 10});
+  Engine::UiParticleEffect* effect = node.AddComponent<Engine::UiParticleEffect>();
+  effect->burst = burst;
+  return *effect;
+}
+
+// Chips of rock and sparkles of the treasure, flying off the face the pick hits.
+Engine::ParticleBurst DigChips(Color treasure) {
+  Engine::ParticleBurst b;
+  b.count = 9;
+  b.lifetime = 0.45f;
+  b.speedMin = 160;
+  b.speedMax = 360;
+  b.angleMin = 30;
+  b.angleMax = 150;
+  b.startColor = treasure;
+  b.endColor = {treasure.r, treasure.g, treasure.b, 0};
+  b.startSize = 16;
+  b.endSize = 5;
+  b.gravity = 900;
+  return b;
+}
+
+// Coins jumping out of the cart when a worker brings a load back.
+Engine::ParticleBurst CoinPop() {
+  Engine::ParticleBurst b;
+  b.count = 8;
+  b.lifetime = 0.7f;
+  b.speedMin = 260;
+  b.speedMax = 480;
+  b.angleMin = 60;
+  b.angleMax = 120;
+  b.startColor = Color::Hex(0xFFD54A);
+  b.endColor = Color::Hex(0xFFB300, 0);
+  b.startSize = 26;
+  b.endSize = 14;
+  b.gravity = 1100;
+  return b;
+}
+
+const Color kTreasure[] = {Color::Hex(0xFFD54A), Color::Hex(0x7FE3FF), Color::Hex(0xFF5C80)};
+
+MineSlot& BuildSlot(Engine::Object& row, int index, const Engine::PrefabOf<MineItem>& worker,
+                    const Engine::PrefabOf<MineItem>& princess) {
+  const float x = index % 2 == 0 ? -kSlotColumnX : kSlotColumnX;
+  Engine::Object& node = W::Node(row, "MineSlot" + std::to_string(index + 1), {x, 0}, kSlotSize);
+  MineSlot* slot = node.AddComponent<MineSlot>();
+  slot->container = node.AddComponent<Engine::DropContainer>();
+  // The drop area is switched on only while something is dragged.
+  node.GetComponent<Engine::Widget>()->setEnabled(false);
+  slot->workerPrefab = worker;
+  slot->princessPrefab = princess;
+
+  W::ImageNode(node, "Card", M::SLOT, {0, 0}, kSlotSize);
+  slot->mine = &W::AddImage(W::Node(node, "Mine", {125, -35}, {260, 240}), "");
+  slot->box = &W::AddImage(W::Node(node, "Box", {-165, -100}, {200, 140}), "");
+  Engine::Object& badge = W::ImageNode(node, "Badge", M::BADGE, {-205, 160}, {80, 80});
+  W::TextLook number = W::CardText(44);
+  slot->numText = &W::LabelNode(badge, "Num", "", {0, 2}, {80, 80}, number);
+
+  for (int k = 0; k < Item::kMineKindCount; ++k) {
+    slot->fx[k] = &Burst(node, "DigFx" + std::to_string(k), {78, -110}, DigChips(kTreasure[k]));
+    slot->collectFx[k] = &Burst(node, "CollectFx" + std::to_string(k), {-165, -70}, CoinPop());
+  }
+
+  Engine::Object& lock = W::ImageNode(node, "Lock", M::LOCK, {0, 0}, kSlotSize);
+  lock.GetComponent<Engine::Widget>()->raycastTarget = true;
+  slot->lockGo = &lock;
+  Engine::Button& unlock = W::ButtonNode(lock, "UnlockButton", S::BUTTON_GREEN, {0, -95}, {300, 110});
+  slot->unlockButton = &unlock;
+  slot->icon = &W::AddImage(W::Node(unlock.gameObject(), "Icon", {-80, 4}, {70, 70}), "");
+  slot->priceText = &W::LabelNode(unlock.gameObject(), "Price", "", {35, 4}, {180, 90}, W::Caption(54));
+  return *slot;
+}
+
+// The top bar: home on the left, the coin counter on the right, which jumps on every payment.
+void BuildTopBar(Engine::Object& panel, Panel::PanelMine& mine) {
+  Engine::Object& bar = W::Node(panel, "TopBar", {0, 840}, {1080, 160});
+  mine.homeButton = &W::ButtonNode(bar, "HomeButton", S::ROUND_BLUE, {-420, 0}, S::kRoundSize, S::ICON_HOME);
+  Engine::Object& pill = W::ImageNode(bar, "CoinPill", S::PILL, {300, 0}, {380, 110});
+  W::ImageNode(pill, "CoinIcon", "coin", {-150, 0}, {70, 70});
+  W::TextLook coins = W::Caption(60);
+  coins.alignment = Engine::TextAlignment::Right;
+  Engine::Label& coinText = W::LabelNode(pill, "CoinText", "0", {30, 2}, {260, 100}, coins);
+  mine.coinText = &coinText;
+  Engine::Ref<Engine::Object> counter(&pill);
+  Data::GameData::OnCoinChanged.Add(pill, [counter] {
+    Engine::Object* p = counter.get();
+    if (!p || !p->activeInHierarchy()) return;
+    p->transform().setLocalScale({1.12f, 1.12f, 1});
+    Engine::Tween::ScaleTo(*p, {1, 1, 1}, 0.25f).SetEase(Engine::Ease::OutBack);
+  });
+}
+
+// The pool: the next worker and princess to place, each with how many wait behind it.
+void BuildPool(Engine::Object& panel, Panel::PanelMine& mine) {
+  Engine::Object& pool = W::Node(panel, "Pool", {0, kPoolY}, {560, 230});
+  W::ImageNode(pool, "Shelf", M::POOL, {-250, 0}, {560, 230});
+  Engine::Object& workerTr = W::Node(pool, "WorkerTr", {-390, 10}, {10, 10});
+  Engine::Object& princessTr = W::Node(pool, "PrincessTr", {-140, 10}, {10, 10});
+  mine.workerTr = &workerTr;
+  mine.princessTr = &princessTr;
+  W::TextLook count = W::Caption(50);
+  mine.workerCountText = &W::LabelNode(pool, "WorkerCount", "0", {-310, -60}, {100, 70}, count);
+  mine.princessCountText = &W::LabelNode(pool, "PrincessCount", "0", {-60, -60}, {100, 70}, count);
+  W::LabelNode(pool, "WorkerX", "x", {-345, -60}, {40, 70}, W::Caption(36));
+  W::LabelNode(pool, "PrincessX", "x", {-95, -60}, {40, 70}, W::Caption(36));
+}
+
+}  // namespace
+
+std::vector<Item::MineInfo> MineSlots() {
+  return {{1, Condition::UnlockByCoin, MineKind::Gold, 0},       {2, Condition::UnlockByCoin, MineKind::Gold, 500},
+          {3, Condition::UnlockByCoin, MineKind::Gold, 2000},    {4, Condition::UnlockByAds, MineKind::Diamond, 3},
+          {5, Condition::UnlockByAds, MineKind::Ruby, 5},        {6, Condition::UnlockByAds, MineKind::Ruby, 8}};
+}
+
+std::shared_ptr<Engine::AudioClip> DiggingSound() {
+  return std::make_shared<Engine::AudioClip>(
+      "mine_dig", static_cast<float>(kDigLoop), 1, [](int frames, int channels, int rate) {
+        std::vector<int16_t> out(static_cast<size_t>(frames) * channels);
+        // Inharmonic partials of struck steel ring out over a short, dull knock of rock.
+        const double partials[][2] = {{2350, 0.5}, {3710, 0.3}, {5230, 0.2}};
+        uint32_t noise = 22222;
+        for (int i = 0; i < frames; ++i) {
+          const double t = static_cast<double>(i) / rate - kDigStrike;
+          double v = 0;
+          if (t >= 0) {
+            for (const auto& p : partials) v += p[1] * std::sin(2 * kPi * p[0] * t) * std::exp(-t * 28);
+            noise = noise * 1664525u + 1013904223u;
+            const double white = static_cast<double>(noise >> 8) / (1u << 24) * 2 - 1;
+            v += 0.35 * white * std::exp(-t * 90) + 0.4 * std::sin(2 * kPi * 140 * t) * std::exp(-t * 40);
+          }
+          const auto sample = static_cast<int16_t>(std::clamp(v * 0.6, -1.0, 1.0) * 32767);
+          for (int c = 0; c < channels; ++c) out[static_cast<size_t>(i) * channels + c] = sample;
+        }
+        return out;
+      });
+}
+
+Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
+  Engine::World& world = parent.world();
+  S::EnsureRegistered(world);
+  M::Register(world);
+  Engine::Object& panel = W::Node(parent, "PanelMine", {0, 0}, Engine::kReferenceResolution);
+  // The cave's colour reaches past the reference area into the bands of tall or wide screens,
+  // and takes the presses the mine's widgets leave, so nothing of the home screen gets them.
+  W::ImageNode(panel, "Cover", S::DIM, {0, 0}, W::kCoverSize, Color::Hex(0x2B1D16))
+      .GetComponent<Engine::Widget>()
+      ->raycastTarget = true;
+  W::ImageNode(panel, "Backdrop", M::BACKDROP, {0, 0}, {1080, 1920});
+
+  Panel::PanelMine* mine = panel.AddComponent<Panel::PanelMine>();
+  mine->home = &home;
+  mine->mineInfos = MineSlots();
+
+  auto dig = DiggingSound();
+  auto worker = ItemTemplate("Worker", MineItem::MineItemKind::Worker, LoadRig(world, "mine_worker"), "idle", dig);
+  auto princess =
+      ItemTemplate("Princess", MineItem::MineItemKind::Princess, LoadRig(world, "mine_princess"), "stand", nullptr);
+  mine->workerPrefab = worker;
+  mine->princessPrefab = princess;
+
+  Engine::Object& list = W::Node(panel, "Slots", {0, kSlotListY}, {1080, 1400});
+  for (size_t i = 0; i < mine->mineInfos.size(); ++i) {
+    const size_t r = i / 2;
+    Engine::Object* row = r < list.children().size() ? list.child(static_cast<int>(r)) : nullptr;
+    if (!row) row = &W::Node(list, "Row" + std::to_string(r + 1), {0, kRowY[r]}, {1080, kSlotSize.y});
+    mine->mineSlots.push_back(&BuildSlot(*row, static_cast<int>(i), worker, princess));
+  }
+
+  BuildTopBar(panel, *mine);
+  BuildPool(panel, *mine);
+  Engine::Object& bar = W::Node(panel, "PlayBar", {0, kPlayBarY}, {1080, 200});
+  mine->nextLevelButton = &W::ButtonNode(bar, "PlayButton", S::BUTTON_GREEN, {290, 0}, S::kButtonSize, "", Texts::PLAY, 80);
+
+  Engine::Object& handNode = Figure(panel, "Hand", LoadRig(world, "mine_hand"), {0, 0}, kHandScale, "tap").gameObject();
+  Engine::PositionTween* sweep = handNode.AddComponent<Engine::PositionTween>();
+  sweep->duration = 1.4f;
+  sweep->easing = Engine::Ease::InOutSine;
+  sweep->style = Engine::LoopStyle::Loop;
+  mine->hand = sweep;
+  handNode.SetActive(false);
+  panel.SetActive(false);
+  return mine;
+}
+
+}  // namespace Content

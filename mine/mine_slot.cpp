@@ -1,0 +1,237 @@
+#include "mine/mine_slot.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/game_data.h"
+#include "core/yield.h"
+#include "mine/mine_item.h"
+#include "mine/panel_mine.h"
+#include "platform/log.h"
+#include "screens/screen_services.h"
+#include "services/handle_analytics.h"
+
+namespace Item {
+
+using Data::GameData;
+
+std::string MineSlot::Key(const char* base) const { return base + std::to_string(id); }
+
+bool MineSlot::IsUnlock() const { return GameData::GetDataBool(Key("MineUnlock_"), id == 1); }
+void MineSlot::SetIsUnlock(bool value) { GameData::SetDataBool(Key("MineUnlock_"), value); }
+int MineSlot::WatchUnlockCount() const { return GameData::GetDataInt(Key("MineWatchUnlockCount_"), 0); }
+void MineSlot::SetWatchUnlockCount(int value) { GameData::SetDataInt(Key("MineWatchUnlockCount_"), value); }
+int MineSlot::WorkerCount() const { return GameData::GetDataInt(Key("WorkerCount_"), 0); }
+void MineSlot::SetWorkerCount(int value) { GameData::SetDataInt(Key("WorkerCount_"), value); }
+bool MineSlot::HasPrincess() const { return GameData::GetDataBool(Key("Princess_"), false); }
+void MineSlot::SetHasPrincess(bool value) { GameData::SetDataBool(Key("Princess_"), value); }
+
+std::string MineSlot::BoxName(MineKind kind) {
+  switch (kind) {
+    case MineKind::Gold:
+      return "xe_vang";
+    case MineKind::Diamond:
+      return "xe_kimcuong";
+    case MineKind::Ruby:
+      return "xe_lucbao";
+  }
+  return "";
+}
+
+std::string MineSlot::MineName(MineKind kind) {
+  switch (kind) {
+    case MineKind::Gold:
+      return "mine_vang";
+    case MineKind::Diamond:
+      return "mine_kimcuong";
+    case MineKind::Ruby:
+      return "mine_lucbao";
+  }
+  return "";
+}
+
+Panel::PanelMine* MineSlot::Mine() const { return Panel::PanelMine::Instance.get(); }
+
+void MineSlot::SetUp(int id_, Condition condition_, MineKind mineKind_, int price_) {
+  id = id_;
+  condition = condition_;
+  mineKind = mineKind_;
+  price = price_;
+  if (Engine::Label* label = numText.get()) label->text = std::to_string(id);
+  if (Engine::Label* label = priceText.get())
+    label->text = mineKind == MineKind::Gold ? std::to_string(price)
+                                             : std::to_string(WatchUnlockCount()) + "/" + std::to_string(price);
+  auto show = [](const Engine::Ref<Engine::Image>& image, const std::string& sprite) {
+    if (Engine::Image* i = image.get()) {
+      i->sprite = sprite;
+      i->SetNativeSize();
+    }
+  };
+  show(box, BoxName());
+  show(mine, MineName());
+  show(icon, condition == Condition::UnlockByCoin ? "coin" : "ads");
+  const bool unlocked = IsUnlock();
+  if (Engine::Object* lock = lockGo.get()) lock->SetActive(!unlocked);
+  if (Engine::DropContainer* c = container.get()) c->setEnabled(unlocked);
+}
+
+void MineSlot::Start() {
+  if (IsUnlock()) return;
+  if (Engine::Button* button = unlockButton.get()) button->onClick.AddListener(*this, [this] { OnUnlockButton(); });
+}
+
+void MineSlot::OnDisable() {
+  for (auto it = mineItemList.rbegin(); it != mineItemList.rend(); ++it)
+    if (MineItem* worker = it->get()) world().Destroy(&worker->gameObject());
+  if (MineItem* placed = _princess.get()) world().Destroy(&placed->gameObject());
+  // An item still held by the finger when the panel closed is in no list; it goes too, so the
+  // next opening does not find it beside the restored ones.
+  for (Engine::Object* child : gameObject().children())
+    if (child->GetComponent<MineItem>() && !child->destroying()) world().Destroy(child);
+  mineItemList.clear();
+  _princess = nullptr;
+  _restoring = 0;
+}
+
+void MineSlot::UpdateContainerState() {
+  if (Engine::DropContainer* c = container.get()) c->setEnabled(IsUnlock() && !IsFull());
+}
+
+void MineSlot::UpdateSlot(MineItem* mineItem, bool transfer) {
+  mineItem->currentItem = false;
+  if (mineItem->kind == MineItem::MineItemKind::Princess) {
+    if (!transfer) GameData::SetPrincess(GameData::Princess() - 1);
+    _princess = mineItem;
+    mineItem->t->setLocalPosition(MineItem::kSlotPosition);
+  } else {
+    if (!transfer) GameData::SetWorker(GameData::Worker() - 1);
+    mineItem->parent = this;
+    mineItem->t->setLocalPosition(MineItem::kSlotPosition);
+    mineItem->StartWorking(mineKind);
+  }
+  UpdateWorker();
+  UpdatePrincess();
+  UpdateContainerState();
+}
+
+void MineSlot::UpdateWorker() {
+  mineItemList.clear();
+  for (Engine::Object* child : gameObject().children()) {
+    MineItem* item = child->GetComponent<MineItem>();
+    if (item && !child->destroying() && item->kind == MineItem::MineItemKind::Worker && !item->dragItem)
+      mineItemList.push_back(item);
+  }
+  // Workers still to be restored count as placed, so a recount during the restore saves them.
+  SetWorkerCount(static_cast<int>(mineItemList.size()) + _restoring);
+  UpdateContainerState();
+}
+
+void MineSlot::UpdatePrincess() {
+  for (Engine::Object* child : gameObject().children()) {
+    MineItem* item = child->GetComponent<MineItem>();
+    if (!item || child->destroying() || item->kind != MineItem::MineItemKind::Princess) continue;
+    SetHasPrincess(!item->dragItem);
+    buff = !item->dragItem;
+  }
+  UpdateContainerState();
+}
+
+MineItem* MineSlot::Restore(const Engine::PrefabOf<MineItem>& prefab) {
+  MineItem* item = world().Instantiate(prefab, &gameObject());
+  if (!item) return nullptr;
+  if (Panel::PanelMine* panel = Mine()) panel->Listen(*item);
+  return item;
+}
+
+void MineSlot::CheckPrincess() {
+  if (!HasPrincess()) return;
+  MineItem* item = Restore(princessPrefab);
+  if (!item) return;
+  _princess = item;
+  item->t->setLocalPosition(MineItem::kSlotPosition);
+  buff = true;
+}
+
+void MineSlot::CheckWorker() {
+  const int saved = WorkerCount();
+  if (saved > 0) {
+    _checkWorkerTime = &XAL::Core::Yield::Wait05();
+    _nextTime = &XAL::Core::Yield::GetTime(std::abs(saved - 1) * 0.5f);
+    _checkWorkerCache = StartRoutine(RestoreWorkers(saved));
+  } else if (GameData::WorkerTutDone() == 2) {
+    AutoFill();
+  }
+}
+
+// The count is taken once: a drag during the restore recounts the slot, and what it saves
+// must still include the workers that have not appeared yet.
+Engine::Routine MineSlot::RestoreWorkers(int count) {
+  _restoring = count;
+  for (int i = 0; i < count; ++i) {
+    MineItem* item = Restore(workerPrefab);
+    --_restoring;
+    if (item) {
+      item->parent = this;
+      item->StartWorking(mineKind);
+      mineItemList.push_back(item);
+    }
+    co_await *_checkWorkerTime;
+  }
+  if (GameData::WorkerTutDone() == 2) {
+    co_await *_nextTime;
+    AutoFill();
+  }
+}
+
+void MineSlot::AutoFill() {
+  if (!IsUnlock() || WorkerCount() >= kMaxWorkers || GameData::Worker() <= 0) return;
+  _autoFillTime = &XAL::Core::Yield::Wait05();
+  _autoFillCache = StartRoutine(Fill(kMaxWorkers - WorkerCount()));
+}
+
+Engine::Routine MineSlot::Fill(int count) {
+  for (int i = 0; i < count && GameData::Worker() > 0; ++i) {
+    Panel::PanelMine* panel = Mine();
+    MineItem* next = panel ? panel->worker.get() : nullptr;
+    // The finger has the pool worker: it is the player's to place.
+    if (!next || next->dragItem) co_return;
+    next->gameObject().SetParent(&gameObject());
+    panel->UpdateContainer(this, next);
+    co_await *_autoFillTime;
+  }
+}
+
+void MineSlot::OnUnlockButton() {
+  if (mineKind == MineKind::Gold) {
+    if (GameData::Coin() < price) return;
+    GameData::SetCoin(GameData::Coin() - price);
+    SetIsUnlock(true);
+    SetUp(id, condition, mineKind, price);
+    return;
+  }
+  Engine::Ref<MineSlot> self(this);
+  Controller::ShowVideoReward([self](bool watched) {
+    if (MineSlot* slot = self.get()) slot->OnVideo(watched);
+  });
+}
+
+void MineSlot::OnVideo(bool watched) {
+  const bool diamond = mineKind == MineKind::Diamond;
+  Engine::Log::Debug(std::string(diamond ? "ShowVideoReward:01 " : "ShowVideoReward:02 ") +
+                     (watched ? "True" : "False"));
+  if (!watched) return;
+  SetWatchUnlockCount(WatchUnlockCount() + 1);
+  if (WatchUnlockCount() >= price) SetIsUnlock(true);
+  Controller::LogEvent(HandleAnalytics::VIDEO_REWARD, diamond ? "diamond_mine" : "ruby_mine");
+  SetUp(id, condition, mineKind, price);
+}
+
+void MineSlot::PlayFx() {
+  if (Engine::ParticleEffect* effect = fx.at(static_cast<size_t>(mineKind)).get()) effect->Play();
+}
+
+void MineSlot::PlayCollectFx() {
+  if (Engine::ParticleEffect* effect = collectFx.at(static_cast<size_t>(mineKind)).get()) effect->Play();
+}
+
+}  // namespace Item

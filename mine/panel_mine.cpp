@@ -1,0 +1,189 @@
+#include "mine/panel_mine.h"
+
+#include <string>
+
+#include "core/game_data.h"
+#include "mine/mine_item.h"
+#include "mine/mine_slot.h"
+#include "platform/skeleton_animation.h"
+#include "platform/ui/widget.h"
+#include "screens/loading.h"
+#include "screens/screen_services.h"
+#include "services/handle_analytics.h"
+
+namespace Panel {
+
+using Data::GameData;
+using Item::MineItem;
+using Item::MineSlot;
+
+void PanelMine::Awake() {
+  Singleton::Awake();
+  for (size_t i = 0; i < mineSlots.size() && i < mineInfos.size(); ++i)
+    if (MineSlot* slot = mineSlots[i].get()) {
+      const Item::MineInfo& info = mineInfos[i];
+      slot->SetUp(info.id, info.condition, info.mineKind, info.price);
+    }
+}
+
+void PanelMine::Start() {
+  CheckCoin();
+  GameData::OnCoinChanged.Add(*this, [this] { CheckCoin(); });
+  UpdateText();
+  GameData::OnMineItemChanged.Add(*this, [this] { UpdateText(); });
+  if (Engine::Button* b = nextLevelButton.get()) b->onClick.AddListener(*this, [this] { OnPlayButton(); });
+  if (Engine::Button* b = homeButton.get()) b->onClick.AddListener(*this, [this] { OnHome(); });
+}
+
+void PanelMine::OnEnable() {
+  Setup();
+  for (auto& ref : mineSlots)
+    if (MineSlot* slot = ref.get()) {
+      slot->CheckPrincess();
+      slot->CheckWorker();
+    }
+  Invoke([this] { ShowTut(); }, kTutorialDelay);
+}
+
+void PanelMine::OnDisable() {
+  if (MineItem* w = worker.get()) world().Destroy(&w->gameObject());
+  if (MineItem* p = princess.get()) world().Destroy(&p->gameObject());
+  worker = nullptr;
+  princess = nullptr;
+}
+
+void PanelMine::CheckCoin() {
+  if (Engine::Label* label = coinText.get()) label->text = std::to_string(GameData::Coin());
+}
+
+void PanelMine::UpdateText() {
+  if (Engine::Label* label = workerCountText.get()) label->text = std::to_string(GameData::Worker());
+  if (Engine::Label* label = princessCountText.get()) label->text = std::to_string(GameData::Princess());
+}
+
+void PanelMine::Listen(MineItem& mineItem) {
+  Engine::DragDropItem* drag = mineItem.item.get();
+  if (!drag) return;
+  drag->OnDone.AddListener(*this, [this](Engine::Object* target, Engine::DragDropItem* dropped) {
+    UpdateContainer(target ? target->GetComponent<MineSlot>() : nullptr,
+                    dropped ? dropped->GetComponent<MineItem>() : nullptr);
+  });
+}
+
+MineItem* PanelMine::CreatePoolItem(const Engine::PrefabOf<MineItem>& prefab, Engine::Object* holder) {
+  if (!holder) return nullptr;
+  MineItem* item = world().Instantiate(prefab, holder);
+  if (!item) return nullptr;
+  item->currentItem = true;
+  Listen(*item);
+  return item;
+}
+
+void PanelMine::Setup() {
+  _workerCount = GameData::Worker();
+  _princessCount = GameData::Princess();
+  if (_workerCount > 0 && !worker) worker = CreatePoolItem(workerPrefab, workerTr.get());
+  if (_princessCount > 0 && !princess) princess = CreatePoolItem(princessPrefab, princessTr.get());
+}
+
+void PanelMine::UpdateContainer(MineSlot* mineSlot, MineItem* mineItem) {
+  if (!mineSlot || !mineItem) return;
+  if (worker == mineItem) worker = nullptr;
+  if (princess == mineItem) princess = nullptr;
+  mineSlot->UpdateSlot(mineItem, !mineItem->currentItem);
+  Setup();
+  const Engine::Vec3 play = PlayButtonPosition();
+  if (GameData::WorkerTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Worker) {
+    GameData::SetWorkerTutDone(1);
+    ShowHand("tap", play, play);
+  }
+  if (GameData::PrincessTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Princess) {
+    GameData::SetPrincessTutDone(1);
+    ShowHand("tap", play, play);
+  }
+}
+
+void PanelMine::UpdateMineWorker() {
+  for (auto& ref : mineSlots)
+    if (MineSlot* slot = ref.get()) slot->UpdateWorker();
+}
+
+void PanelMine::UpdateMinePrincess() {
+  for (auto& ref : mineSlots)
+    if (MineSlot* slot = ref.get()) slot->UpdatePrincess();
+}
+
+// The slots take drops only while something is being dragged.
+void PanelMine::CheckBox(bool active) {
+  for (auto& ref : mineSlots)
+    if (MineSlot* slot = ref.get())
+      if (auto* area = slot->GetComponent<Engine::Widget>()) area->setEnabled(active);
+}
+
+void PanelMine::ShowTut() {
+  if (!isActiveAndEnabled()) return;
+  if (GameData::WorkerTutDone() == 0 && worker && workerTr)
+    ShowHand("hold", PoolHandStart(*workerTr), FirstSlotPosition());
+  if (GameData::PrincessTutDone() == 0 && princess && princessTr)
+    ShowHand("hold", PoolHandStart(*princessTr), FirstSlotPosition());
+}
+
+void PanelMine::OnPlayButton() {
+  Engine::Object* handObject = hand ? &hand->gameObject() : nullptr;
+  if (GameData::WorkerTutDone() == 1) {
+    GameData::SetWorkerTutDone(2);
+    if (handObject) handObject->SetActive(false);
+  }
+  if (GameData::PrincessTutDone() == 1) {
+    GameData::SetPrincessTutDone(2);
+    if (handObject) handObject->SetActive(false);
+  }
+  Controller::Loading::Instance()->LoadScene(false, true);
+  Controller::LogLevelEvent(HandleAnalytics::LEVEL_MINE_PLAY, GameData::Level());
+}
+
+void PanelMine::OnHome() {
+  if (Engine::Object* h = home.get()) h->SetActive(true);
+  gameObject().SetActive(false);
+  Controller::LogEvent(HandleAnalytics::BACK_HOME_MINE, "");
+}
+
+void PanelMine::ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to) {
+  Engine::PositionTween* tween = hand.get();
+  if (!tween) return;
+  Engine::Object& handObject = tween->gameObject();
+  handObject.SetActive(true);
+  if (auto* figure = handObject.GetComponent<Engine::SkeletonAnimation>()) figure->state().SetAnimation(0, animation, true);
+  tween->from = from;
+  tween->to = to;
+  tween->ResetToBeginning();
+  tween->PlayForward();
+}
+
+// Positions in the hand's space: the panel's, through the layout the panel is built with
+// (the play button sits in a bar, each slot in a row of the slot list, the pool holders in
+// the pool).
+Engine::Vec3 PanelMine::PlayButtonPosition() const {
+  Engine::Button* button = nextLevelButton.get();
+  if (!button) return {};
+  const Engine::Object& b = button->gameObject();
+  float y = b.transform().localPosition().y + (b.parent() ? b.parent()->transform().localPosition().y : 0);
+  return {b.transform().localPosition().x, y, 0};
+}
+
+Engine::Vec3 PanelMine::PoolHandStart(const Engine::Object& holder) const {
+  float y = (holder.parent() ? holder.parent()->transform().localPosition().y : 0) + kHandRaise;
+  return {holder.transform().localPosition().x, y, 0};
+}
+
+Engine::Vec3 PanelMine::FirstSlotPosition() const {
+  MineSlot* first = mineSlots.empty() ? nullptr : mineSlots.front().get();
+  if (!first) return {};
+  const Engine::Object& s = first->gameObject();
+  const Engine::Object* row = s.parent();
+  const Engine::Object* list = row ? row->parent() : nullptr;
+  float y = (row ? row->transform().localPosition().y : 0) + (list ? list->transform().localPosition().y : 0);
+  return {s.transform().localPosition().x, y, 0};
+}
+
+}  // namespace Panel

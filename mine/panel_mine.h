@@ -1,0 +1,75 @@
+// The mine panel of the home scene: the row of mine slots, the pool of workers and princesses
+// waiting to be placed, the coin and pool counters, play and home, and the tutorial hand that
+// shows a new player the first placement and then the way back to play.
+#pragma once
+
+#include <vector>
+
+#include "core/singleton.h"
+#include "mine/mine_info.h"
+#include "platform/live.h"
+#include "platform/object.h"
+#include "platform/tween_component.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/world.h"
+
+namespace Item {
+class MineItem;
+class MineSlot;
+}  // namespace Item
+
+namespace Panel {
+
+class PanelMine : public XAL::Core::Singleton<PanelMine> {
+ public:
+  // How long after opening the hand first shows, and how far above the pool it starts.
+  static constexpr float kTutorialDelay = 1;
+  static constexpr float kHandRaise = 100;
+
+  Engine::Ref<Engine::Object> home;
+  std::vector<Item::MineInfo> mineInfos;
+  std::vector<Engine::Ref<Item::MineSlot>> mineSlots;
+  Engine::PrefabOf<Item::MineItem> workerPrefab;
+  Engine::PrefabOf<Item::MineItem> princessPrefab;
+  Engine::Ref<Engine::Label> workerCountText;
+  Engine::Ref<Engine::Label> princessCountText;
+  Engine::Ref<Engine::Object> workerTr;
+  Engine::Ref<Engine::Object> princessTr;
+  Engine::Ref<Engine::Label> coinText;
+  Engine::Ref<Engine::Button> nextLevelButton;
+  Engine::Ref<Engine::Button> homeButton;
+  Engine::Ref<Engine::PositionTween> hand;
+  Engine::Ref<Item::MineItem> worker;
+  Engine::Ref<Item::MineItem> princess;
+  int _workerCount = 0;
+  int _princessCount = 0;
+
+  void OnHome();
+  void OnPlayButton();
+  void CheckCoin();
+  void UpdateText();
+  void Setup();
+  void UpdateContainer(Item::MineSlot* mineSlot, Item::MineItem* mineItem);
+  void UpdateMineWorker();
+  void UpdateMinePrincess();
+  void CheckBox(bool active);
+  void ShowTut();
+  // Subscribes UpdateContainer to an item's drop notification.
+  void Listen(Item::MineItem& mineItem);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Item::MineItem* CreatePoolItem(const Engine::PrefabOf<Item::MineItem>& prefab, Engine::Object* holder);
+  void ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to);
+  Engine::Vec3 PlayButtonPosition() const;
+  Engine::Vec3 PoolHandStart(const Engine::Object& holder) const;
+  Engine::Vec3 FirstSlotPosition() const;
+};
+
+}  // namespace Panel

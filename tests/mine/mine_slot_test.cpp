@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mine_fixture.h"
+
+namespace {
+
+class MineSlotTest : public MineFixture {};
+
+struct FreshSlot {
+  int id;
+  bool unlocked;
+  std::string price;
+  std::string box, mine, icon;
+};
+
+TEST_F(MineSlotTest, AFreshSaveUnlocksOnlyTheFirstSlotAndShowsOneOfEachInThePool) {
+  Boot();
+  Open();
+  const FreshSlot expected[] = {
+      {1, true, "0", "xe_vang", "mine_vang", "coin"},          {2, false, "500", "xe_vang", "mine_vang", "coin"},
+      {3, false, "2000", "xe_vang", "mine_vang", "coin"},      {4, false, "0/3", "xe_kimcuong", "mine_kimcuong", "ads"},
+      {5, false, "0/5", "xe_lucbao", "mine_lucbao", "ads"},    {6, false, "0/8", "xe_lucbao", "mine_lucbao", "ads"}};
+  for (const FreshSlot& e : expected) {
+    SCOPED_TRACE("slot " + std::to_string(e.id));
+    MineSlot& slot = Slot(e.id);
+    EXPECT_EQ(slot.IsUnlock(), e.unlocked);
+    EXPECT_EQ(slot.lockGo->activeSelf(), !e.unlocked);
+    EXPECT_EQ(slot.container->enabled(), e.unlocked);
+    EXPECT_EQ(slot.numText->text, std::to_string(e.id));
+    EXPECT_EQ(slot.priceText->text, e.price);
+    EXPECT_EQ(slot.box->sprite, e.box);
+    EXPECT_EQ(slot.mine->sprite, e.mine);
+    EXPECT_EQ(slot.icon->sprite, e.icon);
+    EXPECT_EQ(WorkerObjects(slot), 0);
+  }
+  ASSERT_TRUE(Mine().worker);
+  ASSERT_TRUE(Mine().princess);
+  EXPECT_EQ(Mine().worker->gameObject().parent(), Mine().workerTr.get());
+  EXPECT_EQ(Mine().princess->gameObject().parent(), Mine().princessTr.get());
+  EXPECT_TRUE(Mine().worker->currentItem);
+  EXPECT_EQ(Mine().workerCountText->text, "1");
+  EXPECT_EQ(Mine().princessCountText->text, "1");
+}
+
+TEST_F(MineSlotTest, TheDiamondMineCountsVideosAndUnlocksOnTheThird) {
+  Boot();
+  Open();
+  MineSlot& diamond = Slot(4);
+  const char* progress[] = {"1/3", "2/3"};
+  for (const char* shown : progress) {
+    Tap(diamond.unlockButton->gameObject());
+    runner.RunFrames(3);
+    EXPECT_EQ(diamond.priceText->text, shown);
+    EXPECT_FALSE(diamond.IsUnlock());
+    EXPECT_TRUE(diamond.lockGo->activeSelf());
+  }
+  Tap(diamond.unlockButton->gameObject());
+  runner.RunFrames(3);
+  EXPECT_TRUE(diamond.IsUnlock());
+  EXPECT_FALSE(diamond.lockGo->activeSelf());
+  EXPECT_TRUE(diamond.container->enabled());
+  EXPECT_EQ(diamond.priceText->text, "3/3");
+  EXPECT_EQ(Logged("VIDEO_REWARD_diamond_mine"), 3);
+  EXPECT_EQ(Logged("VIDEO_REWARD_ruby_mine"), 0);
+}
+
+TEST_F(MineSlotTest, AVideoClosedBeforeItsRewardChangesNothing) {
+  Boot();
+  Open();
+  fakes.adMediation->show.Set(Engine::FakeAnswer::Empty());
+  MineSlot& ruby = Slot(5);
+  Tap(ruby.unlockButton->gameObject());
+  runner.RunFrames(3);
+  EXPECT_EQ(ruby.WatchUnlockCount(), 0);
+  EXPECT_EQ(ruby.priceText->text, "0/5");
+  EXPECT_EQ(Logged("VIDEO_REWARD_ruby_mine"), 0);
+}
+
+struct GoldCase {
+  int coins;
+  bool unlocks;
+  int coinsAfter;
+};
+
+class GoldMineTest : public MineSlotTest, public testing::WithParamInterface<GoldCase> {};
+
+TEST_P(GoldMineTest, UnlocksOnlyWithEnoughCoins) {
+  GameData::SetCoin(GetParam().coins);
+  Boot();
+  Open();
+  MineSlot& gold = Slot(2);
+  Tap(gold.unlockButton->gameObject());
+  EXPECT_EQ(gold.IsUnlock(), GetParam().unlocks);
+  EXPECT_EQ(gold.lockGo->activeSelf(), !GetParam().unlocks);
+  EXPECT_EQ(GameData::Coin(), GetParam().coinsAfter);
+  EXPECT_EQ(Mine().coinText->text, std::to_string(GetParam().coinsAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, GoldMineTest, testing::Values(GoldCase{499, false, 499}, GoldCase{500, true, 0}));
+
+TEST_F(MineSlotTest, AutoFillSpreadsFiveWorkersOverTwoEmptySlotsEveryHalfSecond) {
+  TutorialsDone();
+  GameData::SetWorker(5);
+  GameData::SetPrincess(0);
+  SaveSlot(2, true);
+  Boot();
+  home->OnMine();
+  const double start = world.time().time;
+  EXPECT_EQ(Workers(Slot(1)), 1);
+  EXPECT_EQ(Workers(Slot(2)), 1);
+  EXPECT_EQ(GameData::Worker(), 3);
+  RunTo(start, 0.45);
+  EXPECT_EQ(Workers(Slot(1)) + Workers(Slot(2)), 2);
+  RunTo(start, 0.5);
+  EXPECT_EQ(Workers(Slot(1)), 2);
+  EXPECT_EQ(Workers(Slot(2)), 2);
+  EXPECT_EQ(GameData::Worker(), 1);
+  RunTo(start, 1.0);
+  EXPECT_EQ(Workers(Slot(1)), 3);
+  EXPECT_EQ(Workers(Slot(2)), 2);
+  EXPECT_EQ(GameData::Worker(), 0);
+  RunTo(start, 3);
+  EXPECT_EQ(WorkerObjects(Slot(1)), 3);
+  EXPECT_EQ(WorkerObjects(Slot(2)), 2);
+  EXPECT_FALSE(Mine().worker);
+  EXPECT_EQ(Mine().workerCountText->text, "0");
+}
+
+TEST_F(MineSlotTest, ARestoreShowsSavedWorkersOneEveryHalfSecondAndAutoFillLeavesAFullSlot) {
+  TutorialsDone();
+  GameData::SetWorker(4);
+  SaveSlot(1, true, 3);
+  Boot();
+  home->OnMine();
+  const double start = world.time().time;
+  EXPECT_EQ(WorkerObjects(Slot(1)), 1);
+  RunTo(start, 0.5);
+  EXPECT_EQ(WorkerObjects(Slot(1)), 2);
+  RunTo(start, 1.0);
+  EXPECT_EQ(WorkerObjects(Slot(1)), 3);
+  RunTo(start, 4);
+  EXPECT_EQ(WorkerObjects(Slot(1)), 3);
+  EXPECT_EQ(Workers(Slot(1)), 3);
+  EXPECT_EQ(GameData::Worker(), 4);
+}
+
+// A drag that starts while a slot is still being restored recounts the slots; the workers not
+// yet shown must stay counted.
+TEST_F(MineSlotTest, ADragDuringARestoreLosesNoSavedWorker) {
+  TutorialsDone();
+  SaveSlot(1, true, 3);
+  Boot();
+  home->OnMine();
+  const double start = world.time().time;
+  runner.Step();
+  DragTo(*Mine().worker, PanelPoint({0, 840}));
+  ASSERT_LT(world.time().time - start, 0.5);
+  EXPECT_EQ(Workers(Slot(1)), 3);
+  RunTo(start, 2);
+  EXPECT_EQ(WorkerObjects(Slot(1)), 3);
+  EXPECT_EQ(Workers(Slot(1)), 3);
+}
+
+TEST_F(MineSlotTest, AFullSlotRefusesAFourthWorkerButTakesAPrincess) {
+  TutorialsDone();
+  SaveSlot(1, true, 3);
+  Boot();
+  Open();
+  RunTo(opened, 2);
+  MineSlot& slot = Slot(1);
+  ASSERT_EQ(WorkerObjects(slot), 3);
+  EXPECT_TRUE(slot.container->enabled());  // three workers and no princess: a princess still fits
+
+  MineItem* poolWorker = Mine().worker.get();
+  const Engine::Vec3 poolSpot = poolWorker->transform().localPosition();
+  DragTo(*poolWorker, slot);
+  EXPECT_EQ(poolWorker->gameObject().parent(), Mine().workerTr.get());
+  EXPECT_EQ(poolWorker->transform().localPosition().x, poolSpot.x);
+  EXPECT_EQ(Mine().worker.get(), poolWorker);
+  EXPECT_EQ(GameData::Worker(), 1);
+  EXPECT_EQ(Workers(slot), 3);
+
+  DragTo(*Mine().princess, slot);
+  EXPECT_TRUE(slot.HasPrincess());
+  EXPECT_TRUE(slot.buff);
+  EXPECT_EQ(PrincessObjects(slot), 1);
+  EXPECT_EQ(GameData::Princess(), 0);
+  EXPECT_FALSE(Mine().princess);
+  EXPECT_FALSE(slot.container->enabled());  // full now
+}
+
+TEST_F(MineSlotTest, APrincessDroppedOnASlotWithOneGoesBackToThePool) {
+  TutorialsDone();
+  SaveSlot(1, true, 0, true);
+  Boot();
+  Open();
+  MineItem* poolPrincess = Mine().princess.get();
+  ASSERT_NE(poolPrincess, nullptr);
+  DragTo(*poolPrincess, Slot(1));
+  EXPECT_EQ(poolPrincess->gameObject().parent(), Mine().princessTr.get());
+  EXPECT_EQ(GameData::Princess(), 1);
+  EXPECT_EQ(PrincessObjects(Slot(1)), 1);
+}
+
+TEST_F(MineSlotTest, ClosingAndReopeningRestoresTheArrangementAndPaysNothingMeanwhile) {
+  TutorialsDone();
+  GameData::SetWorker(2);
+  GameData::SetCoin(50);
+  Boot();
+  Open();
+  DragTo(*Mine().princess, Slot(1));
+  RunTo(opened, 2);
+  ASSERT_EQ(Workers(Slot(1)), 2);
+  ASSERT_TRUE(Slot(1).HasPrincess());
+
+  Tap(Mine().homeButton->gameObject());
+  EXPECT_FALSE(Mine().gameObject().activeSelf());
+  EXPECT_TRUE(home->homePanel->gameObject().activeSelf());
+  EXPECT_EQ(Logged("BACK_HOME_MINE"), 1);
+  runner.Step();
+  EXPECT_EQ(WorkerObjects(Slot(1)), 0);
+  const int coins = GameData::Coin();
+  runner.RunFor(60);
+  EXPECT_EQ(GameData::Coin(), coins);
+
+  Open();
+  RunTo(opened, 1);
+  EXPECT_EQ(WorkerObjects(Slot(1)), 2);
+  EXPECT_EQ(PrincessObjects(Slot(1)), 1);
+  EXPECT_TRUE(Slot(1).buff);
+  EXPECT_EQ(GameData::Worker(), 0);
+  EXPECT_EQ(GameData::Princess(), 0);
+}
+
+TEST_F(MineSlotTest, TheHandGuidesTheFirstPlacementThenPointsAtPlay) {
+  Boot();
+  Open();
+  Engine::Object& hand = Mine().hand->gameObject();
+  EXPECT_FALSE(hand.activeSelf());
+  RunTo(opened, 1);
+  ASSERT_TRUE(hand.activeSelf());
+  // Both guides apply on a fresh save; the princess's is the one left showing.
+  const Engine::Object& holder = *Mine().princessTr;
+  EXPECT_EQ(Mine().hand->from.x, holder.transform().localPosition().x);
+  EXPECT_EQ(Mine().hand->from.y, holder.parent()->transform().localPosition().y + Panel::PanelMine::kHandRaise);
+
+  DragTo(*Mine().worker, Slot(1));
+  EXPECT_EQ(GameData::WorkerTutDone(), 1);
+  const Engine::Object& play = Mine().nextLevelButton->gameObject();
+  EXPECT_EQ(Mine().hand->to.x, play.transform().localPosition().x);
+  EXPECT_EQ(Mine().hand->to.y, play.transform().localPosition().y + play.parent()->transform().localPosition().y);
+  EXPECT_EQ(Mine().hand->from.y, Mine().hand->to.y);
+
+  GameData::SetLevel(7);
+  Tap(Mine().nextLevelButton->gameObject());
+  EXPECT_EQ(GameData::WorkerTutDone(), 2);
+  EXPECT_EQ(GameData::PrincessTutDone(), 0);
+  EXPECT_FALSE(hand.activeSelf());
+  EXPECT_EQ(Logged("LEVEL_MINE_PLAY_0007"), 1);
+  EXPECT_TRUE(LoadingShown());
+  EXPECT_TRUE(runner.RunUntil([this] { return ActiveScene() == "Game"; }, 5));
+}
+
+}  // namespace
