@@ -8,7 +8,10 @@
 
 #include "platform/local/local_analytics.h"
 #include "app/play_command.h"
+#include "app/check_levels_command.h"
+#include "app/generate_levels_command.h"
 #include "app/sim_command.h"
+#include "app/solve_command.h"
 #include "platform/local/local_notifications.h"
 
 namespace App {
@@ -22,6 +25,9 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  play           the game in a window (the default of ./play.sh)\n"
     "  sim            play a level headless and print the result as JSON\n"
+    "  solve          a shortest winning order of drops: --level N [--levels FILE]\n"
+    "  check-levels   check that every level is valid and can be won [FILE]\n"
+    "  generate-levels  write the level file from a seed: --seed S [--out FILE]\n"
     "  notifications  list the scheduled comeback notifications [--data-dir DIR]\n"
     "  events         print the analytics and attribution records [--data-dir DIR] [--tail N]\n"
     "  --help, -h     show this help\n"
@@ -100,6 +106,9 @@ int Run(const std::vector<std::string>& args) {
   }
   if (args[0] == "play") return PlayCommand(args);
   if (args[0] == "sim") return SimCommand(args);
+  if (args[0] == "solve") return SolveCommand(args);
+  if (args[0] == "check-levels") return CheckLevelsCommand(args);
+  if (args[0] == "generate-levels") return GenerateLevelsCommand(args);
   if (args[0] == "notifications") return Notifications(args);
   if (args[0] == "events") return Events(args);
   if (args[0].rfind("-", 0) == 0) return Usage("unknown option '" + args[0] + "'");

@@ -1,6 +1,8 @@
 #include "core/level_solver.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace Rules {
@@ -20,27 +22,20 @@ constexpr int kNoWin = std::numeric_limits<int>::max();
 // without cycles and the fewest drops to a win can be memoised per board.
 class Search {
  public:
-  struct Entry {
-    int distance = kNoWin;
-    Move best;
-  };
+  struct Exhausted {};
+  explicit Search(size_t limit) : limit_(limit) {}
 
   int Distance(const BoardState& s) {
     std::string key = Key(s);
-    if (auto it = memo_.find(key); it != memo_.end()) return it->second.distance;
+    if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+    if (memo_.size() >= limit_) throw Exhausted{};
     // Marked before the search below, so that a board reached again from itself (which
     // the rules should never allow) reads as no win instead of recursing for ever.
-    memo_.emplace(key, Entry{});
-    Entry entry;
-    for (const Move& m : UsefulMoves(s)) {
-      int d = AfterMove(s, m);
-      if (d < entry.distance) {
-        entry.distance = d;
-        entry.best = m;
-      }
-    }
-    memo_[key] = entry;
-    return entry.distance;
+    memo_.emplace(key, kNoWin);
+    int best = kNoWin;
+    for (const Move& m : UsefulMoves(s)) best = std::min(best, AfterMove(s, m));
+    memo_[key] = best;
+    return best;
   }
 
   // Drops needed to win when the first one is `m`.
@@ -53,16 +48,25 @@ class Search {
     return rest == kNoWin ? kNoWin : rest + 1;
   }
 
-  const Entry& At(const BoardState& s) const { return memo_.at(Key(s)); }
+  // The first drop on a shortest win. Boards that share a key may name their floors
+  // differently, so the drop is chosen again on this board rather than remembered.
+  Move Best(const BoardState& s) {
+    int distance = Distance(s);
+    for (const Move& m : UsefulMoves(s))
+      if (AfterMove(s, m) == distance) return m;
+    throw std::logic_error("no drop keeps the shortest win");
+  }
+
   size_t Size() const { return memo_.size(); }
 
  private:
-  std::unordered_map<std::string, Entry> memo_;
+  size_t limit_;
+  std::unordered_map<std::string, int> memo_;
 };
 
 }  // namespace
 
-Solution Solve(const BoardState& start) {
+Solution Solve(const BoardState& start, size_t boardLimit) {
   Solution solution;
   if (start.status == Status::Won) {
     solution.winnable = true;
@@ -70,25 +74,31 @@ Solution Solve(const BoardState& start) {
     return solution;
   }
   if (start.status != Status::Ready) return solution;
-  Search search;
-  for (const Move& m : UsefulMoves(start)) {
-    ++solution.firstMoves;
-    if (search.AfterMove(start, m) == kNoWin) ++solution.losingFirstMoves;
-  }
-  solution.winnable = search.Distance(start) != kNoWin;
-  solution.boards = search.Size();
-  if (!solution.winnable) return solution;
+  Search search(boardLimit);
   BoardState s = start;
-  while (s.status == Status::Ready) {
-    Move m = search.At(s).best;
-    solution.moves.push_back(m);
-    Apply(s, m.towerId, m.floorId);
+  try {
+    for (const Move& m : UsefulMoves(start)) {
+      ++solution.firstMoves;
+      if (search.AfterMove(start, m) == kNoWin) ++solution.losingFirstMoves;
+    }
+    solution.winnable = search.Distance(start) != kNoWin;
+    while (solution.winnable && s.status == Status::Ready) {
+      Move m = search.Best(s);
+      solution.moves.push_back(m);
+      Apply(s, m.towerId, m.floorId);
+    }
+  } catch (const Search::Exhausted&) {
+    solution = Solution{};
+    solution.exhausted = true;
+    solution.boards = search.Size();
+    return solution;
   }
+  solution.boards = search.Size();
   solution.finalPower = s.power;
   return solution;
 }
 
-Solution Solve(const Data::LevelInfo& level) { return Solve(StartState(level)); }
+Solution Solve(const Data::LevelInfo& level, size_t boardLimit) { return Solve(StartState(level), boardLimit); }
 
 std::string FormatMoves(const std::vector<Move>& moves) {
   std::string text;

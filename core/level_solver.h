@@ -18,14 +18,19 @@ struct Solution {
   int firstMoves = 0;        // first drops that change something
   int losingFirstMoves = 0;  // of those, the ones after which the level can no longer be won
   size_t boards = 0;         // distinct boards examined
+  bool exhausted = false;    // the search stopped at its limit of boards: nothing is known
 };
+
+// Enough for every shipped level many times over.
+inline constexpr size_t kDefaultBoardLimit = 2000000;
 
 // The drops worth trying: the floors on screen that still hold something to act on.
 std::vector<Move> UsefulMoves(const BoardState& state);
 
-Solution Solve(const BoardState& start);
+// Orders of objects taken multiply the boards, so the search gives up past `boardLimit`.
+Solution Solve(const BoardState& start, size_t boardLimit = kDefaultBoardLimit);
 // Throws as StartState does for a level the build could not make.
-Solution Solve(const Data::LevelInfo& level);
+Solution Solve(const Data::LevelInfo& level, size_t boardLimit = kDefaultBoardLimit);
 
 // "1:0 1:1 2:0", the form the simulator takes.
 std::string FormatMoves(const std::vector<Move>& moves);

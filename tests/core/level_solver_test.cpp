@@ -85,4 +85,15 @@ TEST(LevelSolverTest, UsefulDropsLeaveOutFloorsWithNothingLeft) {
   EXPECT_EQ(Rules::UsefulMoves(board), (std::vector<Rules::Move>{{1, 1}}));
 }
 
+TEST(LevelSolverTest, ASearchPastItsLimitDecidesNothing) {
+  Level level = Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+2").Enemy(1, 2, "+3").Item(2, 0, 0, "+1");
+  Rules::Solution limited = Solve(level.info(), 2);
+  EXPECT_TRUE(limited.exhausted);
+  EXPECT_FALSE(limited.winnable);
+  EXPECT_TRUE(limited.moves.empty());
+  Rules::Solution full = Solve(level.info());
+  EXPECT_FALSE(full.exhausted);
+  EXPECT_TRUE(full.winnable);
+}
+
 }  // namespace

@@ -1,0 +1,89 @@
+#include "app/check_levels_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "app/solve_command.h"
+#include "core/level_solver.h"
+#include "tools/level_limits.h"
+
+namespace App {
+namespace {
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "spireleap: %s\nTry 'spireleap --help'.\n", message.c_str());
+  return 2;
+}
+
+int FloorCount(const Data::LevelInfo& level) {
+  std::set<std::pair<int, int>> floors;
+  for (const auto* list : {&level.enemies, &level.item, &level.weapon})
+    for (const Data::StatInfo& s : *list) floors.insert({s.Tower, s.Floor});
+  return static_cast<int>(floors.size());
+}
+
+}  // namespace
+
+int CheckLevelsCommand(const std::vector<std::string>& args) {
+  if (args.size() > 2) return Usage("check-levels takes at most one level file");
+  if (args.size() == 2 && args[1].rfind("-", 0) == 0) return Usage("unknown option '" + args[1] + "' for check-levels");
+  const std::string file = args.size() == 2 ? args[1] : DefaultLevelFile();
+
+  Data::LevelData data;
+  try {
+    data = Data::LevelData::Load(file);
+  } catch (const Data::LevelFileError& e) {
+    std::fprintf(stderr, "spireleap: %s\n", e.what());
+    return 1;
+  }
+
+  std::vector<Data::LevelProblem> problems = data.Validate(Tools::ShippedLimits());
+  std::set<int> faulty;
+  for (const Data::LevelProblem& p : problems) {
+    std::fprintf(stderr, "spireleap: %s: %s\n", file.c_str(), p.ToString().c_str());
+    faulty.insert(p.level);
+  }
+
+  int winnable = 0, lost = 0, withLosingDrop = 0, fromFive = 0;
+  size_t shortest = 0, longest = 0;
+  for (size_t i = 0; i < data.level.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const Data::LevelInfo& level = data.level[i];
+    if (faulty.count(number)) {
+      std::printf("level %d: not checked, its records are faulty\n", number);
+      continue;
+    }
+    Rules::Solution s = Rules::Solve(level);
+    const int towers = Rules::StartState(level).maxTower;
+    std::string boss = level.boss.empty() ? "none" : "kind " + std::to_string(level.boss[0].id);
+    std::printf("level %d: towers %d, floors %d, enemies %zu, boss %s, ", number, towers, FloorCount(level),
+                level.enemies.size(), boss.c_str());
+    if (s.exhausted) {
+      std::printf("not decided: the search gave up after %zu boards\n", s.boards);
+      ++lost;
+      continue;
+    }
+    if (!s.winnable) {
+      std::printf("cannot be won (%d first drops, all losing)\n", s.firstMoves);
+      ++lost;
+      continue;
+    }
+    std::printf("shortest win %zu, losing first drops %d of %d\n", s.moves.size(), s.losingFirstMoves, s.firstMoves);
+    ++winnable;
+    shortest = winnable == 1 ? s.moves.size() : std::min(shortest, s.moves.size());
+    longest = std::max(longest, s.moves.size());
+    if (number >= 5) {
+      ++fromFive;
+      if (s.losingFirstMoves > 0) ++withLosingDrop;
+    }
+  }
+
+  std::printf("%zu levels: %zu with faulty records, %d winnable, %d not shown winnable", data.level.size(),
+              faulty.size(), winnable, lost);
+  if (winnable > 0) std::printf("; shortest wins of %zu to %zu drops", shortest, longest);
+  std::printf("; %d of %d levels from 5 on have a losing first drop\n", withLosingDrop, fromFive);
+  return problems.empty() && lost == 0 ? 0 : 1;
+}
+
+}  // namespace App

@@ -1,0 +1,55 @@
+// Makes the shipped levels from a seed: each level is drawn from its plan, kept only when
+// the solver wins it (with a losing order of drops from level 5 on wherever one can be
+// found), and dropped when it repeats the layout of an earlier level.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/level_data.h"
+#include "core/level_solver.h"
+#include "tools/level_plan.h"
+#include "tools/level_random.h"
+
+namespace Tools {
+
+// The seed of the shipped level file.
+inline constexpr std::uint64_t kShippedSeed = 4;
+
+struct GeneratedLevel {
+  Data::LevelInfo info;
+  Rules::Solution solution;
+  int attempts = 0;  // levels drawn before this one was kept
+};
+
+// A level could not be made within the attempts allowed.
+class GenerationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class LevelGenerator {
+ public:
+  explicit LevelGenerator(std::uint64_t seed) : seed_(seed) {}
+
+  // Levels 1 to `count`, in order; the same seed always gives the same levels.
+  std::vector<GeneratedLevel> Generate(int count);
+
+  // One drawing of a level from its plan, not yet checked; none when the numbers ran out
+  // of range on the way.
+  static std::optional<Data::LevelInfo> Draw(const LevelPlan& plan, LevelRandom& random);
+  // The shape of a level without its numbers: two levels with the same shape repeat
+  // each other.
+  static std::string Shape(const Data::LevelInfo& level);
+
+ private:
+  GeneratedLevel Make(int number);
+
+  std::uint64_t seed_;
+  std::vector<std::string> shapes_;
+};
+
+}  // namespace Tools
