@@ -42,13 +42,15 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kFigureScale = 100;
 constexpr float kHandScale = 190;
 constexpr Vec2 kItemSize{130, 180};
-constexpr float kFeet = -80;  // the figure's feet below the item's centre
-constexpr Vec2 kSlotSize{520, 420};
+constexpr float kFeet = -70;  // the figure's feet below the item's centre
+constexpr Vec2 kSlotSize{520, 410};
 constexpr float kSlotColumnX = 268;
-constexpr float kSlotListY = 120;
-constexpr float kRowY[] = {430, -10, -450};
-constexpr float kPoolY = -715;
-constexpr float kPlayBarY = -715;
+// The run-wide header keeps the band above the top bar; the slots fill the screen below it.
+constexpr float kTopBarY = 655;
+constexpr float kSlotListY = -45;
+constexpr float kRowY[] = {425, 0, -425};
+constexpr float kPoolY = -810;
+constexpr float kPlayBarY = -810;
 // The dig strike of the digging animation, and its length.
 constexpr double kDigLoop = 0.7, kDigStrike = 0.42;
 
@@ -170,13 +172,13 @@ MineSlot& BuildSlot(Engine::Object& row, int index, const Engine::PrefabOf<MineI
 
 // The top bar: home on the left, the coin counter on the right, which jumps on every payment.
 void BuildTopBar(Engine::Object& panel, Panel::PanelMine& mine) {
-  Engine::Object& bar = W::Node(panel, "TopBar", {0, 840}, {1080, 160});
-  mine.homeButton = &W::ButtonNode(bar, "HomeButton", S::ROUND_BLUE, {-420, 0}, S::kRoundSize, S::ICON_HOME);
-  Engine::Object& pill = W::ImageNode(bar, "CoinPill", S::PILL, {300, 0}, {380, 110});
-  W::ImageNode(pill, "CoinIcon", "coin", {-150, 0}, {70, 70});
-  W::TextLook coins = W::Caption(60);
+  Engine::Object& bar = W::Node(panel, "TopBar", {0, kTopBarY}, {1080, 100});
+  mine.homeButton = &W::ButtonNode(bar, "HomeButton", S::ROUND_BLUE, {-440, 0}, {110, 110}, S::ICON_HOME);
+  Engine::Object& pill = W::ImageNode(bar, "CoinPill", S::PILL, {340, 0}, {320, 90});
+  W::ImageNode(pill, "CoinIcon", "coin", {-125, 0}, {64, 64});
+  W::TextLook coins = W::Caption(54);
   coins.alignment = Engine::TextAlignment::Right;
-  Engine::Label& coinText = W::LabelNode(pill, "CoinText", "0", {30, 2}, {260, 100}, coins);
+  Engine::Label& coinText = W::LabelNode(pill, "CoinText", "0", {20, 2}, {240, 90}, coins);
   mine.coinText = &coinText;
   Engine::Ref<Engine::Object> counter(&pill);
   Data::GameData::OnCoinChanged.Add(pill, [counter] {
