@@ -1,6 +1,6 @@
 // Draws the UI toolkit's widgets over the world, every canvas in its sort order: each
-// widget's image (its drawing fitted into the widget, cut by its fill) and then its label,
-// faded by the groups' alpha.
+// widget's image (its drawing fitted into the widget, cut by its fill), its label, then its UI
+// skeleton and UI particle burst, faded by the groups' alpha.
 #pragma once
 
 #include "platform/render.h"
