@@ -130,10 +130,7 @@ class Builder {
     return true;
   }
 
-  int ValueItemKind(bool harmful) {
-    if (plan_.strikingItems && r_.Chance(harmful ? 0.5 : 0.15)) return 1;
-    return r_.Chance(0.5) ? 0 : 2;
-  }
+  int ValueItemKind() { return r_.Chance(0.5) ? 0 : 2; }
 
   void Take(int tower, int floor, int id, const std::string& text) {
     AddItem(tower, floor, id, text);
@@ -158,21 +155,24 @@ class Builder {
       case RoomKind::TwoEnemies:
         return Fight(tower, floor, 0.2, 0.45, EnemyKind()) && Fight(tower, floor, 0.35, 0.7, EnemyKind());
       case RoomKind::Plus:
-        Take(tower, floor, ValueItemKind(false), Gain(0.2, 0.6));
+        Take(tower, floor, ValueItemKind(), Gain(0.2, 0.6));
         break;
       case RoomKind::Times:
-        Take(tower, floor, ValueItemKind(false), Multiplier());
+        Take(tower, floor, ValueItemKind(), Multiplier());
         break;
       case RoomKind::Minus:
-        Take(tower, floor, ValueItemKind(true), "-" + std::to_string(Share(0.15, 0.45)));
+        Take(tower, floor, ValueItemKind(), "-" + std::to_string(Share(0.15, 0.45)));
         break;
       case RoomKind::Divide:
-        Take(tower, floor, ValueItemKind(true), kDivide + (r_.Chance(0.2) ? "3" : "2"));
+        Take(tower, floor, ValueItemKind(), kDivide + (r_.Chance(0.2) ? "3" : "2"));
         break;
       case RoomKind::EnemyBehindItem:
         // A landing takes the item before it fights.
-        Take(tower, floor, ValueItemKind(false), Gain(0.2, 0.5));
+        Take(tower, floor, ValueItemKind(), Gain(0.2, 0.5));
         return Fight(tower, floor, 0.4, 0.75, EnemyKind());
+      case RoomKind::Striking:
+        Take(tower, floor, 1, r_.Chance(0.7) ? "-" + std::to_string(Share(0.15, 0.45)) : Gain(0.2, 0.5));
+        break;
       case RoomKind::LevelUp:
         Take(tower, floor, 6, r_.Chance(0.5) ? Multiplier() : Gain(0.4, 0.8));
         break;

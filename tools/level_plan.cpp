@@ -14,13 +14,13 @@ struct Idea {
 };
 
 constexpr Idea kIdeas[] = {
-    {1, RoomKind::Enemy, 4.0},           {3, RoomKind::TwoEnemies, 2.0}, {5, RoomKind::Plus, 3.0},
-    {6, RoomKind::EnemyBehindItem, 2.0}, {7, RoomKind::Times, 1.5},      {11, RoomKind::Minus, 1.5},
-    {13, RoomKind::Divide, 1.0},         {17, RoomKind::LevelUp, 1.0},   {21, RoomKind::Weapon, 1.5},
-    {23, RoomKind::ArmedFloor, 1.0},     {25, RoomKind::Archer, 2.0},    {27, RoomKind::ArcherGuard, 1.0},
+    {1, RoomKind::Enemy, 4.0},           {3, RoomKind::TwoEnemies, 2.0},  {5, RoomKind::Plus, 3.0},
+    {6, RoomKind::EnemyBehindItem, 2.0}, {7, RoomKind::Times, 1.5},       {11, RoomKind::Minus, 1.5},
+    {13, RoomKind::Divide, 1.0},         {15, RoomKind::Striking, 1.0},   {17, RoomKind::LevelUp, 1.0},
+    {21, RoomKind::Weapon, 1.5},         {23, RoomKind::ArmedFloor, 1.0}, {25, RoomKind::Archer, 2.0},
+    {27, RoomKind::ArcherGuard, 1.0},
 };
 
-constexpr int kStrikingFrom = 15;
 constexpr int kArmedLooksFrom = 19;
 constexpr int kWorkerFrom = 31;
 constexpr int kPrincessFrom = 34;
@@ -39,7 +39,6 @@ LevelPlan PlanFor(int number) {
   plan.heroPower = std::llround(5.0 * std::pow(60000.0, (number - 1) / 199.0));
   plan.boss = number % 10 == 0;
   plan.reward = std::find(std::begin(kRewardLevels), std::end(kRewardLevels), number) != std::end(kRewardLevels);
-  plan.strikingItems = number >= kStrikingFrom;
   plan.armedLooks = number >= kArmedLooksFrom;
 
   if (number <= 2) {
@@ -73,7 +72,6 @@ LevelPlan PlanFor(int number) {
     plan.pool.push_back({idea.kind, idea.weight});
     if (Introduced(number, idea.from) && idea.kind != RoomKind::Enemy) plan.introduce.push_back(idea.kind);
   }
-  if (Introduced(number, kStrikingFrom)) plan.introduce.push_back(RoomKind::Minus);
 
   if (number >= kWorkerFrom) plan.rescues.push_back(3);
   if (number >= kPrincessFrom) plan.rescues.push_back(4);

@@ -15,6 +15,7 @@ enum class RoomKind {
   Times,            // an item that multiplies
   Minus,            // an item that takes away
   Divide,           // an item that divides
+  Striking,         // the item that strikes back as it is taken
   EnemyBehindItem,  // the item is taken first, the enemy on the next drop
   LevelUp,          // the level-up item
   Weapon,           // a weapon alone
@@ -41,9 +42,8 @@ struct LevelPlan {
   double rescueChance = 0;          // chance of a Rescue floor ending the last tower
   bool boss = false;
   bool reward = false;
-  bool strikingItems = false;  // taking-away items may be the striking kind
-  bool armedLooks = false;     // enemies may show a weapon
-  bool tutorial = false;       // levels 1 and 2: no losing first drop required
+  bool armedLooks = false;  // enemies may show a weapon
+  bool tutorial = false;    // levels 1 and 2: no losing first drop required
 };
 
 LevelPlan PlanFor(int number);
