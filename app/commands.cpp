@@ -8,6 +8,7 @@
 
 #include "platform/local/local_analytics.h"
 #include "app/play_command.h"
+#include "app/screenshots_command.h"
 #include "app/check_levels_command.h"
 #include "app/generate_levels_command.h"
 #include "app/sim_command.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  play           the game in a window (the default of ./play.sh)\n"
     "  sim            play a level headless and print the result as JSON\n"
+    "  screenshots    play a short tour in a window and save a picture of each step\n"
     "  solve          a shortest winning order of drops: --level N [--levels FILE]\n"
     "  check-levels   check that every level is valid and can be won [FILE]\n"
     "  generate-levels  write the level file from a seed: --seed S [--out FILE]\n"
@@ -105,6 +107,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   if (args[0] == "play") return PlayCommand(args);
+  if (args[0] == "screenshots") return ScreenshotsCommand(args);
   if (args[0] == "sim") return SimCommand(args);
   if (args[0] == "solve") return SolveCommand(args);
   if (args[0] == "check-levels") return CheckLevelsCommand(args);

@@ -1,0 +1,191 @@
+#include "app/screenshots_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "app/game_session.h"
+#include "core/game_data.h"
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_runner.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widget.h"
+#include "screens/home.h"
+#include "screens/loading.h"
+#include "screens/panel_win.h"
+#include "screens/ui.h"
+
+namespace App {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N] [--drop T:F]...\n"
+    "Plays a short tour in a window and saves a PNG of each step into DIR: the boot bar, home,\n"
+    "level N (1 by default) before and during a drag, after each drop, the win panel and the\n"
+    "next level. Drops default to the first floor of the tower under attack each time.\n";
+
+class Tour {
+ public:
+  Tour(GameSession& game, Engine::SdlRunner& runner, std::filesystem::path out)
+      : game_(game), runner_(runner), out_(std::move(out)) {}
+
+  void Frames(int n) {
+    for (int i = 0; i < n && runner_.RunFrame(); ++i) {
+    }
+  }
+  void For(double seconds) {
+    const double end = game_.world().time().time + seconds;
+    while (game_.world().time().time < end && runner_.RunFrame()) {
+    }
+  }
+  bool Until(const std::function<bool()>& done, double maxSeconds) {
+    const double end = game_.world().time().time + maxSeconds;
+    while (!done()) {
+      if (game_.world().time().time > end || !runner_.RunFrame()) return false;
+    }
+    return true;
+  }
+  void Shot(const std::string& name) {
+    std::string path = (out_ / (name + ".png")).string();
+    if (runner_.SaveScreenshot(path)) std::printf("%s\n", path.c_str());
+  }
+  void Click(Engine::Button* button) {
+    if (!button) return;
+    auto* widget = button->gameObject().GetComponent<Engine::Widget>();
+    if (!widget) return;
+    Engine::Rect r = widget->ScreenRect();
+    Engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    Engine::PressAtScreen(game_.world(), centre);
+    Frames(2);
+    Engine::ReleaseAtScreen(game_.world(), centre);
+    Frames(2);
+  }
+  // Closes whatever house ad card is up, by its close button.
+  void CloseAds() {
+    for (Engine::Button* b : game_.world().FindObjectsOfType<Engine::Button>())
+      if (b->gameObject().name() == "Close" && b->gameObject().activeInHierarchy()) Click(b);
+  }
+  // Drags the hero onto a floor, saving a picture half way.
+  void Drag(Item::Floor* floor, const std::string& midShot) {
+    auto* manager = Controller::GameManager::Instance.get();
+    if (!manager || !manager->player || !floor) return;
+    Engine::Vec3 from = manager->player->transform().position() + Engine::Vec3(0, 0.8f, 0);
+    Engine::Vec3 to = floor->Position();
+    Engine::PressAtWorld(game_.world(), from);
+    Frames(2);
+    const int steps = 30;
+    for (int i = 1; i <= steps; ++i) {
+      Engine::MoveToWorld(game_.world(), Engine::Lerp(from, to, static_cast<float>(i) / steps));
+      Frames(1);
+      if (i == steps * 3 / 4 && !midShot.empty()) Shot(midShot);
+    }
+    Engine::ReleaseAtWorld(game_.world(), to);
+    Frames(2);
+  }
+
+ private:
+  GameSession& game_;
+  Engine::SdlRunner& runner_;
+  std::filesystem::path out_;
+};
+
+bool HeroReady() {
+  auto* m = Controller::GameManager::Instance.get();
+  return m && m->player && m->player->CanDrag();
+}
+
+bool Won() {
+  auto* m = Controller::GameManager::Instance.get();
+  return m && m->isWin;
+}
+
+Item::Floor* FirstTargetFloor() {
+  auto* m = Controller::GameManager::Instance.get();
+  if (!m || !m->lvController || !m->lvController->targetTower) return nullptr;
+  for (auto& f : m->lvController->targetTower->floorList)
+    if (f && !f->EmptyFloor()) return f.get();
+  return nullptr;
+}
+
+}  // namespace
+
+int ScreenshotsCommand(const std::vector<std::string>& args) {
+  std::string out;
+  SessionOptions session;
+  int level = 1;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if ((a == "--out" || a == "--levels" || a == "--level") && i + 1 < args.size()) {
+      const std::string& v = args[++i];
+      if (a == "--out") out = v;
+      if (a == "--levels") session.levelsFile = v;
+      if (a == "--level") level = std::atoi(v.c_str());
+    } else {
+      std::fprintf(stderr, "spireleap screenshots: unknown or incomplete option '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (out.empty() || level < 1) {
+    std::fprintf(stderr, "spireleap screenshots: --out DIR is required\n%s", kUsage);
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  std::filesystem::path data = std::filesystem::path(out) / ".data";
+  std::filesystem::remove_all(data, ec);
+  session.dataDir = data.string();
+  Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+
+  GameSession game(session);
+  std::string error;
+  if (!game.LoadLevels(error)) {
+    std::fprintf(stderr, "spireleap screenshots: %s\n", error.c_str());
+    return 1;
+  }
+  try {
+    Engine::SdlRunner runner(game.world());
+    game.Boot(true);
+    Data::GameData::SetLevel(level);
+    Tour tour(game, runner, out);
+    tour.For(2.0);
+    tour.Shot("01-boot");
+    tour.For(3.0);
+    tour.Shot("02-app-open-ad");
+    tour.CloseAds();
+    // The boot bar hides its loading screen once it is full; the home screen takes touches then.
+    tour.Until([] { return !Controller::Loading::Instance()->LoadAoa(); }, 20);
+    tour.For(0.5);
+    tour.Shot("03-home");
+    if (auto* home = Controller::Home::Instance.get()) tour.Click(home->playButton.get());
+    tour.For(1.2);
+    tour.Shot("04-loading");
+    tour.Until(HeroReady, 20);
+    tour.For(0.5);
+    tour.Shot("05-level");
+    for (int move = 1; move <= 8 && !Won(); ++move) {
+      tour.Drag(FirstTargetFloor(), move == 1 ? "06-drag" : "");
+      tour.For(0.6);
+      tour.Shot("07-fight-" + std::to_string(move));
+      tour.Until([] { return HeroReady() || Won(); }, 20);
+    }
+    tour.For(2.5);
+    tour.Shot("08-win-panel");
+    if (auto* ui = Controller::UI::Instance.get(); ui && ui->panelWin) tour.Click(ui->panelWin->noTksButton.get());
+    tour.Until(HeroReady, 20);
+    tour.For(0.5);
+    tour.Shot("09-next-level");
+  } catch (const Engine::SdlError& e) {
+    std::fprintf(stderr, "spireleap screenshots: cannot open the window: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace App
