@@ -42,7 +42,7 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
   std::set<int> faulty;
   for (const Data::LevelProblem& p : problems) {
     std::fprintf(stderr, "spireleap: %s: %s\n", file.c_str(), p.ToString().c_str());
-    faulty.insert(p.level);
+    if (p.level > 0) faulty.insert(p.level);
   }
 
   int winnable = 0, lost = 0, withLosingDrop = 0, fromFive = 0;
@@ -79,8 +79,8 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
     }
   }
 
-  std::printf("%zu levels: %zu with faulty records, %d winnable, %d not shown winnable", data.level.size(),
-              faulty.size(), winnable, lost);
+  std::printf("%zu level%s: %zu with faulty records, %d winnable, %d not shown winnable", data.level.size(),
+              data.level.size() == 1 ? "" : "s", faulty.size(), winnable, lost);
   if (winnable > 0) std::printf("; shortest wins of %zu to %zu drops", shortest, longest);
   std::printf("; %d of %d levels from 5 on have a losing first drop\n", withLosingDrop, fromFive);
   return problems.empty() && lost == 0 ? 0 : 1;

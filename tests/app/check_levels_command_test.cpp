@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "level_command_run.h"
+#include "tools/level_writer.h"
+
+namespace {
+
+using LevelCommandTest::DataFile;
+using LevelCommandTest::Spireleap;
+
+const std::string kShipped = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
+
+size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(CheckLevelsCommandTest, TheShippedFilePasses) {
+  LevelCommandTest::Run run = Spireleap("check-levels " + kShipped);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Lines(run.out), 201u);
+  EXPECT_NE(run.out.find("level 10: towers "), std::string::npos);
+  EXPECT_NE(run.out.find(", boss kind "), std::string::npos);
+  EXPECT_NE(run.out.find("200 levels: 0 with faulty records, 200 winnable, 0 not shown winnable"), std::string::npos)
+      << run.out.substr(run.out.rfind("\n", run.out.size() - 2));
+}
+
+TEST(CheckLevelsCommandTest, WithoutAFileItChecksTheOneUnderTheContentPath) {
+  LevelCommandTest::Run run = Spireleap("check-levels");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Lines(run.out), 201u);
+}
+
+TEST(CheckLevelsCommandTest, BadArgumentsAreUsageErrors) {
+  EXPECT_EQ(Spireleap("check-levels a.json b.json").status, 2);
+  EXPECT_EQ(Spireleap("check-levels --quick").status, 2);
+}
+
+// Files that cannot be read as levels at all.
+struct BrokenFile {
+  const char* file;
+  std::string message;
+};
+
+void PrintTo(const BrokenFile& b, std::ostream* os) { *os << b.file; }
+
+class BrokenFileTest : public testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenFileTest, FailsWithAPlacedMessage) {
+  LevelCommandTest::Run run = Spireleap("check-levels " + DataFile(GetParam().file));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenFileTest,
+    testing::Values(BrokenFile{"not_json.json", "not_json.json: not valid JSON: "},
+                    BrokenFile{"wrong_shape.json", "wrong_shape.json: Items: expected a list, found {\"Level\":1}"},
+                    BrokenFile{"wrong_type.json", "level 2, enemies[0].Dame: expected a text, found 5"},
+                    BrokenFile{"missing.json", "missing.json: the level file cannot be read"}));
+
+TEST(CheckLevelsCommandTest, TooFewLevelsFail) {
+  LevelCommandTest::Run run = Spireleap("check-levels " + DataFile("few_levels.json"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("level data: holds 3 levels; at least 200 are needed"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("3 levels: 0 with faulty records, 3 winnable"), std::string::npos) << run.out;
+}
+
+// One shipped level replaced by a fixture level with one fault: only that fault shows.
+struct FaultyLevel {
+  const char* file;
+  std::string message;  // on the error output; empty when the fault is that the level cannot be won
+};
+
+void PrintTo(const FaultyLevel& f, std::ostream* os) { *os << f.file; }
+
+class FaultyLevelTest : public testing::TestWithParam<FaultyLevel> {
+ protected:
+  void TearDown() override { std::filesystem::remove(path_); }
+  std::string WithLevel12From(const std::string& fixture) {
+    Data::LevelData data = Data::LevelData::Load(kShipped);
+    data.level[11] = Data::LevelData::Load(DataFile(fixture)).level.at(0);
+    path_ = std::filesystem::path(testing::TempDir()) / ("levels_with_" + fixture);
+    std::ofstream(path_, std::ios::binary) << Tools::LevelsToJson(data.level);
+    return path_.string();
+  }
+  std::filesystem::path path_;
+};
+
+TEST_P(FaultyLevelTest, FailsNamingLevelListAndRecord) {
+  const FaultyLevel& f = GetParam();
+  LevelCommandTest::Run run = Spireleap("check-levels " + WithLevel12From(f.file));
+  EXPECT_EQ(run.status, 1);
+  if (f.message.empty()) {
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("level 12: towers 2, floors 1, enemies 1, boss none, cannot be won"), std::string::npos);
+    EXPECT_NE(run.out.find("199 winnable, 1 not shown winnable"), std::string::npos);
+    return;
+  }
+  EXPECT_NE(run.err.find(": " + f.message + "\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.rfind("spireleap:"), run.err.find("spireleap:")) << "one fault only: " << run.err;
+  EXPECT_NE(run.out.find("level 12: not checked, its records are faulty"), std::string::npos);
+  EXPECT_NE(run.out.find("200 levels: 1 with faulty records, 199 winnable"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FaultyLevelTest,
+    testing::Values(FaultyLevel{"faulty_item_kind.json", "level 12, item[0]: id 7 is no item kind (0 to 6)"},
+                    FaultyLevel{"faulty_boss_kind.json",
+                                "level 12, boss[0]: id + 1 (boss look) 10 is beyond the 10 the character asset has"},
+                    FaultyLevel{"faulty_enemy_look.json",
+                                "level 12, enemies[0]: Weapon (enemy look) 6 is beyond the 6 the character asset has"},
+                    FaultyLevel{"faulty_crowded_floor.json",
+                                "level 12: tower 1 floor 0 holds 5 objects but a floor has 4 anchors"},
+                    FaultyLevel{"faulty_empty_tower.json",
+                                "level 12: tower 1 holds no enemy or item, so it could never be cleared"},
+                    FaultyLevel{"faulty_stat_text.json",
+                                "level 12, enemies[1]: Dame: stat text \"+five\" has no number after its operator"},
+                    FaultyLevel{"faulty_weapon_tower.json",
+                                "level 12, weapon[0]: Tower 2 is beyond the row of towers, whose last is 1"},
+                    FaultyLevel{"faulty_unwinnable.json", ""}));
+
+TEST(CheckLevelsCommandTest, AWeaponKindBeyondTheAssetIsReportedForTemplateAndLook) {
+  Data::LevelData data = Data::LevelData::Load(kShipped);
+  data.level[11] = Data::LevelData::Load(DataFile("faulty_weapon_kind.json")).level.at(0);
+  std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "levels_with_weapon_kind.json";
+  std::ofstream(path, std::ios::binary) << Tools::LevelsToJson(data.level);
+  LevelCommandTest::Run run = Spireleap("check-levels " + path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("level 12, weapon[0]: id (weapon template) 6 is beyond"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("level 12, weapon[0]: id (hero look) 6 is beyond"), std::string::npos) << run.err;
+}
+
+}  // namespace
