@@ -129,7 +129,7 @@ int SimCommand(const std::vector<std::string>& args) {
   }
   session.Boot(false);
   const int levelCount = static_cast<int>(session.levels().level.size());
-  if (parsed.level <= kHighestLevel && parsed.level >= levelCount) {
+  if (parsed.level < kHighestLevel && parsed.level >= levelCount) {
     // The level build reads the next level too, to know whether a boss follows.
     std::fprintf(stderr, "spireleap sim: %s: level %d needs level %d after it, but the file has %d levels\n",
                  session.levelsPath().c_str(), parsed.level, parsed.level + 1, levelCount);
