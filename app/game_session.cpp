@@ -59,6 +59,7 @@ void GameSession::Boot(bool bootBar) {
   const std::string serviceConfig = w.app().contentPath + "/Data/ServiceConfig.json";
   Content::InstallLocalAdServices(
       w, {w.app().dataPath, options_.remoteConfigFile, Content::ReadHouseAdSettings(serviceConfig)});
+  if (options_.overrideServices) options_.overrideServices(w);
 
   board_ = std::make_shared<Content::BoardContent>(Content::BuildBoardContent(w));
   Content::RegisterHomeScene(w);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ struct SessionOptions {
   std::string remoteConfigFile;  // empty: the shipped Data/RemoteConfig.json
   uint64_t seed = 20261223;
   bool offline = false;
+  // Runs right after the local services are installed, so a caller (the simulator, a test)
+  // can put scripted ones in their place.
+  std::function<void(Engine::World&)> overrideServices;
 };
 
 // Where the shipped files (Data/, content/rigs/) are: $SPIRELEAP_CONTENT_DIR, else the

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/recording_analytics.h"
 #include "app/simulator.h"
+#include "platform/fakes/fake_ad_mediation.h"
+#include "platform/services/services.h"
+#include "services/ads_manager.h"
 #include "core/game_data.h"
 #include "platform/log.h"
 
@@ -14,10 +18,14 @@ namespace {
 
 constexpr const char* kSimUsage =
     "Usage: spireleap sim --level N [--levels FILE] [--data-dir DIR] [--seed S] [--offline]\n"
-    "                     [--drop T:F]... [--drop-at X,Y]...\n"
+    "                     [--drop T:F]... [--drop-at X,Y]... [--click NAME]... [--ads MODE]\n"
     "Plays level N headless: each --drop drags the hero onto floor F of tower T, each --drop-at\n"
-    "onto a world point, in the order given. Prints the result as JSON. Without --data-dir the\n"
-    "run uses a fresh temporary data folder, so your saved game is never touched.\n";
+    "onto a world point, in the order given; then each --click presses a button of the HUD or\n"
+    "of the panel shown (homeButton, replayButton, skipButton, powerButton, noTksButton,\n"
+    "watchGetCoinButton). --ads says how rewarded videos answer: ready (shown and rewarded, the\n"
+    "default), closed (closed before the reward), none (never ready), test (the ads test mode),\n"
+    "offline (no network). Prints the result as JSON. Without --data-dir the run uses a fresh\n"
+    "temporary data folder, so your saved game is never touched.\n";
 
 // The last level built; past it the game shows the coming-soon panel.
 constexpr int kHighestLevel = 200;
@@ -32,6 +40,8 @@ struct SimArgs {
   bool haveLevel = false;
   SessionOptions session;
   std::vector<Drop> drops;
+  std::vector<std::string> clicks;
+  std::string ads = "ready";
 };
 
 // Parses the arguments after "sim"; an empty message means success.
@@ -71,6 +81,15 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
           return a + " needs " + (atPoint ? "X,Y (a world point)" : "T:F (tower and floor numbers)") + ", not '" + v + "'";
         out.drops.push_back(drop);
       }
+    } else if (a == "--click") {
+      if (!value(v)) return a + " needs a button name";
+      out.clicks.push_back(v);
+    } else if (a == "--ads") {
+      if (!value(v)) return a + " needs a mode";
+      if (v != "ready" && v != "closed" && v != "none" && v != "test" && v != "offline")
+        return "--ads needs one of ready, closed, none, test, offline, not '" + v + "'";
+      out.ads = v;
+      if (v == "offline") out.session.offline = true;
     } else if (a == "--help" || a == "-h") {
       return "help";
     } else {
@@ -121,6 +140,16 @@ int SimCommand(const std::vector<std::string>& args) {
     parsed.session.dataDir = temp.path();
   }
 
+  std::shared_ptr<RecordingAnalytics> events;
+  parsed.session.overrideServices = [&](Engine::World& world) {
+    Engine::Services& services = Engine::ServicesOf(world);
+    events = std::make_shared<RecordingAnalytics>(services.analytics);
+    services.analytics = events;
+    auto mediation = std::make_shared<Engine::FakeAdMediation>(world);
+    mediation->videoAvailable = parsed.ads == "ready" || parsed.ads == "closed";
+    mediation->show.Set(parsed.ads == "closed" ? Engine::FakeAnswer::Empty() : Engine::FakeAnswer::Succeed());
+    services.adMediation = mediation;
+  };
   GameSession session(parsed.session);
   std::string error;
   if (!session.LoadLevels(error)) {
@@ -168,11 +197,23 @@ int SimCommand(const std::vector<std::string>& args) {
   out["result"] = state;
   out["power"] = sim.HeroPower();
   if (state == "won" || state == "lost") sim.Finish();
+  if (parsed.ads == "test")
+    if (auto* ads = InitPlugin::AdsManager::Instance.get()) ads->adsTestMode = true;
+  for (const std::string& name : parsed.clicks) {
+    if (!sim.Click(name, error)) {
+      std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::string panel = sim.Panel();
+  out["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
   out["time"] = sim.GameTime();
   out["saved"] = {{"level", Data::GameData::Level()},
                   {"coin", Data::GameData::Coin()},
                   {"worker", Data::GameData::Worker()},
-                  {"princess", Data::GameData::Princess()}};
+                  {"princess", Data::GameData::Princess()},
+                  {"temp_coin", Data::GameData::TempCoin()}};
+  out["events"] = events ? events->names() : std::vector<std::string>{};
   std::printf("%s\n", out.dump().c_str());
   return 0;
 }

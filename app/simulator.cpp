@@ -9,7 +9,10 @@
 #include "characters/player.h"
 #include "core/game_data.h"
 #include "platform/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widget.h"
 #include "screens/panel_lose.h"
+#include "screens/panel_win.h"
 #include "screens/ui.h"
 
 namespace App {
@@ -142,5 +145,57 @@ bool Simulator::Play(const Drop& drop, MoveOutcome& outcome, std::string& error)
 }
 
 void Simulator::Finish() { runner_.RunFor(kAfterResultSeconds); }
+
+std::string Simulator::Panel() const {
+  auto* ui = Controller::UI::Instance.get();
+  if (!ui) return {};
+  if (Active(ui->panelComingSoon.get())) return "coming_soon";
+  if (ui->panelWin && Active(&ui->panelWin->gameObject())) return "win";
+  if (ui->panelLose && Active(&ui->panelLose->gameObject())) return "lose";
+  return {};
+}
+
+Engine::Button* Simulator::FindButton(const std::string& name) const {
+  auto* ui = Controller::UI::Instance.get();
+  if (!ui) return nullptr;
+  const std::string panel = Panel();
+  if (panel == "win" && name == "noTksButton") return ui->panelWin->noTksButton.get();
+  if (panel == "win" && name == "watchGetCoinButton") return ui->panelWin->watchGetCoinButton.get();
+  if (panel == "lose" && name == "skipButton") return ui->panelLose->skipButton.get();
+  if (panel == "lose" && name == "noTksButton") return ui->panelLose->noTksButton.get();
+  if (name == "homeButton") return ui->homeButton.get();
+  if (name == "replayButton") return ui->replayButton.get();
+  if (name == "skipButton") return ui->skipButton.get();
+  if (name == "powerButton") return ui->powerButton.get();
+  return nullptr;
+}
+
+bool Simulator::Click(const std::string& name, std::string& error) {
+  Engine::Button* button = FindButton(name);
+  auto* widget = button ? button->gameObject().GetComponent<Engine::Widget>() : nullptr;
+  if (!widget || !button->gameObject().activeInHierarchy()) {
+    std::string panel = Panel();
+    error = "click " + name + ": no such button is shown" + (panel.empty() ? "" : " on the " + panel + " panel");
+    return false;
+  }
+  Engine::World& world = session_.world();
+  Engine::Rect r = widget->ScreenRect();
+  Engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+  Engine::Scene* before = world.scenes().activeScene();
+  const int handle = before ? before->handle() : -1;
+  Engine::PressAtScreen(world, centre);
+  runner_.Step();
+  Engine::ReleaseAtScreen(world, centre);
+  runner_.Step();
+  runner_.RunUntil(
+      [&] {
+        Engine::Scene* now = world.scenes().activeScene();
+        return now && now->handle() != handle;
+      },
+      kAfterClickSeconds);
+  // A new game scene builds its board and lets the hero go; settle as after a drop.
+  if (world.scenes().activeScene() && world.scenes().activeScene()->handle() != handle) Settle();
+  return true;
+}
 
 }  // namespace App

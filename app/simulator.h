@@ -12,6 +12,9 @@
 namespace Item {
 class Floor;
 }
+namespace Engine {
+class Button;
+}
 
 namespace App {
 
@@ -38,6 +41,7 @@ class Simulator {
   static constexpr float kMaxSettleSeconds = 120;
   static constexpr float kReadySeconds = 2;
   static constexpr float kAfterResultSeconds = 5;
+  static constexpr float kAfterClickSeconds = 10;
 
   explicit Simulator(GameSession& session);
 
@@ -49,6 +53,12 @@ class Simulator {
   bool Play(const Drop& drop, MoveOutcome& outcome, std::string& error);
   // Runs the few seconds after a result, so what follows a win or a loss has happened.
   void Finish();
+  // Clicks a button of the HUD or of the panel shown (the panel decides which "skipButton" or
+  // "noTksButton" is meant), then runs until another scene is active, or for 10 s of game time
+  // when no scene change follows. False, with a message, when no such button is shown.
+  bool Click(const std::string& name, std::string& error);
+  // "win", "lose" or "coming_soon" for the panel shown now; empty for none.
+  std::string Panel() const;
 
   // The board's state now: "won", "lost", "coming_soon", "ready" (the hero may be dragged) or "busy".
   std::string State() const;
@@ -62,6 +72,7 @@ class Simulator {
  private:
   std::string Settle();
   void DragHeroTo(Engine::Vec3 worldPoint);
+  Engine::Button* FindButton(const std::string& name) const;
   GameSession& session_;
   Engine::HeadlessRunner runner_;
 };
