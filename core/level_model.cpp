@@ -1,7 +1,6 @@
 #include "core/level_model.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 
 #include "core/game_utils.h"
@@ -18,8 +17,8 @@ const char* StatusName(Status status) {
       return "won";
     case Status::Lost:
       return "lost";
-    case Status::Stuck:
-      return "stuck";
+    case Status::Busy:
+      return "busy";
   }
   return "?";
 }
@@ -104,7 +103,7 @@ class Turn {
       bossPending_ = false;
       FightBoss();
     }
-    if (!Over()) s_.status = canDrag_ ? Status::Ready : Status::Stuck;
+    if (!Over()) s_.status = canDrag_ ? Status::Ready : Status::Busy;
   }
 
  private:
@@ -156,10 +155,11 @@ class Turn {
       int item = f->items.back();
       if (IsRescue(P(item).id) && !f->enemies.empty()) {
         int guard = f->enemies.front();
+        target_ = guard;
         if (CanAttack(guard))
           Kill(guard);
         else
-          Lose();
+          StrikeBack(guard);
         return;
       }
       TakeItem(item);
@@ -174,11 +174,14 @@ class Turn {
     }
     if (!f->enemies.empty()) {
       int enemy = f->enemies.front();
-      // An archer the hero can beat shoots, is dodged and then struck: the same end.
-      if (CanAttack(enemy))
+      target_ = enemy;
+      if (CanAttack(enemy)) {
+        // An archer the hero can beat shoots, is dodged and then struck: the same end.
+        if (P(enemy).id == 6) s_.shots[enemy] = {true, Continuation::None};
         Kill(enemy);
-      else
-        Lose();
+      } else {
+        StrikeBack(enemy);
+      }
       return;
     }
     canDrag_ = true;
@@ -243,7 +246,9 @@ class Turn {
           Lose();
           return;
         }
-        Done(item, false);
+        // The chest's win comes right after it is done; the turn check in between can only
+        // start a volley whose arrows land after the win.
+        Done(item, false, false);
         Win();
         break;
       default:
@@ -255,11 +260,46 @@ class Turn {
   // The hero's blow lands and the enemy's text is taken in; its hiding continues the turn.
   void Kill(int enemy) {
     ApplyText(P(enemy).text);
+    target_ = -1;
     Done(enemy, true);
   }
 
+  // An enemy the hero cannot beat strikes, and the blow at the end of its attack kills the
+  // hero. An archer's attack shoots an arrow instead of a blow, and the arrow lands after
+  // that last blow has started the hero's death: its hit takes the place of the death, so
+  // the hero lives on and the archer's latest volley settings decide what follows.
+  void StrikeBack(int enemy) {
+    if (P(enemy).id != 6) {
+      Lose();
+      return;
+    }
+    const ShotMemory memory = s_.shots[enemy];
+    if (memory.canDodge) {
+      Kill(target_);
+      return;
+    }
+    Arrow(enemy);
+    Continue(memory.onDone);
+  }
+
+  void Continue(Continuation next) {
+    switch (next) {
+      case Continuation::None:
+        break;
+      case Continuation::EndTurn:
+        canDrag_ = true;
+        break;
+      case Continuation::AttackIfCan:
+        if (target_ >= 0 && CanAttack(target_))
+          Kill(target_);
+        else
+          canDrag_ = true;
+        break;
+    }
+  }
+
   // An object has finished: its floor and tower forget it, then the hero's turn check.
-  void Done(int piece, bool canAttackEnemy) {
+  void Done(int piece, bool canAttackEnemy, bool check = true) {
     TowerState* tower = nullptr;
     FloorState* f = FloorByUid(P(piece).floor, &tower);
     if (f) {
@@ -270,7 +310,7 @@ class Turn {
       Erase(f->weapons, piece);
       TowerCheck(*tower);
     }
-    if (Over()) return;
+    if (Over() || !check) return;
     Check(canAttackEnemy);
   }
 
@@ -295,16 +335,10 @@ class Turn {
     }
     FloorState* f = HeroFloor();
     if (!f) return;
-    std::function<void()> continuation = [this] { canDrag_ = true; };
+    Continuation continuation = Continuation::EndTurn;
     if (!f->enemies.empty()) {
-      int target = f->enemies.front();
-      if (canAttackEnemy)
-        continuation = [this, target] {
-          if (CanAttack(target))
-            Kill(target);
-          else
-            canDrag_ = true;
-        };
+      target_ = f->enemies.front();
+      if (canAttackEnemy) continuation = Continuation::AttackIfCan;
     } else if (!f->items.empty()) {
       int item = f->items.back();
       if (IsRescue(P(item).id)) {
@@ -316,29 +350,33 @@ class Turn {
   }
 
   // Right after a tower is cleared the volley is skipped once.
-  void CheckBowEnemy(const std::function<void()>& continuation) {
+  void CheckBowEnemy(Continuation continuation) {
     if (s_.towerChanged) {
       s_.towerChanged = false;
-      continuation();
+      Continue(continuation);
       return;
     }
     std::vector<int> shooters = Shooters();
     if (shooters.empty()) {
-      continuation();
+      Continue(continuation);
       return;
     }
-    for (size_t i = 0; i + 1 < shooters.size(); ++i) Arrow(shooters[i]);
+    for (size_t i = 0; i + 1 < shooters.size(); ++i) {
+      s_.shots[shooters[i]] = {};
+      Arrow(shooters[i]);
+    }
     int last = shooters.back();
     FloorState* hero = HeroFloor();
     bool canDodge = hero && P(last).floor == hero->uid && hero->enemies.front() == last;
+    s_.shots[last] = {canDodge, continuation};
     if (canDodge) {
       // The hero dodges and strikes its own target: the first enemy of its floor, which
       // is this archer.
-      Kill(last);
+      Kill(target_);
       return;
     }
     Arrow(last);
-    continuation();
+    Continue(continuation);
   }
 
   // The target tower's archers in firing order: those not first on their floor come
@@ -365,9 +403,9 @@ class Turn {
   }
 
   // A worker, princess or chest reached from the turn check: the hero runs to it and the
-  // level ends once it is done.
+  // level ends once it is done, before any arrow of the turn check it raises can land.
   void DelayedPickup(int item) {
-    Done(item, false);
+    Done(item, false, false);
     Win();
   }
 
@@ -388,6 +426,7 @@ class Turn {
     const FloorState& floor0 = target->floors.front();
     if (floor0.bosses.empty()) return;
     int boss = floor0.bosses.front();
+    target_ = boss;
     canDrag_ = false;
     if (!CanAttack(boss)) {
       Lose();
@@ -398,6 +437,7 @@ class Turn {
   }
 
   BoardState& s_;
+  int target_ = -1;  // the hero's opponent
   bool canDrag_ = false;
   bool bossPending_ = false;
 };
@@ -481,6 +521,7 @@ BoardState StartState(const Data::LevelInfo& info) {
     if (!t.bossTower)
       std::stable_sort(t.floors.begin(), t.floors.end(),
                        [](const FloorState& a, const FloorState& b) { return a.floorId < b.floorId; });
+  s.shots.resize(pieces->size());
   s.pieces = std::move(pieces);
   PickTowers(s, false);
   return s;
@@ -527,6 +568,12 @@ std::string Key(const BoardState& s) {
   put(s.targetTower);
   put(static_cast<int>(s.status));
   put(s.HeroPlace().towerId);
+  for (size_t k = 0; k < s.shots.size(); ++k)
+    if (s.piece(static_cast<int>(k)).id == 6 && s.piece(static_cast<int>(k)).kind == Data::ItemKind::Enemy &&
+        s.shots[k] != ShotMemory{}) {
+      put(static_cast<int>(k));
+      put(s.shots[k].canDodge * 4 + static_cast<int>(s.shots[k].onDone));
+    }
   for (const TowerState& t : s.towers) {
     key += 'T';
     put(t.towerId);

@@ -10,10 +10,11 @@
 
 namespace Rules {
 
-// Where a level stands after a drop. Stuck: the hero can no longer be dragged, yet the
-// level is neither won nor lost (a turn check that stops on a power below 1, or the hero
-// attached to a floor that was just taken away).
-enum class Status { Ready, Won, Lost, Stuck };
+// Where a level stands after a drop. Busy: the hero can no longer be dragged, yet the
+// level is neither won nor lost, and nothing more happens (a turn check that stops on a
+// power below 1, an archer's arrow in place of the hero's death, or the hero attached to a
+// floor that was just taken away).
+enum class Status { Ready, Won, Lost, Busy };
 
 const char* StatusName(Status status);
 
@@ -50,6 +51,22 @@ struct TowerState {
   std::vector<FloorState> floors;  // bottom first
 };
 
+// How the hero's turn goes on once the last arrow of a volley has hit.
+enum class Continuation : unsigned char {
+  None,
+  EndTurn,      // the hero may be dragged again
+  AttackIfCan,  // the hero strikes its target if it can, else may be dragged again
+};
+
+// What an archer keeps from its latest shot in a volley. An arrow it shoots in any other
+// way, as when it strikes a hero that landed before it unable to win, lands with these.
+struct ShotMemory {
+  bool canDodge = false;
+  Continuation onDone = Continuation::None;
+
+  bool operator==(const ShotMemory&) const = default;
+};
+
 // A drop of the hero on a floor, named as the board names it when the drop is made.
 struct Move {
   int towerId = 0;
@@ -73,6 +90,7 @@ struct BoardState {
   int playerTower = -1;  // towerId, -1 for none
   int targetTower = -1;
   int nextFloorUid = 0;
+  std::vector<ShotMemory> shots;  // per piece; kept for archers
   Status status = Status::Ready;
 
   const Piece& piece(int index) const { return (*pieces)[index]; }

@@ -16,9 +16,17 @@ std::vector<Move> UsefulMoves(const BoardState& state) {
 
 namespace {
 
+size_t ObjectsLeft(const BoardState& s) {
+  size_t count = 0;
+  for (const TowerState& t : s.towers)
+    for (const FloorState& f : t.floors)
+      count += f.enemies.size() + f.bosses.size() + f.items.size() + f.weapons.size();
+  return count;
+}
+
 constexpr int kNoWin = std::numeric_limits<int>::max();
 
-// Every useful drop consumes an object or ends the level, so the boards form a graph
+// Every drop followed consumes an object or ends the level, so the boards form a graph
 // without cycles and the fewest drops to a win can be memoised per board.
 class Search {
  public:
@@ -38,12 +46,15 @@ class Search {
     return best;
   }
 
-  // Drops needed to win when the first one is `m`.
-  int AfterMove(const BoardState& s, const Move& m) {
+  // Drops needed to win when the first one is `m`. A drop that leaves every object in
+  // place (an archer's arrow hit the hero and the turn went on) is not followed: such
+  // drops could repeat for ever.
+  int AfterMove(const BoardState& s, const Move& m, bool followStill = false) {
     BoardState next = s;
     Apply(next, m.towerId, m.floorId);
     if (next.status == Status::Won) return 1;
     if (next.status != Status::Ready) return kNoWin;
+    if (!followStill && ObjectsLeft(next) == ObjectsLeft(s)) return kNoWin;
     int rest = Distance(next);
     return rest == kNoWin ? kNoWin : rest + 1;
   }
@@ -79,7 +90,8 @@ Solution Solve(const BoardState& start, size_t boardLimit) {
   try {
     for (const Move& m : UsefulMoves(start)) {
       ++solution.firstMoves;
-      if (search.AfterMove(start, m) == kNoWin) ++solution.losingFirstMoves;
+      // A first drop that only costs power still leaves the level to be won from there.
+      if (search.AfterMove(start, m, true) == kNoWin) ++solution.losingFirstMoves;
     }
     solution.winnable = search.Distance(start) != kNoWin;
     while (solution.winnable && s.status == Status::Ready) {

@@ -1,5 +1,6 @@
 // Finds a shortest winning order of drops for a level, or shows that there is none, by
-// searching every board the rules can reach.
+// searching every board the rules can reach through drops that take something off the
+// board or end the level.
 #pragma once
 
 #include <cstddef>

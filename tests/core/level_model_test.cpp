@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Level("+3").Weapon(1, 0, 1, "-3").Enemy(1, 1, "+1"),
                  {{1, 0}},
                  0,
-                 Status::Stuck}));
+                 Status::Busy}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rescues, RuleTest,
@@ -121,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Level("+10").Enemy(1, 0, "+2").Item(1, 0, 4, "+0").Enemy(1, 1, "+50"),
                  {{1, 0}},
                  12,
+                 Status::Won},
+        RuleCase{"TheRescueWinsBeforeTheNextVolleyLands",
+                 Level("+10").Archer(1, 0, "+4").Enemy(1, 1, "+5").Item(1, 1, 5, "+0"),
+                 {{1, 1}},
+                 15,
+                 Status::Won},
+        RuleCase{"AChestTakenBesideAnArcherWinsBeforeItsArrow",
+                 Level("+10").Archer(1, 0, "+4").Item(1, 1, 5, "+0"),
+                 {{1, 1}},
+                 10,
                  Status::Won},
         RuleCase{"AChestWinsAtOnce",
                  Level("+10").Item(1, 0, 5, "+0").Enemy(1, 1, "+50").Enemy(2, 0, "+90"),
@@ -163,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                  11,
                  Status::Ready},
         RuleCase{"ALandingOnAnEnemyDecidesAgainstIt",
-                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0"),
-                 {{1, 1}, {1, 0}},
+                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0").Enemy(1, 2, "+1"),
+                 {{1, 1}, {1, 2}},
                  -1,
                  Status::Lost},
         RuleCase{"TheVolleyOrderNotFirstThenFirstBottomUp",
@@ -189,7 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
                  Status::Ready},
         RuleCase{
             "ABeatableArcherIsDodgedAndStruckOnLanding", Level("+9").Archer(1, 0, "+4"), {{1, 0}}, 13, Status::Won},
-        RuleCase{"AnArcherTooStrongKills", Level("+4").Archer(1, 0, "+4"), {{1, 0}}, 4, Status::Lost},
+        // An archer's strike is an arrow that lands after the blow ending its attack has
+        // started the hero's death, and takes its place.
+        RuleCase{"AnArcherTooStrongShootsAndTheTurnHangs", Level("+4").Archer(1, 0, "+4"), {{1, 0}}, 0, Status::Busy},
+        RuleCase{"AnArcherTooStrongGoesOnAsItsLastVolleyDid",
+                 Level("+10").Archer(1, 0, "+8").Enemy(1, 1, "+1").Enemy(1, 2, "+1"),
+                 {{1, 1}, {1, 0}},
+                 -5,
+                 Status::Ready},
+        RuleCase{"AGuardingArcherTooStrongShootsToo",
+                 Level("+4").Archer(1, 0, "+6").Item(1, 0, 3, "+0"),
+                 {{1, 0}},
+                 -2,
+                 Status::Busy},
         RuleCase{"NoVolleyRightAfterATowerIsCleared",
                  Level("+10").Enemy(1, 0, "+1").Archer(2, 0, "+3").Enemy(2, 1, "+1"),
                  {{1, 0}},
@@ -347,7 +369,7 @@ TEST(LevelModelTest, ALandingOnTheEmptyFloorThatIsHandedOverLeavesTheHeroHidden)
   EXPECT_EQ(s.targetTower, 2);
   EXPECT_EQ(s.playerTower, 1);
   Rules::Outcome out = Apply(s, 2, 0);
-  EXPECT_EQ(out.status, Status::Stuck);
+  EXPECT_EQ(out.status, Status::Busy);
   EXPECT_EQ(out.power, 13);
   EXPECT_EQ(s.HeroPlace(), (Move{-1, -1}));
 }
