@@ -6,6 +6,7 @@
 
 #include "app/game_session.h"
 #include "core/game_data.h"
+#include "core/level_solver.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
 #include "board/tower.h"
@@ -114,6 +115,14 @@ Item::Floor* FirstTargetFloor() {
   return nullptr;
 }
 
+Item::Floor* FindFloor(Engine::World& world, int towerId, int floorId) {
+  for (Item::Tower* tower : world.FindObjectsOfType<Item::Tower>())
+    if (tower->towerId == towerId)
+      for (auto& f : tower->floorList)
+        if (f && f->floorId == floorId && f->gameObject().activeInHierarchy()) return f.get();
+  return FirstTargetFloor();
+}
+
 }  // namespace
 
 int ScreenshotsCommand(const std::vector<std::string>& args) {
@@ -169,8 +178,15 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Until(HeroReady, 20);
     tour.For(0.5);
     tour.Shot("05-level");
-    for (int move = 1; move <= 8 && !Won(); ++move) {
-      tour.Drag(FirstTargetFloor(), move == 1 ? "06-drag" : "");
+    // The solver's winning drops when the level can be won, else the first floor in reach.
+    std::vector<Rules::Move> plan;
+    if (level <= static_cast<int>(game.levels().level.size()))
+      plan = Rules::Solve(game.levels().level[level - 1]).moves;
+    for (int move = 1; move <= 12 && !Won(); ++move) {
+      Item::Floor* floor = move <= static_cast<int>(plan.size())
+                               ? FindFloor(game.world(), plan[move - 1].towerId, plan[move - 1].floorId)
+                               : FirstTargetFloor();
+      tour.Drag(floor, move == 1 ? "06-drag" : "");
       tour.For(0.6);
       tour.Shot("07-fight-" + std::to_string(move));
       tour.Until([] { return HeroReady() || Won(); }, 20);
