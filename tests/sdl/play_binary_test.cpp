@@ -1,0 +1,118 @@
+// The built game opened in a real window for a few seconds: it exits cleanly and leaves a
+// picture of the game at the window's size with something drawn on it.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "platform/sdl/sdl_handles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PngSize {
+  bool read = false;
+  uint32_t width = 0, height = 0;
+};
+
+uint32_t BigEndian(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The size a PNG declares in its header chunk, which must come first after the signature.
+PngSize ReadPngSize(const fs::path& path) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::array<unsigned char, 24> head{};
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(head.data()), head.size())) return {};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return {};
+  if (std::string(reinterpret_cast<const char*>(&head[12]), 4) != "IHDR") return {};
+  return {true, BigEndian(&head[16]), BigEndian(&head[20])};
+}
+
+// Distinct colours on a grid of points across the picture.
+size_t DistinctColours(const fs::path& path, int step) {
+  SDL_Surface* loaded = IMG_Load(path.string().c_str());
+  if (!loaded) return 0;
+  Engine::SurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0));
+  SDL_FreeSurface(loaded);
+  if (!rgb) return 0;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < rgb->h; y += step)
+    for (int x = 0; x < rgb->w; x += step) {
+      const Uint8* p = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch + x * 3;
+      colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+  return colours.size();
+}
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (display && *display) || (wayland && *wayland);
+}
+
+class PlayBinary : public testing::Test {
+ protected:
+  PlayBinary() {
+    std::string pattern = (fs::temp_directory_path() / "spireleap-play-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+  }
+  ~PlayBinary() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Exit status of the binary run with these arguments (-1 when it did not exit).
+  int Play(const std::string& arguments) {
+    std::string command = "cd '" + dir_.string() + "' && SDL_AUDIODRIVER=dummy '" + SPIRELEAP_BINARY + "' play " +
+                          arguments + " >'" + (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
+    int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Output() const {
+    std::ifstream file(dir_ / "out.txt");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PlayBinary, FiveSecondsInTheWindowLeaveAPictureOfTheGame) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display (set DISPLAY or install xvfb-run)";
+  const fs::path shot = dir_ / "shot.png";
+  ASSERT_EQ(Play("--data-dir '" + (dir_ / "data").string() + "' --quit-after 5 --screenshot '" + shot.string() + "'"),
+            0)
+      << Output();
+  ASSERT_TRUE(fs::exists(shot)) << Output();
+
+  PngSize size = ReadPngSize(shot);
+  ASSERT_TRUE(size.read) << "not a PNG: " << shot;
+  EXPECT_EQ(size.width, 540u);
+  EXPECT_EQ(size.height, 960u);
+  // A blank or band-only frame has one colour; the game's sky, towers and text have many.
+  EXPECT_GT(DistinctColours(shot, 12), 16u);
+  // The run saved its progress where it was told to, not in the user's folder.
+  EXPECT_FALSE(fs::is_empty(dir_ / "data"));
+}
+
+TEST_F(PlayBinary, AnUnwritableScreenshotPathFailsTheRun) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display (set DISPLAY or install xvfb-run)";
+  const fs::path shot = dir_ / "no-such-folder" / "shot.png";
+  EXPECT_EQ(Play("--data-dir '" + (dir_ / "data").string() + "' --quit-after 0.2 --screenshot '" + shot.string() + "'"),
+            1);
+  EXPECT_NE(Output().find("could not save the screenshot"), std::string::npos) << Output();
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+}  // namespace
