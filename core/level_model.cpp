@@ -103,17 +103,14 @@ class Turn {
       bossPending_ = false;
       FightBoss();
     }
-    if (!Over()) s_.status = canDrag_ ? Status::Ready : Status::Busy;
+    if (s_.status != Status::Won) s_.status = lost_ ? Status::Lost : canDrag_ ? Status::Ready : Status::Busy;
   }
 
  private:
-  bool Over() const { return s_.status == Status::Won || s_.status == Status::Lost; }
-  void Win() {
-    if (!Over()) s_.status = Status::Won;
-  }
-  void Lose() {
-    if (!Over()) s_.status = Status::Lost;
-  }
+  bool Over() const { return s_.status == Status::Won || lost_; }
+  // A level won stays won, even when the hero's death has started in the same drop.
+  void Win() { s_.status = Status::Won; }
+  void Lose() { lost_ = true; }
   const Piece& P(int index) const { return s_.piece(index); }
 
   TowerState* TowerById(int towerId) {
@@ -205,55 +202,22 @@ class Turn {
     Sort(*player);
   }
 
-  // Direct pick-ups on landing, with the death check the release makes right after.
+  // Direct pick-ups on landing, with the death check the release makes right after. The
+  // striking item, the princess and the chest are done only when their animation ends,
+  // after that check, so a hero that dies there can still see the level won.
   void TakeItem(int item) {
     const Piece& p = P(item);
-    switch (p.id) {
-      case 0:
-      case 2:
-      case 6: {
-        ApplyText(p.text);
-        bool dies = s_.power <= 0;
-        Done(item, false);
-        if (dies) Lose();
-        break;
-      }
-      case 1:
-        // The item strikes first and is hidden after its animation, so the death check
-        // comes before the item is done.
-        ApplyText(p.text);
-        if (s_.power <= 0) {
-          Lose();
-          return;
-        }
-        Done(item, false);
-        break;
-      case 3: {
-        bool dies = s_.power <= 0;
-        Done(item, false);
-        if (dies) Lose();
-        break;
-      }
-      case 4:
-        if (s_.power <= 0) {
-          Lose();
-          return;
-        }
-        Done(item, false);
-        break;
-      case 5:
-        if (s_.power <= 0) {
-          Lose();
-          return;
-        }
-        // The chest's win comes right after it is done; the turn check in between can only
-        // start a volley whose arrows land after the win.
-        Done(item, false, false);
-        Win();
-        break;
-      default:
-        if (s_.power <= 0) Lose();
-        break;
+    const int id = p.id;
+    if (id == 0 || id == 1 || id == 2 || id == 6) ApplyText(p.text);
+    const bool dies = s_.power <= 0;
+    if (id == 0 || id == 2 || id == 3 || id == 6) Done(item, false);
+    if (dies) Lose();
+    if (id == 1 || id == 4) Done(item, false);
+    if (id == 5) {
+      // The chest's win comes right after it is done; the turn check in between can only
+      // start a volley whose arrows land after the win.
+      Done(item, false, false);
+      Win();
     }
   }
 
@@ -439,6 +403,7 @@ class Turn {
   BoardState& s_;
   int target_ = -1;  // the hero's opponent
   bool canDrag_ = false;
+  bool lost_ = false;  // the hero's death has started
   bool bossPending_ = false;
 };
 
