@@ -956,12 +956,25 @@ std::vector<Controller::SoundManager::SoundSource> SoundSources() {
   return sources;
 }
 
-std::shared_ptr<Engine::AudioClip> HomeMusic() {
-  return MakeClip("Home", kBars * kStepsPerBar * kHomeStep, kMusicPeak, HomeTrack);
+// A track is rendered once and kept, as a recording would sit on disk: loading the clip's data
+// again (every scene change reloads the music) then only copies it.
+std::shared_ptr<Engine::AudioClip> MakeTrack(const std::string& name, double length, Recipe recipe) {
+  auto rendered = std::make_shared<std::vector<int16_t>>();
+  auto generator = [recipe = std::move(recipe), rendered](int frames, int channels, int) {
+    if (rendered->empty()) {
+      Mix mix(frames);
+      recipe(mix);
+      *rendered = mix.ToPcm(kMusicPeak, channels);
+    }
+    return *rendered;
+  };
+  return std::make_shared<Engine::AudioClip>(name, static_cast<float>(length), 1, std::move(generator));
 }
 
+std::shared_ptr<Engine::AudioClip> HomeMusic() { return MakeTrack("Home", kBars * kStepsPerBar * kHomeStep, HomeTrack); }
+
 std::shared_ptr<Engine::AudioClip> GamePlayMusic() {
-  return MakeClip("GamePlay", kBars * kStepsPerBar * kPlayStep, kMusicPeak, PlayTrack);
+  return MakeTrack("GamePlay", kBars * kStepsPerBar * kPlayStep, PlayTrack);
 }
 
 Engine::PrefabOf<SoundManager::SoundPool> SoundItemTemplate() {

@@ -46,8 +46,8 @@ void SoundManager::PlayOneShot(std::shared_ptr<Engine::AudioClip> clip, bool ign
 
 void SoundManager::CheckMusic(const std::shared_ptr<Engine::AudioClip>& clip) {
   if (!clip) return;
-  // The same track again keeps its samples: making them anew would stall the level's start.
-  if (currentClip && currentClip != clip) currentClip->UnloadAudioData();
+  // A change to the same track unloads and reloads it too (the sound bank keeps a rendered copy).
+  if (currentClip) currentClip->UnloadAudioData();
   currentClip = clip;
   currentClip->LoadAudioData();
   if (!music) return;
