@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 #include "app/solve_command.h"
 #include "core/level_solver.h"
@@ -54,8 +55,17 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
       std::printf("level %d: not checked, its records are faulty\n", number);
       continue;
     }
-    Rules::Solution s = Rules::Solve(level);
-    const int towers = Rules::StartState(level).maxTower;
+    Rules::Solution s;
+    int towers = 0;
+    try {
+      towers = Rules::StartState(level).maxTower;
+      s = Rules::Solve(level);
+    } catch (const std::exception& e) {
+      // The checks above are meant to catch whatever stops the build; this is the last guard.
+      std::printf("level %d: the board cannot be built: %s\n", number, e.what());
+      ++lost;
+      continue;
+    }
     std::string boss = level.boss.empty() ? "none" : "kind " + std::to_string(level.boss[0].id);
     std::printf("level %d: towers %d, floors %d, enemies %zu, boss %s, ", number, towers, FloorCount(level),
                 level.enemies.size(), boss.c_str());

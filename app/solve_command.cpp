@@ -1,6 +1,7 @@
 #include "app/solve_command.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "core/level_solver.h"
 #include "platform/app_info.h"
@@ -68,7 +69,13 @@ int SolveCommand(const std::vector<std::string>& args) {
     }
   if (faulty) return 1;
 
-  Rules::Solution solution = Rules::Solve(data.level[static_cast<size_t>(number - 1)]);
+  Rules::Solution solution;
+  try {
+    solution = Rules::Solve(data.level[static_cast<size_t>(number - 1)]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "spireleap: level %d: the board cannot be built: %s\n", number, e.what());
+    return 1;
+  }
   if (solution.exhausted) {
     std::fprintf(stderr, "spireleap: level %d: the search gave up after %zu boards\n", number, solution.boards);
     return 1;
