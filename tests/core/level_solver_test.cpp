@@ -85,6 +85,20 @@ TEST(LevelSolverTest, UsefulDropsLeaveOutFloorsWithNothingLeft) {
   EXPECT_EQ(Rules::UsefulMoves(board), (std::vector<Rules::Move>{{1, 1}}));
 }
 
+TEST(LevelSolverTest, DropsThatOnlyCostPowerEndTheSearch) {
+  // After the first kill the archer keeps "the turn goes on" from its volley shot, so
+  // landing on it while too weak costs an arrow and nothing else, again and again.
+  Rules::BoardState board = Rules::StartState(Level("+10").Archer(1, 0, "+8").Enemy(1, 1, "+1").Enemy(1, 2, "+30"));
+  Rules::Apply(board, 1, 1);
+  ASSERT_EQ(board.power, 3);
+  Rules::BoardState again = board;
+  EXPECT_EQ(Rules::Apply(again, 1, 0).status, Rules::Status::Ready);
+  Rules::Solution s = Solve(board);
+  EXPECT_FALSE(s.winnable);
+  EXPECT_FALSE(s.exhausted);
+  EXPECT_EQ(s.losingFirstMoves, s.firstMoves);
+}
+
 TEST(LevelSolverTest, ASearchPastItsLimitDecidesNothing) {
   Level level = Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+2").Enemy(1, 2, "+3").Item(2, 0, 0, "+1");
   Rules::Solution limited = Solve(level.info(), 2);
