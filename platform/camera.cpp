@@ -31,10 +31,17 @@ Rect Camera::WorldBounds() const {
   return {c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH};
 }
 
+void Camera::OnEnable() { world().GetSystem<CameraRegistry>().cameras.emplace_back(this); }
+
+void Camera::OnDisable() {
+  auto& cameras = world().GetSystem<CameraRegistry>().cameras;
+  std::erase_if(cameras, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
+}
+
 Camera* Camera::main() {
   if (!World::HasCurrent()) return nullptr;
-  for (Camera* cam : World::Current().FindObjectsOfType<Camera>())
-    if (cam->isMain && cam->enabled()) return cam;
+  for (const Ref<Camera>& cam : World::Current().GetSystem<CameraRegistry>().cameras)
+    if (cam && cam->isMain && cam->isActiveAndEnabled()) return cam.get();
   return nullptr;
 }
 

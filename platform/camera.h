@@ -3,7 +3,10 @@
 #pragma once
 
 #include "platform/math.h"
+#include <vector>
+
 #include "platform/object.h"
+#include "platform/world.h"
 
 namespace Engine {
 
@@ -21,8 +24,22 @@ class Camera : public Component {
   // Visible world rectangle.
   Rect WorldBounds() const;
 
-  // The first active camera marked main in the loaded scenes, or none.
+  // The first enabled camera marked main among the active ones, or none.
   static Camera* main();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The active cameras of a world, in the order they were enabled (so finding the main one
+// needs no search of the scene).
+class CameraRegistry : public System {
+ public:
+  static constexpr Phase kPhase = Phase::Physics;
+  explicit CameraRegistry(World&) {}
+  void Tick(World&) override {}
+  std::vector<Ref<Camera>> cameras;
 };
 
 }  // namespace Engine
