@@ -8,7 +8,7 @@
 #include "characters/player.h"
 #include "characters/view_port_handler.h"
 #include "core/game_data.h"
-#include "characters/level_fixture.h"
+#include "support/level_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "characters/level_fixture.h"
+#include "support/level_fixture.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

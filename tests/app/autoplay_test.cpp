@@ -1,0 +1,121 @@
+// The shipped levels and the rules model, checked against the real headless game scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/simulator.h"
+#include "support/level_fixture.h"
+#include "core/level_model.h"
+#include "core/level_solver.h"
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "spireleap-autoplay-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Every shipped level's solution, played through the game as a player would in one run.
+TEST(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
+  TempDir dir;
+  App::SessionOptions options;
+  options.dataDir = (dir.path() / "data").string();
+  options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
+  App::GameSession session(options);
+  std::string error;
+  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  session.Boot(false);
+  App::Simulator sim(session);
+  const int count = static_cast<int>(session.levels().level.size());
+  ASSERT_GE(count, 200);
+  for (int n = 1; n <= 200; ++n) {
+    Rules::Solution solution = Rules::Solve(session.levels().level[n - 1]);
+    ASSERT_TRUE(solution.winnable) << "level " << n;
+    std::string state = sim.Start(n);
+    ASSERT_EQ(state, "ready") << "level " << n;
+    for (const Rules::Move& m : solution.moves) {
+      App::Drop drop;
+      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
+      App::MoveOutcome out;
+      ASSERT_TRUE(sim.Play(drop, out, error)) << "level " << n << ": " << error;
+      state = out.state;
+    }
+    EXPECT_EQ(state, "won") << "level " << n << " with " << Rules::FormatMoves(solution.moves);
+    EXPECT_EQ(sim.HeroPower(), solution.finalPower) << "level " << n;
+  }
+}
+
+// A random small level: enemies (some archers), items and weapons on towers 1 and 2.
+LevelTest::LevelSpec RandomLevel(std::mt19937& rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  LevelTest::LevelSpec spec;
+  spec.player = "+" + std::to_string(pick(5, 30));
+  const int towers = pick(1, 2);
+  for (int t = 1; t <= towers; ++t) {
+    const int floors = pick(1, 3);
+    for (int f = 0; f < floors; ++f) {
+      int kind = pick(0, 9);
+      if (kind <= 4) {
+        spec.enemies.push_back({pick(0, 1) ? 6 : pick(0, 5), t, f, "+" + std::to_string(pick(1, 40))});
+      } else if (kind <= 7) {
+        const char* ops[] = {"+", "-", "×", "÷"};
+        int op = pick(0, 3);
+        int value = op >= 2 ? pick(2, 3) : pick(1, 20);
+        spec.items.push_back({pick(0, 1) ? 0 : 2, t, f, std::string(ops[op]) + std::to_string(value)});
+      } else if (kind == 8) {
+        spec.weapons.push_back({pick(1, 5), t, f, "+" + std::to_string(pick(1, 10))});
+        spec.enemies.push_back({pick(0, 5), t, f, "+" + std::to_string(pick(1, 40))});
+      } else {
+        spec.items.push_back({3, t, f, "+1"});
+        spec.enemies.push_back({pick(0, 5), t, f, "+" + std::to_string(pick(1, 40))});
+      }
+    }
+  }
+  return spec;
+}
+
+class Differential : public LevelTest::LevelFixture {};
+
+// Random drops on random levels through the game and through the rules model: power and
+// result agree after every drop.
+TEST_F(Differential, TheModelAgreesWithTheGameDropByDrop) {
+  std::mt19937 rng(20261223);
+  int drops = 0;
+  for (int game = 0; game < 40; ++game) {
+    LevelTest::LevelSpec spec = RandomLevel(rng);
+    std::string json = LevelTest::ToJson({spec, spec});
+    Data::LevelData data = Data::LevelData::FromJson(json);
+    Rules::BoardState model = Rules::StartState(data.level[0]);
+    std::string state = Start(spec, 1);
+    ASSERT_EQ(state, "ready") << json;
+    for (int step = 0; step < 8 && model.status == Rules::Status::Ready && state == "ready"; ++step) {
+      std::vector<Rules::Move> moves = Rules::CandidateMoves(model);
+      if (moves.empty()) break;
+      Rules::Move m = moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
+      Rules::Outcome expected = Rules::Apply(model, m.towerId, m.floorId);
+      App::MoveOutcome actual = Drop(m.towerId, m.floorId);
+      ++drops;
+      EXPECT_EQ(actual.power, expected.power) << "game " << game << " drop " << m.ToString() << "\n" << json;
+      EXPECT_EQ(actual.state, Rules::StatusName(expected.status))
+          << "game " << game << " drop " << m.ToString() << "\n" << json;
+      state = actual.state;
+      if (actual.power != expected.power || actual.state != Rules::StatusName(expected.status)) break;
+    }
+  }
+  EXPECT_GT(drops, 60);
+}
+
+}  // namespace
