@@ -1,8 +1,38 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds, and runs every test through CTest.
+# Sets up a fresh Debian 12 machine, builds, and runs every test through CTest: the plain
+# build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run
+# of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth
+ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" xvfb xauth
 build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# Any sanitizer report ends its test with a failure. Leak reports from libraries we do not
+# own are silenced one by one in tests/sanitizers/lsan.supp (each entry says why).
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+# Mesa unloads its GL driver when the window tests close their display, and the driver's
+# one-time set-up data, still in use until then, is reported as leaked once the globals that
+# held it are unmapped (with no name left to suppress it by). Loading the driver up front keeps
+# it mapped to the end; the sanitizer runtime then need not be first in the library list.
+preload=""
+driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if [ -f "$driver" ]; then
+  preload="$driver"
+  ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
+# -O1 keeps the sanitized tests quick while leaving the stack traces readable.
+build_tree build-asan -DSPIRELEAP_SANITIZE=ON -DSPIRELEAP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1"
+LD_PRELOAD="$preload" ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+
+# The fuzz tree builds only the fuzz programs and their libraries.
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G "Unix Makefiles" -DSPIRELEAP_FUZZ=ON \
+    -DSPIRELEAP_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build-fuzz --target spireleap_fuzz -j"$(nproc)"
+ctest --test-dir build-fuzz --output-on-failure -L fuzz -j"$(nproc)"

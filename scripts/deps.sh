@@ -25,6 +25,9 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-d
   libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core)
 
+# The fuzz build: clang with libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 # Configures (once) and builds a tree; quick when nothing changed.
 build_tree() {
   local dir="$1"; shift
