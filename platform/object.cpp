@@ -85,11 +85,6 @@ Scene* Object::scene() const {
   return o->scene_;
 }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
 
 bool Object::IsChildOf(const Object* ancestor) const {
   for (const Object* o = this; o; o = o->parent_)
@@ -106,9 +101,19 @@ void Object::Attach(std::unique_ptr<Component> c) {
 
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool parentActive = !parent_ || parent_->activeInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  if (parentActive) PropagateActive(active);
+  const bool now = ComputedActive();
+  if (was == now) return;
+  SetHierarchyFlag(now);
+  PropagateActive(now);
+}
+
+void Object::SetHierarchyFlag(bool active) {
+  // The whole subtree reads its new state before any hook runs.
+  activeInHierarchy_ = active;
+  for (auto& child : children_)
+    if (child->activeSelf_) child->SetHierarchyFlag(active);
 }
 
 void Object::PropagateActive(bool nowActive) {
@@ -130,7 +135,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) return;  // would make a cycle
   Vec3 world = transform_.position();
-  bool wasActive = activeInHierarchy();
+  const bool wasActive = activeInHierarchy_;
   Scene* targetScene = parent ? nullptr : scene();
   std::unique_ptr<Object> self = world_.Detach(this);
   if (parent) {
@@ -141,8 +146,11 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     world_.AdoptRoot(targetScene ? targetScene : world_.CreationScene(), std::move(self));
   }
   if (worldPositionStays) transform_.setPosition(world);
-  bool nowActive = activeInHierarchy();
-  if (wasActive != nowActive) PropagateActive(nowActive);
+  const bool nowActive = ComputedActive();
+  if (wasActive != nowActive) {
+    SetHierarchyFlag(nowActive);
+    PropagateActive(nowActive);
+  }
 }
 
 Object* Object::Find(const std::string& name) const {

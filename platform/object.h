@@ -135,7 +135,8 @@ class Object : public Live {
   void setLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Self and every parent active (kept up to date as flags and parents change).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Object* parent() const { return parent_; }
@@ -191,12 +192,15 @@ class Object : public Live {
   friend class Transform;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool nowActive);
+  void SetHierarchyFlag(bool active);
+  bool ComputedActive() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy_); }
 
   World& world_;
   std::string name_;
   Transform transform_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroying_ = false;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;

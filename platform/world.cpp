@@ -76,6 +76,7 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
   Object* raw = obj.get();
   if (parent) {
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
   } else {
     AdoptRoot(CreationScene(), std::move(obj));
