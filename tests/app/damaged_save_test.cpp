@@ -31,9 +31,7 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Files in `folder` whose name starts with `prefix`.
 std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -112,9 +110,7 @@ class DamagedSaveTest : public testing::Test {
   }
 
   fs::path SavePath() const { return data_ / Engine::kSaveFileName; }
-  static std::string LevelKey() {
-    return Data::StringHelper::LEVEL + "_none_" + Engine::AppInfo{}.identifier;
-  }
+  static std::string LevelKey() { return Data::StringHelper::LEVEL + "_none_" + Engine::AppInfo{}.identifier; }
 
   fs::path root_, data_, levels_;
   int levelBeforeStart_ = 0;
@@ -150,26 +146,27 @@ TEST_P(DamagedSaveFileTest, GameStartsFreshKeepsTheFileAsideAndPlays) {
   EXPECT_GE(fresh->GetInt(LevelKey(), 0), kLevel) << "the fresh save keeps the progress of this run";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, DamagedSaveFileTest,
-    testing::Values(
-        Damage{"Garbage",
-               [](const fs::path& path) {
-                 std::string noise;
-                 for (int i = 0; i < 6000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
-                 WriteBytes(path, noise);
-               }},
-        Damage{"TruncatedInsideItsTables",
-               [](const fs::path& path) { fs::resize_file(path, fs::file_size(path) / 2 + 100); }},
-        Damage{"HeaderOnly", [](const fs::path& path) { fs::resize_file(path, 100); }},
-        Damage{"OverwrittenTablePage",
-               [](const fs::path& path) {
-                 std::string bytes = ReadBytes(path);
-                 ASSERT_GT(bytes.size(), 4096u + 512u);
-                 for (size_t i = 4096; i < 4096 + 512; ++i) bytes[i] = '\xA5';
-                 WriteBytes(path, bytes);
-               }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveFileTest,
+                         testing::Values(Damage{"Garbage",
+                                                [](const fs::path& path) {
+                                                  std::string noise;
+                                                  for (int i = 0; i < 6000; ++i)
+                                                    noise += static_cast<char>((i * 7919 + 13) % 251);
+                                                  WriteBytes(path, noise);
+                                                }},
+                                         Damage{"TruncatedInsideItsTables",
+                                                [](const fs::path& path) {
+                                                  fs::resize_file(path, fs::file_size(path) / 2 + 100);
+                                                }},
+                                         Damage{"HeaderOnly", [](const fs::path& path) { fs::resize_file(path, 100); }},
+                                         Damage{"OverwrittenTablePage",
+                                                [](const fs::path& path) {
+                                                  std::string bytes = ReadBytes(path);
+                                                  ASSERT_GT(bytes.size(), 4096u + 512u);
+                                                  for (size_t i = 4096; i < 4096 + 512; ++i) bytes[i] = '\xA5';
+                                                  WriteBytes(path, bytes);
+                                                }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DamagedSaveTest, LevelStoredAsTextReadsAsTheFirstLevelAndIsReplacedByPlay) {
   {
