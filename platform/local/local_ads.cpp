@@ -342,6 +342,17 @@ void LocalAdMediation::CloseVideo() {
 
 // ---- app-open ad ----
 
+namespace {
+
+// An ad on screen lives as long as its card, whoever else lets go of it: closing the card, or
+// the world's end taking the card with it, lets the ad go.
+class CardKeepsAd : public Component {
+ public:
+  std::shared_ptr<const void> ad;
+};
+
+}  // namespace
+
 void LocalAppOpenAd::Show() {
   if (shown_) {
     std::weak_ptr<LocalAppOpenAd> self = weak_from_this();
@@ -351,10 +362,10 @@ void LocalAppOpenAd::Show() {
     return;
   }
   shown_ = true;
-  onScreen_ = shared_from_this();
   RegisterDrawings(world_);
 
   Object& root = ScreenRoot(world_, kCardName, kCardSortOrder);
+  root.AddComponent<CardKeepsAd>()->ad = shared_from_this();
   Object& dim = Picture(world_, root, "Dim", kDim, {0, 0}, kCoverSize).gameObject();
   dim.GetComponent<Widget>()->raycastTarget = true;
   Object& card = Picture(world_, root, "Card", kCard, {0, 0}, {900, 1360}).gameObject();
@@ -384,9 +395,9 @@ void LocalAppOpenAd::Show() {
 void LocalAppOpenAd::Close() {
   Object* open = card_.get();
   if (!open) return;
+  auto keep = shared_from_this();  // the game may let go of this ad while it hears the close
   world_.Destroy(open);
   card_.reset();
-  auto keep = std::move(onScreen_);  // the game may let go of this ad while it hears the close
   closed.Raise();
 }
 

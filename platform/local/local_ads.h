@@ -92,8 +92,6 @@ class LocalAppOpenAd : public AppOpenAd, public std::enable_shared_from_this<Loc
   HouseAdSettings settings_;
   Ref<Object> card_;
   bool shown_ = false;
-  // An ad on screen keeps itself alive until it is closed, whoever else lets go of it.
-  std::shared_ptr<LocalAppOpenAd> onScreen_;
 };
 
 class LocalAppOpenAds : public AppOpenAds {

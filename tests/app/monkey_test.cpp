@@ -155,6 +155,9 @@ long ResidentKilobytes() {
 }
 
 TEST(Monkey, MemoryStaysFlatAcrossAThousandSceneReloads) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer holds freed memory in its quarantine; leaks are LeakSanitizer's to find there";
+#endif
   TempDir dir;
   App::GameSession session(Options(dir));
   std::string error;
