@@ -164,38 +164,35 @@ void BaseCharacter::FightBoss(BaseCharacter* b) {
     return;
   }
   Engine::Ref<BaseCharacter> self(this);
-  Track(0, "dash", true);
-  Engine::Vec3 p = transform().localPosition();
-  Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f).OnComplete([self] {
+  DashAndZoom([self] {
     if (!self) return;
-    auto zoom = self->Track(0, "zoom", false);
-    Engine::Tween::ScaleTo(self->gameObject(), {2.5f, 2.5f, 0}, 0.5f);
-    Play(SoundData::TienHoa);
-    self->WhenComplete(zoom, [self] {
-      if (!self) return;
-      self->Track(0, "idle", true);
-      if (self->target) self->target->EbAttack();
-    });
+    self->Track(0, "idle", true);
+    if (self->target) self->target->EbAttack();
   });
 }
 
 void BaseCharacter::Power() {
   _canDrag = false;
   Engine::Ref<BaseCharacter> self(this);
+  DashAndZoom([self] {
+    if (!self) return;
+    if (auto combo = self->Track(0, "combo", false))
+      combo->onStart = [self](Engine::TrackEntry&) {
+        if (self) self->PlayComboSound();
+      };
+  });
+}
+
+void BaseCharacter::DashAndZoom(std::function<void()> onZoomed) {
+  Engine::Ref<BaseCharacter> self(this);
   Track(0, "dash", true);
   Engine::Vec3 p = transform().localPosition();
-  Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f).OnComplete([self] {
+  Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f).OnComplete([self, onZoomed] {
     if (!self) return;
     auto zoom = self->Track(0, "zoom", false);
     Engine::Tween::ScaleTo(self->gameObject(), {2.5f, 2.5f, 0}, 0.5f);
     Play(SoundData::TienHoa);
-    self->WhenComplete(zoom, [self] {
-      if (!self) return;
-      if (auto combo = self->Track(0, "combo", false))
-        combo->onStart = [self](Engine::TrackEntry&) {
-          if (self) self->PlayComboSound();
-        };
-    });
+    self->WhenComplete(zoom, onZoomed);
   });
 }
 

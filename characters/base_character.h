@@ -70,6 +70,9 @@ class BaseCharacter : public Item::BaseItem {
 
  private:
   Engine::Routine GetItemNext(int itemId);
+  // The run-up of both boss fights: dash 2 units on, then grow with "zoom"; onZoomed runs when
+  // "zoom" completes.
+  void DashAndZoom(std::function<void()> onZoomed);
   void DeadFlight();
   // Runs fn when the entry completes (once); nothing when there is no entry.
   void WhenComplete(const std::shared_ptr<Engine::TrackEntry>& entry, std::function<void()> fn);
