@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/local/local_analytics.h"
-#include "app/play_command.h"
-#include "app/screenshots_command.h"
 #include "app/check_levels_command.h"
 #include "app/generate_levels_command.h"
+#include "app/play_command.h"
+#include "app/screenshots_command.h"
 #include "app/sim_command.h"
 #include "app/solve_command.h"
 #include "platform/local/local_notifications.h"
