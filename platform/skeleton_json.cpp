@@ -425,6 +425,9 @@ SkeletonLoad SkeletonJson::Read(std::string_view text, std::string_view source) 
     if (auto at = what.find("parse error"); at != std::string::npos)
       if (auto colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
     return {nullptr, src + ": " + LineAndColumn(text, e.byte) + ": bad JSON: " + what};
+  } catch (const Json::exception& e) {
+    // A number too large for any type, and the like: the text is JSON, but not one we can read.
+    return {nullptr, src + ": bad JSON: " + e.what()};
   }
   std::string name = src;
   if (root.is_object() && root.contains("name") && root["name"].is_string()) name = root["name"].get<std::string>();

@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
                         "animations": {"fade": {"slots": {"s": {"alpha": [{"time": 0, "alpha": 2}]}}}}})",
                      "animations.fade.slots.s.alpha[0].alpha: alpha lies in 0..1"},
+        RigFaultCase{"NumberTooLargeForAnyType", R"({"bones": [{"name": "root", "x": 1e999}]})", "bad JSON"},
         RigFaultCase{"EventWithoutName",
                      R"({"bones": [{"name": "root"}], "animations": {"hit": {"events": [{"time": 0}]}}})",
                      "animations.hit.events[0]: missing \"name\""}),
