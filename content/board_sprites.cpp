@@ -21,47 +21,19 @@ const Color kInk = Color::Hex(0x2A2238);
 constexpr float kLine = 0.035f;  // the outline width the rigs use, so board and cast match
 const Color kNone{0, 0, 0, 0};
 
+using Engine::Shapes::Oval;
+using Engine::Shapes::Polygon;
+using Engine::Shapes::RoundedRect;
+using Engine::Shapes::Stroke;
+
+// The board's boxes are mostly sharp: the corner radius comes after the fill.
 Shape Box(Vec2 center, Vec2 size, Color fill, float radius = 0, Color outline = kNone, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Rect;
-  s.center = center;
-  s.size = size;
-  s.cornerRadius = radius;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
+  return RoundedRect(center, size, radius, fill, outline, width);
 }
 
-Shape Oval(Vec2 center, Vec2 size, Color fill, Color outline = kNone, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Ellipse;
-  s.center = center;
-  s.size = size;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
 
-Shape Poly(std::vector<Vec2> points, Color fill, Color outline = kNone, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Polygon;
-  s.points = std::move(points);
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
 
-Shape Stroke(Vec2 from, Vec2 to, float width, Color fill) {
-  Shape s;
-  s.kind = ShapeKind::Capsule;
-  s.points = {from, to};
-  s.size = {width, width};
-  s.fill = fill;
-  return s;
-}
+
 
 // Points of an arc about a centre, degrees counter-clockwise.
 void Arc(std::vector<Vec2>& out, Vec2 c, float r, float from, float to, int steps) {
@@ -80,7 +52,7 @@ Shape Hills(float x0, float x1, float base, float amp, float wave, float phase, 
     pts.push_back({x, y});
   }
   pts.push_back({x1, 0});
-  return Poly(std::move(pts), fill);
+  return Polygon(std::move(pts), fill);
 }
 
 Drawing FloorRoom() {
@@ -109,8 +81,8 @@ Drawing FloorRoom() {
   std::vector<Vec2> frame{{-0.42f, 1.08f}};
   Arc(frame, {0, 1.6f}, 0.42f, 180, 0, 12);
   frame.push_back({0.42f, 1.08f});
-  s.push_back(Poly(frame, pillar, kInk, kLine));
-  s.push_back(Poly(arch, Color::Hex(0x9FD8F5), kInk, kLine));
+  s.push_back(Polygon(frame, pillar, kInk, kLine));
+  s.push_back(Polygon(arch, Color::Hex(0x9FD8F5), kInk, kLine));
   s.push_back(Box({0, 1.45f}, {0.05f, 0.62f}, pillarShade));
   s.push_back(Box({0, 1.5f}, {0.64f, 0.05f}, pillarShade));
   // A soft shadow where the wall meets the slab.
@@ -146,16 +118,16 @@ Drawing Roof() {
   s.push_back(Box({0, 2.33f}, {4.6f, 0.08f}, shade));
   for (int k = 0; k < 5; ++k) s.push_back(Box({-2.0f + k * 1.0f, 2.72f}, {0.5f, 0.3f}, stone, 0.03f, kInk, kLine));
   // The pointed roof behind the merlons' line, with its tile rows.
-  s.push_back(Poly({{-1.75f, 2.6f}, {1.75f, 2.6f}, {0, 4.55f}}, tile, kInk, kLine));
+  s.push_back(Polygon({{-1.75f, 2.6f}, {1.75f, 2.6f}, {0, 4.55f}}, tile, kInk, kLine));
   for (int k = 1; k < 4; ++k) {
     float y = 2.6f + k * 0.46f;
     float half = 1.75f * (4.55f - y) / (4.55f - 2.6f);
     s.push_back(Box({0, y}, {half * 2 - 0.1f, 0.05f}, tileDark));
   }
-  s.push_back(Poly({{0, 4.55f}, {0.9f, 2.6f}, {0.35f, 2.6f}}, Color{0, 0, 0, 0.12f}));
+  s.push_back(Polygon({{0, 4.55f}, {0.9f, 2.6f}, {0.35f, 2.6f}}, Color{0, 0, 0, 0.12f}));
   // A pennant on a pole.
   s.push_back(Stroke({0, 4.5f}, {0, 5.25f}, 0.06f, Color::Hex(0x6B4226)));
-  s.push_back(Poly({{0.03f, 5.22f}, {0.55f, 5.06f}, {0.03f, 4.9f}}, Color::Hex(0x1FB3A4), kInk, kLine));
+  s.push_back(Polygon({{0.03f, 5.22f}, {0.55f, 5.06f}, {0.03f, 4.9f}}, Color::Hex(0x1FB3A4), kInk, kLine));
   s.push_back(Oval({0, 5.27f}, {0.1f, 0.1f}, Color::Hex(0xF2C14E), kInk, kLine));
   return Drawing{ROOF, std::move(s), {460, 300}};
 }
@@ -164,7 +136,7 @@ Drawing Foundation() {
   const Color stone = Color::Hex(0xC2AE8C);
   const Color joint = Color::Hex(0x9C8668);
   std::vector<Shape> s;
-  s.push_back(Poly({{-2.38f, 0}, {2.38f, 0}, {2.6f, -1.25f}, {-2.6f, -1.25f}}, stone, kInk, kLine));
+  s.push_back(Polygon({{-2.38f, 0}, {2.38f, 0}, {2.6f, -1.25f}, {-2.6f, -1.25f}}, stone, kInk, kLine));
   for (int row = 0; row < 3; ++row) {
     float y = -0.32f - row * 0.34f;
     s.push_back(Box({0, y}, {4.8f + row * 0.12f, 0.03f}, joint));
@@ -176,7 +148,7 @@ Drawing Foundation() {
   // Grass tufts where it goes into the ground.
   const Color grass = Color::Hex(0x5E9E4E);
   for (float x : {-2.5f, -1.7f, -0.6f, 0.5f, 1.4f, 2.45f})
-    s.push_back(Poly({{x - 0.22f, -kGroundDepth - 0.05f}, {x - 0.1f, -kGroundDepth + 0.16f}, {x, -kGroundDepth + 0.02f},
+    s.push_back(Polygon({{x - 0.22f, -kGroundDepth - 0.05f}, {x - 0.1f, -kGroundDepth + 0.16f}, {x, -kGroundDepth + 0.02f},
                       {x + 0.1f, -kGroundDepth + 0.2f}, {x + 0.22f, -kGroundDepth - 0.05f}},
                      grass));
   return Drawing{FOUNDATION, std::move(s), {520, 125}};
@@ -185,9 +157,9 @@ Drawing Foundation() {
 Drawing Arrow() {
   std::vector<Shape> s;
   s.push_back(Stroke({0.34f, 0}, {-0.3f, 0}, 0.06f, Color::Hex(0x8A5A35)));
-  s.push_back(Poly({{0.28f, 0}, {0.46f, 0.1f}, {0.5f, 0.1f}, {0.4f, 0}, {0.5f, -0.1f}, {0.46f, -0.1f}},
+  s.push_back(Polygon({{0.28f, 0}, {0.46f, 0.1f}, {0.5f, 0.1f}, {0.4f, 0}, {0.5f, -0.1f}, {0.46f, -0.1f}},
                    Color::Hex(0xF4EFE2), kInk, 0.025f));
-  s.push_back(Poly({{-0.45f, 0}, {-0.28f, 0.09f}, {-0.31f, 0}, {-0.28f, -0.09f}}, Color::Hex(0xDFE6EF), kInk, 0.025f));
+  s.push_back(Polygon({{-0.45f, 0}, {-0.28f, 0.09f}, {-0.31f, 0}, {-0.28f, -0.09f}}, Color::Hex(0xDFE6EF), kInk, 0.025f));
   return Drawing{ARROW, std::move(s), {90, 20}};
 }
 

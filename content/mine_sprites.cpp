@@ -19,56 +19,21 @@ using Engine::Vec2;
 const Color kNone{0, 0, 0, 0};
 const Color kInk = Color::Hex(0x2A1B12);
 
-Shape Box(Vec2 center, Vec2 size, float radius, Color fill, Color outline = kNone, float width = 0,
-          float rotation = 0) {
-  Shape s;
-  s.kind = ShapeKind::Rect;
-  s.center = center;
-  s.size = size;
-  s.cornerRadius = radius;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  s.rotation = rotation;
-  return s;
-}
 
-Shape Oval(Vec2 center, Vec2 size, Color fill, Color outline = kNone, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Ellipse;
-  s.center = center;
-  s.size = size;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
 
-Shape Poly(std::vector<Vec2> points, Color fill, Color outline = kNone, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Polygon;
-  s.points = std::move(points);
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
 
-Shape Line(Vec2 from, Vec2 to, float width, Color fill) {
-  Shape s;
-  s.kind = ShapeKind::Capsule;
-  s.points = {from, to};
-  s.size = {width, width};
-  s.fill = fill;
-  return s;
-}
+
+using Engine::Shapes::Oval;
+using Engine::Shapes::Polygon;
+using Engine::Shapes::RoundedRect;
+using Engine::Shapes::Stroke;
 
 // A faceted gem: the look of each mine's treasure, on its cart and at its entrance.
 std::vector<Shape> Gem(Vec2 c, float r, Color body, Color light) {
-  return {Poly({{c.x - r, c.y + r * 0.3f}, {c.x - r * 0.5f, c.y + r * 0.8f}, {c.x + r * 0.5f, c.y + r * 0.8f},
+  return {Polygon({{c.x - r, c.y + r * 0.3f}, {c.x - r * 0.5f, c.y + r * 0.8f}, {c.x + r * 0.5f, c.y + r * 0.8f},
                 {c.x + r, c.y + r * 0.3f}, {c.x, c.y - r}},
                body, kInk, 3),
-          Poly({{c.x - r * 0.5f, c.y + r * 0.3f}, {c.x, c.y + r * 0.8f}, {c.x + r * 0.5f, c.y + r * 0.3f}, {c.x, c.y - r * 0.6f}},
+          Polygon({{c.x - r * 0.5f, c.y + r * 0.3f}, {c.x, c.y + r * 0.8f}, {c.x + r * 0.5f, c.y + r * 0.3f}, {c.x, c.y - r * 0.6f}},
                light)};
 }
 
@@ -97,10 +62,10 @@ Drawing Cart(const Kind& k) {
     s.push_back(Oval({x - 8, y + 8}, {14, 10}, k.light));
   }
   for (Shape& g : Gem({0, 40}, 22, k.treasure, k.light)) s.push_back(g);
-  s.push_back(Poly({{-92, 20}, {92, 20}, {74, -40}, {-74, -40}}, Color::Hex(0x7B4A2A), kInk, 4));
-  s.push_back(Box({0, 14}, {196, 16}, 6, Color::Hex(0x9C6A3E), kInk, 3));
-  s.push_back(Line({-60, 4}, {-52, -32}, 6, Color::Hex(0x5E3820)));
-  s.push_back(Line({60, 4}, {52, -32}, 6, Color::Hex(0x5E3820)));
+  s.push_back(Polygon({{-92, 20}, {92, 20}, {74, -40}, {-74, -40}}, Color::Hex(0x7B4A2A), kInk, 4));
+  s.push_back(RoundedRect({0, 14}, {196, 16}, 6, Color::Hex(0x9C6A3E), kInk, 3));
+  s.push_back(Stroke({-60, 4}, {-52, -32}, 6, Color::Hex(0x5E3820)));
+  s.push_back(Stroke({60, 4}, {52, -32}, 6, Color::Hex(0x5E3820)));
   for (float x : {-50.0f, 50.0f}) {
     s.push_back(Oval({x, -46}, {36, 36}, Color::Hex(0x3A3A44), kInk, 3));
     s.push_back(Oval({x, -46}, {12, 12}, Color::Hex(0xB8B8C4)));
@@ -112,18 +77,18 @@ Drawing Cart(const Kind& k) {
 Drawing Entrance(const Kind& k) {
   std::vector<Shape> s;
   Color rockDark{k.rock.r * 0.7f, k.rock.g * 0.7f, k.rock.b * 0.7f, 1};
-  s.push_back(Poly({{-130, -110}, {-120, 40}, {-70, 110}, {10, 125}, {90, 95}, {130, 20}, {130, -110}}, k.rock, kInk, 4));
+  s.push_back(Polygon({{-130, -110}, {-120, 40}, {-70, 110}, {10, 125}, {90, 95}, {130, 20}, {130, -110}}, k.rock, kInk, 4));
   s.push_back(Oval({-70, 50}, {60, 40}, rockDark));
   s.push_back(Oval({80, 60}, {50, 34}, rockDark));
-  s.push_back(Box({0, -30}, {130, 160}, 50, Color::Hex(0x120B08)));
+  s.push_back(RoundedRect({0, -30}, {130, 160}, 50, Color::Hex(0x120B08)));
   for (Shape& g : Gem({-25, -40}, 13, k.treasure, k.light)) s.push_back(g);
   for (Shape& g : Gem({28, -70}, 10, k.treasure, k.light)) s.push_back(g);
-  s.push_back(Box({-72, -30}, {22, 170}, 4, Color::Hex(0x8B5A2B), kInk, 3));
-  s.push_back(Box({72, -30}, {22, 170}, 4, Color::Hex(0x8B5A2B), kInk, 3));
-  s.push_back(Box({0, 58}, {176, 26}, 5, Color::Hex(0xA0683A), kInk, 3));
+  s.push_back(RoundedRect({-72, -30}, {22, 170}, 4, Color::Hex(0x8B5A2B), kInk, 3));
+  s.push_back(RoundedRect({72, -30}, {22, 170}, 4, Color::Hex(0x8B5A2B), kInk, 3));
+  s.push_back(RoundedRect({0, 58}, {176, 26}, 5, Color::Hex(0xA0683A), kInk, 3));
   s.push_back(Oval({0, 58}, {12, 12}, Color::Hex(0x5E3820)));
   // A lantern on the lintel.
-  s.push_back(Line({52, 70}, {52, 84}, 4, kInk));
+  s.push_back(Stroke({52, 70}, {52, 84}, 4, kInk));
   s.push_back(Oval({52, 56}, {22, 28}, Color::Hex(0xFFD36B), kInk, 3));
   return {k.mine, std::move(s), {260, 240}};
 }
@@ -131,24 +96,24 @@ Drawing Entrance(const Kind& k) {
 Drawing Coin() {
   return {"coin",
           {Oval({0, -3}, {64, 64}, Color::Hex(0xB7791F)), Oval({0, 2}, {64, 64}, Color::Hex(0xF6C945), kInk, 3),
-           Oval({0, 2}, {42, 42}, Color::Hex(0xFFE27A)), Box({0, 2}, {10, 26}, 4, Color::Hex(0xC98A1E))},
+           Oval({0, 2}, {42, 42}, Color::Hex(0xFFE27A)), RoundedRect({0, 2}, {10, 26}, 4, Color::Hex(0xC98A1E))},
           {70, 70}};
 }
 
 // A play symbol on a little screen: paid for with videos.
 Drawing Ads() {
   return {"ads",
-          {Box({0, 0}, {76, 58}, 12, Color::Hex(0x7B3FE4), kInk, 3), Box({0, 2}, {60, 42}, 8, Color::Hex(0x9E6BFF)),
-           Poly({{-9, 14}, {-9, -12}, {15, 1}}, Color::Hex(0xFFFFFF))},
+          {RoundedRect({0, 0}, {76, 58}, 12, Color::Hex(0x7B3FE4), kInk, 3), RoundedRect({0, 2}, {60, 42}, 8, Color::Hex(0x9E6BFF)),
+           Polygon({{-9, 14}, {-9, -12}, {15, 1}}, Color::Hex(0xFFFFFF))},
           {80, 64}};
 }
 
 Drawing Backdrop() {
   std::vector<Shape> s;
-  s.push_back(Box({0, 0}, {1400, 2200}, 0, Color::Hex(0x2B1D16)));
+  s.push_back(RoundedRect({0, 0}, {1400, 2200}, 0, Color::Hex(0x2B1D16)));
   const Color bands[] = {Color::Hex(0x3A281D), Color::Hex(0x33231A), Color::Hex(0x3E2B1F)};
   for (int i = 0; i < 9; ++i)
-    s.push_back(Poly({{-700, 900.0f - 230 * i}, {700, 960.0f - 230 * i}, {700, 840.0f - 230 * i}, {-700, 780.0f - 230 * i}},
+    s.push_back(Polygon({{-700, 900.0f - 230 * i}, {700, 960.0f - 230 * i}, {700, 840.0f - 230 * i}, {-700, 780.0f - 230 * i}},
                      bands[i % 3]));
   // Scattered rocks and glints in the walls.
   for (int i = 0; i < 24; ++i) {
@@ -162,23 +127,23 @@ Drawing Backdrop() {
 // The slot's card: a lit rock chamber with rails along the floor the workers walk on.
 Drawing SlotCard() {
   std::vector<Shape> s;
-  s.push_back(Box({0, -8}, {514, 420}, 40, {0, 0, 0, 0.35f}));
-  s.push_back(Box({0, 0}, {510, 410}, 40, Color::Hex(0x6B4A33), kInk, 6));
-  s.push_back(Box({0, 10}, {478, 370}, 30, Color::Hex(0x4E3526)));
+  s.push_back(RoundedRect({0, -8}, {514, 420}, 40, {0, 0, 0, 0.35f}));
+  s.push_back(RoundedRect({0, 0}, {510, 410}, 40, Color::Hex(0x6B4A33), kInk, 6));
+  s.push_back(RoundedRect({0, 10}, {478, 370}, 30, Color::Hex(0x4E3526)));
   s.push_back(Oval({-40, 80}, {360, 240}, Color::Hex(0x5E412E)));
-  s.push_back(Box({0, -160}, {478, 70}, 20, Color::Hex(0x7A5A3C)));
-  s.push_back(Box({0, -146}, {478, 8}, 2, Color::Hex(0x9A9AA6)));
-  s.push_back(Box({0, -172}, {478, 8}, 2, Color::Hex(0x9A9AA6)));
-  for (int i = 0; i < 9; ++i) s.push_back(Box({-210.0f + 52 * i, -159}, {14, 40}, 3, Color::Hex(0x5A3A22)));
+  s.push_back(RoundedRect({0, -160}, {478, 70}, 20, Color::Hex(0x7A5A3C)));
+  s.push_back(RoundedRect({0, -146}, {478, 8}, 2, Color::Hex(0x9A9AA6)));
+  s.push_back(RoundedRect({0, -172}, {478, 8}, 2, Color::Hex(0x9A9AA6)));
+  for (int i = 0; i < 9; ++i) s.push_back(RoundedRect({-210.0f + 52 * i, -159}, {14, 40}, 3, Color::Hex(0x5A3A22)));
   return {SLOT, std::move(s), {520, 420}};
 }
 
 Drawing Lock() {
   return {LOCK,
-          {Box({0, 0}, {510, 410}, 40, {0.05f, 0.03f, 0.02f, 0.72f}),
-           Box({0, 70}, {86, 90}, 16, Color::Hex(0x8B8F9C), kInk, 4), Box({0, 118}, {56, 60}, 26, kNone, kInk, 14),
-           Box({0, 118}, {56, 60}, 26, kNone, Color::Hex(0x8B8F9C), 8), Oval({0, 76}, {18, 18}, kInk),
-           Box({0, 62}, {8, 24}, 3, kInk)},
+          {RoundedRect({0, 0}, {510, 410}, 40, {0.05f, 0.03f, 0.02f, 0.72f}),
+           RoundedRect({0, 70}, {86, 90}, 16, Color::Hex(0x8B8F9C), kInk, 4), RoundedRect({0, 118}, {56, 60}, 26, kNone, kInk, 14),
+           RoundedRect({0, 118}, {56, 60}, 26, kNone, Color::Hex(0x8B8F9C), 8), Oval({0, 76}, {18, 18}, kInk),
+           RoundedRect({0, 62}, {8, 24}, 3, kInk)},
           {520, 420}};
 }
 
@@ -189,8 +154,8 @@ Drawing Badge() {
 
 Drawing Pool() {
   return {POOL,
-          {Box({0, -6}, {560, 230}, 50, {0, 0, 0, 0.35f}), Box({0, 0}, {556, 224}, 50, Color::Hex(0x5A3E2B), kInk, 6),
-           Box({0, -70}, {520, 40}, 16, Color::Hex(0x7A5A3C))},
+          {RoundedRect({0, -6}, {560, 230}, 50, {0, 0, 0, 0.35f}), RoundedRect({0, 0}, {556, 224}, 50, Color::Hex(0x5A3E2B), kInk, 6),
+           RoundedRect({0, -70}, {520, 40}, 16, Color::Hex(0x7A5A3C))},
           {560, 230}};
 }
 

@@ -24,47 +24,14 @@ const Color kRim = Color::Hex(0x7A4A1E);
 const Color kCream = Color::Hex(0xFFF3D6);
 const Color kInk = Color::Hex(0x2B2D42);
 
-Shape RRect(Vec2 center, Vec2 size, float radius, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Rect;
-  s.center = center;
-  s.size = size;
-  s.cornerRadius = radius;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
+using Engine::Shapes::Oval;
+using Engine::Shapes::Polygon;
+using Engine::Shapes::RoundedRect;
+using Engine::Shapes::Stroke;
 
-Shape Oval(Vec2 center, Vec2 size, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Ellipse;
-  s.center = center;
-  s.size = size;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
 
-Shape Poly(std::vector<Vec2> points, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Polygon;
-  s.points = std::move(points);
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
 
-Shape Stroke(Vec2 from, Vec2 to, float width, Color fill) {
-  Shape s;
-  s.kind = ShapeKind::Capsule;
-  s.points = {from, to};
-  s.size = {width, width};
-  s.fill = fill;
-  return s;
-}
+
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
@@ -75,9 +42,9 @@ Drawing Card(const char* name, Vec2 size) {
   const float r = 64;
   return Make(
       name, size,
-      {RRect({0, -14}, {size.x - 8, size.y - 14}, r, kShadow), RRect({0, 4}, {size.x - 8, size.y - 14}, r, kRim),
-       RRect({0, 4}, {size.x - 36, size.y - 42}, r - 14, kCream),
-       RRect({0, size.y * 0.5f - 90}, {size.x - 76, 90}, 36, Color::Hex(0xFFFAEC))});
+      {RoundedRect({0, -14}, {size.x - 8, size.y - 14}, r, kShadow), RoundedRect({0, 4}, {size.x - 8, size.y - 14}, r, kRim),
+       RoundedRect({0, 4}, {size.x - 36, size.y - 42}, r - 14, kCream),
+       RoundedRect({0, size.y * 0.5f - 90}, {size.x - 76, 90}, 36, Color::Hex(0xFFFAEC))});
 }
 
 // A raised push button: darker base under the face, a gloss stripe on top.
@@ -86,8 +53,8 @@ Drawing PushButton(const char* name, Color face) {
   const float h = size.y - 12, r = h * 0.45f;
   return Make(
       name, size,
-      {RRect({0, -6}, {size.x, h}, r, Darker(face, 0.62f)), RRect({0, 6}, {size.x, h}, r, face, Darker(face, 0.5f), 5),
-       RRect({0, 6 + h * 0.26f}, {size.x - 60, h * 0.26f}, h * 0.13f, kGloss)});
+      {RoundedRect({0, -6}, {size.x, h}, r, Darker(face, 0.62f)), RoundedRect({0, 6}, {size.x, h}, r, face, Darker(face, 0.5f), 5),
+       RoundedRect({0, 6 + h * 0.26f}, {size.x - 60, h * 0.26f}, h * 0.13f, kGloss)});
 }
 
 Drawing RoundButton(const char* name, Color face) {
@@ -109,15 +76,15 @@ Drawing Coin() {
   const Color gold = Color::Hex(0xFFC93C), rim = Color::Hex(0xB7791F);
   return Make(COIN, kIconSize,
               {Oval({0, -4}, {96, 92}, rim), Oval({0, 2}, {96, 92}, gold, rim, 5),
-               Oval({0, 2}, {66, 62}, Color::Hex(0xFFDB6E), Color::Hex(0xE0A526), 3), RRect({0, 2}, {16, 40}, 8, rim),
+               Oval({0, 2}, {66, 62}, Color::Hex(0xFFDB6E), Color::Hex(0xE0A526), 3), RoundedRect({0, 2}, {16, 40}, 8, rim),
                Oval({-22, 26}, {16, 10}, kGloss)});
 }
 
 Drawing IconHome() {
   const Color door = Color::Hex(0x2B4C7E);
   return Make(ICON_HOME, kIconSize,
-              {Poly({{-46, 4}, {0, 44}, {46, 4}}, kWhite), RRect({0, -20}, {62, 50}, 6, kWhite),
-               RRect({0, -28}, {20, 34}, 4, door)});
+              {Polygon({{-46, 4}, {0, 44}, {46, 4}}, kWhite), RoundedRect({0, -20}, {62, 50}, 6, kWhite),
+               RoundedRect({0, -28}, {20, 34}, 4, door)});
 }
 
 Drawing IconReplay() {
@@ -130,31 +97,31 @@ Drawing IconReplay() {
   }
   const float end = 60 * kPi / 180;
   Vec2 tip{r * std::cos(end), r * std::sin(end)};
-  shapes.push_back(Poly({{tip.x - 22, tip.y + 6}, {tip.x + 16, tip.y + 18}, {tip.x + 4, tip.y - 22}}, kWhite));
+  shapes.push_back(Polygon({{tip.x - 22, tip.y + 6}, {tip.x + 16, tip.y + 18}, {tip.x + 4, tip.y - 22}}, kWhite));
   return Make(ICON_REPLAY, kIconSize, std::move(shapes));
 }
 
 Drawing IconSkip() {
   return Make(ICON_SKIP, kIconSize,
-              {Poly({{-42, -30}, {-42, 30}, {-4, 0}}, kWhite), Poly({{-4, -30}, {-4, 30}, {34, 0}}, kWhite),
-               RRect({40, 0}, {12, 60}, 4, kWhite)});
+              {Polygon({{-42, -30}, {-42, 30}, {-4, 0}}, kWhite), Polygon({{-4, -30}, {-4, 30}, {34, 0}}, kWhite),
+               RoundedRect({40, 0}, {12, 60}, 4, kWhite)});
 }
 
 Drawing IconPower() {
   return Make(ICON_POWER, kIconSize,
-              {Poly({{8, 46}, {-30, -4}, {-4, -4}, {-14, -46}, {30, 8}, {4, 8}}, Color::Hex(0xFFE066),
+              {Polygon({{8, 46}, {-30, -4}, {-4, -4}, {-14, -46}, {30, 8}, {4, 8}}, Color::Hex(0xFFE066),
                     Color::Hex(0x9C6500), 4)});
 }
 
 Drawing IconVideo() {
   return Make(ICON_VIDEO, kIconSize,
-              {RRect({0, 0}, {84, 62}, 14, kWhite), Poly({{-12, -16}, {-12, 16}, {16, 0}}, Color::Hex(0xE63946))});
+              {RoundedRect({0, 0}, {84, 62}, 14, kWhite), Polygon({{-12, -16}, {-12, 16}, {16, 0}}, Color::Hex(0xE63946))});
 }
 
 Drawing IconGear() {
   std::vector<Shape> shapes;
   for (int i = 0; i < 8; ++i) {
-    Shape tooth = RRect({0, 0}, {20, 26}, 4, kWhite);
+    Shape tooth = RoundedRect({0, 0}, {20, 26}, 4, kWhite);
     float t = i * kPi / 4;
     tooth.center = {34 * std::cos(t), 34 * std::sin(t)};
     tooth.rotation = i * 45.0f + 90;
@@ -169,7 +136,7 @@ Drawing IconPickaxe() {
   const Color steel = Color::Hex(0xDDE3EA), edge = Color::Hex(0x5C677D);
   return Make(ICON_PICKAXE, kIconSize,
               {Stroke({-36, -36}, {26, 26}, 14, Color::Hex(0x8B5A2B)),
-               Poly({{-30, 30}, {0, 44}, {30, 40}, {44, 30}, {40, 0}, {44, -30}, {26, 14}, {14, 26}}, steel, edge, 4)});
+               Polygon({{-30, 30}, {0, 44}, {30, 40}, {44, 30}, {40, 0}, {44, -30}, {26, 14}, {14, 26}}, steel, edge, 4)});
 }
 
 Drawing IconEye() {
@@ -180,15 +147,15 @@ Drawing IconEye() {
 
 Drawing BarBack() {
   return Make(BAR_BACK, kBarSize,
-              {RRect({0, -3}, kBarSize, kBarSize.y * 0.5f, Color::Hex(0x14151F)),
-               RRect({0, 0}, {kBarSize.x, kBarSize.y - 6}, (kBarSize.y - 6) * 0.5f, kInk, Color::Hex(0x0B0C12), 3)});
+              {RoundedRect({0, -3}, kBarSize, kBarSize.y * 0.5f, Color::Hex(0x14151F)),
+               RoundedRect({0, 0}, {kBarSize.x, kBarSize.y - 6}, (kBarSize.y - 6) * 0.5f, kInk, Color::Hex(0x0B0C12), 3)});
 }
 
 Drawing BarFill() {
   const Vec2 inner{kBarSize.x - 14, kBarSize.y - 20};
   return Make(BAR_FILL, kBarSize,
-              {RRect({0, 0}, inner, inner.y * 0.5f, Color::Hex(0xFFB703)),
-               RRect({0, inner.y * 0.18f}, {inner.x - 20, inner.y * 0.36f}, inner.y * 0.18f, Color::Hex(0xFFE08A))});
+              {RoundedRect({0, 0}, inner, inner.y * 0.5f, Color::Hex(0xFFB703)),
+               RoundedRect({0, inner.y * 0.18f}, {inner.x - 20, inner.y * 0.36f}, inner.y * 0.18f, Color::Hex(0xFFE08A))});
 }
 
 std::vector<Vec2> Star(float outer, float inner) {
@@ -204,31 +171,31 @@ std::vector<Vec2> Star(float outer, float inner) {
 Drawing StepOff() { return Make(STEP_OFF, kStepSize, {Oval({0, 0}, {56, 56}, {0, 0, 0, 0.35f}, {1, 1, 1, 0.75f}, 4)}); }
 
 Drawing StepOn() {
-  return Make(STEP_ON, kStepSize, {Oval({0, 0}, {56, 56}, Color::Hex(0xFFB703), kWhite, 4), Poly(Star(18, 8), kWhite)});
+  return Make(STEP_ON, kStepSize, {Oval({0, 0}, {56, 56}, Color::Hex(0xFFB703), kWhite, 4), Polygon(Star(18, 8), kWhite)});
 }
 
 Drawing SwitchTrack() {
   return Make(SWITCH_TRACK, kSwitchSize,
-              {RRect({0, 0}, kSwitchSize, 40, Color::Hex(0xADB5BD), Color::Hex(0x6C757D), 4),
+              {RoundedRect({0, 0}, kSwitchSize, 40, Color::Hex(0xADB5BD), Color::Hex(0x6C757D), 4),
                Oval({-40, 0}, {62, 62}, kWhite, Color::Hex(0x6C757D), 3)});
 }
 
 Drawing SwitchOn() {
   return Make(SWITCH_ON, kSwitchSize,
-              {RRect({0, 0}, kSwitchSize, 40, Color::Hex(0x4CC35A), Color::Hex(0x2E7D32), 4),
+              {RoundedRect({0, 0}, kSwitchSize, 40, Color::Hex(0x4CC35A), Color::Hex(0x2E7D32), 4),
                Oval({40, 0}, {62, 62}, kWhite, Color::Hex(0x2E7D32), 3)});
 }
 
 Drawing SpinZone() {
   return Make(SPIN_ZONE, kSpinZoneSize,
-              {RRect({0, 0}, kSpinZoneSize, 14, kWhite, {0, 0, 0, 0.45f}, 4),
-               RRect({0, 22}, {kSpinZoneSize.x - 24, 18}, 9, kGloss)});
+              {RoundedRect({0, 0}, kSpinZoneSize, 14, kWhite, {0, 0, 0, 0.45f}, 4),
+               RoundedRect({0, 22}, {kSpinZoneSize.x - 24, 18}, 9, kGloss)});
 }
 
 Drawing Needle() {
   const Color red = Color::Hex(0xE63946);
   return Make(NEEDLE, kNeedleSize,
-              {Poly({{-22, 28}, {22, 28}, {0, -52}}, red, kWhite, 4), Oval({0, 34}, {38, 38}, red, kWhite, 4)});
+              {Polygon({{-22, 28}, {22, 28}, {0, -52}}, red, kWhite, 4), Oval({0, 34}, {38, 38}, red, kWhite, 4)});
 }
 
 Drawing Rays() {
@@ -237,7 +204,7 @@ Drawing Rays() {
   for (int i = 0; i < 12; ++i) {
     float t0 = i * kPi / 6, t1 = t0 + kPi / 12;
     shapes.push_back(
-        Poly({{0, 0}, {reach * std::cos(t0), reach * std::sin(t0)}, {reach * std::cos(t1), reach * std::sin(t1)}},
+        Polygon({{0, 0}, {reach * std::cos(t0), reach * std::sin(t0)}, {reach * std::cos(t1), reach * std::sin(t1)}},
              {1, 0.9f, 0.35f, 0.55f}));
   }
   return Make(RAYS, {900, 900}, std::move(shapes));
@@ -247,19 +214,19 @@ Drawing Ribbon() {
   const Color red = Color::Hex(0xE63946), dark = Color::Hex(0xA4161A);
   const Vec2 s = kTitleSize;
   return Make(PANEL_TITLE, s,
-              {Poly({{-s.x * 0.5f, -10},
+              {Polygon({{-s.x * 0.5f, -10},
                      {-s.x * 0.5f + 90, -10},
                      {-s.x * 0.5f + 90, 50},
                      {-s.x * 0.5f + 30, 50},
                      {-s.x * 0.5f + 60, 20}},
                     dark),
-               Poly({{s.x * 0.5f, -10},
+               Polygon({{s.x * 0.5f, -10},
                      {s.x * 0.5f - 90, -10},
                      {s.x * 0.5f - 90, 50},
                      {s.x * 0.5f - 30, 50},
                      {s.x * 0.5f - 60, 20}},
                     dark),
-               RRect({0, 8}, {s.x - 120, s.y - 30}, 24, red, dark, 5), RRect({0, 36}, {s.x - 170, 22}, 11, kGloss)});
+               RoundedRect({0, 8}, {s.x - 120, s.y - 30}, 24, red, dark, 5), RoundedRect({0, 36}, {s.x - 170, 22}, 11, kGloss)});
 }
 
 // A scene behind the menus: a sky in bands, a sun, clouds, far towers and the ground.
@@ -271,7 +238,7 @@ Drawing Landscape(const char* name, Color skyTop, Color skyBottom, Color towers,
     float t = static_cast<float>(i) / (bands - 1);
     float h = size.y / bands;
     shapes.push_back(
-        RRect({0, size.y * 0.5f - h * (i + 0.5f)}, {size.x, h + 2}, 0, Engine::Lerp(skyTop, skyBottom, t)));
+        RoundedRect({0, size.y * 0.5f - h * (i + 0.5f)}, {size.x, h + 2}, 0, Engine::Lerp(skyTop, skyBottom, t)));
   }
   shapes.push_back(Oval({300, 560}, {220, 220}, {1, 0.95f, 0.75f, 0.9f}));
   for (Vec2 c : {Vec2{-300, 420}, Vec2{250, 250}, Vec2{-120, 120}}) {
@@ -284,14 +251,14 @@ Drawing Landscape(const char* name, Color skyTop, Color skyBottom, Color towers,
   const float towerH[] = {520, 760, 600, 880, 480};
   for (int i = 0; i < 5; ++i) {
     const float w = 150, h = towerH[i], x = towerX[i];
-    shapes.push_back(RRect({x, base + h * 0.5f}, {w, h}, 0, towers));
-    for (int k = -1; k <= 1; ++k) shapes.push_back(RRect({x + k * 50.0f, base + h + 18}, {34, 36}, 0, towers));
+    shapes.push_back(RoundedRect({x, base + h * 0.5f}, {w, h}, 0, towers));
+    for (int k = -1; k <= 1; ++k) shapes.push_back(RoundedRect({x + k * 50.0f, base + h + 18}, {34, 36}, 0, towers));
     for (int k = 0; k < 3; ++k)
-      shapes.push_back(RRect({x, base + 120 + k * 160.0f}, {30, 50}, 15, Darker(towers, 0.7f)));
+      shapes.push_back(RoundedRect({x, base + 120 + k * 160.0f}, {30, 50}, 15, Darker(towers, 0.7f)));
   }
   shapes.push_back(Oval({-260, -620}, {900, 360}, Darker(ground, 1.12f)));
   shapes.push_back(Oval({320, -660}, {900, 380}, ground));
-  shapes.push_back(RRect({0, -780}, {size.x, 400}, 0, Darker(ground, 0.85f)));
+  shapes.push_back(RoundedRect({0, -780}, {size.x, 400}, 0, Darker(ground, 0.85f)));
   return Make(name, size, std::move(shapes));
 }
 
@@ -299,12 +266,12 @@ Drawing Landscape(const char* name, Color skyTop, Color skyBottom, Color towers,
 Drawing Hand() {
   const Color skin = Color::Hex(0xFFD6B0), line = Color::Hex(0x8A5A44);
   const Color sleeve = Color::Hex(0x3A86FF);
-  Shape palm = RRect({0.1f, -0.86f}, {0.56f, 0.52f}, 0.16f, skin, line, 0.04f);
+  Shape palm = RoundedRect({0.1f, -0.86f}, {0.56f, 0.52f}, 0.16f, skin, line, 0.04f);
   return Make(HAND, {1.2f, 1.6f},
               {Stroke({0.0f, -0.08f}, {0.0f, -0.66f}, 0.24f, line), Stroke({0.0f, -0.08f}, {0.0f, -0.66f}, 0.17f, skin),
                Stroke({0.18f, -0.6f}, {0.2f, -0.78f}, 0.2f, skin), Stroke({0.33f, -0.64f}, {0.34f, -0.8f}, 0.18f, skin),
                palm, Stroke({-0.16f, -0.76f}, {-0.3f, -0.58f}, 0.17f, skin),
-               RRect({0.1f, -1.22f}, {0.6f, 0.26f}, 0.06f, sleeve, Darker(sleeve, 0.6f), 0.04f)});
+               RoundedRect({0.1f, -1.22f}, {0.6f, 0.26f}, 0.06f, sleeve, Darker(sleeve, 0.6f), 0.04f)});
 }
 
 }  // namespace
@@ -315,8 +282,8 @@ void Register(Engine::World& world) {
   library.Add(Card(PANEL_MEDIUM, kPanelMediumSize));
   library.Add(Card(PANEL_SHORT, kPanelShortSize));
   library.Add(Ribbon());
-  library.Add(Make(PILL, {320, 96}, {RRect({0, 0}, {320, 96}, 48, {0.05f, 0.07f, 0.16f, 0.6f}, {1, 1, 1, 0.25f}, 3)}));
-  library.Add(Make(DIM, {100, 100}, {RRect({0, 0}, {100, 100}, 0, kWhite)}));
+  library.Add(Make(PILL, {320, 96}, {RoundedRect({0, 0}, {320, 96}, 48, {0.05f, 0.07f, 0.16f, 0.6f}, {1, 1, 1, 0.25f}, 3)}));
+  library.Add(Make(DIM, {100, 100}, {RoundedRect({0, 0}, {100, 100}, 0, kWhite)}));
   library.Add(
       Landscape(HOME_BG, Color::Hex(0x5EB8FF), Color::Hex(0xCDEEFF), Color::Hex(0x7D8FB3), Color::Hex(0x6BBF59)));
   library.Add(

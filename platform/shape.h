@@ -37,4 +37,54 @@ struct Drawing {
   Vec2 nativeSize{100, 100};
 };
 
+// Builders for the shapes drawings are made of (every drawing in content uses these).
+namespace Shapes {
+
+inline Shape RoundedRect(Vec2 center, Vec2 size, float radius, Color fill, Color outline = {0, 0, 0, 0},
+                         float width = 0, float rotation = 0) {
+  Shape s;
+  s.kind = ShapeKind::Rect;
+  s.center = center;
+  s.size = size;
+  s.cornerRadius = radius;
+  s.rotation = rotation;
+  s.fill = fill;
+  s.outline = outline;
+  s.outlineWidth = width;
+  return s;
+}
+
+inline Shape Oval(Vec2 center, Vec2 size, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
+  Shape s;
+  s.kind = ShapeKind::Ellipse;
+  s.center = center;
+  s.size = size;
+  s.fill = fill;
+  s.outline = outline;
+  s.outlineWidth = width;
+  return s;
+}
+
+inline Shape Polygon(std::vector<Vec2> points, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
+  Shape s;
+  s.kind = ShapeKind::Polygon;
+  s.points = std::move(points);
+  s.fill = fill;
+  s.outline = outline;
+  s.outlineWidth = width;
+  return s;
+}
+
+// A thick line with round ends.
+inline Shape Stroke(Vec2 from, Vec2 to, float width, Color fill) {
+  Shape s;
+  s.kind = ShapeKind::Capsule;
+  s.points = {from, to};
+  s.size = {width, width};
+  s.fill = fill;
+  return s;
+}
+
+}  // namespace Shapes
+
 }  // namespace Engine

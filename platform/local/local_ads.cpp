@@ -75,16 +75,10 @@ const Color kLavender = Color::Hex(0xB9B3F5);
 constexpr Vec2 kCoverSize{3000, 3000};
 constexpr float kPi = 3.14159265358979f;
 
-Shape Box(Vec2 center, Vec2 size, float radius, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-  Shape s;
-  s.center = center;
-  s.size = size;
-  s.cornerRadius = radius;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
+using Shapes::Polygon;
+using Shapes::RoundedRect;
+using Shapes::Stroke;
+
 
 Shape Dot(Vec2 center, float diameter, Color fill) {
   Shape s;
@@ -95,24 +89,7 @@ Shape Dot(Vec2 center, float diameter, Color fill) {
   return s;
 }
 
-Shape Polygon(std::vector<Vec2> points, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-  Shape s;
-  s.kind = ShapeKind::Polygon;
-  s.points = std::move(points);
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
 
-Shape Stroke(Vec2 from, Vec2 to, float width, Color fill) {
-  Shape s;
-  s.kind = ShapeKind::Capsule;
-  s.points = {from, to};
-  s.size = {width, width};
-  s.fill = fill;
-  return s;
-}
 
 Shape Star(Vec2 center, float outer, float inner, Color fill) {
   std::vector<Vec2> points;
@@ -130,14 +107,14 @@ Drawing TowerDrawing() {
   const Color floors[] = {Color::Hex(0x5B4BD6), Color::Hex(0x7A6AF0)};
   for (int i = 0; i < 6; ++i) {
     float y = -430 + i * 128.0f;
-    d.shapes.push_back(Box({0, y}, {360, 116}, 18, floors[i % 2], Color::Hex(0x3A2C9A), 5));
-    for (float x : {-100.0f, 0.0f, 100.0f}) d.shapes.push_back(Box({x, y}, {44, 56}, 8, kGold));
+    d.shapes.push_back(RoundedRect({0, y}, {360, 116}, 18, floors[i % 2], Color::Hex(0x3A2C9A), 5));
+    for (float x : {-100.0f, 0.0f, 100.0f}) d.shapes.push_back(RoundedRect({x, y}, {44, 56}, 8, kGold));
   }
   d.shapes.push_back(Polygon({{-190, 280}, {190, 280}, {0, 430}}, kCoral, Color::Hex(0xC24E33), 5));
   d.shapes.push_back(Stroke({0, 430}, {0, 490}, 8, kCream));
   d.shapes.push_back(Polygon({{4, 490}, {70, 470}, {4, 450}}, kGold));
   // The hero mid-leap: body, head and a trail of sparks.
-  d.shapes.push_back(Box({150, 380}, {46, 64}, 16, Color::Hex(0x3DDC97)));
+  d.shapes.push_back(RoundedRect({150, 380}, {46, 64}, 16, Color::Hex(0x3DDC97)));
   d.shapes.push_back(Dot({150, 432}, 40, kCream));
   d.shapes.push_back(Star({200, 470}, 18, 8, kGold));
   d.shapes.push_back(Star({100, 330}, 12, 5, kGold));
@@ -146,8 +123,8 @@ Drawing TowerDrawing() {
 
 Drawing SkyDrawing() {
   Drawing d{kSky, {}, {1080, 1920}};
-  d.shapes.push_back(Box({0, 0}, {1080, 1920}, 0, kNight));
-  d.shapes.push_back(Box({0, -560}, {1080, 800}, 0, kDusk));
+  d.shapes.push_back(RoundedRect({0, 0}, {1080, 1920}, 0, kNight));
+  d.shapes.push_back(RoundedRect({0, -560}, {1080, 800}, 0, kDusk));
   d.shapes.push_back(Dot({0, -980}, 1600, Color::Hex(0x3B2F80)));
   const Vec2 stars[] = {{-420, 820}, {-250, 610}, {330, 760}, {470, 430}, {-470, 330}, {120, 880}, {-330, 450}};
   for (Vec2 p : stars) d.shapes.push_back(Dot(p, 10, {1, 1, 1, 0.8f}));
@@ -166,16 +143,16 @@ Drawing CloseDrawing() {
 void RegisterDrawings(World& world) {
   SpriteLibrary& library = SpriteLibrary::Of(world);
   if (library.Has(kTower)) return;
-  library.Add({kCover, {Box({0, 0}, {100, 100}, 0, kNight)}, {100, 100}});
+  library.Add({kCover, {RoundedRect({0, 0}, {100, 100}, 0, kNight)}, {100, 100}});
   library.Add(SkyDrawing());
   library.Add(TowerDrawing());
-  library.Add({kBarBack, {Box({0, 0}, {760, 40}, 20, Color::Hex(0x2E3466))}, {760, 40}});
-  library.Add({kBarFill, {Box({0, 0}, {760, 40}, 20, kGold)}, {760, 40}});
+  library.Add({kBarBack, {RoundedRect({0, 0}, {760, 40}, 20, Color::Hex(0x2E3466))}, {760, 40}});
+  library.Add({kBarFill, {RoundedRect({0, 0}, {760, 40}, 20, kGold)}, {760, 40}});
   library.Add(CloseDrawing());
-  library.Add({kBadge, {Box({0, 0}, {150, 60}, 30, kGold)}, {150, 60}});
-  library.Add({kCard, {Box({0, 0}, {900, 1360}, 56, kNight, kGold, 6)}, {900, 1360}});
-  library.Add({kButton, {Box({0, 0}, {480, 140}, 70, {1, 1, 1, 1})}, {480, 140}});
-  library.Add({kDim, {Box({0, 0}, {100, 100}, 0, {0, 0, 0, 0.7f})}, {100, 100}});
+  library.Add({kBadge, {RoundedRect({0, 0}, {150, 60}, 30, kGold)}, {150, 60}});
+  library.Add({kCard, {RoundedRect({0, 0}, {900, 1360}, 56, kNight, kGold, 6)}, {900, 1360}});
+  library.Add({kButton, {RoundedRect({0, 0}, {480, 140}, 70, {1, 1, 1, 1})}, {480, 140}});
+  library.Add({kDim, {RoundedRect({0, 0}, {100, 100}, 0, {0, 0, 0, 0.7f})}, {100, 100}});
 }
 
 Object& Node(World& world, Object& parent, const std::string& name, Vec2 at, Vec2 size) {
