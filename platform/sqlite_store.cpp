@@ -365,10 +365,12 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
+  // The full check, not the quick one: a save is a few pages, and only the full check sees an
+  // index that disagrees with its table, which would let a write go in and never read back.
   std::string text;
-  if (!QueryText(db, "PRAGMA quick_check", text, failure)) return nullptr;
+  if (!QueryText(db, "PRAGMA integrity_check(1)", text, failure)) return nullptr;
   if (text != "ok") {
-    failure = "quick check failed: " + text;
+    failure = "integrity check failed: " + text;
     return nullptr;
   }
   // A file that is not ours must leave here unchanged, so it is checked before anything

@@ -15,7 +15,7 @@ class World;
 class SqliteStore : public PreferenceStore {
  public:
   // Opens (or creates) the store at `path`, creating its folder. Never throws. A file that
-  // cannot be used (unopenable, not a database, failing its quick check, foreign schema, or
+  // cannot be used (unopenable, not a database, failing its integrity check, foreign schema, or
   // written in the other form) is renamed to `<path>.damaged-<YYYYmmdd-HHMMSS>` together with
   // its -wal/-shm companions, a warning is logged, and a fresh database is started. When no
   // database can be had at all, an error is logged and a MemoryStore is returned instead, so

@@ -55,12 +55,12 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 // What SQLite itself thinks of the file, through a connection of its own.
-std::string QuickCheck(const std::string& path) {
+std::string IntegrityCheck(const std::string& path) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
       result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     else
       result = sqlite3_errmsg(db);
@@ -237,6 +237,41 @@ void FillRealStore(const std::string& path, bool obscured) {
   for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
 }
 
+// A store with one row whose index entry no longer matches the row: the file's pages are all
+// well formed, so only the full integrity check (not the quick one) finds the damage.
+void BreakTheKeyIndex(const std::string& path) {
+  SqliteStore::Open(path, true)->SetString("key1", "kept before the damage");
+  int indexPage = 0, pageSize = 0;
+  std::string storedKey;
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  auto first = [&](const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return out;
+  };
+  indexPage = std::stoi(first("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"));
+  pageSize = std::stoi(first("PRAGMA page_size"));
+  storedKey = first("SELECT key FROM prefs");
+  sqlite3_close(db);
+
+  std::string bytes = ReadBytes(path);
+  const size_t pageStart = static_cast<size_t>(indexPage - 1) * pageSize;
+  const size_t at = bytes.find(storedKey, pageStart);
+  ASSERT_TRUE(at != std::string::npos && at < pageStart + pageSize) << "the key is not in the index page";
+  char& last = bytes[at + storedKey.size() - 1];
+  last = last == '0' ? '1' : '0';
+  WriteBytes(path, bytes);
+
+  sqlite3_open(path.c_str(), &db);
+  ASSERT_EQ(first("PRAGMA quick_check"), "ok") << "the damage should pass the quick check";
+  ASSERT_NE(first("PRAGMA integrity_check"), "ok");
+  sqlite3_close(db);
+}
+
 class StoreDamagedFileTest : public testing::TestWithParam<DamagedFile> {};
 
 TEST_P(StoreDamagedFileTest, OpensAsDefaultsAndKeepsTheFileAside) {
@@ -296,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreDamagedFileTest,
                                                                     nullptr, nullptr, nullptr);
                                                        sqlite3_close(db);
                                                      }},
+                                         DamagedFile{"IndexDisagreesWithItsTable", BreakTheKeyIndex},
                                          DamagedFile{"WrittenAsPlain",
                                                      [](const std::string& path) { FillRealStore(path, false); }}),
                          [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
@@ -353,7 +389,7 @@ TEST(StoreDurability, EveryReturnedWriteSurvivesAKill) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was not killed mid-run";
     ASSERT_GE(lastReported, killAfter - 1);
 
-    EXPECT_EQ(QuickCheck(path), "ok");
+    EXPECT_EQ(IntegrityCheck(path), "ok");
     LogCapture log;
     auto store = SqliteStore::Open(path, true);
     ASSERT_TRUE(IsSqlite(*store));
