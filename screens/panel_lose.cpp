@@ -2,45 +2,27 @@
 
 #include "core/game_data.h"
 #include "screens/loading.h"
+#include "screens/panel_choices.h"
 #include "screens/screen_services.h"
 #include "services/handle_analytics.h"
 
 namespace Panel {
 namespace {
 using Data::GameData;
-
-void Restart(Engine::TweenComponent* tween) {
-  if (!tween) return;
-  tween->PlayForward();
-  tween->ResetToBeginning();
-}
 }  // namespace
 
 Controller::Loading* PanelLose::Load() const { return Controller::Loading::Instance(); }
 
 void PanelLose::OnEnable() {
   chosen_ = false;
-  if (Engine::Button* b = skipButton.get()) {
-    b->interactable = true;
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener(*this, [this] { OnSkipButton(); });
-  }
-  if (Engine::Button* b = noTksButton.get()) {
-    b->interactable = true;
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener(*this, [this] { OnNoTksButton(); });
-  }
-  Restart(tween.get());
-  Restart(fill.get());
-  if (GameData::Music())
-    if (Engine::AudioSource* jingle = audio.get()) jingle->Play();
+  OpenChoices(*this, {{skipButton.get(), [this] { OnSkipButton(); }}, {noTksButton.get(), [this] { OnNoTksButton(); }}},
+              tween.get(), fill.get(), audio.get());
 }
 
 void PanelLose::CloseChoice() {
   // The scene is on its way out; a second tap would start a second load.
   chosen_ = true;
-  if (Engine::Button* b = skipButton.get()) b->interactable = false;
-  if (Engine::Button* b = noTksButton.get()) b->interactable = false;
+  CloseChoices({skipButton.get(), noTksButton.get()});
 }
 
 void PanelLose::OnSkipButton() {

@@ -4,6 +4,7 @@
 #include "core/game_data.h"
 #include "screens/loading.h"
 #include "screens/lucky_spin_ui.h"
+#include "screens/panel_choices.h"
 #include "screens/screen_services.h"
 #include "screens/ui.h"
 #include "services/handle_analytics.h"
@@ -11,12 +12,6 @@
 namespace Panel {
 namespace {
 using Data::GameData;
-
-void Restart(Engine::TweenComponent* tween) {
-  if (!tween) return;
-  tween->PlayForward();
-  tween->ResetToBeginning();
-}
 }  // namespace
 
 void PanelWin::OnEnable() {
@@ -29,27 +24,16 @@ void PanelWin::OnEnable() {
   GameData::SetTempCoin(kNoThanksCoins);
   chosen_ = false;
 
-  if (Engine::Button* b = noTksButton.get()) {
-    b->interactable = true;
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener(*this, [this] { OnNoTksButton(); });
-  }
-  if (Engine::Button* b = watchGetCoinButton.get()) {
-    b->interactable = true;
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener(*this, [this] { OnWatchGetCoinButton(); });
-  }
-  Restart(tween.get());
-  Restart(fill.get());
-  if (GameData::Music())
-    if (Engine::AudioSource* jingle = audio.get()) jingle->Play();
+  OpenChoices(*this,
+              {{noTksButton.get(), [this] { OnNoTksButton(); }},
+               {watchGetCoinButton.get(), [this] { OnWatchGetCoinButton(); }}},
+              tween.get(), fill.get(), audio.get());
 }
 
 void PanelWin::CloseChoice() {
   // One reward per win: a second tap, or a video that reports after the other choice, pays nothing.
   chosen_ = true;
-  if (Engine::Button* b = noTksButton.get()) b->interactable = false;
-  if (Engine::Button* b = watchGetCoinButton.get()) b->interactable = false;
+  CloseChoices({noTksButton.get(), watchGetCoinButton.get()});
 }
 
 void PanelWin::GoOn() {
