@@ -1,5 +1,6 @@
 #include "screens/loading.h"
 
+#include <string>
 #include <utility>
 
 #include "core/game_data.h"
@@ -22,6 +23,10 @@ constexpr float kBootSecondFill = 0.8f, kBootSecondDuration = 0.5f;
 constexpr float kBootLastDelay = 1.0f, kBootLastDuration = 0.25f;
 // Waiting on the start-up app-open ad when consent is already there.
 constexpr float kConsentedAdPause = 2.0f;
+// How long the bar waits at its pause on an ad layer that has nothing on screen and has not
+// resumed it. Its own steps answer in a second or two; a consent form or an app-open ad on
+// screen is the player's to close and stops the clock.
+constexpr float kAdLayerPatience = 10.0f;
 
 // Ordinary scene changes.
 constexpr float kBarDelay = 1.0f, kBarDuration = 1.0f;
@@ -84,13 +89,32 @@ void Loading::OnBootBarPaused() {
   if (ads->IsCmpConsent()) {
     if (ads->appOpenAdManager) ads->ShowAdIfAvailable();
     LoadCallBack(kConsentedAdPause);
+    return;
   }
   // Otherwise the consent step runs, and the ad layer resumes the bar when its start-up ad
   // has closed or has finally failed to load.
+  StartRoutine(WaitOnTheAdLayer());
+}
+
+Engine::Routine Loading::WaitOnTheAdLayer() {
+  const int callBacksBefore = callBacks_;
+  float quiet = 0;
+  while (_loadAoa && callBacks_ == callBacksBefore) {
+    InitPlugin::AdsManager* ads = InitPlugin::AdsManager::Instance.get();
+    quiet = ads && ads->HoldsTheScreen() ? 0 : quiet + world().time().deltaTime;
+    if (quiet >= kAdLayerPatience) {
+      Engine::Log::Warning("The ad layer has not answered for " + std::to_string(static_cast<int>(kAdLayerPatience)) +
+                           " s; the boot goes on without it");
+      LoadCallBack(0);
+      co_return;
+    }
+    co_await Engine::NextFrame{};
+  }
 }
 
 void Loading::LoadCallBack(float delay) {
   if (!_loadAoa) return;
+  ++callBacks_;
   Engine::Log::Debug("Load Call Back");
   Engine::Ref<Loading> self(this);
   auto finish = [self] {

@@ -52,10 +52,14 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
  private:
   void LoadAOA();
   void OnBootBarPaused();
+  // Lets the boot go on by itself when the ad layer, which was to resume it, has shown nothing
+  // and said nothing for a while (one of its services never answered).
+  Engine::Routine WaitOnTheAdLayer();
   Engine::Routine LoadRoutine(bool fade, bool gamePlay, std::function<void()> onComplete);
   Engine::Object* BarObject() const;
 
   bool _loadAoa = false;
+  int callBacks_ = 0;  // LoadCallBack calls while the boot bar ran
 };
 
 }  // namespace Controller

@@ -116,6 +116,9 @@ class AdsManager : public Engine::Component {
   void ShowAdIfAvailable();
   void OnAppStateChanged(Engine::AppState state);
   bool isCheckCanShowADResume() const;
+  // Whether the player is looking at something of the ad layer: an app-open ad, or the consent
+  // form (asked for and not yet dismissed).
+  bool HoldsTheScreen() const { return isShowingAd || consentFormOpen_; }
   void UpdateTimerCanShowADResumeWithAD();
   Engine::Routine AOAResume(std::string log, int CanShowAdResume, int vaTimer);
 
@@ -148,6 +151,7 @@ class AdsManager : public Engine::Component {
   bool BootBarWaiting() const;
 
   bool servicesStarted_ = false;
+  bool consentFormOpen_ = false;
   Engine::RoutineHandle releaseBootBar_;
   // An ad cleared from inside one of its own events must outlive that event's raise.
   std::shared_ptr<Engine::AppOpenAd> retiredAd_;

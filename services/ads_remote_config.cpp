@@ -176,8 +176,10 @@ void AdsManager::OnConsentInfoUpdated(const std::optional<Engine::ServiceError>&
     return;
   }
   Engine::Ref<AdsManager> self(this);
+  consentFormOpen_ = true;
   consent->LoadAndShowFormIfRequired([self](const std::optional<Engine::ServiceError>& formError) {
     if (!self) return;
+    self->consentFormOpen_ = false;
     Engine::Services& services = Engine::ServicesOf(self->world());
     if (formError) {
       Log::Warning("Consent form error: " + formError->message);

@@ -92,16 +92,26 @@ TEST_F(BootTest, WithConsentALoadedAppOpenAdIsShownWhenTheBarReachesPointSix) {
   EXPECT_EQ(ActiveScene(), "UI");
 }
 
-TEST_F(BootTest, WithoutConsentTheBarWaitsForTheAdLayerHoweverLong) {
+TEST_F(BootTest, WithoutConsentTheBarWaitsForTheAdLayerToResumeIt) {
   WithoutConsent();
-  fakes.remoteConfig->fetch.Set(Engine::FakeAnswer::Silent());  // the ad layer never gets going
+  fakes.consent->form.Set(Engine::FakeAnswer::Held());  // the player has the form in front of them
   Boot({AdsPart(), AnalyticsPart()});
-  EXPECT_NEAR(FillAt(20), 0.6f, 1e-4);
+  EXPECT_NEAR(FillAt(30), 0.6f, 1e-4);
   EXPECT_NE(ActiveScene(), "UI");
   const double resumed = world.time().time;
   boot.loading->LoadCallBack(0);
   RunTo(resumed, 0.5);
   EXPECT_NEAR(Fill(), 0.8f, 1e-4);
+  runner.Step();
+  EXPECT_EQ(ActiveScene(), "UI");
+}
+
+TEST_F(BootTest, WithoutConsentAnAdLayerThatNeverAnswersHoldsTheBarTenSeconds) {
+  WithoutConsent();
+  fakes.remoteConfig->fetch.Set(Engine::FakeAnswer::Silent());  // the ad layer never gets going
+  Boot({AdsPart(), AnalyticsPart()});
+  EXPECT_NEAR(FillAt(13.4), 0.6f, 1e-4);
+  EXPECT_NEAR(FillAt(13.5 + kFrame + 0.5), 0.8f, 1e-4);
   runner.Step();
   EXPECT_EQ(ActiveScene(), "UI");
 }

@@ -81,6 +81,12 @@ const BootCase kBootCases[] = {
        f.fakes.remoteConfig->remoteValues = {{"AdSetting_ResumeGame", std::string("0")}};
      },
      1},
+    // A service that never answers: the bar goes on by itself once the ad layer has been quiet
+    // for a while with nothing on screen.
+    {"FetchNeverAnswers", [](AdsFixture& f) { f.fakes.remoteConfig->fetch.Set(FakeAnswer::Silent()); }, 0},
+    {"InformationUpdateNeverAnswers", [](AdsFixture& f) { f.fakes.consent->infoUpdate.Set(FakeAnswer::Silent()); }, 0},
+    {"AdLoadNeverAnswers", [](AdsFixture& f) { f.fakes.appOpenAds->load.Set(FakeAnswer::Silent()); }, 0},
+    {"AdNeitherOpensNorFails", [](AdsFixture& f) { f.fakes.appOpenAds->adShow.Set(FakeAnswer::Silent()); }, 1},
     {"NoRemoteConfigService", [](AdsFixture& f) { Engine::ServicesOf(f.world).remoteConfig.reset(); }, 0},
     {"NoConsentService", [](AdsFixture& f) { Engine::ServicesOf(f.world).consent.reset(); }, 1},
     {"NoAppOpenService", [](AdsFixture& f) { Engine::ServicesOf(f.world).appOpenAds.reset(); }, 0},
@@ -93,13 +99,42 @@ TEST_F(BootFixture, BootBarWaitsAtSixTenthsForASlowConsentForm) {
   WithoutStoredConsent();
   fakes.consent->form.Set(FakeAnswer::Held());
   Boot();
-  runner.RunFor(10);
+  runner.RunFor(60);  // a form on screen is the player's: however long they take, the bar waits
   EXPECT_TRUE(loader->LoadAoa());
   EXPECT_FLOAT_EQ(loader->fillLoading->GetFillAmount(), 0.6f);
   EXPECT_EQ(AppOpenShows(), 0);
   fakes.consent->Deliver();
   EXPECT_TRUE(BootFinishes());
   EXPECT_EQ(AppOpenShows(), 1) << "the ad loaded for the waiting boot bar shows at once";
+}
+
+TEST_F(BootFixture, AnAppOpenAdOnScreenHoldsTheBarUntilItCloses) {
+  WithoutStoredConsent();
+  fakes.appOpenAds->adShow.Set(FakeAnswer::Empty());  // opens and stays until closed
+  Boot();
+  runner.RunFor(60);
+  EXPECT_TRUE(loader->LoadAoa());
+  ASSERT_EQ(AppOpenShows(), 1);
+  EXPECT_TRUE(ads->isShowingAd);
+  for (const auto& ad : fakes.appOpenAds->ads)
+    if (ad->showCount > 0) ad->RaiseClosed();
+  EXPECT_TRUE(BootFinishes());
+}
+
+TEST_F(BootFixture, ASilentServiceHoldsTheBarForTenQuietSecondsAtItsPause) {
+  WithoutStoredConsent();
+  fakes.remoteConfig->fetch.Set(FakeAnswer::Silent());
+  Engine::LogCapture log;
+  Boot();
+  runner.Step();
+  runner.RunFor(3.5 + 10 - 0.1);
+  EXPECT_TRUE(loader->LoadAoa());
+  EXPECT_NEAR(loader->fillLoading->GetFillAmount(), 0.6f, 1e-4);
+  EXPECT_FALSE(log.Contains("the boot goes on without it"));
+  runner.RunFor(0.2 + 0.5);
+  EXPECT_GT(loader->fillLoading->GetFillAmount(), 0.6f);
+  EXPECT_TRUE(log.Contains("The ad layer has not answered for 10 s; the boot goes on without it")) << log.Text();
+  EXPECT_TRUE(BootFinishes());
 }
 
 TEST_F(BootFixture, FailedFetchOnlineLetsTheBarGoAtItsPause) {
