@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_handles.h"
 
@@ -73,10 +76,11 @@ class PlayBinary : public testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  // Exit status of the binary run with these arguments (-1 when it did not exit).
-  int Play(const std::string& arguments) {
-    std::string command = "cd '" + dir_.string() + "' && SDL_AUDIODRIVER=dummy '" + SPIRELEAP_BINARY + "' play " +
-                          arguments + " >'" + (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
+  // Exit status of the binary run with these arguments (-1 when it did not exit). The sound
+  // goes to SDL's silent driver unless `audio` names other SDL settings.
+  int Play(const std::string& arguments, const std::string& audio = "SDL_AUDIODRIVER=dummy") {
+    std::string command = "cd '" + dir_.string() + "' && " + audio + " '" + SPIRELEAP_BINARY + "' play " + arguments +
+                          " >'" + (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
     int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -113,6 +117,36 @@ TEST_F(PlayBinary, AnUnwritableScreenshotPathFailsTheRun) {
             1);
   EXPECT_NE(Output().find("could not save the screenshot"), std::string::npos) << Output();
   EXPECT_FALSE(fs::exists(shot));
+}
+
+// What the sound device is handed while the boot bar fills: SDL's "disk" driver keeps it in a
+// file (44.1 kHz, 16-bit stereo). The menu music must be there, loud enough and not clipping.
+TEST_F(PlayBinary, TheBootPlaysItsMusic) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display (set DISPLAY or install xvfb-run)";
+  const fs::path sound = dir_ / "sound.raw";
+  ASSERT_EQ(Play("--data-dir '" + (dir_ / "data").string() + "' --quit-after 3",
+                 "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "'"),
+            0)
+      << Output();
+  std::ifstream file(sound, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  ASSERT_GT(samples.size(), 44100u * 2) << "less than a second of sound was written";
+
+  // The loudest quarter second, and how many samples sit at full scale.
+  const size_t window = 44100 / 2;  // a quarter second of both channels
+  double loudest = 0;
+  for (size_t from = 0; from + window <= samples.size(); from += window) {
+    double sum = 0;
+    for (size_t i = from; i < from + window; ++i) sum += double(samples[i]) * samples[i];
+    loudest = std::max(loudest, std::sqrt(sum / window));
+  }
+  const auto clipped =
+      std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; });
+  EXPECT_GT(loudest, 1000) << "the music is missing or too quiet";
+  EXPECT_LT(loudest, 16000) << "the music is too loud";
+  EXPECT_LT(clipped, 10) << "the mix clips";
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -100,6 +108,64 @@ TEST(SdlAudioTest, StoppingAVoiceNeverCutsAnotherOnTheSameChannel) {
   out->Stop(1);
   EXPECT_TRUE(mixer->IsPlaying(2));
   EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// SDL's "disk" driver writes what the device would play to a file: the tone must come out at
+// its pitch and loudness, and a voice at half volume half as loud.
+TEST(SdlAudioTest, AVoiceReachesTheDeviceAtItsPitchAndVolume) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("spireleap-audio-" + std::to_string(getpid()) + ".raw")).string();
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv target("SDL_DISKAUDIOFILE", file.c_str());
+  // The driver writes faster than real time, so a busy machine still gets enough of each voice.
+  ScopedEnv pace("SDL_DISKAUDIODELAY", "5");
+  auto clip = Tone("tone", 1);  // 440 Hz at amplitude 8000
+  {
+    std::unique_ptr<AudioOutput> out = SdlAudioOutput::OpenOrSilent();
+    ASSERT_NE(dynamic_cast<SdlAudioOutput*>(out.get()), nullptr) << "the disk driver is a device";
+    out->Start({1, clip, clip->data(), true, 1});
+    SDL_Delay(300);
+    out->Stop(1);
+    out->Start({2, clip, clip->data(), true, 0.5f});
+    SDL_Delay(300);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  std::vector<int16_t> left;
+  for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    int16_t l = 0;
+    std::memcpy(&l, &bytes[i], sizeof l);
+    left.push_back(l);
+  }
+  // The first voice begins at the first sound; the second ends at the last.
+  auto loud = [](int16_t v) { return v > 100 || v < -100; };
+  const auto first = std::find_if(left.begin(), left.end(), loud);
+  const auto last = std::find_if(left.rbegin(), left.rend(), loud);
+  ASSERT_TRUE(first != left.end()) << "nothing was played";
+  const size_t begin = first - left.begin(), end = left.rend() - last;
+  constexpr size_t kStretch = AudioClip::kSampleRate / 5;  // 0.2 s
+  ASSERT_GT(end - begin, 4 * kStretch) << "too little was played";
+
+  // Loudness and pitch over 0.2 s from `from`.
+  struct Stretch {
+    double rms;
+    double hz;
+  };
+  auto measure = [&](size_t from) {
+    double sum = 0;
+    int crossings = 0;
+    for (size_t i = from; i < from + kStretch; ++i) {
+      sum += static_cast<double>(left[i]) * left[i];
+      if (i > from && (left[i - 1] < 0) != (left[i] < 0)) ++crossings;
+    }
+    return Stretch{std::sqrt(sum / kStretch), crossings / 2.0 / 0.2};
+  };
+  const Stretch full = measure(begin + kStretch / 4), half = measure(end - kStretch - kStretch / 4);
+  EXPECT_NEAR(full.hz, 440, 10);
+  EXPECT_NEAR(full.rms, 8000 / std::sqrt(2.0), 400);
+  EXPECT_NEAR(half.hz, 440, 10);
+  EXPECT_NEAR(half.rms / full.rms, 0.5, 0.05);
 }
 
 }  // namespace
