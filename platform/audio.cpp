@@ -79,7 +79,7 @@ void AudioSource::Play() {
     system_->output().Stop(it->id);
     voices_.erase(it);
   }
-  Start(clip, true, 1);
+  StartVoice(clip, true, 1);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
@@ -88,10 +88,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     return;
   }
   if (!oneShot) return;
-  Start(oneShot, false, volumeScale);
+  StartVoice(oneShot, false, volumeScale);
 }
 
-void AudioSource::Start(const std::shared_ptr<AudioClip>& c, bool main, float volumeScale) {
+void AudioSource::StartVoice(const std::shared_ptr<AudioClip>& c, bool main, float volumeScale) {
   if (!c->LoadAudioData()) return;
   if (!system_) {
     system_ = &world().GetSystem<AudioSystem>();

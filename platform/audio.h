@@ -131,7 +131,7 @@ class AudioSource : public Component {
     float volumeScale;
     bool paused;
   };
-  void Start(const std::shared_ptr<AudioClip>& c, bool main, float volumeScale);
+  void StartVoice(const std::shared_ptr<AudioClip>& c, bool main, float volumeScale);
   // Moves every voice started before `frame` on by dt unless the listener's pause holds it.
   void Advance(float dt, long frame, bool listenerPaused);
 
