@@ -6,16 +6,12 @@
 #include <stdexcept>
 
 #include "app/solve_command.h"
+#include "app/usage.h"
 #include "core/level_solver.h"
 #include "tools/level_limits.h"
 
 namespace App {
 namespace {
-
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "spireleap: %s\nTry 'spireleap --help'.\n", message.c_str());
-  return 2;
-}
 
 int FloorCount(const Data::LevelInfo& level) {
   std::set<std::pair<int, int>> floors;
@@ -27,8 +23,9 @@ int FloorCount(const Data::LevelInfo& level) {
 }  // namespace
 
 int CheckLevelsCommand(const std::vector<std::string>& args) {
-  if (args.size() > 2) return Usage("check-levels takes at most one level file");
-  if (args.size() == 2 && args[1].rfind("-", 0) == 0) return Usage("unknown option '" + args[1] + "' for check-levels");
+  if (args.size() > 2) return UsageError("check-levels", "takes at most one level file");
+  if (args.size() == 2 && args[1].rfind("-", 0) == 0)
+    return UsageError("check-levels", "unknown option '" + args[1] + "'");
   const std::string file = args.size() == 2 ? args[1] : DefaultLevelFile();
 
   Data::LevelData data;

@@ -6,13 +6,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/local/local_analytics.h"
 #include "app/check_levels_command.h"
 #include "app/generate_levels_command.h"
 #include "app/play_command.h"
 #include "app/screenshots_command.h"
 #include "app/sim_command.h"
 #include "app/solve_command.h"
+#include "app/usage.h"
+#include "platform/local/local_analytics.h"
 #include "platform/local/local_notifications.h"
 
 namespace App {
@@ -32,20 +33,15 @@ constexpr const char* kUsage =
     "  generate-levels  write the level file from a seed: --seed S [--out FILE]\n"
     "  notifications  list the scheduled comeback notifications [--data-dir DIR]\n"
     "  events         print the analytics and attribution records [--data-dir DIR] [--tail N]\n"
-    "  --help, -h     show this help\n"
+    "  --help, -h     show this help (after a command: that command's help)\n"
     "  --version      show the version\n";
-
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "spireleap: %s\nTry 'spireleap --help'.\n", message.c_str());
-  return 2;
-}
 
 // One line per scheduled notification: delivery time, title, body and icons, tab-separated.
 int Notifications(const std::vector<std::string>& args) {
   std::string dataDir;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] != "--data-dir") return Usage("unknown option '" + args[i] + "' for notifications");
-    if (++i == args.size()) return Usage("--data-dir needs a folder");
+    if (args[i] != "--data-dir") return UsageError("notifications", "unknown option '" + args[i] + "'");
+    if (++i == args.size()) return UsageError("notifications", "--data-dir needs a folder");
     dataDir = args[i];
   }
   std::string path = Engine::LocalNotificationStore::PathIn(dataDir);
@@ -69,19 +65,19 @@ int Events(const std::vector<std::string>& args) {
   int tail = -1;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--data-dir") {
-      if (++i == args.size()) return Usage("--data-dir needs a folder");
+      if (++i == args.size()) return UsageError("events", "--data-dir needs a folder");
       dataDir = args[i];
     } else if (args[i] == "--tail") {
-      if (++i == args.size()) return Usage("--tail needs a number");
+      if (++i == args.size()) return UsageError("events", "--tail needs a number");
       try {
         size_t used = 0;
         tail = std::stoi(args[i], &used);
         if (used != args[i].size() || tail < 0) throw std::invalid_argument(args[i]);
       } catch (const std::exception&) {
-        return Usage("--tail needs a number of 0 or more, not '" + args[i] + "'");
+        return UsageError("events", "--tail needs a number of 0 or more, not '" + args[i] + "'");
       }
     } else {
-      return Usage("unknown option '" + args[i] + "' for events");
+      return UsageError("events", "unknown option '" + args[i] + "'");
     }
   }
   std::string path = Engine::LocalEventLog::PathIn(dataDir);
@@ -95,6 +91,29 @@ int Events(const std::vector<std::string>& args) {
   return 0;
 }
 
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+  const char* const* usage;
+};
+
+const Command kCommands[] = {
+    {"play", PlayCommand, &kPlayUsage},
+    {"sim", SimCommand, &kSimUsage},
+    {"screenshots", ScreenshotsCommand, &kScreenshotsUsage},
+    {"solve", SolveCommand, &kSolveUsage},
+    {"check-levels", CheckLevelsCommand, &kCheckLevelsUsage},
+    {"generate-levels", GenerateLevelsCommand, &kGenerateLevelsUsage},
+    {"notifications", Notifications, &kNotificationsUsage},
+    {"events", Events, &kEventsUsage},
+};
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (args[i] == "--help" || args[i] == "-h") return true;
+  return false;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args) {
@@ -106,16 +125,17 @@ int Run(const std::vector<std::string>& args) {
     std::printf("spireleap %s\n", SPIRELEAP_VERSION);
     return 0;
   }
-  if (args[0] == "play") return PlayCommand(args);
-  if (args[0] == "screenshots") return ScreenshotsCommand(args);
-  if (args[0] == "sim") return SimCommand(args);
-  if (args[0] == "solve") return SolveCommand(args);
-  if (args[0] == "check-levels") return CheckLevelsCommand(args);
-  if (args[0] == "generate-levels") return GenerateLevelsCommand(args);
-  if (args[0] == "notifications") return Notifications(args);
-  if (args[0] == "events") return Events(args);
-  if (args[0].rfind("-", 0) == 0) return Usage("unknown option '" + args[0] + "'");
-  return Usage("unknown command '" + args[0] + "'");
+  for (const Command& command : kCommands) {
+    if (args[0] != command.name) continue;
+    if (AsksForHelp(args)) {
+      std::fputs(*command.usage, stdout);
+      return 0;
+    }
+    return command.run(args);
+  }
+  std::fprintf(stderr, "spireleap: %s '%s'\nTry 'spireleap --help'.\n",
+               args[0].rfind("-", 0) == 0 ? "unknown option" : "unknown command", args[0].c_str());
+  return 2;
 }
 
 }  // namespace App

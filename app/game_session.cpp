@@ -7,8 +7,8 @@
 #include "content/game_scene.h"
 #include "content/home_scene.h"
 #include "content/notification_plan.h"
-#include "feedback/notification_manager.h"
 #include "content/sound_bank.h"
+#include "feedback/notification_manager.h"
 #include "feedback/sound_manager.h"
 #include "platform/local/local_notifications.h"
 #include "platform/local/local_reachability.h"
@@ -52,8 +52,8 @@ void GameSession::Boot(bool bootBar) {
   Engine::World& w = *world_;
   Engine::InstallLocalReachability(w, options_.offline);
   Engine::ServicesOf(w).vibrator = std::make_shared<Engine::LocalVibrator>();
-  Engine::ServicesOf(w).notifications = std::make_shared<Engine::LocalNotificationStore>(
-      Engine::LocalNotificationStore::PathIn(w.app().dataPath));
+  Engine::ServicesOf(w).notifications =
+      std::make_shared<Engine::LocalNotificationStore>(Engine::LocalNotificationStore::PathIn(w.app().dataPath));
 
   Engine::ServicesOf(w).storeReview = std::make_shared<Engine::LocalStoreReview>(w);
   const std::string serviceConfig = w.app().contentPath + "/Data/ServiceConfig.json";
@@ -73,7 +73,8 @@ void GameSession::Boot(bool bootBar) {
       Content::AdsBootPart(InitPlugin::ServiceConfig::Load(serviceConfig)),
       [](Engine::World& world) {
         world.BeginConstruction();
-        auto* notifications = world.CreateObject("NotificationManager")->AddComponent<Controller::NotificationManager>();
+        auto* notifications =
+            world.CreateObject("NotificationManager")->AddComponent<Controller::NotificationManager>();
         notifications->notificationData = Content::NotificationPlan();
         world.EndConstruction();
       },

@@ -14,8 +14,8 @@
 namespace App {
 
 struct SessionOptions {
-  std::string dataDir;     // empty: the user's data folder
-  std::string levelsFile;  // empty: the shipped Data/LevelData.json
+  std::string dataDir;           // empty: the user's data folder
+  std::string levelsFile;        // empty: the shipped Data/LevelData.json
   std::string remoteConfigFile;  // empty: the shipped Data/RemoteConfig.json
   uint64_t seed = 20261223;
   bool offline = false;

@@ -4,17 +4,13 @@
 #include <fstream>
 
 #include "app/solve_command.h"
+#include "app/usage.h"
 #include "tools/level_generator.h"
 #include "tools/level_limits.h"
 #include "tools/level_writer.h"
 
 namespace App {
 namespace {
-
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "spireleap: %s\nTry 'spireleap --help'.\n", message.c_str());
-  return 2;
-}
 
 template <class T>
 bool ParseWhole(const std::string& text, T& out, T lo, T hi) {
@@ -41,21 +37,22 @@ int GenerateLevelsCommand(const std::vector<std::string>& args) {
   std::string out = DefaultLevelFile();
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--seed") {
-      if (++i == args.size()) return Usage("--seed needs a number");
+      if (++i == args.size()) return UsageError("generate-levels", "--seed needs a number");
       if (!ParseWhole<std::uint64_t>(args[i], seed, 0, UINT64_MAX))
-        return Usage("--seed takes a whole number, not '" + args[i] + "'");
+        return UsageError("generate-levels", "--seed takes a whole number, not '" + args[i] + "'");
       seeded = true;
     } else if (args[i] == "--out") {
-      if (++i == args.size()) return Usage("--out needs a file");
+      if (++i == args.size()) return UsageError("generate-levels", "--out needs a file");
       out = args[i];
     } else if (args[i] == "--count") {
-      if (++i == args.size()) return Usage("--count needs a number");
-      if (!ParseWhole<int>(args[i], count, 1, 1000)) return Usage("--count takes 1 to 1000, not '" + args[i] + "'");
+      if (++i == args.size()) return UsageError("generate-levels", "--count needs a number");
+      if (!ParseWhole<int>(args[i], count, 1, 1000))
+        return UsageError("generate-levels", "--count takes 1 to 1000, not '" + args[i] + "'");
     } else {
-      return Usage("unknown option '" + args[i] + "' for generate-levels");
+      return UsageError("generate-levels", "unknown option '" + args[i] + "'");
     }
   }
-  if (!seeded) return Usage("generate-levels needs --seed S");
+  if (!seeded) return UsageError("generate-levels", "--seed S is required");
 
   std::vector<Data::LevelInfo> levels;
   try {

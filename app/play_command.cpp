@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game_session.h"
+#include "app/usage.h"
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_handles.h"
@@ -12,17 +13,6 @@
 
 namespace App {
 namespace {
-
-constexpr const char* kPlayUsage =
-    "Usage: spireleap play [--data-dir DIR] [--levels FILE] [--remote-config FILE] [--offline]\n"
-    "                      [--window WxH] [--screenshot PATH] [--quit-after SECONDS]\n"
-    "Opens the game in a portrait window. --quit-after ends it after that many seconds of play\n"
-    "and --screenshot saves the last frame as a PNG (for automation).\n";
-
-int PlayUsage(const std::string& message) {
-  std::fprintf(stderr, "spireleap play: %s\n%s", message.c_str(), kPlayUsage);
-  return 2;
-}
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   char* end = nullptr;
@@ -48,14 +38,10 @@ int PlayCommand(const std::vector<std::string>& args) {
       session.offline = true;
       continue;
     }
-    if (a == "--help" || a == "-h") {
-      std::fputs(kPlayUsage, stdout);
-      return 0;
-    }
     if (a != "--data-dir" && a != "--levels" && a != "--remote-config" && a != "--window" && a != "--screenshot" &&
         a != "--quit-after")
-      return PlayUsage("unknown option '" + a + "'");
-    if (i + 1 >= args.size()) return PlayUsage(a + " needs a value");
+      return UsageError("play", "unknown option '" + a + "'");
+    if (i + 1 >= args.size()) return UsageError("play", a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--data-dir") {
       session.dataDir = v;
@@ -65,13 +51,14 @@ int PlayCommand(const std::vector<std::string>& args) {
       session.remoteConfigFile = v;
     } else if (a == "--window") {
       if (!ParseSize(v, window.windowWidth, window.windowHeight))
-        return PlayUsage("--window needs a size such as 540x960, not '" + v + "'");
+        return UsageError("play", "--window needs a size such as 540x960, not '" + v + "'");
     } else if (a == "--screenshot") {
       run.screenshotPath = v;
     } else {
       char* end = nullptr;
       double seconds = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || seconds <= 0) return PlayUsage("--quit-after needs a number of seconds, not '" + v + "'");
+      if (v.empty() || *end || seconds <= 0)
+        return UsageError("play", "--quit-after needs a number of seconds, not '" + v + "'");
       run.quitAfterSeconds = seconds;
     }
   }
@@ -85,7 +72,8 @@ int PlayCommand(const std::vector<std::string>& args) {
   try {
     Engine::SdlRunner runner(game.world(), window);
     game.Boot(true);
-    if (auto notifier = std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game.world()).appState))
+    if (auto notifier =
+            std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game.world()).appState))
       runner.onAppStateChanged = [notifier](Engine::AppState state) { notifier->Report(state); };
     if (!runner.Run(run)) {
       std::fprintf(stderr, "spireleap play: could not save the screenshot to %s\n", run.screenshotPath.c_str());

@@ -1,17 +1,19 @@
 #include "app/screenshots_command.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "app/game_session.h"
-#include "core/game_data.h"
-#include "core/level_solver.h"
+#include "app/usage.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
 #include "board/tower.h"
 #include "characters/game_manager.h"
 #include "characters/player.h"
+#include "core/game_data.h"
+#include "core/level_solver.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_handles.h"
@@ -25,12 +27,6 @@
 
 namespace App {
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N] [--drop T:F]...\n"
-    "Plays a short tour in a window and saves a PNG of each step into DIR: the boot bar, home,\n"
-    "level N (1 by default) before and during a drag, after each drop, the win panel and the\n"
-    "next level. Drops default to the first floor of the tower under attack each time.\n";
 
 class Tour {
  public:
@@ -131,20 +127,21 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
   int level = 1;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--out" || a == "--levels" || a == "--level") && i + 1 < args.size()) {
-      const std::string& v = args[++i];
-      if (a == "--out") out = v;
-      if (a == "--levels") session.levelsFile = v;
-      if (a == "--level") level = std::atoi(v.c_str());
-    } else {
-      std::fprintf(stderr, "spireleap screenshots: unknown or incomplete option '%s'\n%s", a.c_str(), kUsage);
-      return 2;
+    if (a != "--out" && a != "--levels" && a != "--level")
+      return UsageError("screenshots", "unknown option '" + a + "'");
+    if (i + 1 >= args.size()) return UsageError("screenshots", a + " needs a value");
+    const std::string& v = args[++i];
+    if (a == "--out") out = v;
+    if (a == "--levels") session.levelsFile = v;
+    if (a == "--level") {
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 1 || n > 1000000)
+        return UsageError("screenshots", "--level takes a level number from 1, not '" + v + "'");
+      level = static_cast<int>(n);
     }
   }
-  if (out.empty() || level < 1) {
-    std::fprintf(stderr, "spireleap screenshots: --out DIR is required\n%s", kUsage);
-    return 2;
-  }
+  if (out.empty()) return UsageError("screenshots", "--out DIR is required");
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   std::filesystem::path data = std::filesystem::path(out) / ".data";

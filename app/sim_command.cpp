@@ -7,33 +7,18 @@
 
 #include "app/recording_analytics.h"
 #include "app/simulator.h"
+#include "app/usage.h"
+#include "core/game_data.h"
 #include "platform/fakes/fake_ad_mediation.h"
+#include "platform/log.h"
 #include "platform/services/services.h"
 #include "services/ads_manager.h"
-#include "core/game_data.h"
-#include "platform/log.h"
 
 namespace App {
 namespace {
 
-constexpr const char* kSimUsage =
-    "Usage: spireleap sim --level N [--levels FILE] [--data-dir DIR] [--seed S] [--offline]\n"
-    "                     [--drop T:F]... [--drop-at X,Y]... [--click NAME]... [--ads MODE]\n"
-    "Plays level N headless: each --drop drags the hero onto floor F of tower T, each --drop-at\n"
-    "onto a world point, in the order given; then each --click presses a button of the HUD or\n"
-    "of the panel shown (homeButton, replayButton, skipButton, powerButton, noTksButton,\n"
-    "watchGetCoinButton). --ads says how rewarded videos answer: ready (shown and rewarded, the\n"
-    "default), closed (closed before the reward), none (never ready), test (the ads test mode),\n"
-    "offline (no network). Prints the result as JSON. Without --data-dir the run uses a fresh\n"
-    "temporary data folder, so your saved game is never touched.\n";
-
 // The last level built; past it the game shows the coming-soon panel.
 constexpr int kHighestLevel = 200;
-
-int SimUsage(const std::string& message) {
-  std::fprintf(stderr, "spireleap sim: %s\n%s", message.c_str(), kSimUsage);
-  return 2;
-}
 
 struct SimArgs {
   int level = 0;
@@ -78,7 +63,8 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
         Drop drop;
         bool atPoint = a == "--drop-at";
         if (!Drop::Parse(v, atPoint, drop))
-          return a + " needs " + (atPoint ? "X,Y (a world point)" : "T:F (tower and floor numbers)") + ", not '" + v + "'";
+          return a + " needs " + (atPoint ? "X,Y (a world point)" : "T:F (tower and floor numbers)") + ", not '" + v +
+                 "'";
         out.drops.push_back(drop);
       }
     } else if (a == "--click") {
@@ -90,8 +76,6 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
         return "--ads needs one of ready, closed, none, test, offline, not '" + v + "'";
       out.ads = v;
       if (v == "offline") out.session.offline = true;
-    } else if (a == "--help" || a == "-h") {
-      return "help";
     } else {
       return "unknown option '" + a + "'";
     }
@@ -123,11 +107,7 @@ class TempFolder {
 int SimCommand(const std::vector<std::string>& args) {
   SimArgs parsed;
   std::string problem = ParseArgs(args, parsed);
-  if (problem == "help") {
-    std::fputs(kSimUsage, stdout);
-    return 0;
-  }
-  if (!problem.empty()) return SimUsage(problem);
+  if (!problem.empty()) return UsageError("sim", problem);
 
   // Standard output carries the JSON; only warnings and errors go to standard error.
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);

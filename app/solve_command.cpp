@@ -3,17 +3,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/usage.h"
 #include "core/level_solver.h"
 #include "platform/app_info.h"
 #include "tools/level_limits.h"
 
 namespace App {
 namespace {
-
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "spireleap: %s\nTry 'spireleap --help'.\n", message.c_str());
-  return 2;
-}
 
 bool ParseLevel(const std::string& text, int& out) {
   try {
@@ -36,16 +32,17 @@ int SolveCommand(const std::vector<std::string>& args) {
   std::string file = DefaultLevelFile();
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--level") {
-      if (++i == args.size()) return Usage("--level needs a level number");
-      if (!ParseLevel(args[i], number)) return Usage("--level takes a level number from 1, not '" + args[i] + "'");
+      if (++i == args.size()) return UsageError("solve", "--level needs a level number");
+      if (!ParseLevel(args[i], number))
+        return UsageError("solve", "--level takes a level number from 1, not '" + args[i] + "'");
     } else if (args[i] == "--levels") {
-      if (++i == args.size()) return Usage("--levels needs a level file");
+      if (++i == args.size()) return UsageError("solve", "--levels needs a level file");
       file = args[i];
     } else {
-      return Usage("unknown option '" + args[i] + "' for solve");
+      return UsageError("solve", "unknown option '" + args[i] + "'");
     }
   }
-  if (number == 0) return Usage("solve needs --level N");
+  if (number == 0) return UsageError("solve", "--level N is required");
 
   Data::LevelData data;
   try {

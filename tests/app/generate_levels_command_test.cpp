@@ -54,7 +54,7 @@ TEST_P(GenerateLevelsRefusalTest, Refuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, GenerateLevelsRefusalTest,
-    testing::Values(BadRun{"NoSeed", "generate-levels --out /tmp/x.json", 2, "generate-levels needs --seed S"},
+    testing::Values(BadRun{"NoSeed", "generate-levels --out /tmp/x.json", 2, "spireleap generate-levels: --seed S is required"},
                     BadRun{"SeedNotANumber", "generate-levels --seed abc", 2, "--seed takes a whole number"},
                     BadRun{"NegativeSeed", "generate-levels --seed -4", 2, "--seed takes a whole number"},
                     BadRun{"CountZero", "generate-levels --seed 1 --count 0", 2, "--count takes 1 to 1000"},

@@ -1,0 +1,61 @@
+#include "app/usage.h"
+
+#include <cstdio>
+
+namespace App {
+
+int UsageError(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "spireleap %s: %s\nTry 'spireleap %s --help'.\n", command.c_str(), message.c_str(),
+               command.c_str());
+  return 2;
+}
+
+const char* const kPlayUsage =
+    "Usage: spireleap play [--data-dir DIR] [--levels FILE] [--remote-config FILE] [--offline]\n"
+    "                      [--window WxH] [--screenshot PATH] [--quit-after SECONDS]\n"
+    "Opens the game in a portrait window. --quit-after ends it after that many seconds of play\n"
+    "and --screenshot saves the last frame as a PNG (for automation).\n";
+
+const char* const kSimUsage =
+    "Usage: spireleap sim --level N [--levels FILE] [--data-dir DIR] [--seed S] [--offline]\n"
+    "                     [--drop T:F]... [--drop-at X,Y]... [--click NAME]... [--ads MODE]\n"
+    "Plays level N headless: each --drop drags the hero onto floor F of tower T, each --drop-at\n"
+    "onto a world point, in the order given; then each --click presses a button of the HUD or\n"
+    "of the panel shown (homeButton, replayButton, skipButton, powerButton, noTksButton,\n"
+    "watchGetCoinButton). --ads says how rewarded videos answer: ready (shown and rewarded, the\n"
+    "default), closed (closed before the reward), none (never ready), test (the ads test mode),\n"
+    "offline (no network). Prints the result as JSON. Without --data-dir the run uses a fresh\n"
+    "temporary data folder, so your saved game is never touched.\n";
+
+const char* const kScreenshotsUsage =
+    "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N]\n"
+    "Plays a short tour in a window and saves a PNG of each step into DIR: the boot bar, home,\n"
+    "level N (1 by default) before and during a drag, after each drop, the win panel and the\n"
+    "next level. The drops are the solver's shortest win of the level.\n";
+
+const char* const kSolveUsage =
+    "Usage: spireleap solve --level N [--levels FILE]\n"
+    "Prints a shortest winning order of drops for level N on one line, each as T:F (floor F of\n"
+    "tower T). Exits 1 when the level cannot be won or the level file is faulty.\n";
+
+const char* const kCheckLevelsUsage =
+    "Usage: spireleap check-levels [FILE]\n"
+    "Checks every level of FILE (the shipped level file by default): its records are well formed\n"
+    "and it can be won. Prints one line per level and a summary; exits 1 on any fault.\n";
+
+const char* const kGenerateLevelsUsage =
+    "Usage: spireleap generate-levels --seed S [--out FILE] [--count N]\n"
+    "Writes N levels (200 by default) made from seed S to FILE (the shipped level file by\n"
+    "default). The same seed always gives the same file.\n";
+
+const char* const kNotificationsUsage =
+    "Usage: spireleap notifications [--data-dir DIR]\n"
+    "Lists the comeback notifications the game has scheduled: delivery time, title, body and\n"
+    "icons, tab-separated, one per line.\n";
+
+const char* const kEventsUsage =
+    "Usage: spireleap events [--data-dir DIR] [--tail N]\n"
+    "Prints the analytics and attribution records the game has made, oldest first (only the\n"
+    "last N with --tail): time, source, name and parameters, tab-separated.\n";
+
+}  // namespace App
