@@ -33,6 +33,11 @@ Operator FirstCodePoint(const std::string& text) {
     if ((byte(i) & 0xC0) != 0x80) throw StatParseError(text, "does not start with a valid UTF-8 character");
     cp = (cp << 6) | (byte(i) & 0x3F);
   }
+  // Only the shortest form of a character is UTF-8: a longer spelling of "÷" must not divide.
+  // Surrogate halves and values past U+10FFFF are no characters either.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+    throw StatParseError(text, "does not start with a valid UTF-8 character");
   return {cp, length};
 }
 

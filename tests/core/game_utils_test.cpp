@@ -92,6 +92,30 @@ TEST(SymbolTest, IsTheFirstCodePointEvenWhenItTakesTwoBytes) {
   EXPECT_THROW(GameUtils::Symbol("\xC3"), StatParseError);  // a lead byte cut short
 }
 
+TEST(SymbolTest, OnlyTheShortestSpellingOfACharacterCounts) {
+  // "÷" spelled in three and four bytes, "+" in two, a surrogate half, a value past U+10FFFF.
+  for (const char* text : {"\xE0\x83\xB7"
+                           "4",
+                           "\xF0\x80\x83\xB7"
+                           "4",
+                           "\xC0\xAB"
+                           "4",
+                           "\xED\xA0\x80"
+                           "4",
+                           "\xF4\x90\x80\x80"
+                           "4"}) {
+    EXPECT_THROW(GameUtils::Symbol(text), StatParseError) << testing::PrintToString(text);
+    EXPECT_THROW(GameUtils::ApplyStat(100, text), StatParseError) << testing::PrintToString(text);
+  }
+  EXPECT_EQ(GameUtils::Symbol("\xF0\x9F\x97\xA1"
+                              "1"),
+            "\xF0\x9F\x97\xA1");  // a four-byte character is one symbol
+  EXPECT_EQ(GameUtils::ApplyStat(100,
+                                 "\xC3\xB7"
+                                 "4"),
+            25);  // the two-byte "÷"
+}
+
 struct KmbCase {
   long long num;
   const char* expected;
