@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -51,7 +52,19 @@ float Number(const Json& object, const char* key, const std::string& path, float
   auto it = object.find(key);
   if (it == object.end()) return fallback;
   if (!it->is_number()) Fail(At(path, key), "expected a number");
-  return it->get<float>();
+  const double value = it->get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+    Fail(At(path, key), "the number is too large");
+  return static_cast<float>(value);
+}
+
+// Whole numbers (draw orders, event values) are kept to a range any int holds.
+int WholeNumber(const Json& object, const char* key, const std::string& path, int fallback) {
+  constexpr float kLimit = 1000000;
+  const float value = Number(object, key, path, static_cast<float>(fallback));
+  if (value != std::floor(value) || std::fabs(value) > kLimit)
+    Fail(At(path, key), "expected a whole number from -1000000 to 1000000");
+  return static_cast<int>(value);
 }
 
 float RequiredNumber(const Json& object, const char* key, const std::string& path) {
@@ -294,9 +307,7 @@ class RigReader {
       slot.name = RequiredText(s, "name", path);
       if (data_->FindSlot(slot.name) >= 0) Fail(At(path, "name"), "slot \"" + slot.name + "\" is defined twice");
       slot.bone = BoneNamed(RequiredText(s, "bone", path), At(path, "bone"));
-      const float order = Number(s, "order", path, static_cast<float>(i));
-      if (order != std::floor(order)) Fail(At(path, "order"), "expected a whole number");
-      slot.drawOrder = static_cast<int>(order);
+      slot.drawOrder = WholeNumber(s, "order", path, static_cast<int>(i));
       slot.color = ColorMember(s, "color", path, {1, 1, 1, 1});
       if (s.contains("shapes")) {
         const Json& shapes = s["shapes"];
@@ -376,9 +387,7 @@ class RigReader {
         ev.name = RequiredText(e, "name", at);
         ev.time = RequiredNumber(e, "time", at);
         if (ev.time < 0) Fail(At(at, "time"), "must not be negative");
-        const float whole = Number(e, "int", at, 0);
-        if (whole != std::floor(whole)) Fail(At(at, "int"), "expected a whole number");
-        ev.intValue = static_cast<int>(whole);
+        ev.intValue = WholeNumber(e, "int", at, 0);
         ev.floatValue = Number(e, "float", at, 0);
         ev.stringValue = Text(e, "string", at, "");
         last = std::max(last, ev.time);
