@@ -237,16 +237,7 @@ void BaseCharacter::GetItem(int itemId, float delay) {
       });
       break;
     case 5:
-      Track(0, "open", false);
-      Play(SoundData::MoRuong);
-      WhenComplete(it->Track(0, "open", false), [theItem, self] {
-        Data::GameData::SetCoin(Data::GameData::Coin() + 10);
-        if (theItem) {
-          theItem->Track(0, "open-idle", true);
-          theItem->OnActionDone(false);
-        }
-        if (self && self->Manager) self->Manager->WinGame();
-      });
+      OpenChest(*it);
       break;
     case 6:
       applyValue();
@@ -259,6 +250,21 @@ void BaseCharacter::GetItem(int itemId, float delay) {
     default:
       break;
   }
+}
+
+void BaseCharacter::OpenChest(Item::BaseItem& chest) {
+  Track(0, "open", false);
+  Play(SoundData::MoRuong);
+  Engine::Ref<BaseCharacter> self(this);
+  Engine::Ref<Item::BaseItem> theChest(&chest);
+  WhenComplete(chest.Track(0, "open", false), [self, theChest] {
+    Data::GameData::SetCoin(Data::GameData::Coin() + 10);
+    if (theChest) {
+      theChest->Track(0, "open-idle", true);
+      theChest->OnActionDone(false);
+    }
+    if (self && self->Manager) self->Manager->WinGame();
+  });
 }
 
 Engine::Routine BaseCharacter::GetItemNext(int itemId) {
@@ -291,16 +297,7 @@ Engine::Routine BaseCharacter::GetItemNext(int itemId) {
         });
         break;
       case 5:
-        self->Track(0, "open", false);
-        Play(SoundData::MoRuong);
-        self->WhenComplete(theItem->Track(0, "open", false), [self, theItem] {
-          Data::GameData::SetCoin(Data::GameData::Coin() + 10);
-          if (theItem) {
-            theItem->Track(0, "open-idle", true);
-            theItem->OnActionDone(false);
-          }
-          if (self && self->Manager) self->Manager->WinGame();
-        });
+        self->OpenChest(*theItem);
         break;
     }
   });

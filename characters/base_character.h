@@ -70,6 +70,9 @@ class BaseCharacter : public Item::BaseItem {
 
  private:
   Engine::Routine GetItemNext(int itemId);
+  // The hero opens a chest: both play "open"; when the chest's ends, 10 coins, the chest stays
+  // open and the level is won.
+  void OpenChest(Item::BaseItem& chest);
   // The run-up of both boss fights: dash 2 units on, then grow with "zoom"; onZoomed runs when
   // "zoom" completes.
   void DashAndZoom(std::function<void()> onZoomed);

@@ -25,22 +25,15 @@ const Color kMuted = Color::Hex(0x4A5A78);
 const Color kAccept = Color::Hex(0x2D9CDB);
 const Color kDecline = Color::Hex(0x8A97AD);
 
-Shape Box(Vec2 size, float radius, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-  Shape s;
-  s.size = size;
-  s.cornerRadius = radius;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
+using Shapes::RoundedRect;
 
 void RegisterDrawings(World& world) {
   SpriteLibrary& library = SpriteLibrary::Of(world);
   if (library.Has(kCard)) return;
-  library.Add({kCard, {Box({860, 760}, 44, Color::Hex(0xF7F9FC), Color::Hex(0xC9D3E3), 4)}, {860, 760}});
-  library.Add({kButton, {Box({330, 120}, 60, {1, 1, 1, 1})}, {330, 120}});
-  library.Add({kDim, {Box({100, 100}, 0, {0.03f, 0.05f, 0.12f, 0.6f})}, {100, 100}});
+  library.Add(
+      {kCard, {RoundedRect({0, 0}, {860, 760}, 44, Color::Hex(0xF7F9FC), Color::Hex(0xC9D3E3), 4)}, {860, 760}});
+  library.Add({kButton, {RoundedRect({0, 0}, {330, 120}, 60, {1, 1, 1, 1})}, {330, 120}});
+  library.Add({kDim, {RoundedRect({0, 0}, {100, 100}, 0, {0.03f, 0.05f, 0.12f, 0.6f})}, {100, 100}});
   Shape shield;
   shield.kind = ShapeKind::Polygon;
   shield.points = {{0, 60}, {50, 40}, {46, -10}, {0, -60}, {-46, -10}, {-50, 40}};

@@ -24,22 +24,14 @@ constexpr const char* kStar = "local_review_star";
 constexpr const char* kDim = "local_review_dim";
 constexpr float kPi = 3.14159265358979f;
 
-Shape Box(Vec2 size, float radius, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-  Shape s;
-  s.size = size;
-  s.cornerRadius = radius;
-  s.fill = fill;
-  s.outline = outline;
-  s.outlineWidth = width;
-  return s;
-}
+using Shapes::RoundedRect;
 
 void RegisterDrawings(World& world) {
   SpriteLibrary& library = SpriteLibrary::Of(world);
   if (library.Has(kCard)) return;
-  library.Add({kCard, {Box({800, 620}, 48, {1, 1, 1, 1}, Color::Hex(0xCED4DA), 4)}, {800, 620}});
-  library.Add({kButton, {Box({300, 110}, 55, {1, 1, 1, 1})}, {300, 110}});
-  library.Add({kDim, {Box({100, 100}, 0, {0, 0, 0, 0.55f})}, {100, 100}});
+  library.Add({kCard, {RoundedRect({0, 0}, {800, 620}, 48, {1, 1, 1, 1}, Color::Hex(0xCED4DA), 4)}, {800, 620}});
+  library.Add({kButton, {RoundedRect({0, 0}, {300, 110}, 55, {1, 1, 1, 1})}, {300, 110}});
+  library.Add({kDim, {RoundedRect({0, 0}, {100, 100}, 0, {0, 0, 0, 0.55f})}, {100, 100}});
   Shape star;
   star.kind = ShapeKind::Polygon;
   for (int i = 0; i < 10; ++i) {

@@ -88,7 +88,7 @@ TEST_F(LevelLoop, AWeaponIsTakenAtPickAndChangesTheHerosLook) {
   EXPECT_EQ(out.power, 27);
 }
 
-TEST_F(LevelLoop, ACheststWinsTheLevelAndPaysTenCoins) {
+TEST_F(LevelLoop, AChestWinsTheLevelAndPaysTenCoins) {
   LevelSpec spec;
   spec.items = {{5, 1, 0, "+1"}};
   spec.enemies = {{1, 1, 1, "+50"}};
