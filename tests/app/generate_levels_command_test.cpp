@@ -12,7 +12,10 @@ using LevelCommandTest::Spireleap;
 class GenerateLevelsCommandTest : public testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove(out_); }
-  std::filesystem::path out_ = std::filesystem::path(testing::TempDir()) / "generated_levels.json";
+  // One file per test: CTest runs the tests of this fixture side by side.
+  std::filesystem::path out_ =
+      std::filesystem::path(testing::TempDir()) /
+      (std::string("generated_levels_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
 };
 
 TEST_F(GenerateLevelsCommandTest, TheShippedSeedWritesTheShippedLevels) {
@@ -54,7 +57,8 @@ TEST_P(GenerateLevelsRefusalTest, Refuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, GenerateLevelsRefusalTest,
-    testing::Values(BadRun{"NoSeed", "generate-levels --out /tmp/x.json", 2, "spireleap generate-levels: --seed S is required"},
+    testing::Values(BadRun{"NoSeed", "generate-levels --out /tmp/x.json", 2,
+                           "spireleap generate-levels: --seed S is required"},
                     BadRun{"SeedNotANumber", "generate-levels --seed abc", 2, "--seed takes a whole number"},
                     BadRun{"NegativeSeed", "generate-levels --seed -4", 2, "--seed takes a whole number"},
                     BadRun{"CountZero", "generate-levels --seed 1 --count 0", 2, "--count takes 1 to 1000"},

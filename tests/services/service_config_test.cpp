@@ -16,7 +16,11 @@ using InitPlugin::ServiceConfig;
 class ServiceConfigTest : public testing::Test {
  public:
   ServiceConfigTest() {
-    path = (std::filesystem::path(testing::TempDir()) / "spireleap-service-config.json").string();
+    // One file per test: CTest runs the tests of this fixture side by side.
+    path = (std::filesystem::path(testing::TempDir()) /
+            ("spireleap-service-config-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             ".json"))
+               .string();
     for (const char* v : {ServiceConfig::kAppKeyVariable, ServiceConfig::kAppOpenUnitVariable,
                           ServiceConfig::kAttributionTokenVariable})
       unsetenv(v);
