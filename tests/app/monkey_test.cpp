@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,7 +85,11 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
   session.Boot(true);
   Engine::World& world = session.world();
   Engine::HeadlessRunner runner(world);
-  std::mt19937 rng(12345);
+  // CI plays the fixed seed; SPIRELEAP_MONKEY_SEED plays another one when hunting for faults.
+  const char* seedText = std::getenv("SPIRELEAP_MONKEY_SEED");
+  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 12345u;
+  RecordProperty("seed", static_cast<int>(seed));
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<float> x(0, static_cast<float>(world.screenWidth()));
   std::uniform_real_distribution<float> y(0, static_cast<float>(world.screenHeight()));
   std::uniform_int_distribution<int> chance(0, 99);
@@ -139,7 +144,7 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
       if (scene->name() == "Game") ++levelsSeen;
     }
     std::string problem = BoardProblem(world, builtFloors);
-    ASSERT_TRUE(problem.empty()) << "frame " << frame << ": " << problem;
+    ASSERT_TRUE(problem.empty()) << "seed " << seed << ", frame " << frame << ": " << problem;
   }
   RecordProperty("scenes", scenesSeen);
   RecordProperty("levels", levelsSeen);
