@@ -1,14 +1,15 @@
 // The shipped levels and the rules model, checked against the real headless game scene.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "app/simulator.h"
-#include "support/level_fixture.h"
 #include "core/level_model.h"
 #include "core/level_solver.h"
+#include "support/level_fixture.h"
 
 namespace {
 
@@ -92,7 +93,11 @@ class Differential : public LevelTest::LevelFixture {};
 // Random drops on random levels through the game and through the rules model: power and
 // result agree after every drop.
 TEST_F(Differential, TheModelAgreesWithTheGameDropByDrop) {
-  std::mt19937 rng(20261223);
+  // CI plays the fixed seed; SPIRELEAP_DIFFERENTIAL_SEED plays another one when hunting for faults.
+  const char* seedText = std::getenv("SPIRELEAP_DIFFERENTIAL_SEED");
+  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261223u;
+  RecordProperty("seed", static_cast<int>(seed));
+  std::mt19937 rng(seed);
   int drops = 0;
   for (int game = 0; game < 40; ++game) {
     LevelTest::LevelSpec spec = RandomLevel(rng);
@@ -109,8 +114,8 @@ TEST_F(Differential, TheModelAgreesWithTheGameDropByDrop) {
       App::MoveOutcome actual = Drop(m.towerId, m.floorId);
       ++drops;
       EXPECT_EQ(actual.power, expected.power) << "game " << game << " drop " << m.ToString() << "\n" << json;
-      EXPECT_EQ(actual.state, Rules::StatusName(expected.status))
-          << "game " << game << " drop " << m.ToString() << "\n" << json;
+      EXPECT_EQ(actual.state, Rules::StatusName(expected.status)) << "game " << game << " drop " << m.ToString() << "\n"
+                                                                  << json;
       state = actual.state;
       if (actual.power != expected.power || actual.state != Rules::StatusName(expected.status)) break;
     }

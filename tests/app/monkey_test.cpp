@@ -1,7 +1,6 @@
 // Long play with random touches across boot, home, the mine and many levels: nothing crashes
 // and the board keeps its invariants after every frame; memory stays flat across reloads.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
