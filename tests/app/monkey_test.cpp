@@ -17,8 +17,12 @@
 #include "characters/game_manager.h"
 #include "characters/player.h"
 #include "core/game_data.h"
+#include "mine/panel_mine.h"
+#include "platform/camera.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widget.h"
 
 namespace {
 
@@ -94,7 +98,7 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
   std::uniform_int_distribution<int> chance(0, 99);
 
   std::map<const Item::Tower*, size_t> builtFloors;
-  int sceneHandle = -1, scenesSeen = 0, levelsSeen = 0;
+  int sceneHandle = -1, scenesSeen = 0, levelsSeen = 0, mineFrames = 0;
   bool down = false;
   // Now and then the touch is aimed: from the hero to a floor in play, as a player drags.
   int aimedSteps = 0;
@@ -103,7 +107,11 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
   for (int frame = 0; frame < 100000; ++frame) {
     int roll = chance(rng);
     auto* manager = Controller::GameManager::Instance.get();
-    if (aimedSteps > 0) {
+    if (aimedSteps > 0 && !Engine::Camera::main()) {
+      aimedSteps = 0;  // the scene changed under the drag: let go where the finger was
+      Engine::ReleaseAtScreen(world, pressed);
+      down = false;
+    } else if (aimedSteps > 0) {
       --aimedSteps;
       Engine::Vec3 at = Engine::Lerp(aimTo, aimFrom, aimedSteps / 12.0f);
       if (aimedSteps == 0) {
@@ -121,6 +129,18 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
         Engine::PressAtWorld(world, aimFrom);
         down = true;
         aimedSteps = 12;
+      }
+    } else if (!down && roll < 5 && chance(rng) < 40) {
+      // A tap aimed at a button on screen, so every panel and the mine get played too.
+      std::vector<Engine::Rect> buttons;
+      for (Engine::Button* b : world.FindObjectsOfType<Engine::Button>())
+        if (auto* w = b->gameObject().GetComponent<Engine::Widget>(); w && b->interactable)
+          if (Engine::Rect r = w->ScreenRect(); r.w > 0 && r.h > 0) buttons.push_back(r);
+      if (!buttons.empty()) {
+        Engine::Rect r = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(rng)];
+        pressed = {r.x + r.w / 2, r.y + r.h / 2};
+        Engine::PressAtScreen(world, pressed);
+        down = true;
       }
     } else if (!down && roll < 7) {
       pressed = {x(rng), y(rng)};
@@ -142,13 +162,17 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
       ++scenesSeen;
       if (scene->name() == "Game") ++levelsSeen;
     }
+    for (Panel::PanelMine* mine : world.FindObjectsOfType<Panel::PanelMine>())
+      if (mine->gameObject().activeInHierarchy()) ++mineFrames;
     std::string problem = BoardProblem(world, builtFloors);
     ASSERT_TRUE(problem.empty()) << "seed " << seed << ", frame " << frame << ": " << problem;
   }
   RecordProperty("scenes", scenesSeen);
   RecordProperty("levels", levelsSeen);
+  RecordProperty("mine_frames", mineFrames);
   EXPECT_GT(scenesSeen, 20);
   EXPECT_GT(levelsSeen, 10);
+  EXPECT_GT(mineFrames, 600) << "the touches should spend a while in the mine too";
 }
 
 long ResidentKilobytes() {
