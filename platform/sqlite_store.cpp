@@ -385,6 +385,21 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
   if (text != "wal") Log::Info("Preference store " + path + " runs in journal mode " + text);
   if (!Exec(db, "PRAGMA synchronous = FULL", failure)) return nullptr;
   if (fresh && !CreateSchema(db, obscured, salt, failure)) return nullptr;
+  // A file can pass every check above and still refuse writes (its header asks for a newer
+  // SQLite to write it): write a row once and take it back, so such a file is set aside now
+  // instead of losing every value written later. Another copy of the game holding the write
+  // lock is no damage.
+  if (!fresh) {
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE store_meta SET value = value WHERE name = 'form'", nullptr,
+                                nullptr, nullptr);
+    const std::string why = sqlite3_errmsg(db);
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", ignored);
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_BUSY) {
+      failure = "cannot be written: " + why;
+      return nullptr;
+    }
+  }
 
   connection->get = Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", failure);
   connection->has = Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", failure);

@@ -15,8 +15,8 @@ class World;
 class SqliteStore : public PreferenceStore {
  public:
   // Opens (or creates) the store at `path`, creating its folder. Never throws. A file that
-  // cannot be used (unopenable, not a database, failing its integrity check, foreign schema, or
-  // written in the other form) is renamed to `<path>.damaged-<YYYYmmdd-HHMMSS>` together with
+  // cannot be used (unopenable, not a database, failing its integrity check, refusing a trial
+  // write, foreign schema, or written in the other form) is renamed to `<path>.damaged-<YYYYmmdd-HHMMSS>` together with
   // its -wal/-shm companions, a warning is logged, and a fresh database is started. When no
   // database can be had at all, an error is logged and a MemoryStore is returned instead, so
   // the game still runs (without keeping anything).

@@ -332,6 +332,14 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreDamagedFileTest,
                                                        sqlite3_close(db);
                                                      }},
                                          DamagedFile{"IndexDisagreesWithItsTable", BreakTheKeyIndex},
+                                         DamagedFile{"HeaderAsksForANewerWriter",
+                                                     [](const std::string& path) {
+                                                       // Readable, but this SQLite may not write it.
+                                                       FillRealStore(path, true);
+                                                       std::string bytes = ReadBytes(path);
+                                                       bytes[18] = 3;  // the file format write version
+                                                       WriteBytes(path, bytes);
+                                                     }},
                                          DamagedFile{"WrittenAsPlain",
                                                      [](const std::string& path) { FillRealStore(path, false); }}),
                          [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
