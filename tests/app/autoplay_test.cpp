@@ -10,30 +10,17 @@
 #include "core/level_model.h"
 #include "core/level_solver.h"
 #include "support/level_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "spireleap-autoplay-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TestSupport::TempDir;
 
 // Every shipped level's solution, played through the game as a player would in one run.
 TEST(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
-  TempDir dir;
+  TempDir dir("spireleap-autoplay");
   App::SessionOptions options;
-  options.dataDir = (dir.path() / "data").string();
+  options.dataDir = dir.File("data");
   options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
   App::GameSession session(options);
   std::string error;

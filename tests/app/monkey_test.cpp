@@ -23,28 +23,15 @@
 #include "platform/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widget.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "spireleap-monkey-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Sub(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using TestSupport::TempDir;
 
 App::SessionOptions Options(const TempDir& dir) {
   App::SessionOptions options;
-  options.dataDir = dir.Sub("data");
+  options.dataDir = dir.File("data");
   options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
   options.offline = true;  // no house ads in the way of the touches
   return options;
@@ -81,7 +68,7 @@ std::string BoardProblem(Engine::World& world, std::map<const Item::Tower*, size
 }
 
 TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
-  TempDir dir;
+  TempDir dir("spireleap-monkey");
   App::GameSession session(Options(dir));
   std::string error;
   ASSERT_TRUE(session.LoadLevels(error)) << error;
@@ -186,7 +173,7 @@ TEST(Monkey, MemoryStaysFlatAcrossAThousandSceneReloads) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer holds freed memory in its quarantine; leaks are LeakSanitizer's to find there";
 #endif
-  TempDir dir;
+  TempDir dir("spireleap-monkey");
   App::GameSession session(Options(dir));
   std::string error;
   ASSERT_TRUE(session.LoadLevels(error)) << error;

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/services/services.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 
 using Engine::LocalNotificationStore;
 using Engine::LocalTime;
@@ -26,23 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "spireleap-notifications-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TestSupport::TempDir;
 
 LocalTime At(int y, unsigned m, unsigned d, int h, int min) {
   return local_days{year{y} / month{m} / day{d}} + hours{h} + minutes{min};
@@ -92,7 +77,7 @@ class NotificationStoreTest : public testing::Test {
     return kept;
   }
 
-  TempDir dir;
+  TempDir dir{"spireleap-notifications"};
 };
 
 TEST_F(NotificationStoreTest, TheSecondStartLeavesOnlyItsOwnNotificationsInTheDatabase) {
@@ -123,7 +108,7 @@ TEST_F(NotificationStoreTest, TheCommandListsThemOnePerLineByDeliveryTime) {
 }
 
 TEST(NotificationCommandTest, AnEmptyDataFolderListsNothing) {
-  TempDir dir;
+  TempDir dir("spireleap-notifications");
   CommandRun run = Spireleap("notifications --data-dir " + dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
@@ -143,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Options, NotificationCommandUsage,
                                          "notifications --data-dir /tmp extra"));
 
 TEST(LocalNotificationStoreTest, AFileThatIsNoDatabaseStillLetsTheGameScheduleAndTheListingFails) {
-  TempDir dir;
+  TempDir dir("spireleap-notifications");
   std::string path = LocalNotificationStore::PathIn(dir.path());
   std::ofstream(path) << "not a database, just some words that are long enough to look like a header of a file";
   Engine::LogCapture log;
@@ -164,7 +149,7 @@ TEST(LocalNotificationStoreTest, AFileThatIsNoDatabaseStillLetsTheGameScheduleAn
 }
 
 TEST(LocalNotificationStoreTest, CancelAllEmptiesTheTable) {
-  TempDir dir;
+  TempDir dir("spireleap-notifications");
   std::string path = dir.path() + "/nested/notifications.db";
   LocalNotificationStore store(path);
   ASSERT_TRUE(store.kept());

@@ -18,31 +18,14 @@
 #include "platform/log.h"
 #include "platform/sqlite_store.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "spireleap-store-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TestSupport::TempDir;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,7 +60,7 @@ bool IsSqlite(PreferenceStore& store) { return dynamic_cast<SqliteStore*>(&store
 class StoreFormTest : public testing::TestWithParam<bool> {
  protected:
   std::unique_ptr<PreferenceStore> OpenStore() { return SqliteStore::Open(dir.File("store.db"), GetParam()); }
-  TempDir dir;
+  TempDir dir{"spireleap-store"};
 };
 
 TEST_P(StoreFormTest, ValuesOfEachTypeSurviveReopening) {
@@ -151,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreFormTest, testing::Bool(),
 // ---- the game's two files ----
 
 TEST(StoreFiles, SaveFileHidesValuesAndKeysWhilePrefsFileShowsThem) {
-  TempDir dir;
+  TempDir dir("spireleap-store");
   const std::string key = "CONSENT_STRING_KEY";
   const std::string value = "QuetzalMarigold-9317";
   {
@@ -176,7 +159,7 @@ TEST(StoreFiles, SaveFileHidesValuesAndKeysWhilePrefsFileShowsThem) {
 }
 
 TEST(StoreFiles, UnusableDataFolderStillGivesWorkingStores) {
-  TempDir dir;
+  TempDir dir("spireleap-store");
   WriteBytes(dir.File("blocker"), "a file where a folder should be");
   World world;
   world.app().dataPath = dir.File("blocker/data");
@@ -200,7 +183,7 @@ struct UnusablePlace {
 class StoreUnusablePlaceTest : public testing::TestWithParam<UnusablePlace> {};
 
 TEST_P(StoreUnusablePlaceTest, FallsBackToMemoryWithAnError) {
-  TempDir dir;
+  TempDir dir("spireleap-store");
   std::string path = GetParam().prepare(dir);
   LogCapture log;
   auto store = SqliteStore::Open(path, true);
@@ -275,7 +258,7 @@ void BreakTheKeyIndex(const std::string& path) {
 class StoreDamagedFileTest : public testing::TestWithParam<DamagedFile> {};
 
 TEST_P(StoreDamagedFileTest, OpensAsDefaultsAndKeepsTheFileAside) {
-  TempDir dir;
+  TempDir dir("spireleap-store");
   const std::string path = dir.File("save.db");
   GetParam().make(path);
   const std::string original = ReadBytes(path);
@@ -371,7 +354,7 @@ TEST(StoreDurability, EveryReturnedWriteSurvivesAKill) {
   constexpr int kWrites = 200;
   for (uint32_t seed : {3u, 17u, 29u, 101u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    TempDir dir;
+    TempDir dir("spireleap-store");
     const std::string path = dir.File("save.db");
     std::mt19937 rng(seed);
     const int killAfter = std::uniform_int_distribution<int>(1, kWrites / 2)(rng);
