@@ -29,12 +29,7 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
   const std::string file = args.size() == 2 ? args[1] : DefaultLevelFile();
 
   Data::LevelData data;
-  try {
-    data = Data::LevelData::Load(file);
-  } catch (const Data::LevelFileError& e) {
-    std::fprintf(stderr, "spireleap: %s\n", e.what());
-    return 1;
-  }
+  if (!LoadLevelFile(file, data)) return 1;
 
   std::vector<Data::LevelProblem> problems = data.Validate(Tools::ShippedLimits());
   std::set<int> faulty;

@@ -27,6 +27,16 @@ bool ParseLevel(const std::string& text, int& out) {
 
 std::string DefaultLevelFile() { return Engine::AppInfo{}.contentPath + "/Data/LevelData.json"; }
 
+bool LoadLevelFile(const std::string& file, Data::LevelData& data) {
+  try {
+    data = Data::LevelData::Load(file);
+    return true;
+  } catch (const Data::LevelFileError& e) {
+    std::fprintf(stderr, "spireleap: %s\n", e.what());
+    return false;
+  }
+}
+
 int SolveCommand(const std::vector<std::string>& args) {
   int number = 0;
   std::string file = DefaultLevelFile();
@@ -45,12 +55,7 @@ int SolveCommand(const std::vector<std::string>& args) {
   if (number == 0) return UsageError("solve", "--level N is required");
 
   Data::LevelData data;
-  try {
-    data = Data::LevelData::Load(file);
-  } catch (const Data::LevelFileError& e) {
-    std::fprintf(stderr, "spireleap: %s\n", e.what());
-    return 1;
-  }
+  if (!LoadLevelFile(file, data)) return 1;
   if (number > static_cast<int>(data.level.size())) {
     std::fprintf(stderr, "spireleap: %s holds %zu levels; there is no level %d\n", file.c_str(), data.level.size(),
                  number);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/level_data.h"
+
 namespace App {
 
 // solve --level N [--levels FILE]. Exit 0 with the drops, 1 when the level cannot be won
@@ -12,5 +14,8 @@ int SolveCommand(const std::vector<std::string>& args);
 
 // The shipped level file under the content path.
 std::string DefaultLevelFile();
+// Reads a level file for the level commands; a file that cannot be read or is faulty is
+// reported on standard error and gives false.
+bool LoadLevelFile(const std::string& file, Data::LevelData& data);
 
 }  // namespace App
