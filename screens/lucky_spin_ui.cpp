@@ -36,17 +36,36 @@ int LuckySpinUI::Reward() const {
   return prizeAmount[prizeID] * kCoinsPerMultiplier;
 }
 
-void LuckySpinUI::Update() {
-  prizeID = NearestIndex();
+void LuckySpinUI::ShowReward() {
   if (Engine::LocalizedLabel* label = rewardText.get())
     label->SetParameterValue("COIN", std::to_string(Reward()), true);
 }
 
-void LuckySpinUI::GetReward() {
-  if (Engine::PositionTween* needle = tween.get()) needle->setEnabled(false);
-  // The needle may have moved since the last update; the reward is where it stopped, so a
-  // second press after a failed video asks for the same one.
+void LuckySpinUI::OnEnable() {
+  if (stopped_) return;
   prizeID = NearestIndex();
+  ShowReward();
+}
+
+// After the tweens of the frame: the label names the zone under the needle as it is drawn, so
+// a press lands on the zone the player sees, not the one of a frame before.
+void LuckySpinUI::LateUpdate() {
+  if (!stopped_) prizeID = NearestIndex();
+  ShowReward();
+}
+
+void LuckySpinUI::Stop() {
+  if (stopped_) return;
+  // Presses come before the frame's tweens, so the needle stays where it was last drawn.
+  if (Engine::PositionTween* needle = tween.get()) needle->setEnabled(false);
+  prizeID = NearestIndex();
+  stopped_ = true;
+  ShowReward();
+}
+
+void LuckySpinUI::GetReward() {
+  Stop();
+  // Read from the zone fixed at the stop, so a press after a failed video asks for the same.
   if (Panel::PanelWin* panel = win.get()) panel->coinSpin = Reward();
 }
 

@@ -1,5 +1,6 @@
 // The lucky-spin bar of the win panel: a needle sweeps over prize zones, the zone nearest the
-// needle names the multiplied reward, and stopping the needle fixes it.
+// needle names the multiplied reward, and stopping the needle fixes it. The player stops it by
+// pressing the watch button; what the button showed at that moment is what is paid.
 #pragma once
 
 #include <vector>
@@ -26,20 +27,27 @@ class LuckySpinUI : public Engine::Component {
   std::vector<Engine::Ref<Engine::Object>> prizePosition;  // one marker per zone, in bar order
   std::vector<int> prizeAmount;                            // multiplier of each zone
   Engine::Ref<Engine::Object> pointer;                     // the needle
-  int prizeID = 0;                                         // zone nearest the needle
+  int prizeID = 0;                                         // zone nearest the needle, fixed once it stops
 
   // The marker nearest the needle in the plane; on a tie the earlier one, and the first
   // marker when none can be measured.
   Engine::Object* NearestPrize() const;
-  // Stops the needle where it is and hands the current zone's reward to the win panel.
+  // Stops the needle where it is drawn and fixes its zone; later calls change nothing.
+  void Stop();
+  bool stopped() const { return stopped_; }
+  // Stops the needle (if still moving) and hands the fixed zone's reward to the win panel.
   void GetReward();
 
  protected:
-  void Update() override;
+  void OnEnable() override;
+  void LateUpdate() override;
 
  private:
   int NearestIndex() const;
   int Reward() const;
+  void ShowReward();
+
+  bool stopped_ = false;
 };
 
 }  // namespace Controller

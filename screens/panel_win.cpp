@@ -28,6 +28,14 @@ void PanelWin::OnEnable() {
               {{noTksButton.get(), [this] { OnNoTksButton(); }},
                {watchGetCoinButton.get(), [this] { OnWatchGetCoinButton(); }}},
               tween.get(), fill.get(), audio.get());
+  // The needle stops when the finger lands, not when it lifts: a tap lasts long enough for the
+  // needle to cross a zone, and the reward paid is the one on the button at the press.
+  if (Engine::Button* watch = watchGetCoinButton.get()) {
+    watch->onPress.RemoveAllListeners();
+    watch->onPress.AddListener(*this, [this] {
+      if (Controller::LuckySpinUI* bar = spin.get(); bar && !chosen_) bar->Stop();
+    });
+  }
 }
 
 void PanelWin::CloseChoice() {

@@ -14,6 +14,7 @@ void Selectable::OnPointerDown(const PointerEventData&) {
   held_ = true;
   restScale_ = transform().localScale();
   transform().setLocalScale(restScale_ * pressedScale);
+  OnPress();
 }
 
 void Selectable::OnPointerUp(const PointerEventData& e) {

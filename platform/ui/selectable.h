@@ -1,5 +1,6 @@
 // What buttons and toggles share: the interactable switch, and the click rule (a press
-// and a release both over the widget, with interaction allowed at both moments).
+// and a release both over the widget, with interaction allowed at both moments). The press
+// itself is told apart for controls that act the moment the finger lands.
 #pragma once
 
 #include "platform/input.h"
@@ -25,6 +26,8 @@ class Selectable : public Component, public PointerHandler {
 
  protected:
   virtual void OnClick() = 0;
+  // A press that starts a hold, before any release.
+  virtual void OnPress() {}
   void OnDisable() override;
 
  private:

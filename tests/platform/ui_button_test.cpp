@@ -20,30 +20,34 @@ class UiButtonTest : public UiFixture {
     object = AddWidget("play", nullptr, {0, -400}, {300, 120});
     button = object->AddComponent<Button>();
     button->onClick.AddListener([this] { ++clicks; });
+    button->onPress.AddListener([this] { pressedAtClicks.push_back(clicks); });
   }
   Object* object;
   Button* button;
   int clicks = 0;
+  std::vector<int> pressedAtClicks;  // the click count each press was heard at
 };
 
 struct ClickCase {
   const char* name;
   Vec2 pressAt, releaseAt;
   int clicks;
+  int presses;
 };
 
 class UiClickRuleTest : public UiButtonTest, public testing::WithParamInterface<ClickCase> {};
 
-TEST_P(UiClickRuleTest, ClickNeedsPressAndReleaseOverTheButton) {
+TEST_P(UiClickRuleTest, ClickNeedsPressAndReleaseOverTheButtonAndThePressIsHeardFirst) {
   PressRelease(GetParam().pressAt, GetParam().releaseAt);
   EXPECT_EQ(clicks, GetParam().clicks);
+  EXPECT_EQ(pressedAtClicks, std::vector<int>(GetParam().presses, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, UiClickRuleTest,
-                         testing::Values(ClickCase{"TapOnIt", {0, -400}, {0, -400}, 1},
-                                         ClickCase{"SlideWithinIt", {-140, -450}, {140, -350}, 1},
-                                         ClickCase{"ReleasedOutside", {0, -400}, {0, 0}, 0},
-                                         ClickCase{"PressedOutside", {0, 0}, {0, -400}, 0}),
+                         testing::Values(ClickCase{"TapOnIt", {0, -400}, {0, -400}, 1, 1},
+                                         ClickCase{"SlideWithinIt", {-140, -450}, {140, -350}, 1, 1},
+                                         ClickCase{"ReleasedOutside", {0, -400}, {0, 0}, 0, 1},
+                                         ClickCase{"PressedOutside", {0, 0}, {0, -400}, 0, 0}),
                          [](const auto& info) { return info.param.name; });
 
 struct DisabledCase {
@@ -57,6 +61,7 @@ TEST_P(UiDisabledButtonTest, IgnoresClicksAndLooksDimmed) {
   GetParam().disable(*object, *button);
   Tap({0, -400});
   EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(pressedAtClicks.empty());
   EXPECT_FALSE(button->IsInteractable());
   std::vector<UiElement> elements = CollectUi(world);
   ASSERT_EQ(elements.size(), 1u);

@@ -115,6 +115,148 @@ TEST_F(WinTest, AFailedVideoLeavesTheNeedleStoppedAndTheSameRewardOnOffer) {
   EXPECT_EQ(Win().coinSpin, reward);
 }
 
+// The bar as built: five zones 152 apart, centred at -304, -152, 0, 152 and 304 and paying x2,
+// x3, x4, x3, x2; the needle sweeps -360 to 360 and back, 720 a second, 12 a frame. A player's
+// tap holds the button a few frames, long enough for a moving needle to cross into the next zone.
+class WinSpinTest : public WinTest {
+ protected:
+  Controller::LuckySpinUI& Spin() const { return *Win().spin; }
+  Engine::PositionTween& Sweep() const { return *Spin().tween; }
+  float NeedleX() const { return Spin().pointer->transform().localPosition().x; }
+  std::string Shown() const { return Spin().rewardText->Text(); }
+
+  void CheckLayout() const {
+    const float centres[] = {-304, -152, 0, 152, 304};
+    ASSERT_EQ(Spin().prizePosition.size(), 5u);
+    for (int i = 0; i < 5; ++i) ASSERT_FLOAT_EQ(Spin().prizePosition[i]->transform().localPosition().x, centres[i]);
+    ASSERT_FLOAT_EQ(Sweep().from.x, -360);
+    ASSERT_FLOAT_EQ(Sweep().to.x, 360);
+    ASSERT_FLOAT_EQ(Sweep().duration, 1);
+  }
+  // Leaves the needle drawn at `x` on its way right (or left), still sweeping: it is put one
+  // frame short of there and that frame is run, as the player would see it.
+  void SweepingAt(float x, bool rightwards) {
+    const float perFrame = 1.0f / 60 / Sweep().duration;
+    const float factor = (x - Sweep().from.x) / (Sweep().to.x - Sweep().from.x);
+    if (rightwards)
+      Sweep().PlayForward();
+    else
+      Sweep().PlayReverse();
+    Sweep().SetTweenFactor(rightwards ? factor - perFrame : factor + perFrame);
+    runner.Step();
+    ASSERT_NEAR(NeedleX(), x, 0.01f);
+    ASSERT_TRUE(Sweep().enabled());
+  }
+  // A tap on the watch button held for `holdFrames` frames between its press and its release.
+  void PressWatch(int holdFrames) {
+    Engine::Object& button = Win().watchGetCoinButton->gameObject();
+    Engine::Rect r = button.GetComponent<Engine::Widget>()->ScreenRect();
+    const Engine::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    Engine::PressAtScreen(world, at);
+    runner.Step();
+    for (int i = 1; i < holdFrames; ++i) runner.Step();
+    Engine::ReleaseAtScreen(world, at);
+    runner.Step();
+  }
+};
+
+struct PressCase {
+  float x;          // where the needle is drawn when the button goes down
+  bool rightwards;  // its way
+  int holdFrames;   // how long the finger stays down
+  int paid;         // the zone under the needle then, times 100
+};
+
+class WinSpinPressTest : public WinSpinTest, public testing::WithParamInterface<PressCase> {};
+
+TEST_P(WinSpinPressTest, TheNeedleStopsOnThePressAndTheRewardShownThenIsPaid) {
+  const PressCase& c = GetParam();
+  WinLevel(7);
+  CheckLayout();
+  SweepingAt(c.x, c.rightwards);
+  const std::string expected = "CLAIM +" + std::to_string(c.paid);
+  EXPECT_EQ(Shown(), expected);
+  PressWatch(c.holdFrames);
+  EXPECT_FLOAT_EQ(NeedleX(), c.x);
+  EXPECT_EQ(Shown(), expected);
+  EXPECT_EQ(Win().coinSpin, c.paid);
+  runner.RunFrames(3);
+  EXPECT_EQ(GameData::Coin(), 90 + c.paid);
+  EXPECT_EQ(Shown(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, WinSpinPressTest,
+    testing::Values(PressCase{-300, true, 1, 200},     // mid-zone, a one-frame tap
+                    PressCase{-300, true, 8, 200},     // held long enough to reach x3
+                    PressCase{-170, true, 6, 300},     // into x4 while held
+                    PressCase{-80, true, 1, 300},      // 4 short of the x3/x4 edge
+                    PressCase{-70, true, 1, 400},      // just crossed it: the label follows the needle drawn
+                    PressCase{20, false, 10, 400},     // leftwards, would reach x3
+                    PressCase{160, false, 4, 300},     // leftwards, would reach x4
+                    PressCase{230, true, 2, 200},      // just crossed into the last zone
+                    PressCase{340, false, 10, 200}));  // near the far end, leftwards, would reach x3
+
+TEST_F(WinSpinTest, TapsAtAnyMomentPayWhatTheButtonShowedAtThePress) {
+  StartLevel(7);
+  for (int openFor : {5, 17, 31, 44}) {
+    for (int holdFrames : {1, 4, 7, 11}) {
+      SCOPED_TRACE(testing::Message() << "open " << openFor << " frames, held " << holdFrames);
+      GameData::SetCoin(0);
+      OpenPanel();
+      runner.RunFrames(openFor);
+      const std::string shown = Shown();
+      const float x = NeedleX();
+      const int builds = gameBuilds;
+      PressWatch(holdFrames);
+      EXPECT_FLOAT_EQ(NeedleX(), x);
+      runner.RunFrames(3);
+      EXPECT_EQ("CLAIM +" + std::to_string(GameData::Coin() - 90), shown);
+      ASSERT_TRUE(Reloaded(builds));
+    }
+  }
+}
+
+TEST_F(WinSpinTest, AfterAFailedVideoTheNextPressPaysTheZoneTheNeedleStoppedOn) {
+  WinLevel(7);
+  CheckLayout();
+  SweepingAt(-140, true);  // x3, 64 short of x4
+  ASSERT_EQ(Shown(), "CLAIM +300");
+  VideosFail();
+  PressWatch(6);
+  EXPECT_EQ(GameData::Coin(), 90);
+  runner.RunFor(1.5);
+  EXPECT_FLOAT_EQ(NeedleX(), -140);
+  EXPECT_EQ(Shown(), "CLAIM +300");
+  fakes.adMediation->show.Set(Engine::FakeAnswer::Succeed());
+  const size_t shownVideos = fakes.adMediation->shownPlacements.size();
+  PressWatch(9);
+  EXPECT_EQ(fakes.adMediation->shownPlacements.size(), shownVideos + 1);
+  runner.RunFrames(3);
+  EXPECT_EQ(GameData::Coin(), 90 + 300);
+  EXPECT_FLOAT_EQ(NeedleX(), -140);
+}
+
+TEST_F(WinSpinTest, APressThatSlidesOffTheButtonStillStopsTheNeedleAndPaysNothing) {
+  WinLevel(7);
+  CheckLayout();
+  SweepingAt(-300, true);
+  Engine::Rect r = Win().watchGetCoinButton->GetComponent<Engine::Widget>()->ScreenRect();
+  const Engine::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  Engine::PressAtScreen(world, at);
+  runner.Step();
+  Engine::ReleaseAtScreen(world, at + Engine::Vec2{0, r.h * 2});
+  runner.Step();
+  runner.RunFor(1);
+  EXPECT_FLOAT_EQ(NeedleX(), -300);
+  EXPECT_EQ(Shown(), "CLAIM +200");
+  EXPECT_EQ(GameData::Coin(), 90);
+  EXPECT_TRUE(fakes.adMediation->shownPlacements.empty());
+  PressWatch(3);
+  runner.RunFrames(3);
+  EXPECT_EQ(GameData::Coin(), 90 + 200);
+}
+
 TEST_F(WinTest, ANewWorkerWhoseTutorialIsUnfinishedSendsTheNextHomeVisitToTheMine) {
   StartLevel(7);
   ui->levelWorker = true;
