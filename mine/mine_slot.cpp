@@ -189,16 +189,34 @@ void MineSlot::AutoFill() {
   _autoFillCache = StartRoutine(Fill(kMaxWorkers - WorkerCount()));
 }
 
+// Each step takes whichever pool worker is shown at that moment. One the finger holds is the
+// player's to place: the step waits for the release and then goes on with what the pool and
+// this slot hold by then, so a worker the player dropped here counts towards the three.
 Engine::Routine MineSlot::Fill(int count) {
-  for (int i = 0; i < count && GameData::Worker() > 0; ++i) {
+  for (int i = 0; i < count && GameData::Worker() > 0 && WorkersHere() < kMaxWorkers;) {
     Panel::PanelMine* panel = Mine();
     MineItem* next = panel ? panel->worker.get() : nullptr;
-    // The finger has the pool worker: it is the player's to place.
-    if (!next || next->dragItem) co_return;
+    if (!next) co_return;
+    if (next->dragItem) {
+      co_await Engine::NextFrame{};
+      continue;
+    }
     next->gameObject().SetParent(&gameObject());
     panel->UpdateContainer(this, next);
+    ++i;
     co_await *_autoFillTime;
   }
+}
+
+int MineSlot::WorkersHere() const {
+  // A worker of this slot being dragged still stands under it and comes back here unless the
+  // player drops it elsewhere, so it keeps its place.
+  int here = _restoring;
+  for (Engine::Object* child : gameObject().children()) {
+    const MineItem* item = child->GetComponent<MineItem>();
+    if (item && !child->destroying() && item->kind == MineItem::MineItemKind::Worker) ++here;
+  }
+  return here;
 }
 
 void MineSlot::OnUnlockButton() {

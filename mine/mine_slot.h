@@ -94,6 +94,8 @@ class MineSlot : public Engine::Component {
   void OnVideo(bool watched);
   Engine::Routine RestoreWorkers(int count);
   Engine::Routine Fill(int count);
+  // Workers standing in the slot, held ones included, and those still to be restored.
+  int WorkersHere() const;
 
   int _restoring = 0;  // workers of the running restore not created yet
 };

@@ -128,6 +128,60 @@ TEST_F(MineSlotTest, AutoFillSpreadsFiveWorkersOverTwoEmptySlotsEveryHalfSecond)
   EXPECT_EQ(Mine().workerCountText->text, "0");
 }
 
+// The finger takes the pool worker while the slots are filling and keeps it for a second and a
+// half, several fill steps, before letting go somewhere.
+struct HeldCase {
+  const char* name;
+  int pool;         // workers in the pool before opening
+  bool secondSlot;  // slot 2 unlocked and empty too
+  int dropOn;       // 0: let go over nothing (back to the pool), else the slot's id
+  int slot1, slot2, left;
+};
+
+class MineHeldFillTest : public MineSlotTest, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(MineHeldFillTest, AHeldPoolWorkerPausesTheFillWhichGoesOnAfterTheRelease) {
+  const HeldCase& c = GetParam();
+  TutorialsDone();
+  GameData::SetWorker(c.pool);
+  GameData::SetPrincess(0);
+  if (c.secondSlot) SaveSlot(2, true);
+  Boot();
+  Open();
+  MineItem* held = Mine().worker.get();
+  ASSERT_NE(held, nullptr);
+  const Engine::Vec2 from = Centre(held->gameObject());
+  Engine::PressAtScreen(world, from);
+  runner.Step();
+  for (int i = 1; i <= 90; ++i) {  // 1.5 s of small moves
+    Engine::MoveToScreen(world, from + Engine::Vec2{20.0f + i % 7, 30});
+    runner.Step();
+  }
+  ASSERT_TRUE(held->dragItem);
+  EXPECT_EQ(held->gameObject().parent(), Mine().workerTr.get());  // the fill left it to the finger
+  const Engine::Vec2 to = c.dropOn == 0 ? PanelPoint({0, 840}) : Centre(Slot(c.dropOn).gameObject());
+  Engine::MoveToScreen(world, to);
+  runner.Step();
+  Engine::ReleaseAtScreen(world, to);
+  runner.Step();
+  RunTo(opened, 5);
+  EXPECT_EQ(Workers(Slot(1)), c.slot1);
+  EXPECT_EQ(WorkerObjects(Slot(1)), c.slot1);
+  EXPECT_EQ(Workers(Slot(2)), c.slot2);
+  EXPECT_EQ(WorkerObjects(Slot(2)), c.slot2);
+  EXPECT_EQ(GameData::Worker(), c.left);
+  EXPECT_EQ(Mine().workerCountText->text, std::to_string(c.left));
+  EXPECT_EQ(Mine().worker.get() != nullptr, c.left > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, MineHeldFillTest,
+    testing::Values(HeldCase{"BackToThePool", 3, false, 0, 3, 0, 0},        // the fill takes it after all
+                    HeldCase{"IntoTheFillingSlot", 3, false, 1, 3, 0, 0},   // one by hand, the rest by the fill
+                    HeldCase{"IntoAFullSlotsWorth", 5, false, 1, 3, 0, 2},  // never a fourth worker
+                    HeldCase{"IntoTheOtherSlot", 5, true, 2, 2, 3, 0}),     // both fills go on to the last one
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(MineSlotTest, ARestoreShowsSavedWorkersOneEveryHalfSecondAndAutoFillLeavesAFullSlot) {
   TutorialsDone();
   GameData::SetWorker(4);
