@@ -31,6 +31,8 @@ GameSession::GameSession(SessionOptions options)
   w.app().version = SPIRELEAP_VERSION;
   w.app().contentPath = ContentDir();
   w.app().dataPath = options_.dataDir.empty() ? Engine::DefaultDataPath() : options_.dataDir;
+  // A run told to use another data folder keeps its cache there too and touches nothing else.
+  w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
   w.random().Seed(options_.seed);
   Engine::OpenGameStores(w);
   levelsPath_ = options_.levelsFile.empty() ? w.app().contentPath + "/Data/LevelData.json" : options_.levelsFile;

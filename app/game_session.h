@@ -14,7 +14,7 @@
 namespace App {
 
 struct SessionOptions {
-  std::string dataDir;           // empty: the user's data folder
+  std::string dataDir;           // empty: the user's data and cache folders
   std::string levelsFile;        // empty: the shipped Data/LevelData.json
   std::string remoteConfigFile;  // empty: the shipped Data/RemoteConfig.json
   uint64_t seed = 20261223;

@@ -956,19 +956,16 @@ std::vector<Controller::SoundManager::SoundSource> SoundSources() {
   return sources;
 }
 
-// A track is rendered once and kept, as a recording would sit on disk: loading the clip's data
-// again (every scene change reloads the music) then only copies it.
+// A track streams: an output that is heard renders it once into a file of its own and plays
+// it from there, so its samples are never kept in memory and a silent run never makes them.
 std::shared_ptr<Engine::AudioClip> MakeTrack(const std::string& name, double length, Recipe recipe) {
-  auto rendered = std::make_shared<std::vector<int16_t>>();
-  auto generator = [recipe = std::move(recipe), rendered](int frames, int channels, int) {
-    if (rendered->empty()) {
-      Mix mix(frames);
-      recipe(mix);
-      *rendered = mix.ToPcm(kMusicPeak, channels);
-    }
-    return *rendered;
+  auto generator = [recipe = std::move(recipe)](int frames, int channels, int) {
+    Mix mix(frames);
+    recipe(mix);
+    return mix.ToPcm(kMusicPeak, channels);
   };
-  return std::make_shared<Engine::AudioClip>(name, static_cast<float>(length), 1, std::move(generator));
+  return std::make_shared<Engine::AudioClip>(name, static_cast<float>(length), 1, std::move(generator),
+                                             Engine::AudioClipLoadType::Streaming);
 }
 
 std::shared_ptr<Engine::AudioClip> HomeMusic() { return MakeTrack("Home", kBars * kStepsPerBar * kHomeStep, HomeTrack); }

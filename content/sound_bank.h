@@ -1,6 +1,6 @@
-// The game's sounds, synthesised at start-up since the game ships no recordings: one short
-// effect per sound identifier, the calm home track and the upbeat play track, and the
-// sound manager's set-up that uses them.
+// The game's sounds, synthesised since the game ships no recordings (and only when an output
+// that is heard asks for them): one short effect per sound identifier, the calm home track
+// and the upbeat play track, and the sound manager's set-up that uses them.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace Content {
 // One entry per identifier except None. Clip lengths are known at once; samples are only
 // made when a clip's audio data is loaded.
 std::vector<Controller::SoundManager::SoundSource> SoundSources();
-// Seamless loops of whole bars.
+// Seamless loops of whole bars, streamed (see AudioClipLoadType).
 std::shared_ptr<Engine::AudioClip> HomeMusic();
 std::shared_ptr<Engine::AudioClip> GamePlayMusic();
 // A pool item: an object with its own audio source.

@@ -46,7 +46,8 @@ void SoundManager::PlayOneShot(std::shared_ptr<Engine::AudioClip> clip, bool ign
 
 void SoundManager::CheckMusic(const std::shared_ptr<Engine::AudioClip>& clip) {
   if (!clip) return;
-  // A change to the same track unloads and reloads it too (the sound bank keeps a rendered copy).
+  // A change to the same track unloads and reloads it too; that is cheap, since loading only
+  // marks the data as wanted and a heard output keeps its rendered track on disk.
   if (currentClip) currentClip->UnloadAudioData();
   currentClip = clip;
   currentClip->LoadAudioData();

@@ -11,6 +11,7 @@ struct AppInfo {
   std::string identifier = "com.spireleap.game";  // the package name
   std::string version = "0.0.0";
   std::string dataPath;          // the user's data folder for this app
+  std::string cachePath;         // where things made once and kept between runs go; empty: nowhere
   std::string contentPath = ".";  // where shipped files (Data/...) are read from
   std::string platform = "Linux";
   Reachability reachability = Reachability::ViaLocalArea;
@@ -19,5 +20,12 @@ struct AppInfo {
 
 // The data folder used when none is given: $XDG_DATA_HOME/spireleap, else ~/.local/share/spireleap.
 std::string DefaultDataPath();
+// The cache folder that goes with the default data folder: $XDG_CACHE_HOME/spireleap, else
+// ~/.cache/spireleap.
+std::string DefaultCachePath();
+
+// The running program's GNU build id in hex (changes with every build of its code), or
+// empty when it has none. What the program makes from its own code is cached under it.
+std::string ProgramBuildId();
 
 }  // namespace Engine

@@ -14,12 +14,14 @@ constexpr double kTimeEpsilon = 1e-6;
 
 // ---- AudioClip ----
 
-AudioClip::AudioClip(std::string name, float lengthSeconds, int channels, Generator generator)
+AudioClip::AudioClip(std::string name, float lengthSeconds, int channels, Generator generator,
+                     AudioClipLoadType loadType)
     : name_(std::move(name)),
       length_(std::max(0.0f, lengthSeconds)),
       channels_(channels),
       frames_(static_cast<int>(std::lround(static_cast<double>(length_) * kSampleRate))),
-      generator_(std::move(generator)) {}
+      generator_(std::move(generator)),
+      loadType_(loadType) {}
 
 bool AudioClip::LoadAudioData() {
   if (state_ == AudioDataLoadState::Loaded) return true;
@@ -28,16 +30,6 @@ bool AudioClip::LoadAudioData() {
     state_ = AudioDataLoadState::Failed;
     return false;
   }
-  size_t expected = static_cast<size_t>(frames_) * channels_;
-  std::vector<int16_t> samples =
-      generator_ ? generator_(frames_, channels_, kSampleRate) : std::vector<int16_t>(expected, 0);
-  if (samples.size() != expected) {
-    Log::Error("Audio clip " + name_ + " generated " + std::to_string(samples.size()) + " samples instead of " +
-               std::to_string(expected));
-    state_ = AudioDataLoadState::Failed;
-    return false;
-  }
-  data_ = std::make_shared<const std::vector<int16_t>>(std::move(samples));
   state_ = AudioDataLoadState::Loaded;
   return true;
 }
@@ -45,6 +37,37 @@ bool AudioClip::LoadAudioData() {
 void AudioClip::UnloadAudioData() {
   data_.reset();
   state_ = AudioDataLoadState::Unloaded;
+}
+
+bool AudioClip::Render(std::vector<int16_t>& out, std::string& error) const {
+  if (channels_ != 1 && channels_ != 2) {
+    error = "Audio clip " + name_ + " has " + std::to_string(channels_) + " channels; only 1 or 2 can play";
+    return false;
+  }
+  size_t expected = static_cast<size_t>(frames_) * channels_;
+  out = generator_ ? generator_(frames_, channels_, kSampleRate) : std::vector<int16_t>(expected, 0);
+  if (out.size() != expected) {
+    error = "Audio clip " + name_ + " generated " + std::to_string(out.size()) + " samples instead of " +
+            std::to_string(expected);
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<const std::vector<int16_t>> AudioClip::data() const {
+  if (state_ != AudioDataLoadState::Loaded) return nullptr;
+  if (!data_) {
+    std::vector<int16_t> samples;
+    std::string error;
+    if (!Render(samples, error)) {
+      Log::Error(error);
+      state_ = AudioDataLoadState::Failed;
+      return nullptr;
+    }
+    data_ = std::make_shared<const std::vector<int16_t>>(std::move(samples));
+  }
+  return data_;
 }
 
 // ---- SilentAudioOutput ----
@@ -92,13 +115,14 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 }
 
 void AudioSource::StartVoice(const std::shared_ptr<AudioClip>& c, bool main, float volumeScale) {
+  // Only marks the data as wanted; an output that is heard makes the samples.
   if (!c->LoadAudioData()) return;
   if (!system_) {
     system_ = &world().GetSystem<AudioSystem>();
     system_->Register(this);
   }
   Voice v{system_->NextVoiceId(), c, 0.0, world().time().frameCount, main, volumeScale, false};
-  system_->output().Start({v.id, c, c->data(), main && loop, volume_ * volumeScale});
+  system_->output().Start({v.id, c, main && loop, volume_ * volumeScale});
   voices_.push_back(std::move(v));
 }
 
@@ -155,6 +179,7 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
 }
 
 void AudioSystem::Tick(World& world) {
+  output_->Tick();
   std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
   float dt = world.time().deltaTime;
   long frame = world.time().frameCount;

@@ -17,31 +17,48 @@ namespace Engine {
 
 enum class AudioDataLoadState { Unloaded, Loaded, Failed };
 
+// How a clip is heard: short sounds are made whole and kept while loaded; long ones (music)
+// are streamed by an output that can, so their samples never sit in memory.
+enum class AudioClipLoadType { DecompressOnLoad, Streaming };
+
 // A named sound of a known length whose samples (16-bit PCM at 44.1 kHz, mono or stereo,
-// interleaved) exist only while its data is loaded. The samples come from a generator, so
-// clips can be synthesised; a clip without one is silence of its length.
+// interleaved) come from a generator, so clips can be synthesised; a clip without one is
+// silence of its length. Loading the data only says it is wanted: the samples are made when
+// an output that is heard first asks for them, so a silent run never makes any.
 class AudioClip {
  public:
   static constexpr int kSampleRate = 44100;
   // Returns frames * channels interleaved samples.
   using Generator = std::function<std::vector<int16_t>(int frames, int channels, int sampleRate)>;
 
-  AudioClip(std::string name, float lengthSeconds, int channels = 1, Generator generator = {});
+  AudioClip(std::string name, float lengthSeconds, int channels = 1, Generator generator = {},
+            AudioClipLoadType loadType = AudioClipLoadType::DecompressOnLoad);
 
   const std::string& name() const { return name_; }
   float length() const { return length_; }  // seconds, known whether loaded or not
   int channels() const { return channels_; }
   int frequency() const { return kSampleRate; }
   int frames() const { return frames_; }  // sample frames in the clip
+  AudioClipLoadType loadType() const { return loadType_; }
 
-  // Makes the samples; true when they are loaded afterwards. A generator that gives the
-  // wrong number of samples, or a clip with other than one or two channels, fails.
+  // Marks the data as wanted; true when it is. Only a clip with other than one or two
+  // channels fails here; a generator that gives the wrong number of samples fails when
+  // the samples are first asked for.
   bool LoadAudioData();
+  // Drops the samples made so far.
   void UnloadAudioData();
   AudioDataLoadState loadState() const { return state_; }
-  // The samples while loaded, else none. A backend keeps its own reference while it plays,
-  // so an unload during playback never pulls the data from under it.
-  std::shared_ptr<const std::vector<int16_t>> data() const { return data_; }
+  // The samples while loaded, made on the first call and kept until unloaded; none while
+  // unloaded or when the generator failed (then the clip reads as Failed). A backend keeps
+  // its own reference while it plays, so an unload during playback never pulls the data
+  // from under it. Main thread only.
+  std::shared_ptr<const std::vector<int16_t>> data() const;
+  // Whether data() has made the samples (and they are still kept).
+  bool hasSamples() const { return data_ != nullptr; }
+  // The samples made afresh and not kept, for an output that streams the clip from a file
+  // of its own. Safe on any thread while the generator is; false with `error` when the
+  // generator gives the wrong number of samples or the channel count cannot play.
+  bool Render(std::vector<int16_t>& out, std::string& error) const;
 
  private:
   std::string name_;
@@ -49,17 +66,18 @@ class AudioClip {
   int channels_;
   int frames_;
   Generator generator_;
-  AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
-  std::shared_ptr<const std::vector<int16_t>> data_;
+  AudioClipLoadType loadType_;
+  mutable AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
+  mutable std::shared_ptr<const std::vector<int16_t>> data_;
 };
 
 using VoiceId = uint64_t;
 
-// One sound being played: a clip from its start, at a volume, looping or not.
+// One sound being played: a clip from its start, at a volume, looping or not. The output
+// asks the clip for samples only if it makes the sound heard.
 struct VoiceStart {
   VoiceId id = 0;
   std::shared_ptr<const AudioClip> clip;
-  std::shared_ptr<const std::vector<int16_t>> samples;
   bool loop = false;
   float volume = 1;
 };
@@ -73,9 +91,12 @@ class AudioOutput {
   virtual void Stop(VoiceId id) = 0;
   virtual void SetPaused(VoiceId id, bool paused) = 0;
   virtual void SetVolume(VoiceId id, float volume) = 0;
+  // Once a frame, before the sources move on: picks up work finished in the background.
+  virtual void Tick() {}
 };
 
-// The output of headless runs: nothing is heard, but it knows which voices would be.
+// The output of headless runs: nothing is heard and no sample is ever made, but it knows
+// which voices would be.
 class SilentAudioOutput : public AudioOutput {
  public:
   void Start(const VoiceStart& voice) override;

@@ -1,8 +1,16 @@
-// The audio model heard through SDL2_mixer: every voice is a chunk over its own copy of
-// the clip's samples, played on a mixer channel of its own.
+// The audio model heard through SDL2_mixer, mixed in mono: every sound of the game is mono,
+// and SDL spreads the mix over the device's channels. An effect's samples are made once and
+// every voice of it plays one chunk over them. A streamed clip (music) is rendered once, in
+// the background, into a WAV file in the cache folder and streamed from there by the mixer's
+// music player; later runs find the file and make nothing.
 #pragma once
 
+#include <future>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,11 +21,12 @@ namespace Engine {
 
 class SdlAudioOutput : public AudioOutput {
  public:
-  static constexpr int kChannels = 64;  // voices heard at once
+  static constexpr int kChannels = 64;  // effects heard at once, besides the music
 
   // The device's output, or the silent one (with one info line) when no device can be
-  // opened: a machine without sound still plays the game.
-  static std::unique_ptr<AudioOutput> OpenOrSilent();
+  // opened: a machine without sound still plays the game. Rendered tracks are kept in
+  // `trackFolder` (made when first needed); without one they live in memory for the run.
+  static std::unique_ptr<AudioOutput> OpenOrSilent(const std::string& trackFolder = {});
 
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
@@ -27,23 +36,78 @@ class SdlAudioOutput : public AudioOutput {
   void Stop(VoiceId id) override;
   void SetPaused(VoiceId id, bool paused) override;
   void SetVolume(VoiceId id, float volume) override;
+  // Starts a track whose render has finished.
+  void Tick() override;
 
-  // The voice is on a channel and the mixer still plays it.
+  // The voice is heard now: an effect the mixer still plays, or the music stream.
   bool IsPlaying(VoiceId id) const;
-  size_t voiceCount() const { return voices_.size(); }
+  // The voice is the music, waiting for its track to be rendered.
+  bool IsWaitingForTrack(VoiceId id) const;
+  size_t voiceCount() const { return voices_.size() + (music_ ? 1 : 0); }
+  // Effects whose samples are kept for the mixer.
+  size_t soundCount() const { return sounds_.size(); }
+  // Tracks rendered (or being rendered) by this output.
+  size_t renderCount() const { return renders_.size(); }
+  // Waits for every render in progress, then starts the music if it was waiting (tests).
+  void FinishRenders();
+  // Where a streamed clip's track is kept; empty without a track folder.
+  std::string TrackPath(const AudioClip& clip) const;
 
  private:
-  SdlAudioOutput() = default;
-  struct Voice {
-    std::vector<Sint16> samples;  // the device's stereo frames; the chunk points into them
+  explicit SdlAudioOutput(std::string trackFolder) : trackFolder_(std::move(trackFolder)) {}
+
+  // An effect's samples as the mixer plays them, shared by all its voices.
+  struct Sound {
+    std::weak_ptr<const AudioClip> clip;
+    std::shared_ptr<const std::vector<int16_t>> from;  // the clip's samples
+    std::vector<int16_t> mono;                          // a mono mixdown of a stereo clip
     ChunkPtr chunk;
+  };
+  struct Voice {
+    std::shared_ptr<Sound> sound;
     int channel = -1;
   };
-  // Frees voices the mixer has finished with that the model has not stopped yet.
-  void Reap();
-  bool OnChannel(const Voice& v) const;
+  // A rendered track: written to `path`, or held in `wav` when it could not be.
+  struct Track {
+    std::string error;
+    std::string path;
+    std::shared_ptr<const std::vector<uint8_t>> wav;
+    std::string note;  // why it is not in the cache folder
+  };
+  struct Music {
+    VoiceId id = 0;
+    std::shared_ptr<const AudioClip> clip;
+    std::string key;
+    bool loop = false;
+    float volume = 1;
+    bool paused = false;
+    bool failed = false;
+    MusicPtr stream;
+    std::shared_ptr<const std::vector<uint8_t>> wav;  // what an in-memory stream reads
+  };
 
+  void StartEffect(const VoiceStart& start);
+  void StartMusic(const VoiceStart& start);
+  std::shared_ptr<Sound> SoundOf(const std::shared_ptr<const AudioClip>& clip);
+  // Plays the music from a finished render or a file found in the folder; false while
+  // there is neither yet.
+  bool PlayTrack(Music& music);
+  bool PlayStream(Music& music, MusicPtr stream);
+  void BeginRender(const std::shared_ptr<const AudioClip>& clip, const std::string& key);
+  static Track RenderTrack(const std::shared_ptr<const AudioClip>& clip, const std::string& folder,
+                           const std::string& fileName);
+  // Frees voices the mixer has finished with and effects no clip holds any more.
+  void Reap();
+  bool OnChannel(VoiceId id, const Voice& v) const;
+
+  std::string trackFolder_;
   std::unordered_map<VoiceId, Voice> voices_;
+  std::vector<VoiceId> channelVoice_ = std::vector<VoiceId>(kChannels, 0);  // last voice given each channel
+  std::unordered_map<const AudioClip*, std::shared_ptr<Sound>> sounds_;
+  std::optional<Music> music_;
+  std::map<std::string, std::shared_future<Track>> renders_;  // by track file name
+  std::set<std::string> remade_;  // tracks found damaged and made again this run
+  std::set<std::string> reported_;
 };
 
 }  // namespace Engine

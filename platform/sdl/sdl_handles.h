@@ -18,6 +18,7 @@ struct SdlDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
   void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+  void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
@@ -26,6 +27,7 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
+using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter>;
 
 // SDL could not give what the backend needs (no display, no renderer).
 class SdlError : public std::runtime_error {

@@ -37,7 +37,8 @@ Affine2 WorldToTarget(const Camera& cam, int screenWidth, int screenHeight, cons
 SdlRunner::SdlRunner(World& world, const SdlOptions& options)
     : world_(world), backend_(options), canvas_(backend_.renderer(), backend_.text()) {
   ApplyLayout();
-  world_.GetSystem<AudioSystem>().SetOutput(SdlAudioOutput::OpenOrSilent());
+  const std::string& cache = world_.app().cachePath;
+  world_.GetSystem<AudioSystem>().SetOutput(SdlAudioOutput::OpenOrSilent(cache.empty() ? cache : cache + "/tracks"));
 }
 
 SdlRunner::~SdlRunner() { world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>()); }

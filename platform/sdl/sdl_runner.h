@@ -30,7 +30,8 @@ struct SdlRunOptions {
 class SdlRunner {
  public:
   // Opens the window (throws SdlError without a display), sizes the world's screen to the
-  // game area, and gives the world's audio the device (or silence when there is none).
+  // game area, and gives the world's audio the device (or silence when there is none), with
+  // its rendered tracks kept in the world's cache folder.
   explicit SdlRunner(World& world, const SdlOptions& options = {});
   // The world's audio goes back to silence before SDL shuts down.
   ~SdlRunner();

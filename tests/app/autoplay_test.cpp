@@ -9,6 +9,7 @@
 #include "app/simulator.h"
 #include "core/level_model.h"
 #include "core/level_solver.h"
+#include "feedback/sound_manager.h"
 #include "support/level_fixture.h"
 #include "support/temp_dir.h"
 
@@ -44,6 +45,18 @@ TEST(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
     EXPECT_EQ(state, "won") << "level " << n << " with " << Rules::FormatMoves(solution.moves);
     EXPECT_EQ(sim.HeroPower(), solution.finalPower) << "level " << n;
   }
+  // Nothing is heard headless, so although the sounds played, none was ever made.
+  Controller::SoundManager* sound = Controller::SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  int played = 0;
+  for (const auto& entry : sound->soundSources) {
+    played += entry.audioClip->loadState() == Engine::AudioDataLoadState::Loaded;
+    EXPECT_FALSE(entry.audioClip->hasSamples()) << entry.audioClip->name();
+  }
+  EXPECT_GT(played, 10);
+  EXPECT_EQ(sound->currentClip, sound->gamePlayClip);
+  EXPECT_FALSE(sound->homeClip->hasSamples());
+  EXPECT_FALSE(sound->gamePlayClip->hasSamples());
 }
 
 // A random small level: enemies (some archers), items and weapons on towers 1 and 2.

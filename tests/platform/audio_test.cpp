@@ -116,19 +116,45 @@ TEST_F(AudioTest, ClipDataLoadsAndUnloads) {
   EXPECT_FLOAT_EQ(clip.length(), 0.5f);
 }
 
-TEST_F(AudioTest, ABadGeneratorOrChannelCountFailsToLoad) {
+TEST_F(AudioTest, ABadChannelCountFailsToLoadAndABadGeneratorWhenItsSamplesAreMade) {
   LogCapture log;
-  AudioClip shortData("bad", 0.1f, 1, [](int, int, int) { return std::vector<int16_t>(3); });
-  EXPECT_FALSE(shortData.LoadAudioData());
-  EXPECT_EQ(shortData.loadState(), AudioDataLoadState::Failed);
   AudioClip surround("surround", 0.1f, 6);
   EXPECT_FALSE(surround.LoadAudioData());
   EXPECT_EQ(surround.loadState(), AudioDataLoadState::Failed);
-  AudioSource* s = Source();
-  s->PlayOneShot(std::make_shared<AudioClip>("bad", 0.1f, 1, [](int, int, int) { return std::vector<int16_t>(); }));
-  EXPECT_FALSE(s->isPlaying());
+  AudioClip shortData("bad", 0.1f, 1, [](int, int, int) { return std::vector<int16_t>(3); });
+  EXPECT_TRUE(shortData.LoadAudioData());
+  EXPECT_EQ(shortData.data(), nullptr);
+  EXPECT_EQ(shortData.loadState(), AudioDataLoadState::Failed);
   EXPECT_TRUE(log.Contains("generated 3 samples instead of 4410"));
-  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  std::vector<int16_t> samples;
+  std::string error;
+  EXPECT_FALSE(shortData.Render(samples, error));
+  EXPECT_EQ(error, "Audio clip bad generated 3 samples instead of 4410");
+  EXPECT_TRUE(samples.empty());
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+// Headless, nothing is heard, so no sample is ever made; every voice still lasts exactly its
+// clip's length, since the game's timing hangs on it.
+TEST_F(AudioTest, TheSilentOutputNeverMakesASample) {
+  int made = 0;
+  AudioClip::Generator counted = [&made](int frames, int channels, int) {
+    ++made;
+    return std::vector<int16_t>(static_cast<size_t>(frames) * channels);
+  };
+  auto effect = std::make_shared<AudioClip>("blow", 0.25f, 1, counted);
+  auto track = std::make_shared<AudioClip>("music", 0.5f, 1, counted, AudioClipLoadType::Streaming);
+  AudioSource* s = Source();
+  s->clip = track;
+  s->Play();
+  s->PlayOneShot(effect);
+  EXPECT_EQ(Output().activeCount(), 2u);
+  Frames(15);
+  EXPECT_EQ(Output().activeCount(), 1u);
+  Frames(15);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(effect->loadState(), AudioDataLoadState::Loaded);
+  EXPECT_EQ(made, 0);
 }
 
 TEST_F(AudioTest, PlayingAnUnloadedClipLoadsIt) {

@@ -120,7 +120,8 @@ TEST_F(PlayBinary, AnUnwritableScreenshotPathFailsTheRun) {
 }
 
 // What the sound device is handed while the boot bar fills: SDL's "disk" driver keeps it in a
-// file (44.1 kHz, 16-bit stereo). The menu music must be there, loud enough and not clipping.
+// file (44.1 kHz, 16-bit mono, as the mixer is opened). The menu music must be there, loud
+// enough and not clipping, although this first run has to render it before it can stream it.
 TEST_F(PlayBinary, TheBootPlaysItsMusic) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display (set DISPLAY or install xvfb-run)";
   const fs::path sound = dir_ / "sound.raw";
@@ -132,10 +133,10 @@ TEST_F(PlayBinary, TheBootPlaysItsMusic) {
   std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  ASSERT_GT(samples.size(), 44100u * 2) << "less than a second of sound was written";
+  ASSERT_GT(samples.size(), 44100u) << "less than a second of sound was written";
 
   // The loudest quarter second, and how many samples sit at full scale.
-  const size_t window = 44100 / 2;  // a quarter second of both channels
+  const size_t window = 44100 / 4;  // a quarter second
   double loudest = 0;
   for (size_t from = 0; from + window <= samples.size(); from += window) {
     double sum = 0;
