@@ -54,6 +54,7 @@ const std::string& TrackEntry::animationName() const {
   static const std::string kEmpty = "<empty>";
   static const std::string kNone;
   if (animation_) return animation_->name;
+  if (!missingName_.empty()) return missingName_;
   return empty_ ? kEmpty : kNone;
 }
 
@@ -93,11 +94,15 @@ TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view name, boo
     return std::make_shared<TrackEntry>();
   }
   const Animation* animation = data_->FindAnimation(name);
-  if (!animation) {
-    Log::Warning("Animation \"" + std::string(name) + "\" not found in skeleton \"" + data_->name() + "\"");
-    return std::make_shared<TrackEntry>();
-  }
   TrackEntryPtr e = NewEntry(track);
+  if (!animation) {
+    // A chain of steps waits on this entry's completion: an animation the rig lacks plays
+    // as one that takes no time, so the chain goes on instead of waiting for ever.
+    Log::Warning("Animation \"" + std::string(name) + "\" not found in skeleton \"" + data_->name() + "\"");
+    e->missingName_ = name.empty() ? std::string("<unnamed>") : std::string(name);
+    Install(track, e);
+    return e;
+  }
   e->animation_ = animation;
   e->loop = loop;
   Install(track, e);
@@ -206,6 +211,13 @@ void AnimationState::Update(float dt) {
 void AnimationState::AdvanceEntry(int track, const TrackEntryPtr& e, double step) {
   const double to = e->trackTime_ + step;
   e->trackTime_ = to;
+  if (e->isMissing()) {
+    if (!e->ended_) {
+      e->ended_ = true;
+      Complete(e);
+    }
+    return;
+  }
   if (e->empty_) {
     if (!e->ended_ && to + kTimeEpsilon >= e->mixDuration) {
       e->ended_ = true;

@@ -39,12 +39,16 @@ class TrackEntry {
  public:
   using Callback = std::function<void(TrackEntry&)>;
 
-  // The animation played; none for the empty animation and for a "none" entry.
+  // The animation played; none for the empty animation, a "none" entry and a name the
+  // skeleton does not have.
   const Animation* animation() const { return animation_; }
   const std::string& animationName() const;
   int trackIndex() const { return track_; }
   bool isEmptyAnimation() const { return empty_; }
   bool isNone() const { return track_ < 0; }
+  // Asked for by a name the skeleton does not have: it completes at the next update, once,
+  // so that whatever waits on it goes on.
+  bool isMissing() const { return !missingName_.empty(); }
   // Still the current entry of its track (it can still report).
   bool isCurrent() const { return current_; }
 
@@ -63,6 +67,7 @@ class TrackEntry {
   const Animation* animation_ = nullptr;
   int track_ = -1;
   bool empty_ = false;
+  std::string missingName_;
   bool current_ = false;
   bool started_ = false;
   bool ended_ = false;  // a non-looping entry has reached its end

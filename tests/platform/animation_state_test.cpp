@@ -164,20 +164,29 @@ TEST_F(AnimationTest, AnEmptyAnimationFadesThePoseOutThenCompletes) {
   EXPECT_EQ(completions, 1);
 }
 
-TEST_F(AnimationTest, AnUnknownAnimationIsLoggedAndLeavesTheTrackAsItWas) {
-  LogCapture log;
-  TrackEntryPtr swing = Play("swing", true);
-  TrackEntryPtr none = anim->state().SetAnimation(0, "fly", false);
-  ASSERT_NE(none, nullptr);
-  EXPECT_TRUE(none->isNone());
-  EXPECT_TRUE(log.Contains("Animation \"fly\" not found in skeleton \"walker\""));
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  bool reported = false;
-  none->onComplete = [&](TrackEntry&) { reported = true; };
-  Frames(120);
-  EXPECT_FALSE(reported);
-  EXPECT_EQ(anim->state().GetCurrent(0), swing);
-  EXPECT_EQ(swing->completedPasses(), 2);
+// Whatever waits on an animation the rig lacks must not wait for ever: the name is logged and
+// the entry completes at the next update, once, in place of what the track played.
+TEST_F(AnimationTest, AnUnknownAnimationIsLoggedAndCompletesAtOnce) {
+  for (bool loop : {false, true}) {
+    LogCapture log;
+    TrackEntryPtr swing = Play("swing", true);
+    Frames(3);
+    const int swingPasses = swing->completedPasses();
+    TrackEntryPtr missing = anim->state().SetAnimation(0, "fly", loop);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->isMissing());
+    EXPECT_EQ(missing->animationName(), "fly");
+    EXPECT_TRUE(log.Contains("Animation \"fly\" not found in skeleton \"walker\""));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    int completions = 0;
+    missing->onComplete = [&](TrackEntry&) { ++completions; };
+    Frames(1);
+    EXPECT_EQ(completions, 1) << "loop " << loop;
+    Frames(120);
+    EXPECT_EQ(completions, 1) << "loop " << loop;
+    EXPECT_EQ(anim->state().GetCurrent(0), missing);
+    EXPECT_EQ(swing->completedPasses(), swingPasses);
+  }
 }
 
 TEST_F(AnimationTest, ReplacingTheSkeletonDataDropsListenersAndEntries) {
