@@ -32,10 +32,12 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
   if (!LoadLevelFile(file, data)) return 1;
 
   std::vector<Data::LevelProblem> problems = data.Validate(Tools::ShippedLimits());
-  std::set<int> faulty;
+  std::set<int> faulty, doubtful;
+  // A doubt (a likely typo the game still plays) fails the check but leaves the level to be
+  // solved as the game would play it.
   for (const Data::LevelProblem& p : problems) {
     std::fprintf(stderr, "spireleap: %s: %s\n", file.c_str(), p.ToString().c_str());
-    if (p.level > 0) faulty.insert(p.level);
+    if (p.level > 0) (p.blocksPlay ? faulty : doubtful).insert(p.level);
   }
 
   int winnable = 0, lost = 0, withLosingDrop = 0, fromFive = 0;
@@ -81,8 +83,8 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
     }
   }
 
-  std::printf("%zu level%s: %zu with faulty records, %d winnable, %d not shown winnable", data.level.size(),
-              data.level.size() == 1 ? "" : "s", faulty.size(), winnable, lost);
+  std::printf("%zu level%s: %zu with faulty records, %zu with likely typos, %d winnable, %d not shown winnable",
+              data.level.size(), data.level.size() == 1 ? "" : "s", faulty.size(), doubtful.size(), winnable, lost);
   if (winnable > 0) std::printf("; shortest wins of %zu to %zu drops", shortest, longest);
   std::printf("; %d of %d levels from 5 on have a losing first drop\n", withLosingDrop, fromFive);
   return problems.empty() && lost == 0 ? 0 : 1;

@@ -96,6 +96,13 @@ Data::LevelLimits GameSession::Limits() const {
   limits.weaponTemplates = static_cast<int>(xal.weaponPrefab.size());
   limits.heroLooks = static_cast<int>(xal.playerAnimInfos.size());
   limits.floorAnchors = static_cast<int>(std::size(Content::kAnchorX));
+  // A boss look is one with the animations of a boss's defeat.
+  std::vector<int> bossLooks;
+  for (size_t i = 0; i < xal.ebAnimInfos.size(); ++i) {
+    const auto& data = xal.ebAnimInfos[i].data;
+    if (data && data->FindAnimation("up") && data->FindAnimation("run")) bossLooks.push_back(static_cast<int>(i));
+  }
+  limits.bossLooks = bossLooks;
   return limits;
 }
 

@@ -150,8 +150,9 @@ int SimCommand(const std::vector<std::string>& args) {
     int faults = 0;
     for (const Data::LevelProblem& p : session.levels().Validate(limits)) {
       if (p.level != parsed.level) continue;
-      std::fprintf(stderr, "spireleap sim: %s: %s\n", session.levelsPath().c_str(), p.ToString().c_str());
-      ++faults;
+      std::fprintf(stderr, "spireleap sim: %s: %s%s\n", session.levelsPath().c_str(), p.blocksPlay ? "" : "warning: ",
+                   p.ToString().c_str());
+      if (p.blocksPlay) ++faults;
     }
     if (faults) return 1;
   }

@@ -66,8 +66,8 @@ int SolveCommand(const std::vector<std::string>& args) {
   bool faulty = false;
   for (const Data::LevelProblem& p : data.Validate(limits))
     if (p.level == number) {
-      std::fprintf(stderr, "spireleap: %s: %s\n", file.c_str(), p.ToString().c_str());
-      faulty = true;
+      std::fprintf(stderr, "spireleap: %s: %s%s\n", file.c_str(), p.blocksPlay ? "" : "warning: ", p.ToString().c_str());
+      faulty = faulty || p.blocksPlay;
     }
   if (faulty) return 1;
 

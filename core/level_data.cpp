@@ -98,6 +98,9 @@ class LevelCheck {
   void Report(const std::string& list, int record, const std::string& message) {
     out_.push_back({number_, list, record, message});
   }
+  void ReportDoubt(const std::string& list, int record, const std::string& message) {
+    out_.push_back({number_, list, record, message, false});
+  }
 
   void CheckTexts(const std::string& list, const std::vector<StatInfo>& records) {
     for (size_t k = 0; k < records.size(); ++k) {
@@ -105,9 +108,11 @@ class LevelCheck {
       try {
         XAL::Core::GameUtils::Stat(dame);
         std::string op = XAL::Core::GameUtils::Symbol(dame);
+        // The game plays such a text as no change at all, which is rarely what was meant.
         if (op != "+" && op != "-" && op != "\u00D7" && op != "\u00F7")
-          Report(list, static_cast<int>(k),
-                 "Dame: stat text \"" + dame + "\" starts with \"" + op + "\", which is none of + - \u00D7 \u00F7");
+          ReportDoubt(list, static_cast<int>(k),
+                      "Dame: stat text \"" + dame + "\" starts with \"" + op +
+                          "\", which is none of + - \u00D7 \u00F7: a likely typo (the game applies it as no change)");
       } catch (const XAL::Core::StatParseError& e) {
         Report(list, static_cast<int>(k), std::string("Dame: ") + e.what());
       }
@@ -179,6 +184,18 @@ class LevelCheck {
       Report("boss", 0, "id " + std::to_string(s.id) + " is negative");
     else
       CheckBound("boss", 0, "id + 1 (boss look)", static_cast<std::int64_t>(s.id) + 1, 1, limits_.enemyLooks);
+    const bool lookInRange = !limits_.enemyLooks || static_cast<std::int64_t>(s.id) + 1 < *limits_.enemyLooks;
+    if (s.id >= 0 && lookInRange && limits_.bossLooks) {
+      const std::vector<int>& looks = *limits_.bossLooks;
+      const std::int64_t look = static_cast<std::int64_t>(s.id) + 1;
+      if (std::none_of(looks.begin(), looks.end(), [look](int l) { return l == look; })) {
+        std::string kinds;
+        for (int l : looks) kinds += (kinds.empty() ? "" : ", ") + std::to_string(l - 1);
+        ReportDoubt("boss", 0,
+                    "id " + std::to_string(s.id) + " is a boss kind whose look (" + std::to_string(look) +
+                        ") is an enemy's, without a boss's animations (boss kinds with a boss look: " + kinds + ")");
+      }
+    }
   }
 
   // Walks only the towers that hold something, so a far-off tower number costs one report

@@ -55,6 +55,8 @@ struct LevelLimits {
   std::optional<int> weaponTemplates;
   std::optional<int> heroLooks;     // one per hero weapon
   std::optional<int> floorAnchors;  // objects one floor can hold
+  // The enemy looks that carry a boss's own animations; absent: not checked.
+  std::optional<std::vector<int>> bossLooks;
 };
 
 // One authoring fault found by LevelData::Validate.
@@ -63,6 +65,10 @@ struct LevelProblem {
   std::string list;  // "enemies", "item", ...; empty for the level as a whole
   int record = -1;   // index in the list; -1 for the list as a whole
   std::string message;
+  // False for a likely slip that the game still plays as the rules say (a stat text whose
+  // operator is none of the four, a boss kind without a boss look): the level tools report
+  // it, the game does not refuse the level for it.
+  bool blocksPlay = true;
 
   std::string ToString() const;
 };

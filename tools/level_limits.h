@@ -17,6 +17,7 @@ inline Data::LevelLimits ShippedLimits() {
   limits.weaponTemplates = 5;   // weapon kinds 1 to 5
   limits.heroLooks = 6;         // bare-handed and one per weapon kind
   limits.floorAnchors = 4;
+  limits.bossLooks = std::vector<int>{7, 8, 9};  // the ogre king, the dragon and the lich
   return limits;
 }
 

@@ -21,7 +21,7 @@ TEST(CheckLevelsCommandTest, TheShippedFilePasses) {
   EXPECT_EQ(Lines(run.out), 201u);
   EXPECT_NE(run.out.find("level 10: towers "), std::string::npos);
   EXPECT_NE(run.out.find(", boss kind "), std::string::npos);
-  EXPECT_NE(run.out.find("200 levels: 0 with faulty records, 200 winnable, 0 not shown winnable"), std::string::npos)
+  EXPECT_NE(run.out.find("200 levels: 0 with faulty records, 0 with likely typos, 200 winnable, 0 not shown winnable"), std::string::npos)
       << run.out.substr(run.out.rfind("\n", run.out.size() - 2));
 }
 
@@ -64,7 +64,7 @@ TEST(CheckLevelsCommandTest, TooFewLevelsFail) {
   LevelCommandTest::Run run = Spireleap("check-levels " + DataFile("few_levels.json"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("level data: holds 3 levels; at least 200 are needed"), std::string::npos) << run.err;
-  EXPECT_NE(run.out.find("3 levels: 0 with faulty records, 3 winnable"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3 levels: 0 with faulty records, 0 with likely typos, 3 winnable"), std::string::npos) << run.out;
 }
 
 // One shipped level replaced by a fixture level with one fault: only that fault shows.
@@ -101,7 +101,7 @@ TEST_P(FaultyLevelTest, FailsNamingLevelListAndRecord) {
   EXPECT_NE(run.err.find(": " + f.message + "\n"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.rfind("spireleap:"), run.err.find("spireleap:")) << "one fault only: " << run.err;
   EXPECT_NE(run.out.find("level 12: not checked, its records are faulty"), std::string::npos);
-  EXPECT_NE(run.out.find("200 levels: 1 with faulty records, 199 winnable"), std::string::npos);
+  EXPECT_NE(run.out.find("200 levels: 1 with faulty records, 0 with likely typos, 199 winnable"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

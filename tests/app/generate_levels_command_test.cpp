@@ -34,7 +34,7 @@ TEST_F(GenerateLevelsCommandTest, AWrittenFilePassesTheCheckApartFromItsLength) 
   LevelCommandTest::Run check = Spireleap("check-levels " + out_.string());
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.err.find("holds 30 levels; at least 200 are needed"), std::string::npos) << check.err;
-  EXPECT_NE(check.out.find("30 levels: 0 with faulty records, 30 winnable, 0 not shown winnable"), std::string::npos);
+  EXPECT_NE(check.out.find("30 levels: 0 with faulty records, 0 with likely typos, 30 winnable, 0 not shown winnable"), std::string::npos);
 }
 
 struct BadRun {

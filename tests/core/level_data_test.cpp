@@ -183,6 +183,7 @@ LevelLimits Limits() {
   limits.weaponTemplates = 3;
   limits.heroLooks = 6;
   limits.floorAnchors = 3;
+  limits.bossLooks = std::vector<int>{3, 4};
   return limits;
 }
 
@@ -210,6 +211,7 @@ struct Fault {
   const char* list;
   int record;
   const char* message;  // a fragment of the problem's message
+  bool blocksPlay = true;
 };
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
@@ -230,6 +232,7 @@ TEST_P(LevelFaultTest, IsReportedWithItsPlace) {
   EXPECT_EQ(p.list, f.list);
   EXPECT_EQ(p.record, f.record);
   EXPECT_NE(p.message.find(f.message), std::string::npos) << p.ToString();
+  EXPECT_EQ(p.blocksPlay, f.blocksPlay) << p.ToString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"BadHeroText", [](LevelInfo& l) { l.player[0].Dame = "+five"; }, "player", 0,
               "Dame: stat text \"+five\" has no number"},
         Fault{"LoneOperator", [](LevelInfo& l) { l.enemies[1].Dame = "+"; }, "enemies", 1, "\"+\""},
-        Fault{"LatinX", [](LevelInfo& l) { l.item[0].Dame = "x2"; }, "item", 0, "starts with \"x\""},
+        // The game plays a text of another operator as no change: a likely typo, not a fault.
+        Fault{"LatinX", [](LevelInfo& l) { l.item[0].Dame = "x2"; }, "item", 0, "starts with \"x\"", false},
         Fault{"BadWorkerText", [](LevelInfo& l) { l.item[1].Dame = ""; }, "item", 1, "is empty"},
         Fault{"BadChestText", [](LevelInfo& l) { l.item[0].Dame = "×99999999999"; }, "item", 0,
               "outside the 32-bit range"},
@@ -271,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"WeaponTemplate", [](LevelInfo& l) { l.weapon[0].id = 4; }, "weapon", 0,
               "id (weapon template) 4 is beyond"},
         Fault{"BossLook", [](LevelInfo& l) { l.boss[0].id = 7; }, "boss", 0, "id + 1 (boss look) 8 is beyond the 8"},
+        Fault{"BossKindWithAnEnemysLook", [](LevelInfo& l) { l.boss[0].id = 0; }, "boss", 0,
+              "id 0 is a boss kind whose look (1) is an enemy's", false},
         Fault{"CrowdedFloor",
               [](LevelInfo& l) {
                 l.enemies.push_back(At(1, 2, 0, "+1"));
@@ -301,7 +307,7 @@ TEST(LevelValidationTest, AWeaponNeedsAHeroLook) {
 TEST(LevelValidationTest, ABossOnlyLevelIsPlayable) {
   LevelInfo info;
   info.player = {At(0, 0, 0, "+50")};
-  info.boss = {At(0, 0, 0, "+10")};
+  info.boss = {At(2, 0, 0, "+10")};
   LevelData data;
   data.level = {info};
   EXPECT_TRUE(data.Validate(Limits()).empty());
