@@ -38,6 +38,11 @@ void BaseItem::SetEbAnim(int ebId) {
 }
 
 Engine::TrackEntryPtr BaseItem::Track(int track, const std::string& animName, bool loop) {
+  if (PoseHeld()) return nullptr;
+  return PlayTrack(track, animName, loop);
+}
+
+Engine::TrackEntryPtr BaseItem::PlayTrack(int track, const std::string& animName, bool loop) {
   if (!anim) return nullptr;
   Engine::TrackEntryPtr entry = anim->state().SetAnimation(track, animName, loop);
   if (entry) entry->mixDuration = 0;
@@ -47,6 +52,7 @@ Engine::TrackEntryPtr BaseItem::Track(int track, const std::string& animName, bo
 void BaseItem::ApplyStat(int newStat) {
   stat = newStat;
   if (Manager && Manager->numberCounter) Manager->numberCounter->SetUp(statText.get(), newStat);
+  OnStatApplied();
 }
 
 Engine::Vec3 BaseItem::NewPos(const BaseItem& baseItem, float tmp) const {

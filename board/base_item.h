@@ -34,8 +34,10 @@ class BaseItem : public Engine::Component {
   void SetStat(int itemId, Floor* onFloor, const std::string& s, bool all);
   void SetEnemyAnim(int weapon);
   void SetEbAnim(int ebId);
-  // Sets an animation with no cross-fade; none when the object has no animation.
+  // Sets an animation with no cross-fade; none when the object has no animation, or while
+  // its pose is held (a character's death owns its animations to the end).
   Engine::TrackEntryPtr Track(int track, const std::string& animName, bool loop);
+  // Stores a new value and counts the label to it.
   void ApplyStat(int newStat);
   Engine::Vec3 NewPos(const BaseItem& baseItem, float tmp) const;
 
@@ -49,6 +51,11 @@ class BaseItem : public Engine::Component {
   // The characters' start-up and per-frame work.
   virtual void OnStart() {}
   virtual void OnUpdate() {}
+  // Runs after every ApplyStat.
+  virtual void OnStatApplied() {}
+  virtual bool PoseHeld() const { return false; }
+  // Track without the hold: for the sequence that holds the pose.
+  Engine::TrackEntryPtr PlayTrack(int track, const std::string& animName, bool loop);
 };
 
 }  // namespace Item

@@ -113,12 +113,9 @@ void LevelController::OnTowerChanged(bool towerChanged) {
   Manager->towerChanged = towerChanged;
 }
 
-void LevelController::UpdateChange() {
+void LevelController::UpdateChange(const Floor* landing) {
   if (!targetTower || !playerTower) return;
-  if (targetTower->floorList.size() >= 2 && targetTower->HasEmptyCell()) {
-    targetTower->RemoveFloor();
-    playerTower->AddFloor();
-  }
+  if (targetTower->floorList.size() >= 2 && targetTower->RemoveFloor(landing)) playerTower->AddFloor();
 }
 
 void LevelController::ActiveTowerBlur(bool active, const Floor* nearestFloor) {

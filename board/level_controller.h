@@ -34,7 +34,9 @@ class LevelController : public Engine::Component {
   void ExecuteLevel();
   void RepositionTower();
   void OnTowerChanged(bool towerChanged);
-  void UpdateChange();
+  // A floor of the tower under attack moves over to the hero's tower. The floor the hero is
+  // landing on is never the one taken away: the hero would stand on a hidden floor.
+  void UpdateChange(const Floor* landing = nullptr);
   void ActiveTowerBlur(bool active, const Floor* nearestFloor);
   bool Boss() const;
   void FightBoss();

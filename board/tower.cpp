@@ -84,6 +84,8 @@ void Tower::RepositionFloor() {
 
 void Tower::OnChanged(Floor* floor, int step) {
   auto* manager = Controller::GameManager::Instance.get();
+  // Once the level has ended nothing more counts: no step, no camera move, no boss fight.
+  if (!manager || manager->LevelOver()) return;
   if (EmptyTower() && step == towerId) {
     manager->step += 1;
     if (manager->IsWin()) return;
@@ -114,14 +116,16 @@ void Tower::Sort() {
   }
 }
 
-void Tower::RemoveFloor() {
-  auto it = std::find_if(floorList.begin(), floorList.end(), [](auto& f) { return f && f->EmptyFloor(); });
-  if (it == floorList.end()) return;
+bool Tower::RemoveFloor(const Floor* keep) {
+  auto it = std::find_if(floorList.begin(), floorList.end(),
+                         [keep](auto& f) { return f && f.get() != keep && f->EmptyFloor(); });
+  if (it == floorList.end()) return false;
   Floor* floor = it->get();
   floor->gameObject().SetActive(false);
   floorList.erase(it);
   Sort();
   if (auto* manager = Controller::GameManager::Instance.get()) manager->boxDic.erase(floor);
+  return true;
 }
 
 void Tower::AddFloor() {
@@ -142,7 +146,7 @@ bool Tower::HasBowEnemy() {
     if (!f) continue;
     for (size_t i = 0; i < f->enemyList.size(); ++i) {
       auto* e = dynamic_cast<Character::Enemy*>(f->enemyList[i].get());
-      if (!e || e->id != 6 || !e->gameObject().activeInHierarchy()) continue;
+      if (!e || e->id != 6 || e->IsDead() || !e->gameObject().activeInHierarchy()) continue;
       if (i != 0)
         cList.insert(cList.begin(), Engine::Ref<Character::Enemy>(e));
       else
@@ -160,6 +164,7 @@ void Tower::BowEnemyAttack(std::function<void()> onDone) {
 
 Engine::Routine Tower::Volley(std::function<void()> onDone) {
   for (size_t i = 0; i < cList.size(); ++i) {
+    if (_manager && _manager->LevelOver()) co_return;
     Character::Enemy* e = cList[i].get();
     if (e) {
       bool last = i + 1 == cList.size();

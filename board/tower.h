@@ -42,7 +42,8 @@ class Tower : public Engine::Component {
   void ActiveTopTower();
   void RepositionFloor();
   void OnChanged(Floor* floor, int step);
-  void RemoveFloor();
+  // Takes away the first empty floor other than `keep`; false when there is none.
+  bool RemoveFloor(const Floor* keep = nullptr);
   void AddFloor();
   void ActiveFloorBlur(bool active, const Floor* nearestFloor);
   bool HasBowEnemy();

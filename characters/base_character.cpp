@@ -52,6 +52,7 @@ bool BaseCharacter::CanAttack() const { return target && stat > target->stat; }
 std::string BaseCharacter::AttackName() const { return Manager->xalData->playerAnimInfos.at(weaponId).Attack(); }
 
 void BaseCharacter::PlayerAttack(std::function<void()> done) {
+  if (dead_) return;
   if (target) target->Track(0, "attack-to-hit", false);
   Engine::Ref<BaseCharacter> self(this);
   WhenComplete(Track(0, AttackName(), false), [self, done = std::move(done)] {
@@ -72,7 +73,8 @@ void BaseCharacter::KillEnemy(BaseCharacter* e) {
 }
 
 void BaseCharacter::OnHit() {
-  if (!anim) return;
+  // A blow that lands on a dying character must not replace its death.
+  if (!anim || dead_) return;
   if (hitFx) hitFx->Play();
   Engine::Ref<BaseCharacter> self(this);
   WhenComplete(Track(0, "hit1", false), [self] {
@@ -82,6 +84,14 @@ void BaseCharacter::OnHit() {
 }
 
 void BaseCharacter::Dead(std::function<void()> actionOnDone) {
+  if (dead_) return;
+  if (kind == Data::ItemKind::Player) {
+    // A won level stays won; otherwise the hero's death ends the level, once.
+    if (Manager && Manager->isWin) return;
+    if (Manager) Manager->isLose = true;
+    _canDrag = false;
+  }
+  dead_ = true;
   if (hitFx) hitFx->Play();
   if (statText) statText->gameObject().SetActive(false);
   if (anim) anim->state().SetEmptyAnimation(0, 0.2f);
@@ -92,14 +102,14 @@ void BaseCharacter::Dead(std::function<void()> actionOnDone) {
         DeadFlight();
         break;
       }
-      WhenComplete(Track(0, "dead", false), std::move(actionOnDone));
+      WhenComplete(PlayTrack(0, "dead", false), std::move(actionOnDone));
       break;
     case Data::ItemKind::Boss:
-      WhenComplete(Track(0, "up", false), [self] {
+      WhenComplete(PlayTrack(0, "up", false), [self] {
         if (!self) return;
         Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 0.5f).OnComplete([self] {
           if (!self) return;
-          self->Track(0, "run", true);
+          self->PlayTrack(0, "run", true);
           if (self->anim) self->anim->skeleton().scaleX = -1;
           Engine::Vec3 p = self->transform().localPosition();
           Engine::Tween::MoveLocal(self->gameObject(), {p.x + 5, p.y, 0}, 0.5f).OnComplete([self] {
@@ -109,7 +119,7 @@ void BaseCharacter::Dead(std::function<void()> actionOnDone) {
       });
       break;
     default:
-      WhenComplete(Track(0, "dead", false), std::move(actionOnDone));
+      WhenComplete(PlayTrack(0, "dead", false), std::move(actionOnDone));
       break;
   }
   const bool bossSound = kind == Data::ItemKind::Boss || (kind == Data::ItemKind::Enemy && id != 0 && id != 6);
@@ -125,7 +135,7 @@ void BaseCharacter::DeadFlight() {
     if (!self) return;
     Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 0.5f).OnComplete([self] {
       if (!self) return;
-      self->Track(0, "run", true);
+      self->PlayTrack(0, "run", true);
       if (self->anim) self->anim->skeleton().scaleX = -1;
       Engine::Tween::ScaleTo(self->gameObject(), self->scale, 1.0f);
       Engine::Vec3 p = self->transform().localPosition();
@@ -197,6 +207,7 @@ void BaseCharacter::DashAndZoom(std::function<void()> onZoomed) {
 }
 
 void BaseCharacter::GetItem(int itemId, float delay) {
+  if (dead_) return;
   if (delay != 0) {
     _timeDelay = &XAL::Core::Yield::GetTime(delay);
     _getItemNextCache = StartRoutine(GetItemNext(itemId));

@@ -37,6 +37,8 @@ class BaseCharacter : public Item::BaseItem {
   const Engine::WaitForSeconds* _timeDelay = nullptr;
 
   bool CanDrag() const { return _canDrag; }
+  // A character dies once; from then on its death owns its animations.
+  bool IsDead() const { return dead_; }
   void CanDrag(bool value) { _canDrag = value; }
 
   bool CanAttack() const;
@@ -66,7 +68,9 @@ class BaseCharacter : public Item::BaseItem {
   void OnStart() override;
   void OnUpdate() override;
   void HitFeedback();
+  bool PoseHeld() const override { return dead_; }
   bool _canDrag = false;
+  bool dead_ = false;
 
  private:
   Engine::Routine GetItemNext(int itemId);

@@ -22,7 +22,8 @@ void Enemy::OnStart() {
 }
 
 void Enemy::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
-  if (!target) return;
+  // Once the level has ended (or this enemy is dying) its blows and arrows change nothing.
+  if (!target || dead_ || (Manager && Manager->LevelOver())) return;
   if (e.name == "attack") {
     if (id == 6)
       Shoot();
@@ -58,7 +59,8 @@ void Enemy::Shoot() {
 void Enemy::ArrowArrived(Engine::Object* arrow) {
   if (arrow) world().Destroy(arrow);
   BaseCharacter* hero = target.get();
-  if (!hero) return;
+  // An arrow still in flight when the level ends lands without effect.
+  if (!hero || hero->IsDead() || (Manager && Manager->LevelOver())) return;
   if (canDodge) {
     Engine::Ref<BaseCharacter> heroRef(hero);
     auto entry = hero->Track(0, "dodge", false);

@@ -39,7 +39,7 @@ bool GameManager::IsWin() {
 }
 
 void GameManager::WinGame() {
-  if (isWin) return;
+  if (LevelOver()) return;
   isWin = true;
   if (player) player->Win();
   if (UI) UI->Win();
@@ -48,7 +48,7 @@ void GameManager::WinGame() {
 void GameManager::MoveCam(std::function<void()> onDone) {
   Engine::Ref<GameManager> self(this);
   cam->Move([self, onDone] {
-    if (!self) return;
+    if (!self || self->LevelOver()) return;
     if (self->lvController->Boss()) {
       if (self->UI) self->UI->levelBoss = true;
       self->lvController->FightBoss();

@@ -44,12 +44,16 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   bool rewardLevel = false;
   bool towerChanged = false;
   bool isWin = false;
+  // The hero's death has started: the level is lost and can no longer be won.
+  bool isLose = false;
   Engine::Ref<Engine::SkeletonAnimation> fromTeleport;
   Engine::Ref<Engine::SkeletonAnimation> toTeleport;
 
   void Teleport(bool from, bool done, std::function<void()> onDone);
   bool IsWin();
   void WinGame();
+  // A level ends once: won or lost, never both.
+  bool LevelOver() const { return isWin || isLose; }
   void MoveCam(std::function<void()> onDone);
   void ActiveBox(bool active);
 };

@@ -50,6 +50,15 @@ void Player::OnUpdate() {
   ScanCell();
 }
 
+bool Player::TakesDrop(const Item::Floor& f) const {
+  const Item::LevelController* lv = Manager ? Manager->lvController.get() : nullptr;
+  if (!lv) return true;
+  const Item::Tower* tower = f.tower.get();
+  if (!tower) return false;
+  const Item::Floor* own = nearestFloor.get();
+  return tower == lv->targetTower.get() || tower == lv->playerTower.get() || (own && own->tower.get() == tower);
+}
+
 void Player::ScanCell() {
   if (!_scan) return;
   Engine::Vec3 p = transform().position();
@@ -80,8 +89,19 @@ void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
   }
 }
 
+void Player::OnStatApplied() {
+  if (stat <= 0) Die();
+}
+
+void Player::Die() {
+  Engine::Ref<Player> self(this);
+  Dead([self] {
+    if (self && self->UI) self->UI->Lose();
+  });
+}
+
 void Player::OnPointerDown(const Engine::PointerEventData&) {
-  if (!_canDrag) return;
+  if (!_canDrag || dead_) return;
   _mouseDown = true;
   Sound::PlaySound(SoundData::NhacLen, false, false);
   _hits = {};
@@ -113,15 +133,16 @@ void Player::Land() {
     if (self) self->_canDrag = true;
   };
   Item::LevelController* lv = Manager->lvController.get();
-  if (!newNearestFloor) {
+  if (!newNearestFloor || !TakesDrop(*newNearestFloor)) {
     Manager->ActiveBox(false);
+    lv->ActiveTowerBlur(false, nullptr);
     Idle(endTurn);
     return;
   }
   Item::Floor* landing = newNearestFloor.get();
   if (!landing->HasPlayer()) {
     nearestFloor = landing;
-    if (!Manager->rewardLevel) lv->UpdateChange();
+    if (!Manager->rewardLevel) lv->UpdateChange(landing);
   }
   Manager->ActiveBox(false);
   lv->ActiveTowerBlur(false, nullptr);
@@ -137,6 +158,12 @@ void Player::Land() {
   };
   auto enemyStrikeStep = [self] {
     if (!self || !self->target) return;
+    // An archer that strikes a hero it outmatches looses its arrow as a blow, not as a
+    // volley shot: no dodge, and the turn does not go on from it (its "end" follows).
+    if (self->target->bowEnemy) {
+      self->target->canDodge = false;
+      self->target->onDone = nullptr;
+    }
     if (self->target->id != 0)
       self->target->EbAttack();
     else
@@ -144,9 +171,6 @@ void Player::Land() {
   };
   auto bowStep = [self] {
     if (self && self->target) self->target->BowEnemyAttack(true, nullptr);
-  };
-  auto loseStep = [self] {
-    if (self && self->UI) self->UI->Lose();
   };
   auto tutorialHide = [this] {
     if (Manager->tut) Manager->tut->Hide();
@@ -187,9 +211,9 @@ void Player::Land() {
           return;
         }
       } else {
+        // A value that leaves the power at 0 or below kills the hero as it is applied.
         transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
         GetItem(itemId, 0);
-        if (stat <= 0) Dead(loseStep);
         return;
       }
     }
@@ -227,7 +251,7 @@ void Player::Land() {
 }
 
 void Player::Check(bool canAttackEnemy) {
-  if (stat < 1 || Manager->IsWin() || !nearestFloor) return;
+  if (dead_ || Manager->LevelOver() || Manager->IsWin() || !nearestFloor) return;
   Item::Floor* f = nearestFloor.get();
   Engine::Ref<Player> self(this);
   std::function<void()> continuation = [self] {

@@ -31,10 +31,16 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
+  // A hero whose power is 0 or below dies, whatever it was doing.
+  void OnStatApplied() override;
 
  private:
   void AttachEvents();
   void Land();
+  void Die();
+  // Only floors of the tower under attack and of the hero's own tower take a drop; a release
+  // nearest to any other floor is a release over empty space.
+  bool TakesDrop(const Item::Floor& floor) const;
   int checkSubscription_ = -1;
 };
 

@@ -98,7 +98,10 @@ class Turn {
           break;
         }
     if (!landing) throw std::invalid_argument("no floor " + Move{towerId, floorId}.ToString() + " is in play");
-    Land(landing->uid);
+    if (TakesDrop(towerId))
+      Land(landing->uid);
+    else
+      canDrag_ = true;  // passed over as empty space: the turn just ends
     if (!Over() && bossPending_) {
       bossPending_ = false;
       FightBoss();
@@ -108,8 +111,13 @@ class Turn {
 
  private:
   bool Over() const { return s_.status == Status::Won || lost_; }
-  // A level won stays won, even when the hero's death has started in the same drop.
-  void Win() { s_.status = Status::Won; }
+  // A level ends once: whichever of the win and the hero's death comes first.
+  void Win() {
+    if (!lost_) s_.status = Status::Won;
+  }
+  bool TakesDrop(int towerId) const {
+    return towerId == s_.targetTower || towerId == s_.playerTower || towerId == s_.HeroPlace().towerId;
+  }
   void Lose() { lost_ = true; }
   const Piece& P(int index) const { return s_.piece(index); }
 
@@ -130,20 +138,20 @@ class Turn {
   FloorState* HeroFloor() { return FloorByUid(s_.heroFloor); }
 
   bool CanAttack(int enemy) const { return s_.power > P(enemy).stat; }
-  void ApplyText(const std::string& text) { s_.power = GameUtils::ApplyStat(s_.power, text); }
+  // Once the level has ended the power no longer changes; a hero left at 0 or below dies.
+  void ApplyText(const std::string& text) {
+    if (Over()) return;
+    s_.power = GameUtils::ApplyStat(s_.power, text);
+    if (s_.power <= 0) Lose();
+  }
 
   // The release: the floor hand-over, then the first landing case that matches.
   void Land(int uid) {
     if (uid != s_.heroFloor) {
       s_.heroFloor = uid;
-      if (!s_.rewardLevel) UpdateChange();
+      if (!s_.rewardLevel) UpdateChange(uid);
     }
     FloorState* f = HeroFloor();
-    if (!f) {
-      // The landing floor itself was handed over: the hero stands on a hidden floor.
-      s_.heroFloor = -1;
-      return;
-    }
     if (f->items.size() > 2) {
       AllItemDone(uid);
       return;
@@ -174,7 +182,6 @@ class Turn {
       target_ = enemy;
       if (CanAttack(enemy)) {
         // An archer the hero can beat shoots, is dodged and then struck: the same end.
-        if (P(enemy).id == 6) s_.shots[enemy] = {true, Continuation::None};
         Kill(enemy);
       } else {
         StrikeBack(enemy);
@@ -184,14 +191,15 @@ class Turn {
     canDrag_ = true;
   }
 
-  // A floor of the tower under attack moves to the hero's tower when one is empty.
-  void UpdateChange() {
+  // A floor of the tower under attack moves to the hero's tower when one is empty; never the
+  // floor the hero is landing on.
+  void UpdateChange(int landingUid) {
     TowerState* target = TowerById(s_.targetTower);
     TowerState* player = TowerById(s_.playerTower);
     if (!target || !player) return;
     if (target->floors.size() < 2) return;
-    auto empty =
-        std::find_if(target->floors.begin(), target->floors.end(), [](const FloorState& f) { return f.EmptyFloor(); });
+    auto empty = std::find_if(target->floors.begin(), target->floors.end(),
+                              [&](const FloorState& f) { return f.EmptyFloor() && f.uid != landingUid; });
     if (empty == target->floors.end()) return;
     target->floors.erase(empty);
     Sort(*target);
@@ -202,16 +210,13 @@ class Turn {
     Sort(*player);
   }
 
-  // Direct pick-ups on landing, with the death check the release makes right after. The
-  // striking item, the princess and the chest are done only when their animation ends,
-  // after that check, so a hero that dies there can still see the level won.
+  // Direct pick-ups on landing. A value that leaves the hero at 0 or below kills it before
+  // the item is done, so that item can no longer win the level.
   void TakeItem(int item) {
     const Piece& p = P(item);
     const int id = p.id;
     if (id == 0 || id == 1 || id == 2 || id == 6) ApplyText(p.text);
-    const bool dies = s_.power <= 0;
     if (id == 0 || id == 2 || id == 3 || id == 6) Done(item, false);
-    if (dies) Lose();
     if (id == 1 || id == 4) Done(item, false);
     if (id == 5) {
       // The chest's win comes right after it is done; the turn check in between can only
@@ -229,27 +234,15 @@ class Turn {
   }
 
   // An enemy the hero cannot beat strikes, and the blow at the end of its attack kills the
-  // hero. An archer's attack shoots an arrow instead of a blow, and the arrow lands after
-  // that last blow has started the hero's death: its hit takes the place of the death, so
-  // the hero lives on and the archer's latest volley settings decide what follows.
+  // hero. An archer's attack looses an arrow first: it strikes as a plain hit (its volley
+  // settings do not apply to a blow), then the blow ends the hero.
   void StrikeBack(int enemy) {
-    if (P(enemy).id != 6) {
-      Lose();
-      return;
-    }
-    const ShotMemory memory = s_.shots[enemy];
-    if (memory.canDodge) {
-      Kill(target_);
-      return;
-    }
-    Arrow(enemy);
-    Continue(memory.onDone);
+    if (P(enemy).id == 6) Arrow(enemy);
+    Lose();
   }
 
   void Continue(Continuation next) {
     switch (next) {
-      case Continuation::None:
-        break;
       case Continuation::EndTurn:
         canDrag_ = true;
         break;
@@ -278,9 +271,10 @@ class Turn {
     Check(canAttackEnemy);
   }
 
-  // An emptied tower counts only when it is the one the step counter names.
+  // An emptied tower counts only when it is the one the step counter names, and only while
+  // the level is still being played.
   void TowerCheck(TowerState& tower) {
-    if (!EmptyTower(tower) || s_.step != tower.towerId) return;
+    if (Over() || !EmptyTower(tower) || s_.step != tower.towerId) return;
     s_.step += 1;
     if (s_.step >= s_.maxTower) {
       Win();
@@ -292,7 +286,6 @@ class Turn {
 
   // The hero's turn goes on after every finished object.
   void Check(bool canAttackEnemy) {
-    if (s_.power < 1) return;
     if (s_.step >= s_.maxTower) {
       Win();
       return;
@@ -326,13 +319,12 @@ class Turn {
       return;
     }
     for (size_t i = 0; i + 1 < shooters.size(); ++i) {
-      s_.shots[shooters[i]] = {};
       Arrow(shooters[i]);
+      if (Over()) return;  // the volley stops with the hero's death
     }
     int last = shooters.back();
     FloorState* hero = HeroFloor();
     bool canDodge = hero && P(last).floor == hero->uid && hero->enemies.front() == last;
-    s_.shots[last] = {canDodge, continuation};
     if (canDodge) {
       // The hero dodges and strikes its own target: the first enemy of its floor, which
       // is this archer.
@@ -340,7 +332,7 @@ class Turn {
       return;
     }
     Arrow(last);
-    Continue(continuation);
+    if (!Over()) Continue(continuation);
   }
 
   // The target tower's archers in firing order: those not first on their floor come
@@ -486,7 +478,6 @@ BoardState StartState(const Data::LevelInfo& info) {
     if (!t.bossTower)
       std::stable_sort(t.floors.begin(), t.floors.end(),
                        [](const FloorState& a, const FloorState& b) { return a.floorId < b.floorId; });
-  s.shots.resize(pieces->size());
   s.pieces = std::move(pieces);
   PickTowers(s, false);
   return s;
@@ -513,9 +504,20 @@ bool Consumes(const BoardState& state, const Move& move) {
   return f && f->Actionable();
 }
 
-Outcome Apply(BoardState& state, int towerId, int floorId) {
+namespace {
+void RequireReady(const BoardState& state) {
   if (state.status != Status::Ready)
     throw std::invalid_argument(std::string("the level is ") + StatusName(state.status) + "; no drop is taken");
+}
+}  // namespace
+
+Outcome Miss(BoardState& state) {
+  RequireReady(state);
+  return {state.power, state.status};
+}
+
+Outcome Apply(BoardState& state, int towerId, int floorId) {
+  RequireReady(state);
   Turn(state).Drop(towerId, floorId);
   return {state.power, state.status};
 }
@@ -533,12 +535,6 @@ std::string Key(const BoardState& s) {
   put(s.targetTower);
   put(static_cast<int>(s.status));
   put(s.HeroPlace().towerId);
-  for (size_t k = 0; k < s.shots.size(); ++k)
-    if (s.piece(static_cast<int>(k)).id == 6 && s.piece(static_cast<int>(k)).kind == Data::ItemKind::Enemy &&
-        s.shots[k] != ShotMemory{}) {
-      put(static_cast<int>(k));
-      put(s.shots[k].canDodge * 4 + static_cast<int>(s.shots[k].onDone));
-    }
   for (const TowerState& t : s.towers) {
     key += 'T';
     put(t.towerId);

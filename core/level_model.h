@@ -11,9 +11,8 @@
 namespace Rules {
 
 // Where a level stands after a drop. Busy: the hero can no longer be dragged, yet the
-// level is neither won nor lost, and nothing more happens (a turn check that stops on a
-// power below 1, an archer's arrow in place of the hero's death, or the hero attached to a
-// floor that was just taken away).
+// level is neither won nor lost, and nothing more happens: a lock. No drop leads there;
+// it is kept so that a fault shows as what it is.
 enum class Status { Ready, Won, Lost, Busy };
 
 const char* StatusName(Status status);
@@ -53,18 +52,8 @@ struct TowerState {
 
 // How the hero's turn goes on once the last arrow of a volley has hit.
 enum class Continuation : unsigned char {
-  None,
   EndTurn,      // the hero may be dragged again
   AttackIfCan,  // the hero strikes its target if it can, else may be dragged again
-};
-
-// What an archer keeps from its latest shot in a volley. An arrow it shoots in any other
-// way, as when it strikes a hero that landed before it unable to win, lands with these.
-struct ShotMemory {
-  bool canDodge = false;
-  Continuation onDone = Continuation::None;
-
-  bool operator==(const ShotMemory&) const = default;
 };
 
 // A drop of the hero on a floor, named as the board names it when the drop is made.
@@ -90,7 +79,6 @@ struct BoardState {
   int playerTower = -1;  // towerId, -1 for none
   int targetTower = -1;
   int nextFloorUid = 0;
-  std::vector<ShotMemory> shots;  // per piece; kept for archers
   Status status = Status::Ready;
 
   const Piece& piece(int index) const { return (*pieces)[index]; }
@@ -117,8 +105,14 @@ std::vector<Move> CandidateMoves(const BoardState& state);
 // Whether a drop on this floor can change anything but the floors' places.
 bool Consumes(const BoardState& state, const Move& move);
 
+// A release over no floor that takes the drop (empty space, or a floor of a tower that is
+// neither under attack nor the hero's): the turn ends and nothing else changes. Throws
+// std::invalid_argument when the level is over.
+Outcome Miss(BoardState& state);
+
 // Drops the hero on floor `floorId` of tower `towerId` (any tower in play) and runs every
-// consequence. Throws std::invalid_argument when the level is over or no such floor is in
+// consequence; a floor of a tower that does not take drops counts as a Miss. Throws
+// std::invalid_argument when the level is over or no such floor is in
 // play.
 Outcome Apply(BoardState& state, int towerId, int floorId);
 

@@ -64,6 +64,8 @@ void UI::SetButtonsInteractable(bool on) {
 }
 
 void UI::Win() {
+  if (resultShown_) return;
+  resultShown_ = true;
   LogLevelEvent(HandleAnalytics::LEVEL_WIN, GameData::Level());
   StopHeroDrag();
   SetButtonsInteractable(false);
@@ -111,6 +113,8 @@ void UI::ShowWinPanel() {
 }
 
 void UI::Lose() {
+  if (resultShown_) return;
+  resultShown_ = true;
   StopHeroDrag();
   SetButtonsInteractable(false);
   if (Panel::PanelLose* panel = panelLose.get()) panel->gameObject().SetActive(true);

@@ -54,6 +54,8 @@ class UI : public XAL::Core::Singleton<UI> {
   void Win();
   // Called when the hero is defeated.
   void Lose();
+  // A level shows one result: the first of Win and Lose; the other is ignored.
+  bool ResultShown() const { return resultShown_; }
   // Called by level start-up when the saved level is past highestLevel.
   void ComingSoon();
 
@@ -70,6 +72,7 @@ class UI : public XAL::Core::Singleton<UI> {
   void ShowWinPanel();
   void SetButtonsInteractable(bool on);
   void StopHeroDrag();
+  bool resultShown_ = false;
 };
 
 }  // namespace Controller

@@ -113,8 +113,10 @@ def shapes(name, s=1.0):
 
 
 def bow_shot(r, name, with_end):
-    """The archer draws, looses at "attack" (the arrow leaves there) and recovers."""
-    a = Anim(0.55)
+    """The archer draws, looses at "attack" (the arrow leaves there) and recovers. A shot that
+    ends the hero holds the pose until its arrow (0.25 s in flight) has struck, so the blow
+    comes after the hit, never before it."""
+    a = Anim(0.8 if with_end else 0.55)
     a.rot("armF", [(0, 0), (0.15, 90, "outQuad"), (0.35, 92), (0.45, 85), (0.55, 0)])
     a.rot("weapon", [(0, 0), (0.15, -90, "outQuad"), (0.45, -90), (0.55, 0)])
     a.rot("armB", [(0, 0), (0.15, 75, "outQuad"), (0.32, 60, "inQuad"), (0.35, 80, "outQuad"), (0.55, 0)])
@@ -124,5 +126,5 @@ def bow_shot(r, name, with_end):
     a.tr("root", [(0, 0, 0), (0.35, 0, 0), (0.4, -0.06, 0), (0.55, 0, 0)])
     a.event("attack", 0.35)
     if with_end:
-        a.event("end", 0.5)
+        a.event("end", 0.7)
     return r.anim(name, a)

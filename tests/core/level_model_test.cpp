@@ -69,10 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DivideTruncates", Level("+7").Item(1, 0, 0, kDivide + "2"), {{1, 0}}, 3, Status::Won},
         RuleCase{"ExactlyZeroKills", Level("+10").Item(1, 0, 2, "-10").Enemy(1, 1, "+1"), {{1, 0}}, 0, Status::Lost},
         RuleCase{"TheStrikingItemKills", Level("+3").Item(1, 0, 1, "-5").Enemy(1, 1, "+1"), {{1, 0}}, -2, Status::Lost},
-        // The hero dies, then the item is done and that clears the last tower.
-        RuleCase{
-            "TheLastStrikingItemKillsYetTheLevelIsWon", Level("+3").Item(1, 0, 1, "-5"), {{1, 0}}, -2, Status::Won},
-        RuleCase{"TheLastValueItemKillsYetTheLevelIsWon", Level("+3").Item(1, 0, 0, "-5"), {{1, 0}}, -2, Status::Won},
+        // The hero dies as the value is applied; the item clearing the last tower after that
+        // cannot win the level any more.
+        RuleCase{"TheLastStrikingItemKillsAndTheLevelIsLost", Level("+3").Item(1, 0, 1, "-5"), {{1, 0}}, -2,
+                 Status::Lost},
+        RuleCase{"TheLastValueItemKillsAndTheLevelIsLost", Level("+5").Item(1, 0, 6, "-5"), {{1, 0}}, 0, Status::Lost},
         RuleCase{"TheStrikingItemWithPlusHelps", Level("+3").Item(1, 0, 1, "+5"), {{1, 0}}, 8, Status::Won},
         RuleCase{"LevelUp", Level("+6").Item(1, 0, 6, kTimes + "2"), {{1, 0}}, 12, Status::Won},
         RuleCase{"ArithmeticWraps",
@@ -100,11 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 0}, {1, 0}},
                  27,
                  Status::Won},
-        RuleCase{"AWeaponThatLeavesNoPowerStopsTheTurn",
+        RuleCase{"AWeaponThatLeavesNoPowerKills",
                  Level("+3").Weapon(1, 0, 1, "-3").Enemy(1, 1, "+1"),
                  {{1, 0}},
                  0,
-                 Status::Busy}));
+                 Status::Lost},
+        RuleCase{"AnEnemyTakenInThatLeavesNoPowerKills",
+                 Level("+5").Enemy(1, 0, kTimes + "-1").Enemy(1, 1, "+1"),
+                 {{1, 0}},
+                 -5,
+                 Status::Lost}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rescues, RuleTest,
@@ -136,16 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 1}},
                  10,
                  Status::Won},
-        RuleCase{"AChestReachedWithNoPowerStillWins",
-                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0").Item(1, 2, 5, "+0"),
-                 {{1, 1}, {1, 2}},
-                 -1,
+        // A hero that starts with no power lives until its power changes; a rescue does not
+        // change it.
+        RuleCase{"AWorkerReachedWithNoPowerFromTheStart",
+                 Level("+0").Item(1, 0, 3, "+0").Enemy(1, 1, "-1"),
+                 {{1, 0}},
+                 0,
+                 Status::Ready},
+        RuleCase{"AChestReachedWithNoPowerFromTheStartWins",
+                 Level("+0").Item(1, 0, 5, "+0").Enemy(1, 1, "-1"),
+                 {{1, 0}},
+                 0,
                  Status::Won},
-        RuleCase{"AWorkerReachedWithNoPowerKills",
-                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0").Item(1, 2, 3, "+0"),
-                 {{1, 1}, {1, 2}},
-                 -1,
-                 Status::Lost},
         RuleCase{"AChestWinsAtOnce",
                  Level("+10").Item(1, 0, 5, "+0").Enemy(1, 1, "+50").Enemy(2, 0, "+90"),
                  {{1, 0}},
@@ -176,20 +184,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 1}},
                  22,
                  Status::Ready},
-        RuleCase{"AnArrowLeavesTheHeroAliveBelowOne",
+        RuleCase{"AnArrowThatLeavesNoPowerKills",
                  Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0"),
                  {{1, 1}},
                  -1,
-                 Status::Ready},
-        RuleCase{"ALandingOnAnItemSavesIt",
-                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0").Item(1, 2, 0, "+20"),
+                 Status::Lost},
+        RuleCase{"AnArrowThatLeavesOneSpares",
+                 Level("+8").Archer(1, 0, "+7").Enemy(1, 1, "+0").Item(1, 2, 0, "+20"),
                  {{1, 1}, {1, 2}},
-                 11,
+                 14,
                  Status::Ready},
-        RuleCase{"ALandingOnAnEnemyDecidesAgainstIt",
-                 Level("+7").Archer(1, 0, "+8").Enemy(1, 1, "+0").Enemy(1, 2, "+1"),
-                 {{1, 1}, {1, 2}},
-                 -1,
+        RuleCase{"TheVolleyStopsAtTheArrowThatKills",
+                 Level("+9").Archer(1, 0, "+5").Archer(1, 0, "+5").Archer(1, 1, "+1").Enemy(1, 2, "+1"),
+                 {{1, 2}},
+                 0,
                  Status::Lost},
         RuleCase{"TheVolleyOrderNotFirstThenFirstBottomUp",
                  Level("+9").Archer(1, 0, "+1").Archer(1, 0, kTimes + "3").Archer(1, 1, "+2").Enemy(1, 2, "+1"),
@@ -205,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Level("+2").Enemy(1, 0, "+20").Archer(1, 0, "+5").Item(1, 0, 0, "+3"),
                  {{1, 0}},
                  0,
-                 Status::Ready},
+                 Status::Lost},
         RuleCase{"AnArcherOnAnotherFloorIsNotDodged",
                  Level("+2").Archer(1, 0, "+5").Item(1, 1, 0, "+13"),
                  {{1, 1}},
@@ -213,19 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
                  Status::Ready},
         RuleCase{
             "ABeatableArcherIsDodgedAndStruckOnLanding", Level("+9").Archer(1, 0, "+4"), {{1, 0}}, 13, Status::Won},
-        // An archer's strike is an arrow that lands after the blow ending its attack has
-        // started the hero's death, and takes its place.
-        RuleCase{"AnArcherTooStrongShootsAndTheTurnHangs", Level("+4").Archer(1, 0, "+4"), {{1, 0}}, 0, Status::Busy},
-        RuleCase{"AnArcherTooStrongGoesOnAsItsLastVolleyDid",
+        // An archer the hero cannot beat strikes with an arrow, then the blow ending its attack
+        // ends the hero, whatever its latest volley shot was.
+        RuleCase{"AnArcherTooStrongShootsThenEndsTheHero", Level("+5").Archer(1, 0, kTimes + "6"), {{1, 0}}, 30,
+                 Status::Lost},
+        RuleCase{"AnArcherTooStrongEndsTheHeroAfterAVolley",
                  Level("+10").Archer(1, 0, "+8").Enemy(1, 1, "+1").Enemy(1, 2, "+1"),
                  {{1, 1}, {1, 0}},
                  -5,
-                 Status::Ready},
+                 Status::Lost},
         RuleCase{"AGuardingArcherTooStrongShootsToo",
                  Level("+4").Archer(1, 0, "+6").Item(1, 0, 3, "+0"),
                  {{1, 0}},
                  -2,
-                 Status::Busy},
+                 Status::Lost},
         RuleCase{"NoVolleyRightAfterATowerIsCleared",
                  Level("+10").Enemy(1, 0, "+1").Archer(2, 0, "+3").Enemy(2, 1, "+1"),
                  {{1, 0}},
@@ -271,11 +280,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 0}, {2, 0}},
                  111,
                  Status::Won},
-        RuleCase{"ATowerClearedOutOfOrderNeverCounts",
+        // Only the tower under attack and the hero's own take a drop: a drop elsewhere is a
+        // drop on empty space, so towers are always cleared in row order.
+        RuleCase{"ADropOnATowerNotUnderAttackIsPassedOver",
                  Level("+10").Item(1, 0, 0, "+100").Enemy(2, 0, "+1"),
-                 {{2, 0}, {1, 0}},
-                 111,
+                 {{2, 0}},
+                 10,
                  Status::Ready},
+        RuleCase{"ThenTheTowersAreClearedInRowOrder",
+                 Level("+10").Item(1, 0, 0, "+100").Enemy(2, 0, "+1"),
+                 {{2, 0}, {1, 0}, {2, 0}},
+                 111,
+                 Status::Won},
         RuleCase{"AnEmptyFloorEndsTheTurn",
                  Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+50"),
                  {{1, 0}, {0, 0}},
@@ -373,19 +389,18 @@ TEST(LevelModelTest, ADropOnAFloorNotInPlayOrAfterTheEndIsRefused) {
   EXPECT_THROW(Apply(s, 1, 0), std::invalid_argument);
 }
 
-TEST(LevelModelTest, ALandingOnTheEmptyFloorThatIsHandedOverLeavesTheHeroHidden) {
-  // Fighting in a tower out of turn leaves an empty floor there that the hero does not
-  // stand on; once that tower is the target, landing on it hands that very floor over.
-  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+1").Enemy(2, 0, "+1").Enemy(2, 1, "+50"));
-  Apply(s, 2, 0);
-  Apply(s, 1, 0);
-  Apply(s, 1, 1);
-  EXPECT_EQ(s.targetTower, 2);
-  EXPECT_EQ(s.playerTower, 1);
-  Rules::Outcome out = Apply(s, 2, 0);
-  EXPECT_EQ(out.status, Status::Busy);
-  EXPECT_EQ(out.power, 13);
-  EXPECT_EQ(s.HeroPlace(), (Move{-1, -1}));
+TEST(LevelModelTest, TheFloorTheHeroLandsOnIsNeverHandedOver) {
+  // An empty floor of the tower under attack that the hero does not stand on: landing there
+  // must not hand that very floor over, or the hero would stand on a hidden floor.
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1").Enemy(1, 1, "+1").Enemy(1, 2, "+50"));
+  Rules::FloorState& second = s.towers[1].floors[1];
+  second.baseItems.clear();
+  second.enemies.clear();
+  Rules::Outcome out = Apply(s, 1, 1);
+  EXPECT_EQ(out.status, Status::Ready);
+  EXPECT_EQ(s.HeroPlace(), (Move{1, 1}));
+  EXPECT_EQ(s.Tower(1)->floors.size(), 3u);
+  EXPECT_EQ(s.Tower(0)->floors.size(), 1u);
 }
 
 TEST(LevelModelTest, TheBuildStopsWhereTheGameWould) {

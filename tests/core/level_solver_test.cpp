@@ -85,14 +85,14 @@ TEST(LevelSolverTest, UsefulDropsLeaveOutFloorsWithNothingLeft) {
   EXPECT_EQ(Rules::UsefulMoves(board), (std::vector<Rules::Move>{{1, 1}}));
 }
 
-TEST(LevelSolverTest, DropsThatOnlyCostPowerEndTheSearch) {
-  // After the first kill the archer keeps "the turn goes on" from its volley shot, so
-  // landing on it while too weak costs an arrow and nothing else, again and again.
+TEST(LevelSolverTest, ABoardWhereEveryDropLosesOrChangesNothingIsNotWinnable) {
+  // Too weak for the archer and the enemy left: those drops lose, and the empty floors
+  // change nothing, so the search must end without a win.
   Rules::BoardState board = Rules::StartState(Level("+10").Archer(1, 0, "+8").Enemy(1, 1, "+1").Enemy(1, 2, "+30"));
   Rules::Apply(board, 1, 1);
   ASSERT_EQ(board.power, 3);
   Rules::BoardState again = board;
-  EXPECT_EQ(Rules::Apply(again, 1, 0).status, Rules::Status::Ready);
+  EXPECT_EQ(Rules::Apply(again, 1, 0).status, Rules::Status::Lost);
   Rules::Solution s = Solve(board);
   EXPECT_FALSE(s.winnable);
   EXPECT_FALSE(s.exhausted);
