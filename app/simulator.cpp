@@ -119,6 +119,7 @@ void Simulator::DragHeroTo(Engine::Vec3 worldPoint) {
     Engine::MoveToWorld(world, Engine::Lerp(from, worldPoint, static_cast<float>(i) / kDragSteps));
     runner_.Step();
   }
+  if (beforeRelease) beforeRelease();
   Engine::ReleaseAtWorld(world, worldPoint);
   runner_.Step();
 }

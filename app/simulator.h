@@ -2,6 +2,7 @@
 // the hero on a floor is a press on the hero, a drag in small steps and a release.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class Simulator {
   static constexpr float kAfterClickSeconds = 10;
 
   explicit Simulator(GameSession& session);
+
+  // Runs at the end of every drag, just before the release: a test can see there what the
+  // hero is over.
+  std::function<void()> beforeRelease;
 
   // Saves `level` as the level to play, loads the game scene and runs until the board
   // settles; gives the state it settled on ("ready", "won", "lost", "busy" or "coming_soon").

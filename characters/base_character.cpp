@@ -366,7 +366,8 @@ void BaseCharacter::BowEnemyAttack(bool dodge, std::function<void()> done) {
   canDodge = dodge;
   onDone = std::move(done);
   Engine::Ref<BaseCharacter> self(this);
-  WhenComplete(Track(0, "attack", false), [self] {
+  volleyShot = Track(0, "attack", false);
+  WhenComplete(volleyShot, [self] {
     if (self) self->Track(0, "idle", true);
   });
 }

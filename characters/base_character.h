@@ -31,6 +31,9 @@ class BaseCharacter : public Item::BaseItem {
   Engine::Transform* parent = nullptr;
   std::vector<Engine::Ref<Item::Floor>> FloorList;
   std::function<void()> onDone;
+  // The entry of the latest volley shot: a shot only costs power, whatever the look that
+  // plays it carries (an armed look's "attack" also has a killing "end").
+  Engine::TrackEntryPtr volleyShot;
   float alpha = 1;
   bool changeAlpha = false;
   Engine::RoutineHandle _getItemNextCache;

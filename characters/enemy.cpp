@@ -1,5 +1,6 @@
 #include "characters/enemy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/camera_shake.h"
@@ -21,7 +22,7 @@ void Enemy::OnStart() {
   if (Manager) target = Manager->player;
 }
 
-void Enemy::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
+void Enemy::StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e) {
   // Once the level has ended (or this enemy is dying) its blows and arrows change nothing.
   if (!target || dead_ || (Manager && Manager->LevelOver())) return;
   if (e.name == "attack") {
@@ -32,12 +33,21 @@ void Enemy::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
     HitFeedback();
   }
   if (e.name == "end") {
-    Engine::Ref<Controller::UI> ui = UI;
-    target->Dead([ui] {
-      if (ui) ui->Lose();
-    });
-    HitFeedback();
+    if (bowEnemy && volleyShot.get() == &entry) return;
+    if (id == 6 && arrowsInFlight_ > 0) {
+      blowPending_ = true;
+      return;
+    }
+    Strike();
   }
+}
+
+void Enemy::Strike() {
+  Engine::Ref<Controller::UI> ui = UI;
+  target->Dead([ui] {
+    if (ui) ui->Lose();
+  });
+  HitFeedback();
 }
 
 void Enemy::Shoot() {
@@ -51,6 +61,7 @@ void Enemy::Shoot() {
   arrow->transform().setLocalRotation(degrees);
   Engine::Ref<Enemy> self(this);
   Engine::Ref<Engine::Object> arrowRef(arrow);
+  ++arrowsInFlight_;
   Engine::Tween::MoveLocal(*arrow, heroPos + Engine::Vec3(0, 0.6f, 0), 0.25f).OnComplete([self, arrowRef] {
     if (self) self->ArrowArrived(arrowRef.get());
   });
@@ -58,6 +69,7 @@ void Enemy::Shoot() {
 
 void Enemy::ArrowArrived(Engine::Object* arrow) {
   if (arrow) world().Destroy(arrow);
+  arrowsInFlight_ = std::max(0, arrowsInFlight_ - 1);
   BaseCharacter* hero = target.get();
   // An arrow still in flight when the level ends lands without effect.
   if (!hero || hero->IsDead() || (Manager && Manager->LevelOver())) return;
@@ -74,6 +86,11 @@ void Enemy::ArrowArrived(Engine::Object* arrow) {
   std::string text = statStr;
   for (size_t pos = text.find('+'); pos != std::string::npos; pos = text.find('+', pos + 1)) text[pos] = '-';
   hero->ApplyStat(XAL::Core::GameUtils::ApplyStat(hero->stat, text));
+  if (blowPending_ && arrowsInFlight_ == 0) {
+    blowPending_ = false;
+    if (!hero->IsDead()) Strike();
+    return;
+  }
   if (onDone) onDone();
 }
 

@@ -18,6 +18,12 @@ class Enemy : public BaseCharacter {
  private:
   void Shoot();
   void ArrowArrived(Engine::Object* arrow);
+  // The blow that ends the hero at the end of a winning attack.
+  void Strike();
+  int arrowsInFlight_ = 0;
+  // An archer's (id 6) blow waits for its own arrow to land, so the hero is hit, then ended,
+  // however the look times its events.
+  bool blowPending_ = false;
 };
 
 }  // namespace Character

@@ -21,6 +21,9 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
 
   void ScanCell();
   void Check(bool canAttackEnemy);
+  // Only floors of the tower under attack and of the hero's own tower take a drop; a release
+  // nearest to any other floor is a release over empty space.
+  bool TakesDrop(const Item::Floor& floor) const;
   void StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e);
 
   void OnPointerDown(const Engine::PointerEventData&) override;
@@ -38,9 +41,6 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   void AttachEvents();
   void Land();
   void Die();
-  // Only floors of the tower under attack and of the hero's own tower take a drop; a release
-  // nearest to any other floor is a release over empty space.
-  bool TakesDrop(const Item::Floor& floor) const;
   int checkSubscription_ = -1;
 };
 

@@ -385,6 +385,8 @@ class Turn {
     target_ = boss;
     canDrag_ = false;
     if (!CanAttack(boss)) {
+      // A boss drawn with the archer's look is an archer: its strike looses an arrow first.
+      if (P(boss).id == 6) Arrow(boss);
       Lose();
       return;
     }

@@ -274,6 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"BossBeaten", Level("+60").Enemy(1, 0, "+1").Boss(6, "+50"), {{1, 0}}, 111, Status::Won},
         RuleCase{"BossTooStrong", Level("+40").Enemy(1, 0, "+1").Boss(7, "+50"), {{1, 0}}, 41, Status::Lost},
         RuleCase{"BossEqualPowerLoses", Level("+49").Enemy(1, 0, "+1").Boss(8, "+50"), {{1, 0}}, 50, Status::Lost},
+        // Kind 5 is drawn as the archer and shoots like one before its blow.
+        RuleCase{"ABossOfTheArchersLookShootsFirst", Level("+10").Enemy(1, 0, "+1").Boss(5, kTimes + "30"), {{1, 0}},
+                 330, Status::Lost},
         RuleCase{"ABossAloneIsNeverFought", Level("+100").Boss(6, "+50"), {{1, 0}}, 100, Status::Ready},
         RuleCase{"TowersInRowOrderWin",
                  Level("+10").Item(1, 0, 0, "+100").Enemy(2, 0, "+1"),
