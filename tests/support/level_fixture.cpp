@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/services.h"
+
 namespace LevelTest {
 namespace {
 
@@ -53,12 +55,22 @@ std::string LevelFixture::Start(const LevelSpec& spec, int number, const LevelSp
   App::SessionOptions options;
   options.dataDir = (dir_ / "data").string();
   options.levelsFile = path;
+  options.overrideServices = [this](Engine::World& world) {
+    Engine::Services& services = Engine::ServicesOf(world);
+    events_ = std::make_shared<App::RecordingAnalytics>(services.analytics);
+    services.analytics = events_;
+  };
   session_ = std::make_unique<App::GameSession>(options);
   std::string error;
   EXPECT_TRUE(session_->LoadLevels(error)) << error;
   session_->Boot(false);
   sim_ = std::make_unique<App::Simulator>(*session_);
   return sim_->Start(number);
+}
+
+const std::vector<std::string>& LevelFixture::Events() const {
+  static const std::vector<std::string> kNone;
+  return events_ ? events_->names() : kNone;
 }
 
 App::MoveOutcome LevelFixture::Drop(int tower, int floor) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recording_analytics.h"
 #include "app/simulator.h"
 
 namespace LevelTest {
@@ -39,6 +40,8 @@ class LevelFixture : public testing::Test {
   // follows it, as the level build reads the next level too). Gives the settled state.
   std::string Start(const LevelSpec& spec, int number = 5, const LevelSpec* next = nullptr);
   App::MoveOutcome Drop(int tower, int floor);
+  // The plain analytics events logged since Start, in order.
+  const std::vector<std::string>& Events() const;
   Engine::World& world() { return session_->world(); }
   App::Simulator& sim() { return *sim_; }
   void RunFor(float seconds) { sim_->runner().RunFor(seconds); }
@@ -47,6 +50,7 @@ class LevelFixture : public testing::Test {
   std::filesystem::path dir_;
   std::unique_ptr<App::GameSession> session_;
   std::unique_ptr<App::Simulator> sim_;
+  std::shared_ptr<App::RecordingAnalytics> events_;
 };
 
 }  // namespace LevelTest
