@@ -44,15 +44,41 @@ class JsonField {
     throw JsonFormatError(where_.empty() ? problem : where_ + ": " + problem);
   }
 
-  // A short rendering of a value for messages.
+  // A short rendering of a value for messages. Only the beginning is ever turned into text,
+  // so a value of millions of elements costs no more than a small one.
   static std::string Shown(const nlohmann::json& value) {
-    std::string text = value.dump();
     constexpr size_t kLongest = 60;
+    std::string text;
+    Excerpt(value, text, kLongest);
     if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
     return text;
   }
 
  private:
+  // Appends the JSON text of `value` until `out` is longer than `budget`. Each nesting adds a
+  // character before it goes deeper, so the recursion ends within `budget` levels.
+  static void Excerpt(const nlohmann::json& value, std::string& out, size_t budget) {
+    if (value.is_array() || value.is_object()) {
+      const bool array = value.is_array();
+      out += array ? '[' : '{';
+      bool first = true;
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (out.size() > budget) return;
+        if (!first) out += ',';
+        first = false;
+        if (!array)
+          out += nlohmann::json(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ':';
+        Excerpt(*it, out, budget);
+      }
+      out += array ? ']' : '}';
+    } else if (value.is_string() && value.get_ref<const std::string&>().size() > budget) {
+      nlohmann::json cut = value.get_ref<const std::string&>().substr(0, budget);
+      out += cut.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    } else {
+      out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+  }
+
   const nlohmann::json& value_;
   std::string where_;
   bool item_;
@@ -93,13 +119,18 @@ struct Wrapper {
 
 class JsonHelper {
  public:
-  // The "Items" list of the document. An element type may name its elements for messages
-  // with a static JsonItemName(index); otherwise they read "Items[index]".
+  // Lists and objects nested deeper than this are refused while the text is read: no record
+  // needs a tenth of it, and a document of nothing but brackets must not take the stack.
+  static constexpr int kDeepest = 64;
+
+  // The "Items" list of the document, of at most `mostItems` elements. An element type may
+  // name its elements for messages with a static JsonItemName(index); otherwise they read
+  // "Items[index]".
   template <class T>
-  static std::vector<T> FromJson(const std::string& json) {
+  static std::vector<T> FromJson(const std::string& json, size_t mostItems = SIZE_MAX) {
     nlohmann::json document;
     try {
-      document = nlohmann::json::parse(json);
+      document = nlohmann::json::parse(json, RefuseDeepNesting);
     } catch (const nlohmann::json::exception& e) {
       // A syntax error, and also a number too large for any type (1e999), which the
       // parser reports as out of range rather than as a parse error.
@@ -110,6 +141,9 @@ class JsonHelper {
       root.Fail("expected an object with an \"Items\" list, found " + JsonField::Shown(document));
     JsonField items = root.Member("Items");
     if (!items.value().is_array()) items.Fail("expected a list, found " + JsonField::Shown(items.value()));
+    if (items.value().size() > mostItems)
+      items.Fail("holds " + std::to_string(items.value().size()) + " elements; at most " + std::to_string(mostItems) +
+                 " are read");
     Wrapper<T> wrapper;
     wrapper.Items.resize(items.value().size());
     for (size_t i = 0; i < wrapper.Items.size(); ++i)
@@ -118,6 +152,16 @@ class JsonHelper {
   }
 
  private:
+  // The parser's callback sees every list and object as it opens, with the number of those
+  // around it; the error ends the reading there.
+  static bool RefuseDeepNesting(int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= kDeepest)
+      throw JsonFormatError("not valid JSON: lists and objects are nested deeper than " + std::to_string(kDeepest) +
+                            " levels");
+    return true;
+  }
+
   template <class T>
   static std::string ItemName(size_t index) {
     if constexpr (requires { T::JsonItemName(index); })

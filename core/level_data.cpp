@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "core/game_utils.h"
@@ -20,15 +20,41 @@ void ReadJson(const XAL::Core::JsonField& field, StatInfo& out) {
   field.Read("Floor", out.Floor);
   field.Read("Dame", out.Dame);
   field.Read("Weapon", out.Weapon);
+  // Only the upper ends: a tower or floor below the first is the checker's to explain.
+  if (out.Tower > LevelFileLimits::kMostTowers)
+    field.Fail("Tower " + std::to_string(out.Tower) + " is beyond the " + std::to_string(LevelFileLimits::kMostTowers) +
+               " towers a level may have");
+  if (out.Floor >= LevelFileLimits::kMostFloors)
+    field.Fail("Floor " + std::to_string(out.Floor) + " is beyond the " + std::to_string(LevelFileLimits::kMostFloors) +
+               " floors a tower may have (0 to " + std::to_string(LevelFileLimits::kMostFloors - 1) + ")");
 }
 
 void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out) {
+  size_t records = 0;
+  if (field.value().is_object())
+    for (const char* list : {"player", "enemies", "item", "weapon", "boss"})
+      if (auto it = field.value().find(list); it != field.value().end() && it->is_array()) records += it->size();
+  if (records > static_cast<size_t>(LevelFileLimits::kMostRecords))
+    field.Fail("holds " + std::to_string(records) + " records; a level may hold at most " +
+               std::to_string(LevelFileLimits::kMostRecords));
   field.Read("Level", out.Level);
   field.Read("player", out.player);
   field.Read("enemies", out.enemies);
   field.Read("item", out.item);
   field.Read("weapon", out.weapon);
   field.Read("boss", out.boss);
+
+  std::map<std::pair<int, int>, int> onFloor;
+  const std::pair<const char*, const std::vector<StatInfo>*> placed[] = {
+      {"enemies", &out.enemies}, {"item", &out.item}, {"weapon", &out.weapon}};
+  for (const auto& [list, records] : placed)
+    for (size_t k = 0; k < records->size(); ++k) {
+      const StatInfo& s = (*records)[k];
+      if (++onFloor[{s.Tower, s.Floor}] > LevelFileLimits::kMostObjectsOnAFloor)
+        field.Member(list).Element(k).Fail(
+            "tower " + std::to_string(s.Tower) + " floor " + std::to_string(s.Floor) + " would hold more than the " +
+            std::to_string(LevelFileLimits::kMostObjectsOnAFloor) + " objects a floor may have");
+    }
 }
 
 std::string LevelProblem::ToString() const {
@@ -43,12 +69,26 @@ void LevelData::ConvertData() { level = Load(DefaultPath()).level; }
 std::string LevelData::DefaultPath() { return Engine::World::Current().app().contentPath + "/Data/LevelData.json"; }
 
 LevelData LevelData::Load(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw LevelFileError(path + ": is a folder, not a level file");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw LevelFileError(path + ": the level file cannot be read");
-  std::ostringstream text;
-  text << file.rdbuf();
+  const std::string tooLarge = path + ": the level file is larger than " +
+                               std::to_string(LevelFileLimits::kLargestFile / (1024 * 1024)) +
+                               " MB, more than any level file needs";
+  // The size on disk refuses a large regular file at once; the capped reading below also
+  // stops a device or a pipe that never ends.
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > LevelFileLimits::kLargestFile) throw LevelFileError(tooLarge);
+  std::string text;
+  char chunk[64 * 1024];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(file.gcount()));
+    if (text.size() > LevelFileLimits::kLargestFile) throw LevelFileError(tooLarge);
+  }
+  if (file.bad()) throw LevelFileError(path + ": the level file cannot be read");
   try {
-    return FromJson(text.str());
+    return FromJson(text);
   } catch (const XAL::Core::JsonFormatError& e) {
     throw LevelFileError(path + ": " + e.what());
   }
@@ -56,7 +96,7 @@ LevelData LevelData::Load(const std::string& path) {
 
 LevelData LevelData::FromJson(const std::string& json) {
   LevelData data;
-  data.level = XAL::Core::JsonHelper::FromJson<LevelInfo>(json);
+  data.level = XAL::Core::JsonHelper::FromJson<LevelInfo>(json, LevelFileLimits::kMostLevels);
   return data;
 }
 
@@ -213,8 +253,9 @@ class LevelCheck {
   }
 
   void ReportEmptyTowers(std::int64_t first, std::int64_t last) {
-    const std::string which = first == last ? "tower " + std::to_string(first) + " holds"
-                                            : "towers " + std::to_string(first) + " to " + std::to_string(last) + " hold";
+    const std::string which = first == last
+                                  ? "tower " + std::to_string(first) + " holds"
+                                  : "towers " + std::to_string(first) + " to " + std::to_string(last) + " hold";
     Report("", -1, which + " no enemy or item, so " + (first == last ? "it" : "they") + " could never be cleared");
   }
 

@@ -2,6 +2,7 @@
 // asset that holds them all, and the checks the level builder relies on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,17 @@ struct LevelInfo {
 
   // Level numbers start at 1: element i of the file is "level i+1" in messages.
   static std::string JsonItemName(size_t index) { return "level " + std::to_string(index + 1); }
+};
+
+// The most a level file may hold. No designed level comes near these; they keep a broken or
+// hostile file from taking the machine's memory and time before the checks below run.
+struct LevelFileLimits {
+  static constexpr std::uintmax_t kLargestFile = 16 * 1024 * 1024;  // bytes (the shipped file: 185 KB)
+  static constexpr int kMostLevels = 10000;
+  static constexpr int kMostRecords = 1000;  // of one level, all its lists together
+  static constexpr int kMostTowers = 32;     // highest tower number
+  static constexpr int kMostFloors = 64;     // floors of one tower: floor numbers 0 to 63
+  static constexpr int kMostObjectsOnAFloor = 16;
 };
 
 void ReadJson(const XAL::Core::JsonField& field, StatInfo& out);
@@ -84,8 +96,10 @@ class LevelData {
   // Where the shipped level file lives.
   static std::string DefaultPath();
   // The levels of the file at `path`; throws LevelFileError naming the path and the place.
+  // Reads no more than LevelFileLimits::kLargestFile, whatever the path names (a device, a pipe).
   static LevelData Load(const std::string& path);
-  // The levels of a JSON text; throws JsonFormatError naming the place.
+  // The levels of a JSON text; throws JsonFormatError naming the place, also for a file past
+  // one of the LevelFileLimits.
   static LevelData FromJson(const std::string& json);
 
   // Every break of the rules the level builder relies on, in level order.
