@@ -95,15 +95,28 @@ void AdsManager::FetchComplete() {
   }
   Log::Info("Remote config fetched");
   config->Activate();
-  SettingShowCMP = ConvertStringToInt(config->GetString(KEY_LEVEL_SHOW_CMP));
+  // A bad value ends the reading with a message naming where it came from and its key.
+  auto named = [&config](const char* key, const auto& read) {
+    try {
+      return read();
+    } catch (const std::exception& e) {
+      throw std::runtime_error(config->Source() + ": \"" + key + "\" is \"" + config->GetString(key) +
+                               "\": " + e.what());
+    }
+  };
+  SettingShowCMP = named(KEY_LEVEL_SHOW_CMP, [&] { return ConvertStringToInt(config->GetString(KEY_LEVEL_SHOW_CMP)); });
   StarCMP();
-  AdSetting_Resume = ParseInt32(config->GetString(KEY_AdSetting_ResumeGame));
-  Timer_Resume = ParseInt32(config->GetString(KEY_Time_ResumeGame));
+  AdSetting_Resume =
+      named(KEY_AdSetting_ResumeGame, [&] { return ParseInt32(config->GetString(KEY_AdSetting_ResumeGame)); });
+  Timer_Resume = named(KEY_Time_ResumeGame, [&] { return ParseInt32(config->GetString(KEY_Time_ResumeGame)); });
   Level_show_rate = config->GetString(KEY_Level_Show_Rate);
   Ads_Config = config->GetString(KEY_Ads_Config_Version);
-  SettingShowRate = ConvertStringToInt(Level_show_rate);
+  SettingShowRate = named(KEY_Level_Show_Rate, [&] { return ConvertStringToInt(Level_show_rate); });
   AdsConfigData = SplitAtUnderscore(Ads_Config);
-  CheckAdConfig();
+  named(KEY_Ads_Config_Version, [&] {
+    CheckAdConfig();
+    return 0;
+  });
 }
 
 std::vector<int32_t> AdsManager::ConvertStringToInt(const std::string& value) {
@@ -121,7 +134,10 @@ std::vector<int32_t> AdsManager::ConvertStringToInt(const std::string& value) {
 void AdsManager::CheckAdConfig() {
   std::string version = VersionWithoutDots(world().app().version);
   if (AdsConfigData.empty() || AdsConfigData[0] != version) return;
-  const std::optional<std::string>& mode = AdsConfigData.at(1);
+  if (AdsConfigData.size() < 2)
+    throw std::out_of_range("it names this version (" + version + ") but no test-mode setting after it, such as " +
+                            version + "_1");
+  const std::optional<std::string>& mode = AdsConfigData[1];
   adsTestMode = ParseInt32(mode.value_or("")) == 0;
   Log::Info(adsTestMode ? "Ads test mode on" : "Ads test mode off");
 }

@@ -1,5 +1,6 @@
 #include "platform/local/local_remote_config.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,12 +11,31 @@
 namespace Engine {
 
 bool LocalRemoteConfig::ReadFile(const std::string& path, ConfigDefaults& values, std::string& error) {
-  std::ifstream in(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + " is a folder, not a configuration file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open " + path;
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  // Read with a cap, so a device or a pipe that never ends cannot hold the boot.
+  std::string text;
+  char chunk[16 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > kLargestFile) {
+      error = path + " is larger than " + std::to_string(kLargestFile / 1024) + " KB, more than any configuration";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = path + " is not a JSON object";
     return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,11 @@ class LocalRemoteConfig : public RemoteConfig {
   void Activate() override;
   std::string GetString(const std::string& key) override;
 
+  std::string Source() const override { return path_; }
   const std::string& path() const { return path_; }
+
+  // A configuration file is a handful of values; a larger one is refused unread.
+  static constexpr std::uintmax_t kLargestFile = 1024 * 1024;
 
   // Reads a configuration file into `values`; on failure `error` says why.
   static bool ReadFile(const std::string& path, ConfigDefaults& values, std::string& error);

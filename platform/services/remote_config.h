@@ -30,6 +30,8 @@ class RemoteConfig {
   virtual void Activate() = 0;
   // The active value, else the default, else the empty text.
   virtual std::string GetString(const std::string& key) = 0;
+  // Where the values come from, for messages about a bad one.
+  virtual std::string Source() const { return "the remote configuration"; }
 };
 
 }  // namespace Engine

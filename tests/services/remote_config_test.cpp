@@ -160,6 +160,8 @@ TEST_F(AdsFixture, MatchingVersionWithoutIndexFailsAfterEverythingWasRead) {
   EXPECT_EQ(ads->AdsConfigData, std::vector<std::optional<std::string>>{"105"});
   EXPECT_FALSE(ads->adsTestMode);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("\"Ads_Config_Version\" is \"105\": it names this version (105) but no test-mode setting"))
+      << "the message names the key and what is missing";
 }
 
 }  // namespace
