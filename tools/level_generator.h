@@ -18,6 +18,8 @@ namespace Tools {
 
 // The seed of the shipped level file.
 inline constexpr std::uint64_t kShippedSeed = 4;
+// The most levels one generation makes; every seed makes them all.
+inline constexpr int kMostGeneratedLevels = 1000;
 
 struct GeneratedLevel {
   Data::LevelInfo info;

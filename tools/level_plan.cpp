@@ -21,6 +21,7 @@ constexpr Idea kIdeas[] = {
     {27, RoomKind::ArcherGuard, 1.0},
 };
 
+constexpr int kLastSteepLevel = 200;
 constexpr int kArmedLooksFrom = 19;
 constexpr int kWorkerFrom = 31;
 constexpr int kPrincessFrom = 34;
@@ -35,8 +36,11 @@ LevelPlan PlanFor(int number) {
   LevelPlan plan;
   plan.number = number;
   // From 5 at level 1 to 300 thousand at level 200; what the hero gathers in a level
-  // takes the late ones into the millions.
-  plan.heroPower = std::llround(5.0 * std::pow(60000.0, (number - 1) / 199.0));
+  // takes the late ones into the millions. Past 200 the start grows by half of level 200's
+  // every 200 levels: kept on the steep curve, it would pass the highest power a level may
+  // reach by level 354, and no level could be drawn from there on.
+  const double steep = 5.0 * std::pow(60000.0, (std::min(number, kLastSteepLevel) - 1) / 199.0);
+  plan.heroPower = std::llround(number <= kLastSteepLevel ? steep : steep * (1.0 + (number - kLastSteepLevel) / 400.0));
   plan.boss = number % 10 == 0;
   plan.reward = std::find(std::begin(kRewardLevels), std::end(kRewardLevels), number) != std::end(kRewardLevels);
   plan.armedLooks = number >= kArmedLooksFrom;
