@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/whole_file.h"
 
 namespace Engine {
 namespace {
@@ -103,13 +104,24 @@ void SdlBackend::EndFrame() {
 
 void SdlBackend::Present() { SDL_RenderPresent(renderer_.get()); }
 
-bool SdlBackend::SaveScreenshot(const std::string& path) const {
+bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) const {
   SurfacePtr shot(
       SDL_CreateRGBSurfaceWithFormat(0, mapping_.drawableWidth, mapping_.drawableHeight, 24, SDL_PIXELFORMAT_RGB24));
-  if (!shot) return false;
-  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
-      IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    Log::Error("Cannot save the screenshot " + path + ": " + SDL_GetError());
+  if (!shot) {
+    error = "could not save the screenshot " + path + ": " + SDL_GetError();
+    return false;
+  }
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
+    error = "could not save the screenshot " + path + ": " + SDL_GetError();
+    return false;
+  }
+  auto png = [&shot](const std::string& temp, std::string& why) {
+    if (IMG_SavePNG(shot.get(), temp.c_str()) == 0) return true;
+    why = SDL_GetError();
+    return false;
+  };
+  if (std::string why; !WriteWholeFile(path, png, why)) {
+    error = "could not save the screenshot: " + why;
     return false;
   }
   Log::Info("Screenshot saved to " + path);

@@ -50,8 +50,9 @@ class SdlBackend {
   // Puts the game area into the window between the bands.
   void EndFrame();
   void Present();
-  // The window's pixels as composed by EndFrame (before Present), as a PNG.
-  bool SaveScreenshot(const std::string& path) const;
+  // The window's pixels as composed by EndFrame (before Present), as a PNG written whole or
+  // not at all; on failure `error` says why.
+  bool SaveScreenshot(const std::string& path, std::string& error) const;
 
  private:
   struct Library {

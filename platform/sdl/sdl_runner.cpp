@@ -140,8 +140,15 @@ void SdlRunner::Render() {
 }
 
 bool SdlRunner::SaveScreenshot(const std::string& path) {
+  std::string error;
+  if (SaveScreenshot(path, error)) return true;
+  Log::Error(error);
+  return false;
+}
+
+bool SdlRunner::SaveScreenshot(const std::string& path, std::string& error) {
   Render();
-  bool saved = backend_.SaveScreenshot(path);
+  bool saved = backend_.SaveScreenshot(path, error);
   backend_.Present();
   return saved;
 }
@@ -157,7 +164,7 @@ bool SdlRunner::Run(const SdlRunOptions& options) {
     double rest = FrameBudget() - spent;
     if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
   }
-  return options.screenshotPath.empty() || SaveScreenshot(options.screenshotPath);
+  return options.screenshotPath.empty() || SaveScreenshot(options.screenshotPath, screenshotError_);
 }
 
 }  // namespace Engine

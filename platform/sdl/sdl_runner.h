@@ -52,13 +52,17 @@ class SdlRunner {
   // (capped) and draws it. False, with nothing stepped, once the window has been closed.
   bool RunFrame();
   // Paced frames until the window is closed or the time is up, then the screenshot.
-  // False only when a screenshot was asked for and could not be saved.
+  // False only when a screenshot was asked for and could not be saved (screenshotError()
+  // says why).
   bool Run(const SdlRunOptions& options = {});
+  const std::string& screenshotError() const { return screenshotError_; }
 
   // Draws the world as it is now into the window, not yet presented.
   void Render();
-  // Draws the world as it is now and saves the window's picture.
+  // Draws the world as it is now and saves the window's picture; a failure is logged, or
+  // told in `error` by the second form.
   bool SaveScreenshot(const std::string& path);
+  bool SaveScreenshot(const std::string& path, std::string& error);
 
   bool quitRequested() const { return quitRequested_; }
   long framesRun() const { return framesRun_; }
@@ -77,6 +81,7 @@ class SdlRunner {
   SdlCanvas canvas_;
   SdlPointer pointer_;
   AppState appState_ = AppState::Foreground;
+  std::string screenshotError_;
   bool quitRequested_ = false;
   long framesRun_ = 0;
   float lastFrameTime_ = 0;
