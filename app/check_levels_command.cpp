@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/game_session.h"
 #include "app/solve_command.h"
 #include "app/usage.h"
 #include "core/level_solver.h"
@@ -26,7 +27,7 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
   if (args.size() > 2) return UsageError("check-levels", "takes at most one level file");
   if (args.size() == 2 && args[1].rfind("-", 0) == 0)
     return UsageError("check-levels", "unknown option '" + args[1] + "'");
-  const std::string file = args.size() == 2 ? args[1] : DefaultLevelFile();
+  const std::string file = args.size() == 2 ? args[1] : ShippedLevelFile();
 
   Data::LevelData data;
   if (!LoadLevelFile(file, data)) return 1;

@@ -1,9 +1,8 @@
 #include "app/commands.h"
 
+#include <climits>
 #include <cstdio>
-#include <functional>
-#include <map>
-#include <stdexcept>
+#include <filesystem>
 #include <string>
 
 #include "app/check_levels_command.h"
@@ -44,6 +43,10 @@ int Notifications(const std::vector<std::string>& args) {
     if (++i == args.size()) return UsageError("notifications", "--data-dir needs a folder");
     dataDir = args[i];
   }
+  if (!dataDir.empty() && !std::filesystem::is_directory(dataDir)) {
+    std::fprintf(stderr, "spireleap notifications: there is no data folder %s\n", dataDir.c_str());
+    return 1;
+  }
   std::string path = Engine::LocalNotificationStore::PathIn(dataDir);
   std::vector<Engine::ScheduledNotification> scheduled;
   std::string error;
@@ -69,16 +72,16 @@ int Events(const std::vector<std::string>& args) {
       dataDir = args[i];
     } else if (args[i] == "--tail") {
       if (++i == args.size()) return UsageError("events", "--tail needs a number");
-      try {
-        size_t used = 0;
-        tail = std::stoi(args[i], &used);
-        if (used != args[i].size() || tail < 0) throw std::invalid_argument(args[i]);
-      } catch (const std::exception&) {
+      if (!ParseWholeNumber(args[i], 0, INT_MAX, tail))
         return UsageError("events", "--tail needs a number of 0 or more, not '" + args[i] + "'");
-      }
     } else {
       return UsageError("events", "unknown option '" + args[i] + "'");
     }
+  }
+  // A folder given by name must be there; without one, a game never played has no records.
+  if (!dataDir.empty() && !std::filesystem::is_directory(dataDir)) {
+    std::fprintf(stderr, "spireleap events: there is no data folder %s\n", dataDir.c_str());
+    return 1;
   }
   std::string path = Engine::LocalEventLog::PathIn(dataDir);
   std::vector<Engine::LoggedRecord> records;

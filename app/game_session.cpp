@@ -1,6 +1,11 @@
 #include "app/game_session.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "content/ads_content.h"
 #include "content/boot_scene.h"
@@ -25,6 +30,31 @@ std::string ContentDir() {
   return SPIRELEAP_CONTENT_DIR;
 }
 
+std::string ShippedLevelFile() { return ContentDir() + "/Data/LevelData.json"; }
+
+bool PrepareDataFolder(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir)) {
+    error = "cannot use " + dir +
+            " as the data folder: " + (std::filesystem::exists(dir) ? std::string("it is not a folder") : ec.message());
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    error = "cannot use " + dir + " as the data folder: " + std::strerror(errno);
+    return false;
+  }
+  for (const char* name : {Engine::kSaveFileName, Engine::kPlainPrefsFileName}) {
+    const std::filesystem::path file = std::filesystem::path(dir) / name;
+    if (!std::filesystem::exists(file, ec)) continue;
+    if (!std::filesystem::is_regular_file(file, ec) || ::access(file.c_str(), R_OK | W_OK) != 0) {
+      error = "cannot use " + dir + " as the data folder: its " + name + " is not a file the game can write";
+      return false;
+    }
+  }
+  return true;
+}
+
 GameSession::GameSession(SessionOptions options)
     : options_(std::move(options)), world_(std::make_unique<Engine::World>()) {
   Engine::World& w = *world_;
@@ -35,7 +65,7 @@ GameSession::GameSession(SessionOptions options)
   w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
   w.random().Seed(options_.seed);
   Engine::OpenGameStores(w);
-  levelsPath_ = options_.levelsFile.empty() ? w.app().contentPath + "/Data/LevelData.json" : options_.levelsFile;
+  levelsPath_ = options_.levelsFile.empty() ? ShippedLevelFile() : options_.levelsFile;
 }
 
 GameSession::~GameSession() = default;
@@ -49,6 +79,18 @@ bool GameSession::LoadLevels(std::string& error) {
   }
   return true;
 }
+
+std::string GameSession::MissingLevel(int number) const {
+  const int count = levels_ ? static_cast<int>(levels_->level.size()) : 0;
+  if (number > count && number <= kHighestLevel)
+    return levelsPath_ + ": holds " + std::to_string(count) + " levels; there is no level " + std::to_string(number);
+  if (number < kHighestLevel && number >= count)
+    return levelsPath_ + ": level " + std::to_string(number) + " needs level " + std::to_string(number + 1) +
+           " after it, but the file has " + std::to_string(count) + " levels";
+  return {};
+}
+
+bool GameSession::SavesToDisk() { return !dynamic_cast<Engine::MemoryStore*>(&world_->prefs()); }
 
 void GameSession::Boot(bool bootBar) {
   Engine::World& w = *world_;

@@ -27,6 +27,15 @@ struct SessionOptions {
 // Where the shipped files (Data/, content/rigs/) are: $SPIRELEAP_CONTENT_DIR, else the
 // source folder the program was built from.
 std::string ContentDir();
+// The shipped level file under ContentDir(), which every command reads by default.
+std::string ShippedLevelFile();
+
+// The last level built; past it the game shows the coming-soon panel.
+inline constexpr int kHighestLevel = 200;
+
+// Makes the data folder `dir` when it is missing and checks that the game can write into it
+// and its save files; false with a message naming the folder when it cannot be used.
+bool PrepareDataFolder(const std::string& dir, std::string& error);
 
 class GameSession {
  public:
@@ -40,6 +49,13 @@ class GameSession {
   // Reads the level file; false with a message naming the file and the place when it cannot
   // be used.
   bool LoadLevels(std::string& error);
+  // Why level `number` cannot be played from the loaded levels; empty when it can. A level
+  // before the last built one needs the level after it too (its build looks ahead for a
+  // boss); past the last built one the game shows its coming-soon panel.
+  std::string MissingLevel(int number) const;
+  // Whether the game's saved state reaches the data folder (false when the stores fell back
+  // to memory because the folder could not be used).
+  bool SavesToDisk();
   // Registers the scenes and builds the run-wide objects. With bootBar false the loader does
   // not fill its bar into the home scene (the simulator goes straight to a level).
   void Boot(bool bootBar);

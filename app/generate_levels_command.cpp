@@ -1,44 +1,25 @@
 #include "app/generate_levels_command.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <string>
 
-#include "app/solve_command.h"
 #include "app/usage.h"
+#include "platform/whole_file.h"
 #include "tools/level_generator.h"
 #include "tools/level_limits.h"
 #include "tools/level_writer.h"
 
 namespace App {
-namespace {
-
-template <class T>
-bool ParseWhole(const std::string& text, T& out, T lo, T hi) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-  try {
-    size_t used = 0;
-    unsigned long long value = std::stoull(text, &used);
-    if (used != text.size() || value < static_cast<unsigned long long>(lo) ||
-        value > static_cast<unsigned long long>(hi))
-      return false;
-    out = static_cast<T>(value);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-}  // namespace
-
 int GenerateLevelsCommand(const std::vector<std::string>& args) {
   std::uint64_t seed = 0;
   bool seeded = false;
   int count = Tools::kShippedLevels;
-  std::string out = DefaultLevelFile();
+  std::string out;  // empty: standard output
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--seed") {
       if (++i == args.size()) return UsageError("generate-levels", "--seed needs a number");
-      if (!ParseWhole<std::uint64_t>(args[i], seed, 0, UINT64_MAX))
+      if (!ParseWholeNumber<std::uint64_t>(args[i], 0, UINT64_MAX, seed))
         return UsageError("generate-levels", "--seed takes a whole number, not '" + args[i] + "'");
       seeded = true;
     } else if (args[i] == "--out") {
@@ -46,8 +27,9 @@ int GenerateLevelsCommand(const std::vector<std::string>& args) {
       out = args[i];
     } else if (args[i] == "--count") {
       if (++i == args.size()) return UsageError("generate-levels", "--count needs a number");
-      if (!ParseWhole<int>(args[i], count, 1, 1000))
-        return UsageError("generate-levels", "--count takes 1 to 1000, not '" + args[i] + "'");
+      if (!ParseWholeNumber(args[i], 1, Tools::kMostGeneratedLevels, count))
+        return UsageError("generate-levels", "--count takes 1 to " + std::to_string(Tools::kMostGeneratedLevels) +
+                                                 ", not '" + args[i] + "'");
     } else {
       return UsageError("generate-levels", "unknown option '" + args[i] + "'");
     }
@@ -62,11 +44,17 @@ int GenerateLevelsCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "spireleap: %s\n", e.what());
     return 1;
   }
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file << Tools::LevelsToJson(levels);
-  file.close();
-  if (!file) {
-    std::fprintf(stderr, "spireleap: cannot write %s\n", out.c_str());
+  const std::string json = Tools::LevelsToJson(levels);
+  if (out.empty()) {
+    // Nothing but the file goes to standard output, so it can be redirected as it is.
+    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "spireleap: cannot write the levels to standard output\n");
+      return 1;
+    }
+    return 0;
+  }
+  if (std::string error; !Engine::WriteWholeFile(out, json, error)) {
+    std::fprintf(stderr, "spireleap: %s\n", error.c_str());
     return 1;
   }
   std::printf("wrote %d levels to %s\n", count, out.c_str());

@@ -1,7 +1,6 @@
 #include "app/play_command.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/game_session.h"
 #include "app/usage.h"
@@ -14,16 +13,13 @@
 namespace App {
 namespace {
 
+// The longest --quit-after: a run for automation, not a week-long session.
+constexpr double kLongestRun = 1000000;
+
 bool ParseSize(const std::string& text, int& w, int& h) {
-  char* end = nullptr;
-  long a = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || (*end != 'x' && *end != 'X')) return false;
-  const char* rest = end + 1;
-  long b = std::strtol(rest, &end, 10);
-  if (end == rest || *end != '\0' || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
-  w = static_cast<int>(a);
-  h = static_cast<int>(b);
-  return true;
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return ParseWholeNumber(text.substr(0, x), 64, 8192, w) && ParseWholeNumber(text.substr(x + 1), 64, 8192, h);
 }
 
 }  // namespace
@@ -55,10 +51,9 @@ int PlayCommand(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       run.screenshotPath = v;
     } else {
-      char* end = nullptr;
-      double seconds = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || seconds <= 0)
-        return UsageError("play", "--quit-after needs a number of seconds, not '" + v + "'");
+      double seconds = 0;
+      if (!ParseDecimalNumber(v, 0, kLongestRun, seconds) || seconds <= 0)
+        return UsageError("play", "--quit-after needs a number of seconds above 0 and up to 1000000, not '" + v + "'");
       run.quitAfterSeconds = seconds;
     }
   }
@@ -76,7 +71,7 @@ int PlayCommand(const std::vector<std::string>& args) {
             std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game.world()).appState))
       runner.onAppStateChanged = [notifier](Engine::AppState state) { notifier->Report(state); };
     if (!runner.Run(run)) {
-      std::fprintf(stderr, "spireleap play: could not save the screenshot to %s\n", run.screenshotPath.c_str());
+      std::fprintf(stderr, "spireleap play: %s\n", runner.screenshotError().c_str());
       return 1;
     }
   } catch (const Engine::SdlError& e) {

@@ -1,11 +1,12 @@
 #include "app/screenshots_command.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "app/game_session.h"
+#include "app/temp_folder.h"
 #include "app/usage.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
@@ -27,6 +28,12 @@
 
 namespace App {
 namespace {
+
+// A picture that could not be saved ends the tour: the rest would fail the same way.
+class ShotError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class Tour {
  public:
@@ -51,7 +58,9 @@ class Tour {
   }
   void Shot(const std::string& name) {
     std::string path = (out_ / (name + ".png")).string();
-    if (runner_.SaveScreenshot(path)) std::printf("%s\n", path.c_str());
+    std::string error;
+    if (!runner_.SaveScreenshot(path, error)) throw ShotError(error);
+    std::printf("%s\n", path.c_str());
   }
   void Click(Engine::Button* button) {
     if (!button) return;
@@ -133,26 +142,54 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     const std::string& v = args[++i];
     if (a == "--out") out = v;
     if (a == "--levels") session.levelsFile = v;
-    if (a == "--level") {
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 1000000)
-        return UsageError("screenshots", "--level takes a level number from 1, not '" + v + "'");
-      level = static_cast<int>(n);
-    }
+    if (a == "--level" && !ParseWholeNumber(v, 1, kHighestLevel, level))
+      return UsageError("screenshots", "--level takes a level number from 1 to " + std::to_string(kHighestLevel) +
+                                           ", not '" + v + "'");
   }
   if (out.empty()) return UsageError("screenshots", "--out DIR is required");
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
-  std::filesystem::path data = std::filesystem::path(out) / ".data";
-  std::filesystem::remove_all(data, ec);
-  session.dataDir = data.string();
+  if (!std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "spireleap screenshots: cannot save pictures into %s: %s\n", out.c_str(),
+                 std::filesystem::exists(out) ? "it is not a folder" : ec.message().c_str());
+    return 1;
+  }
+  // The tour starts from a new game in a folder of its own, so it neither reads nor
+  // changes anything the player has saved, nor anything in the picture folder.
+  TempFolder data("spireleap-screenshots");
+  if (data.path().empty()) {
+    std::fprintf(stderr, "spireleap screenshots: cannot make a temporary data folder\n");
+    return 1;
+  }
+  session.dataDir = data.path();
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
 
   GameSession game(session);
   std::string error;
   if (!game.LoadLevels(error)) {
     std::fprintf(stderr, "spireleap screenshots: %s\n", error.c_str());
+    return 1;
+  }
+  const int count = static_cast<int>(game.levels().level.size());
+  if (level > count)
+    error =
+        game.levelsPath() + ": holds " + std::to_string(count) + " levels; there is no level " + std::to_string(level);
+  if (error.empty()) error = game.MissingLevel(level);
+  if (!error.empty()) {
+    std::fprintf(stderr, "spireleap screenshots: %s\n", error.c_str());
+    return 1;
+  }
+  // The tour shows a win; a level without one would only wait for it.
+  Rules::Solution solution;
+  try {
+    solution = Rules::Solve(game.levels().level[static_cast<size_t>(level - 1)]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "spireleap screenshots: level %d: the board cannot be built: %s\n", level, e.what());
+    return 1;
+  }
+  if (!solution.winnable) {
+    std::fprintf(stderr, "spireleap screenshots: level %d %s, so there is no win to show\n", level,
+                 solution.exhausted ? "was not solved in time" : "cannot be won");
     return 1;
   }
   try {
@@ -175,18 +212,17 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Until(HeroReady, 20);
     tour.For(0.5);
     tour.Shot("05-level");
-    // The solver's winning drops when the level can be won, else the first floor in reach.
-    std::vector<Rules::Move> plan;
-    if (level <= static_cast<int>(game.levels().level.size()))
-      plan = Rules::Solve(game.levels().level[level - 1]).moves;
-    for (int move = 1; move <= 12 && !Won(); ++move) {
-      Item::Floor* floor = move <= static_cast<int>(plan.size())
-                               ? FindFloor(game.world(), plan[move - 1].towerId, plan[move - 1].floorId)
-                               : FirstTargetFloor();
-      tour.Drag(floor, move == 1 ? "06-drag" : "");
+    const std::vector<Rules::Move>& plan = solution.moves;
+    for (size_t move = 1; move <= plan.size() && !Won(); ++move) {
+      tour.Drag(FindFloor(game.world(), plan[move - 1].towerId, plan[move - 1].floorId), move == 1 ? "06-drag" : "");
       tour.For(0.6);
       tour.Shot("07-fight-" + std::to_string(move));
       tour.Until([] { return HeroReady() || Won(); }, 20);
+    }
+    // A boss fight after the last drop takes a while.
+    if (!tour.Until(Won, 60)) {
+      std::fprintf(stderr, "spireleap screenshots: level %d: the solver's drops did not win it on screen\n", level);
+      return 1;
     }
     tour.For(2.5);
     tour.Shot("08-win-panel");
@@ -194,6 +230,9 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Until(HeroReady, 20);
     tour.For(0.5);
     tour.Shot("09-next-level");
+  } catch (const ShotError& e) {
+    std::fprintf(stderr, "spireleap screenshots: %s\n", e.what());
+    return 1;
   } catch (const Engine::SdlError& e) {
     std::fprintf(stderr, "spireleap screenshots: cannot open the window: %s\n", e.what());
     return 1;

@@ -1,12 +1,12 @@
 #include "app/sim_command.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/recording_analytics.h"
 #include "app/simulator.h"
+#include "app/temp_folder.h"
 #include "app/usage.h"
 #include "core/game_data.h"
 #include "platform/fakes/fake_ad_mediation.h"
@@ -17,8 +17,8 @@
 namespace App {
 namespace {
 
-// The last level built; past it the game shows the coming-soon panel.
-constexpr int kHighestLevel = 200;
+// Levels past the last built one all show the coming-soon panel; this only bounds the number.
+constexpr int kLastLevelNumber = 1000000;
 
 struct SimArgs {
   int level = 0;
@@ -45,20 +45,16 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
                a == "--drop-at") {
       if (!value(v)) return a + " needs a value";
       if (a == "--level") {
-        char* end = nullptr;
-        long n = std::strtol(v.c_str(), &end, 10);
-        if (v.empty() || *end || n < 1 || n > 1000000) return "--level needs a level number from 1, not '" + v + "'";
-        out.level = static_cast<int>(n);
+        if (!ParseWholeNumber(v, 1, kLastLevelNumber, out.level))
+          return "--level needs a level number from 1 to " + std::to_string(kLastLevelNumber) + ", not '" + v + "'";
         out.haveLevel = true;
       } else if (a == "--levels") {
         out.session.levelsFile = v;
       } else if (a == "--data-dir") {
         out.session.dataDir = v;
       } else if (a == "--seed") {
-        char* end = nullptr;
-        unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-        if (v.empty() || *end) return "--seed needs a whole number, not '" + v + "'";
-        out.session.seed = s;
+        if (!ParseWholeNumber<std::uint64_t>(v, 0, UINT64_MAX, out.session.seed))
+          return "--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX) + ", not '" + v + "'";
       } else {
         Drop drop;
         bool atPoint = a == "--drop-at";
@@ -84,24 +80,6 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
   return {};
 }
 
-// A temporary data folder that is removed when the run ends.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "spireleap-sim-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 int SimCommand(const std::vector<std::string>& args) {
@@ -111,13 +89,20 @@ int SimCommand(const std::vector<std::string>& args) {
 
   // Standard output carries the JSON; only warnings and errors go to standard error.
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
-  TempFolder temp;
+  TempFolder temp("spireleap-sim");
   if (parsed.session.dataDir.empty()) {
     if (temp.path().empty()) {
       std::fprintf(stderr, "spireleap sim: cannot make a temporary data folder\n");
       return 1;
     }
     parsed.session.dataDir = temp.path();
+  }
+  // The result reports what was saved, so a folder nothing can be saved into ends the run
+  // before it starts.
+  std::string error;
+  if (!PrepareDataFolder(parsed.session.dataDir, error)) {
+    std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+    return 1;
   }
 
   std::shared_ptr<RecordingAnalytics> events;
@@ -131,17 +116,19 @@ int SimCommand(const std::vector<std::string>& args) {
     services.adMediation = mediation;
   };
   GameSession session(parsed.session);
-  std::string error;
+  if (!session.SavesToDisk()) {
+    std::fprintf(stderr, "spireleap sim: the saved game in %s cannot be opened, so nothing could be saved\n",
+                 parsed.session.dataDir.c_str());
+    return 1;
+  }
   if (!session.LoadLevels(error)) {
     std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
     return 1;
   }
   session.Boot(false);
   const int levelCount = static_cast<int>(session.levels().level.size());
-  if (parsed.level < kHighestLevel && parsed.level >= levelCount) {
-    // The level build reads the next level too, to know whether a boss follows.
-    std::fprintf(stderr, "spireleap sim: %s: level %d needs level %d after it, but the file has %d levels\n",
-                 session.levelsPath().c_str(), parsed.level, parsed.level + 1, levelCount);
+  if (std::string missing = session.MissingLevel(parsed.level); !missing.empty()) {
+    std::fprintf(stderr, "spireleap sim: %s\n", missing.c_str());
     return 1;
   }
   if (parsed.level <= levelCount) {

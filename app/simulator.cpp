@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/usage.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
 #include "board/tower.h"
@@ -22,20 +23,18 @@ constexpr int kDragSteps = 24;
 // The press lands on the hero's body, a little above its feet.
 constexpr Engine::Vec3 kPressOffset{0, 0.8f, 0};
 
-bool ParseInt(const std::string& s, int& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
-  out = static_cast<int>(v);
-  return true;
-}
+// Towers and floors are small numbers, and a world point lies within the playing field;
+// these bounds are far past both and only keep the arithmetic sane.
+constexpr int kFarthestIndex = 1000000;
+constexpr double kFarthestPoint = 100000;
+
+bool ParseInt(const std::string& s, int& out) { return ParseWholeNumber(s, -kFarthestIndex, kFarthestIndex, out); }
 
 bool ParseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return *end == '\0';
+  double v = 0;
+  if (!ParseDecimalNumber(s, -kFarthestPoint, kFarthestPoint, v)) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
 bool Active(const Engine::Object* o) { return o && o->activeInHierarchy(); }

@@ -2,30 +2,20 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
+#include "app/game_session.h"
 #include "app/usage.h"
 #include "core/level_solver.h"
-#include "platform/app_info.h"
 #include "tools/level_limits.h"
 
 namespace App {
 namespace {
 
-bool ParseLevel(const std::string& text, int& out) {
-  try {
-    size_t used = 0;
-    long value = std::stol(text, &used);
-    if (used != text.size() || value < 1 || value > 1000000) return false;
-    out = static_cast<int>(value);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+// Past the last built level only the coming-soon panel is left; this only bounds the number.
+constexpr int kLastLevelNumber = 1000000;
 
 }  // namespace
-
-std::string DefaultLevelFile() { return Engine::AppInfo{}.contentPath + "/Data/LevelData.json"; }
 
 bool LoadLevelFile(const std::string& file, Data::LevelData& data) {
   try {
@@ -39,12 +29,13 @@ bool LoadLevelFile(const std::string& file, Data::LevelData& data) {
 
 int SolveCommand(const std::vector<std::string>& args) {
   int number = 0;
-  std::string file = DefaultLevelFile();
+  std::string file = ShippedLevelFile();
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--level") {
       if (++i == args.size()) return UsageError("solve", "--level needs a level number");
-      if (!ParseLevel(args[i], number))
-        return UsageError("solve", "--level takes a level number from 1, not '" + args[i] + "'");
+      if (!ParseWholeNumber(args[i], 1, kLastLevelNumber, number))
+        return UsageError("solve", "--level takes a level number from 1 to " + std::to_string(kLastLevelNumber) +
+                                       ", not '" + args[i] + "'");
     } else if (args[i] == "--levels") {
       if (++i == args.size()) return UsageError("solve", "--levels needs a level file");
       file = args[i];

@@ -12,8 +12,6 @@ namespace App {
 // or the file is faulty, 2 for bad arguments.
 int SolveCommand(const std::vector<std::string>& args);
 
-// The shipped level file under the content path.
-std::string DefaultLevelFile();
 // Reads a level file for the level commands; a file that cannot be read or is faulty is
 // reported on standard error and gives false.
 bool LoadLevelFile(const std::string& file, Data::LevelData& data);

@@ -1,8 +1,21 @@
 #include "app/usage.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace App {
+
+bool ParseDecimalNumber(const std::string& text, double lo, double hi, double& out) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  // from_chars takes no blanks and no "+", but does take "nan" and "inf"; those are refused
+  // by the finiteness test, and a number past the double range by its error.
+  auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < lo || value > hi)
+    return false;
+  out = value;
+  return true;
+}
 
 int UsageError(const std::string& command, const std::string& message) {
   std::fprintf(stderr, "spireleap %s: %s\nTry 'spireleap %s --help'.\n", command.c_str(), message.c_str(),
@@ -30,8 +43,9 @@ const char* const kSimUsage =
 const char* const kScreenshotsUsage =
     "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N]\n"
     "Plays a short tour in a window and saves a PNG of each step into DIR: the boot bar, home,\n"
-    "level N (1 by default) before and during a drag, after each drop, the win panel and the\n"
-    "next level. The drops are the solver's shortest win of the level.\n";
+    "level N (1 to 200, 1 by default) before and during a drag, after each drop, the win panel\n"
+    "and the next level. The drops are the solver's shortest win of the level. The tour plays\n"
+    "from a temporary data folder of its own, removed afterwards.\n";
 
 const char* const kSolveUsage =
     "Usage: spireleap solve --level N [--levels FILE]\n"
@@ -45,8 +59,9 @@ const char* const kCheckLevelsUsage =
 
 const char* const kGenerateLevelsUsage =
     "Usage: spireleap generate-levels --seed S [--out FILE] [--count N]\n"
-    "Writes N levels (200 by default) made from seed S to FILE (the shipped level file by\n"
-    "default). The same seed always gives the same file.\n";
+    "Writes N levels (1 to 1000, 200 by default) made from seed S to FILE, or to standard\n"
+    "output without --out. The same seed always gives the same file; FILE is replaced whole\n"
+    "or left as it was.\n";
 
 const char* const kNotificationsUsage =
     "Usage: spireleap notifications [--data-dir DIR]\n"

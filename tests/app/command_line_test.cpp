@@ -43,7 +43,8 @@ TEST(CommandLineTest, AWrongCommandLineSaysWhatAndWhere) {
        "Try 'spireleap play --help'.\n"},
       {"sim --level", "spireleap sim: --level needs a value\nTry 'spireleap sim --help'.\n"},
       {"screenshots --out /tmp/x --level two",
-       "spireleap screenshots: --level takes a level number from 1, not 'two'\nTry 'spireleap screenshots --help'.\n"},
+       "spireleap screenshots: --level takes a level number from 1 to 200, not 'two'\nTry 'spireleap screenshots "
+       "--help'.\n"},
       {"screenshots --drop 1:0",
        "spireleap screenshots: unknown option '--drop'\nTry 'spireleap screenshots --help'.\n"},
       {"events --tail many",
@@ -59,6 +60,62 @@ TEST(CommandLineTest, AWrongCommandLineSaysWhatAndWhere) {
     EXPECT_EQ(run.err, line.err) << line.arguments;
     EXPECT_EQ(run.out, "") << line.arguments;
   }
+}
+
+// Every number is the whole argument in plain decimal, finite and in range; anything else is
+// a usage error of that command. Each line names the value it refuses.
+TEST(CommandLineTest, EveryNumberIsReadStrictly) {
+  struct Number {
+    const char* command;
+    const char* arguments;
+    const char* shown;  // how the refused value appears in the message
+  };
+  const Number numbers[] = {
+      {"play", "--quit-after nan", "'nan'"},
+      {"play", "--quit-after inf", "'inf'"},
+      {"play", "--quit-after 1e400", "'1e400'"},
+      {"play", "--quit-after -3", "'-3'"},
+      {"play", "--quit-after 0", "'0'"},
+      {"play", "--quit-after ' 2'", "' 2'"},
+      {"play", "--window 540x960x", "'540x960x'"},
+      {"play", "--window ' 540x960'", "' 540x960'"},
+      {"play", "--window 540x+960", "'540x+960'"},
+      {"sim", "--level ' 5'", "' 5'"},
+      {"sim", "--level +5", "'+5'"},
+      {"sim", "--level 5.0", "'5.0'"},
+      {"sim", "--level 0x10", "'0x10'"},
+      {"sim", "--level 99999999999", "'99999999999'"},
+      {"sim", "--level 1 --seed -1", "'-1'"},
+      {"sim", "--level 1 --seed 1e30", "'1e30'"},
+      {"sim", "--level 1 --seed 18446744073709551616", "'18446744073709551616'"},
+      {"sim", "--level 1 --drop 1:+0", "'1:+0'"},
+      {"sim", "--level 1 --drop-at nan,1", "'nan,1'"},
+      {"sim", "--level 1 --drop-at 1e400,0", "'1e400,0'"},
+      {"solve", "--level +1", "'+1'"},
+      {"solve", "--level ''", "''"},
+      {"screenshots", "--out /tmp/x --level 201", "'201'"},
+      {"generate-levels", "--seed 1e30", "'1e30'"},
+      {"generate-levels", "--seed 4 --count 1001", "'1001'"},
+      {"generate-levels", "--seed 4 --count ' 5'", "' 5'"},
+      {"events", "--tail -1", "'-1'"},
+      {"events", "--tail +3", "'+3'"},
+  };
+  for (const Number& n : numbers) {
+    const std::string line = std::string(n.command) + " " + n.arguments;
+    LevelCommandTest::Run run = Spireleap(line);
+    EXPECT_EQ(run.status, 2) << line;
+    EXPECT_EQ(run.err.rfind("spireleap " + std::string(n.command) + ": ", 0), 0u) << line << ": " << run.err;
+    EXPECT_NE(run.err.find(std::string("not ") + n.shown + "\nTry 'spireleap " + n.command + " --help'.\n"),
+              std::string::npos)
+        << line << ": " << run.err;
+    EXPECT_EQ(run.out, "") << line;
+  }
+  // The ends of each range are still taken.
+  EXPECT_EQ(Spireleap("sim --level 1 --seed 18446744073709551615 --levels '" +
+                      LevelCommandTest::DataFile("sim_small.json") + "'")
+                .status,
+            0);
+  EXPECT_EQ(Spireleap("generate-levels --seed 0 --count 1").status, 0);
 }
 
 }  // namespace

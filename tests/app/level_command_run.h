@@ -30,8 +30,10 @@ inline std::string DataFile(const std::string& name) {
   return std::string(SPIRELEAP_SOURCE_DIR) + "/tests/app/data/" + name;
 }
 
-// `arguments` go to the shell as written; `cwd` is where the binary runs.
-inline Run Spireleap(const std::string& arguments, const std::string& cwd = SPIRELEAP_SOURCE_DIR) {
+// `arguments` go to the shell as written; `cwd` is where the binary runs; `shell` runs in
+// the same shell just before it (limits, traps).
+inline Run Spireleap(const std::string& arguments, const std::string& cwd = SPIRELEAP_SOURCE_DIR,
+                     const std::string& shell = "") {
   const std::filesystem::path dir = testing::TempDir();
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
@@ -39,8 +41,8 @@ inline Run Spireleap(const std::string& arguments, const std::string& cwd = SPIR
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   const std::filesystem::path out = dir / ("spireleap_" + tag + ".out");
   const std::filesystem::path err = dir / ("spireleap_" + tag + ".err");
-  std::string command = "cd '" + cwd + "' && '" + SPIRELEAP_BINARY + "' " + arguments + " >'" + out.string() + "' 2>'" +
-                        err.string() + "' </dev/null";
+  std::string command = "cd '" + cwd + "' && " + (shell.empty() ? "" : shell + "; ") + "'" + SPIRELEAP_BINARY + "' " +
+                        arguments + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
   Run run;
   int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

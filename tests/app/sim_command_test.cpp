@@ -43,8 +43,8 @@ TEST(SimCommand, AWinAdvancesTheSavedLevelAndTheWinPanelsButtonsPay) {
     const char* panel;
   };
   const Case cases[] = {
-      {"", 0, 100, "win"},                                 // the reward waits for a choice
-      {"--click noTksButton", 100, 0, nullptr},            // fixed reward, next level
+      {"", 0, 100, "win"},                                       // the reward waits for a choice
+      {"--click noTksButton", 100, 0, nullptr},                  // fixed reward, next level
       {"--click watchGetCoinButton --ads none", 0, 100, "win"},  // no video: nothing changes
   };
   for (const Case& c : cases) {
