@@ -100,6 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "outside the 32-bit range"},
         BadFile{LEVEL_WITH_ENEMY(R"(null)"), "level 1, enemies[1]: expected an object, found null"}));
 
+// The reader's limits are far past any designed level; a level right at each of them reads.
+TEST(LevelFileTest, ALevelAtEveryLimitIsRead) {
+  using Data::LevelFileLimits;
+  auto record = [](int tower, int floor) {
+    return R"({"id": 0, "Tower": )" + std::to_string(tower) + R"(, "Floor": )" + std::to_string(floor) +
+           R"(, "Dame": "+1", "Weapon": 0})";
+  };
+  std::string enemies;
+  // A full top floor of the last tower, then one record on each floor below until the level
+  // holds as many records as a level may.
+  for (int i = 0; i < LevelFileLimits::kMostObjectsOnAFloor; ++i)
+    enemies += record(LevelFileLimits::kMostTowers, LevelFileLimits::kMostFloors - 1) + ",";
+  for (int i = LevelFileLimits::kMostObjectsOnAFloor + 1; i < LevelFileLimits::kMostRecords; ++i)
+    enemies += record(1 + i % LevelFileLimits::kMostTowers, i % (LevelFileLimits::kMostFloors - 1)) + ",";
+  enemies.pop_back();
+  std::string level = R"({"Level": 1, "player": [)" + record(0, 0) + R"(], "enemies": [)" + enemies +
+                      R"(], "item": [], "weapon": [], "boss": []})";
+  LevelData data = LevelData::FromJson(R"({"Items": [)" + level + "]}");
+  ASSERT_EQ(data.level.size(), 1u);
+  EXPECT_EQ(data.level[0].enemies.size(), static_cast<size_t>(LevelFileLimits::kMostRecords - 1));
+}
+
 TEST(LevelFileTest, AnErrorInALaterLevelNamesThatLevel) {
   std::string json = kTwoLevels;
   json.replace(json.find("\"Dame\": \"+40\""), 13, "\"Dame\": true");

@@ -39,6 +39,19 @@ TEST(LevelGeneratorTest, TheShippedFileIsWhatItsSeedMakes) {
   EXPECT_EQ(Tools::LevelsToJson(Infos(made)), ShippedText());
 }
 
+// The command's help promises up to this many levels for any seed; the start power of the
+// late levels once grew past what a level may reach, and no seed made 359.
+TEST(LevelGeneratorTest, TheMostLevelsPromisedAreMadeAndAllWinnable) {
+  auto made = Tools::LevelGenerator(9).Generate(Tools::kMostGeneratedLevels);
+  ASSERT_EQ(made.size(), static_cast<size_t>(Tools::kMostGeneratedLevels));
+  Data::LevelData data;
+  data.level = Infos(made);
+  Data::LevelLimits limits = Tools::ShippedLimits();
+  limits.levelCount = Tools::kMostGeneratedLevels;
+  for (const auto& p : data.Validate(limits)) ADD_FAILURE() << p.ToString();
+  for (const auto& m : made) EXPECT_TRUE(m.solution.winnable) << "level " << m.info.Level;
+}
+
 TEST(LevelGeneratorTest, TheSameSeedGivesTheSameLevelsAndAnotherSeedOthers) {
   std::string first = Tools::LevelsToJson(Infos(Tools::LevelGenerator(77).Generate(15)));
   std::string again = Tools::LevelsToJson(Infos(Tools::LevelGenerator(77).Generate(15)));
