@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/services/services.h"
 #include "services/ads_manager.h"
 #include "tests/services/local_fixture.h"
@@ -49,22 +50,48 @@ TEST_F(LocalRemoteConfigTest, FetchedValuesShowOnlyAfterActivation) {
 
 struct BadFileCase {
   const char* name;
-  const char* text;  // nullptr: no file at all
+  const char* text;   // the file's text; nullptr: the path below instead
+  const char* path;   // "{dir}" is the data folder; nullptr with no text: no file at all
+  const char* error;  // a part of the reason given
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class LocalRemoteConfigFailureTest : public LocalRemoteConfigTest, public testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(LocalRemoteConfigFailureTest, FailsTheFetch) {
-  std::string path = GetParam().text ? Write(GetParam().text) : (dataDir / "missing.json").string();
+TEST_P(LocalRemoteConfigFailureTest, FailsTheFetchSayingWhy) {
+  std::filesystem::create_directories(dataDir);
+  std::string path = (dataDir / "missing.json").string();
+  if (GetParam().text) {
+    path = Write(GetParam().text);
+  } else if (GetParam().path) {
+    path = GetParam().path;
+    if (path.rfind("{dir}", 0) == 0) path = dataDir.string() + path.substr(5);
+  }
+  if (path.size() > 6 && path.compare(path.size() - 6, 6, ".large") == 0) {
+    std::ofstream(path) << "{";
+    std::filesystem::resize_file(path, 2 * 1024 * 1024);
+  }
+  Engine::ConfigDefaults values;
+  std::string error;
+  EXPECT_FALSE(LocalRemoteConfig::ReadFile(path, values, error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
   LocalRemoteConfig config(world, path);
   EXPECT_FALSE(Fetch(config));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LocalRemoteConfigFailureTest,
-                         testing::Values(BadFileCase{"Missing", nullptr}, BadFileCase{"NotJson", "Time_ResumeGame=30"},
-                                         BadFileCase{"NotAnObject", "[1, 2]"},
-                                         BadFileCase{"NestedValue", R"({"Time_ResumeGame": {"value": 30}})"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, LocalRemoteConfigFailureTest,
+    testing::Values(BadFileCase{"Missing", nullptr, nullptr, "cannot open"},
+                    BadFileCase{"NotJson", "Time_ResumeGame=30", nullptr, "is not a JSON object"},
+                    BadFileCase{"NotAnObject", "[1, 2]", nullptr, "is not a JSON object"},
+                    BadFileCase{"NestedValue", R"({"Time_ResumeGame": {"value": 30}})", nullptr,
+                                "\"Time_ResumeGame\" is neither a text nor an integer"},
+                    BadFileCase{"Folder", nullptr, "{dir}", "is a folder, not a configuration file"},
+                    BadFileCase{"EndlessDevice", nullptr, "/dev/zero", "is larger than 1024 KB"},
+                    BadFileCase{"LargeFile", nullptr, "{dir}/remote.large", "is larger than 1024 KB"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(LocalRemoteConfigTest, OfflineFetchFails) {
   world.app().reachability = Engine::Reachability::NotReachable;
@@ -96,6 +123,25 @@ TEST_F(LocalServicesFixture, OverriddenConfigurationFileThatIsMissingLeavesTheRu
   EXPECT_EQ(ads->Timer_Resume, 10);
   EXPECT_FALSE(ads->IsAdAvailable());
   EXPECT_FALSE(ads->IsAvailableVideo());
+}
+
+// A version setting that names this version but not its test-mode part is reported with the
+// file it came from and its key.
+TEST_F(LocalServicesFixture, ABadServerValueIsReportedWithItsFileAndKey) {
+  std::filesystem::create_directories(dataDir);
+  const std::string file = (dataDir / "remote.json").string();
+  std::ofstream(file) << R"({"Ads_Config_Version": "010"})";
+  world.app().version = "0.1.0";
+  Content::LocalAdServiceOptions options;
+  options.remoteConfigFile = file;
+  Install(options);
+  Engine::LogCapture log;
+  world.BeginConstruction();
+  world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
+  world.EndConstruction();
+  runner.RunFor(1);
+  EXPECT_TRUE(log.Contains(file + ": \"Ads_Config_Version\" is \"010\": it names this version (010)"));
+  EXPECT_FALSE(log.Contains("_M_range_check"));
 }
 
 }  // namespace
