@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bounded.weaponTemplates = 4;
   bounded.heroLooks = 5;
   bounded.floorAnchors = 3;
+  bounded.bossLooks = std::vector<int>{4, 5};
   for (const Data::LevelLimits& limits : {Data::LevelLimits{}, bounded}) {
     for (const Data::LevelProblem& problem : levels.Validate(limits))
       if (problem.ToString().empty()) Fuzz::Fail("a problem without a message");
