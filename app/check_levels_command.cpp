@@ -65,7 +65,8 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
     std::printf("level %d: towers %d, floors %d, enemies %zu, boss %s, ", number, towers, FloorCount(level),
                 level.enemies.size(), boss.c_str());
     if (s.exhausted) {
-      std::printf("not decided: the search gave up after %zu boards\n", s.boards);
+      std::printf("not decided: the search reached its limit after %zu boards (too many orders of drops)\n",
+                  s.boards);
       ++lost;
       continue;
     }

@@ -70,7 +70,10 @@ int SolveCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (solution.exhausted) {
-    std::fprintf(stderr, "spireleap: level %d: the search gave up after %zu boards\n", number, solution.boards);
+    std::fprintf(stderr,
+                 "spireleap: level %d: not decided: the search reached its limit after %zu boards; the level has too "
+                 "many orders of drops to check (fewer floors or objects would do)\n",
+                 number, solution.boards);
     return 1;
   }
   if (!solution.winnable) {

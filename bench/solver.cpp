@@ -44,4 +44,37 @@ void BM_SolveLargestShippedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveLargestShippedLevel)->Unit(benchmark::kMillisecond);
 
+// One tower of n one-enemy floors: every order of the drops wins, and the search must not
+// try them all.
+Data::LevelInfo Column(int floors, const char* top = nullptr) {
+  Data::LevelInfo info;
+  info.player.push_back({0, 0, 0, "+10", 0});
+  for (int f = 0; f < floors; ++f) info.enemies.push_back({0, 1, f, "+1", 0});
+  if (top) info.enemies.push_back({0, 1, floors, top, 0});
+  return info;
+}
+
+void BM_SolveTallTower(benchmark::State& state) {
+  const Data::LevelInfo level = Column(static_cast<int>(state.range(0)));
+  size_t boards = 0;
+  for (auto _ : state) boards = Rules::Solve(level).boards;
+  state.counters["boards"] = static_cast<double>(boards);
+}
+BENCHMARK(BM_SolveTallTower)->Arg(16)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The worst the search can be made to do: nothing prunes (an archer's doubling arrows leave
+// no ceiling on the power), so it runs to its budget and decides nothing.
+void BM_SolveUntilTheBudget(benchmark::State& state) {
+  Data::LevelInfo level = Column(18, "+1000");
+  level.enemies.push_back({6, 2, 0, "\u00D72", 0});
+  size_t boards = 0;
+  for (auto _ : state) {
+    Rules::Solution s = Rules::Solve(level);
+    if (!s.exhausted) state.SkipWithError("the search was meant to reach its budget");
+    boards = s.boards;
+  }
+  state.counters["boards"] = static_cast<double>(boards);
+}
+BENCHMARK(BM_SolveUntilTheBudget)->Unit(benchmark::kMillisecond);
+
 }  // namespace

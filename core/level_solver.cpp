@@ -1,11 +1,17 @@
 #include "core/level_solver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/game_utils.h"
+
 namespace Rules {
+
+using XAL::Core::GameUtils;
 
 std::vector<Move> UsefulMoves(const BoardState& state) {
   std::vector<Move> useful;
@@ -26,6 +32,86 @@ size_t ObjectsLeft(const BoardState& s) {
 
 constexpr int kNoWin = std::numeric_limits<int>::max();
 
+// The search's budget is counted in boards and in work, the sum over drops tried of the
+// board's size: a board of many floors with many drops costs far more than a small one.
+constexpr size_t kWorkPerBoard = 50;
+
+bool IsRescue(int itemId) { return itemId == 3 || itemId == 4 || itemId == 5; }
+
+// A worker, princess or chest is still on the board: it can end the level at once.
+bool AnyRescue(const BoardState& s) {
+  for (const TowerState& t : s.towers)
+    for (const FloorState& f : t.floors)
+      for (int item : f.items)
+        if (IsRescue(s.piece(item).id)) return true;
+  return false;
+}
+
+// Drops a win needs at least. A drop takes objects off one floor only (the one landed on;
+// the boss falls to the camera's arrival), and the level is won when no floor outside the
+// boss tower holds anything, so each such floor costs a drop. A rescue or a chest can win
+// the level at once, whatever is left.
+int LowerBound(const BoardState& s) {
+  if (AnyRescue(s)) return 1;
+  int floors = 0;
+  for (const TowerState& t : s.towers)
+    if (!t.bossTower)
+      for (const FloorState& f : t.floors) floors += f.EmptyFloor() ? 0 : 1;
+  return std::max(floors, 1);
+}
+
+// The most power the hero could have when it faces `opponent`, or nothing when there is no
+// such bound: every other object left applied once in the kindest order (gains first, then
+// the multipliers), the harmful ones skipped. An archer whose arrow can raise the power can
+// shoot again at every turn, and a power past the 32-bit range could wrap to anything.
+std::optional<std::int64_t> PowerCeiling(const BoardState& s, int opponent) {
+  std::int64_t power = std::max(s.power, 0);
+  std::vector<std::int64_t> factors;
+  for (const TowerState& t : s.towers)
+    for (const FloorState& f : t.floors)
+      for (const auto* list : {&f.enemies, &f.bosses, &f.items, &f.weapons})
+        for (int k : *list) {
+          const Piece& p = s.piece(k);
+          if (k == opponent) continue;
+          const std::string op = GameUtils::Symbol(p.text);
+          const std::int64_t n = p.stat;
+          if (p.kind == Data::ItemKind::Enemy && p.id == 6) {
+            const bool arrowRaises = ((op == "+" || op == "-") && n < 0) || (op == "\u00D7" && n >= 2);
+            if (arrowRaises) return std::nullopt;
+          }
+          if ((op == "+" && n > 0) || (op == "-" && n < 0)) power += n > 0 ? n : -n;
+          if (op == "\u00D7" && n >= 2) factors.push_back(n);
+        }
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  if (power > kMax) return std::nullopt;
+  for (std::int64_t f : factors) {
+    power *= f;
+    if (power > kMax) return std::nullopt;
+  }
+  return power;
+}
+
+// No win is left: the boss, or an enemy that must fall for its floor to empty, is stronger
+// than the hero can ever become, and no rescue or chest can end the level first. (An archer
+// can fall to the hero's dodge whatever the powers; a floor of three items or more empties
+// when it is opened.)
+bool Hopeless(const BoardState& s) {
+  if (AnyRescue(s)) return false;
+  auto unbeatable = [&](int opponent) {
+    const std::optional<std::int64_t> ceiling = PowerCeiling(s, opponent);
+    return ceiling && s.piece(opponent).stat >= *ceiling;
+  };
+  for (const TowerState& t : s.towers)
+    for (const FloorState& f : t.floors) {
+      for (int b : f.bosses)
+        if (unbeatable(b)) return true;
+      if (t.bossTower || f.items.size() > 2) continue;
+      for (int e : f.enemies)
+        if (s.piece(e).id != 6 && unbeatable(e)) return true;
+    }
+  return false;
+}
+
 // Every drop followed consumes an object or ends the level, so the boards form a graph
 // without cycles and the fewest drops to a win can be memoised per board.
 class Search {
@@ -36,12 +122,19 @@ class Search {
   int Distance(const BoardState& s) {
     std::string key = Key(s);
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
-    if (memo_.size() >= limit_) throw Exhausted{};
+    if (memo_.size() >= limit_ || work_ >= limit_ * kWorkPerBoard) throw Exhausted{};
     // Marked before the search below, so that a board reached again from itself (which
     // the rules should never allow) reads as no win instead of recursing for ever.
     memo_.emplace(key, kNoWin);
+    if (Hopeless(s)) return kNoWin;
     int best = kNoWin;
-    for (const Move& m : UsefulMoves(s)) best = std::min(best, AfterMove(s, m));
+    // Once a win as short as the bound is found no other drop can beat it: the distance is
+    // exact either way, and easy boards cost one path instead of every order of drops.
+    const int bound = LowerBound(s);
+    for (const Move& m : UsefulMoves(s)) {
+      best = std::min(best, AfterMove(s, m));
+      if (best <= bound) break;
+    }
     memo_[key] = best;
     return best;
   }
@@ -50,6 +143,8 @@ class Search {
   // place (an archer's arrow hit the hero and the turn went on) is not followed: such
   // drops could repeat for ever.
   int AfterMove(const BoardState& s, const Move& m, bool followStill = false) {
+    // A drop costs about as much as the board is large: copying it, playing it, naming it.
+    work_ += s.pieces->size() + 8;
     BoardState next = s;
     Apply(next, m.towerId, m.floorId);
     if (next.status == Status::Won) return 1;
@@ -69,9 +164,11 @@ class Search {
   }
 
   size_t Size() const { return memo_.size(); }
+  size_t Work() const { return work_; }
 
  private:
   size_t limit_;
+  size_t work_ = 0;
   std::unordered_map<std::string, int> memo_;
 };
 

@@ -22,8 +22,10 @@ struct Solution {
   bool exhausted = false;    // the search stopped at its limit of boards: nothing is known
 };
 
-// Enough for every shipped level many times over.
-inline constexpr size_t kDefaultBoardLimit = 2000000;
+// Ten times what the hardest shipped level needs, and a search that gives up within a
+// fraction of a second (the budget also counts the work, 50 units a board: a drop tried
+// costs the board's size).
+inline constexpr size_t kDefaultBoardLimit = 20000;
 
 // The drops worth trying: the floors on screen that still hold something to act on.
 std::vector<Move> UsefulMoves(const BoardState& state);

@@ -111,3 +111,49 @@ TEST(LevelSolverTest, ASearchPastItsLimitDecidesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// One tower of `floors` floors, an enemy of +1 on each; `top`, when given, one more floor above.
+Level Column(int floors, const std::string& top = "") {
+  Level level("+10");
+  for (int f = 0; f < floors; ++f) level.Enemy(1, f, "+1");
+  if (!top.empty()) level.Enemy(1, floors, top);
+  return level;
+}
+
+// The search must not try every order of drops where none can matter: a win as short as the
+// board allows ends it, and an enemy the hero can never outgrow settles it at once.
+TEST(LevelSolverTest, TallTowersAreDecidedWithoutTryingEveryOrder) {
+  struct Case {
+    int floors;
+    std::string top;
+    bool winnable;
+  };
+  for (const Case& c : {Case{16, "", true}, Case{20, "", true}, Case{100, "", true}, Case{16, "+1000", false},
+                        Case{60, "+70", false}, Case{60, "+69", true}}) {
+    Rules::Solution s = Solve(Column(c.floors, c.top).info());
+    const std::string name = std::to_string(c.floors) + " floors, top " + c.top;
+    EXPECT_FALSE(s.exhausted) << name;
+    EXPECT_EQ(s.winnable, c.winnable) << name;
+    if (c.winnable) {
+      EXPECT_EQ(s.moves.size(), static_cast<size_t>(c.floors + (c.top.empty() ? 0 : 1))) << name;
+    }
+    // A chain of boards for each first drop: a square of the floors, never two to the floors.
+    EXPECT_LE(s.boards, static_cast<size_t>((c.floors + 1) * (c.floors + 1))) << name;
+  }
+}
+
+// Where nothing can be pruned the search stops at its budget and says it decided nothing.
+TEST(LevelSolverTest, ASearchTooLargeStopsAtItsBudget) {
+  // An archer whose arrows double the power leaves no ceiling on it, so the enemy on top
+  // cannot be ruled out before every order of the floors below has been tried.
+  Level level = Column(18, "+1000");
+  level.Archer(2, 0, kTimes + "2");
+  Rules::Solution s = Solve(level.info());
+  EXPECT_TRUE(s.exhausted);
+  EXPECT_FALSE(s.winnable);
+  EXPECT_LE(s.boards, Rules::kDefaultBoardLimit);
+}
+
+}  // namespace
