@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/log.h"
 #include "platform/whole_file.h"
@@ -18,7 +19,37 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
   SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), 255);
 }
 
+// The GL_RENDERER string of the renderer's current context, or empty.
+std::string GlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+void PreferSoftwareRenderer() {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The window's pixels go straight to the display, not through a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
+
+std::string SoftwareGlReason() {
+  if (SDL_getenv("SDL_RENDER_DRIVER")) return "";
+  const char* always = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::string(always) != "0") return "LIBGL_ALWAYS_SOFTWARE is set";
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec)) return "";
+  return "no GPU device";
+}
+
+bool IsSoftwareGlRenderer(const std::string& glRenderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (glRenderer.find(name) != std::string::npos) return true;
+  return false;
+}
 
 SdlBackend::Library::Library() {
   // A touch stays a touch and a click a click: neither is echoed as the other.
@@ -39,19 +70,35 @@ SdlBackend::Library::~Library() {
 }
 
 SdlBackend::SdlBackend(const SdlOptions& options) : requestedSupersample_(std::max(1, options.supersample)) {
+  std::string why = SoftwareGlReason();
+  if (!why.empty()) PreferSoftwareRenderer();
   window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  options.windowWidth, options.windowHeight,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw SdlError("Cannot open the window");
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+  Uint32 flags = why.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : SDL_RENDERER_SOFTWARE;
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
+  SDL_RendererInfo info{};
+  if (renderer_ && why.empty() && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+      std::string(info.name).rfind("opengl", 0) == 0) {
+    // A GPU device node is there, but the context may still be a software one (Xvfb).
+    std::string gl = GlRendererName();
+    if (IsSoftwareGlRenderer(gl)) {
+      why = "OpenGL is " + gl;
+      renderer_.reset();
+      PreferSoftwareRenderer();
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+  }
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) throw SdlError("Cannot create a renderer");
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   std::string video = SDL_GetCurrentVideoDriver();
   if (video == "offscreen" || video == "dummy")
     Log::Warning("No display to show the window on; drawing off screen (" + video + ")");
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) Log::Info("SDL video: " + video + ", renderer: " + info.name);
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) rendererName_ = info.name;
+  Log::Info("SDL video: " + video + ", renderer: " + rendererName_ +
+            (why.empty() ? std::string() : " (software rasteriser here: " + why + ")"));
   text_ = std::make_unique<TextCache>(renderer_.get());
   UpdateLayout();
 }
@@ -72,6 +119,11 @@ void SdlBackend::UpdateLayout() {
   int limit = std::min(info.max_texture_width, info.max_texture_height);
   supersample_ = requestedSupersample_;
   while (supersample_ > 1 && limit > 0 && mapping_.box.height * supersample_ > limit) --supersample_;
+  if (supersample_ == 1) {  // drawn straight into the letterbox
+    frame_.reset();
+    frameWidth_ = frameHeight_ = 0;
+    return;
+  }
   int fw = mapping_.box.width * supersample_, fh = mapping_.box.height * supersample_;
   if (frame_ && fw == frameWidth_ && fh == frameHeight_) return;
   frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh));
@@ -88,18 +140,39 @@ Affine2 SdlBackend::ScreenToTarget() const {
 }
 
 void SdlBackend::BeginFrame(Color background) {
-  SDL_SetRenderTarget(renderer_.get(), frame_.get());
-  SetDrawColor(renderer_.get(), background);
-  SDL_RenderClear(renderer_.get());
+  SDL_Renderer* r = renderer_.get();
+  if (frame_) {
+    SDL_SetRenderTarget(r, frame_.get());
+    SetDrawColor(r, background);
+    SDL_RenderClear(r);
+    return;
+  }
+  const Letterbox& b = mapping_.box;
+  bool banded = b.x > 0 || b.y > 0 || b.width < mapping_.drawableWidth || b.height < mapping_.drawableHeight;
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_RenderSetViewport(r, nullptr);
+  SetDrawColor(r, banded ? kBandColor : background);
+  SDL_RenderClear(r);
+  SDL_Rect area{b.x, b.y, b.width, b.height};
+  SDL_RenderSetViewport(r, &area);
+  if (banded) {
+    SetDrawColor(r, background);
+    SDL_RenderFillRect(r, nullptr);
+  }
 }
 
 void SdlBackend::EndFrame() {
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
-  SetDrawColor(renderer_.get(), kBandColor);
-  SDL_RenderClear(renderer_.get());
+  SDL_Renderer* r = renderer_.get();
+  if (!frame_) {
+    SDL_RenderSetViewport(r, nullptr);
+    return;
+  }
+  SDL_SetRenderTarget(r, nullptr);
+  SetDrawColor(r, kBandColor);
+  SDL_RenderClear(r);
   const Letterbox& b = mapping_.box;
   SDL_Rect area{b.x, b.y, b.width, b.height};
-  SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, &area);
+  SDL_RenderCopy(r, frame_.get(), nullptr, &area);
 }
 
 void SdlBackend::Present() { SDL_RenderPresent(renderer_.get()); }

@@ -1,7 +1,12 @@
 // The SDL side of a window on the game: the library, a resizable high-DPI window, its
-// renderer, and the game area's own target. The game area is drawn at a multiple of its
-// size and scaled down into the letterbox, which smooths every edge; the bands around it
-// are filled dark.
+// renderer, and where the game area is drawn. At one pixel per pixel (the default: the
+// canvas's meshes have soft edges of their own) the game area is drawn straight into the
+// letterbox; a larger supersampling factor draws it into a target of that multiple and
+// scales it down. The bands around it are filled dark.
+//
+// Where OpenGL is only a software rasteriser (Mesa's llvmpipe on a machine with no GPU,
+// or under Xvfb), SDL's own software renderer draws the same frames for a fraction of the
+// CPU and memory, so that is used there; the log says which renderer runs.
 #pragma once
 
 #include <SDL.h>
@@ -20,8 +25,15 @@ struct SdlOptions {
   int windowWidth = 540;  // window points
   int windowHeight = 960;
   std::string title = "Spireleap";
-  int supersample = 2;  // game-area pixels drawn per shown pixel, each way
+  int supersample = 1;  // game-area pixels drawn per shown pixel, each way
 };
+
+// Why SDL's software renderer is the better choice on this machine, or empty when a GPU
+// may be there: $LIBGL_ALWAYS_SOFTWARE, or no GPU device node for an X or Wayland display
+// to reach. $SDL_RENDER_DRIVER, when set, is left to decide.
+std::string SoftwareGlReason();
+// True for the GL_RENDERER names of software rasterisers (llvmpipe, softpipe, swrast).
+bool IsSoftwareGlRenderer(const std::string& glRenderer);
 
 constexpr Color kBandColor = Color::Hex(0x0B0B10);
 
@@ -36,6 +48,8 @@ class SdlBackend {
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   TextCache& text() { return *text_; }
+  // The SDL renderer's name ("software", "opengl", ...).
+  const std::string& rendererName() const { return rendererName_; }
 
   // Where window points land on the game screen; recomputed by UpdateLayout.
   const ScreenMapping& mapping() const { return mapping_; }
@@ -71,6 +85,7 @@ class SdlBackend {
   int supersample_ = 1;
   int requestedSupersample_ = 1;
   ScreenMapping mapping_;
+  std::string rendererName_;
 };
 
 }  // namespace Engine

@@ -1,11 +1,13 @@
-// The engine's Canvas over an SDL renderer: shapes become batched triangles drawn with
-// SDL_RenderGeometry, text becomes textured quads from the text cache, all in the pixels
-// of the renderer's current target.
+// The engine's Canvas over an SDL renderer: each drawing is tessellated once per scale into
+// a smooth mesh (feathered edges) and kept; a frame only maps the kept corners into place
+// and batches them into SDL_RenderGeometry. Text becomes textured quads from the text
+// cache. Everything lands in the pixels of the renderer's current target.
 #pragma once
 
 #include <SDL.h>
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render.h"
@@ -16,7 +18,11 @@ namespace Engine {
 
 class SdlCanvas : public Canvas {
  public:
-  SdlCanvas(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {}
+  // A drawing not drawn for this many frames lets its meshes go.
+  static constexpr long kMeshIdleFrames = 600;
+  static constexpr size_t kMaxMeshes = 4096;
+
+  SdlCanvas(SDL_Renderer* renderer, TextCache& text);
 
   // The map from the space DrawShapes and DrawText land in (world units, or screen pixels
   // for the UI) to target pixels, y down.
@@ -35,19 +41,60 @@ class SdlCanvas : public Canvas {
   // Hands the batched triangles to the renderer. Text flushes first to keep the order;
   // the frame's end must flush too.
   void Flush();
+  // Ends a frame: flushes, and lets go of meshes that have not been drawn for a while.
+  void EndFrame();
 
   long geometryCalls() const { return geometryCalls_; }
+  long meshesMade() const { return meshesMade_; }  // tessellations so far
+  size_t meshesKept() const { return meshes_.size(); }
+
+  // What one geometry call drew, for a replay of the frame elsewhere (the baseline program
+  // of the benchmarks): the vertices in target pixels, and the text when it is a text quad.
+  struct Recorded {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    bool text = false;
+    TextKey textKey;
+  };
+  // While set, every geometry call is also appended here.
+  void Record(std::vector<Recorded>* into) { record_ = into; }
 
  private:
-  void Add(const TriangleList& triangles, Color color);
+  struct MeshKey {
+    const Shape* shapes;  // the drawing's own storage; its content is checked on every use
+    size_t count;
+    int scale, stretch;   // steps of an eighth of an octave
+    bool operator==(const MeshKey&) const = default;
+  };
+  struct MeshKeyHash {
+    size_t operator()(const MeshKey& k) const;
+  };
+  struct KeptMesh {
+    std::vector<Shape> shapes;  // as tessellated: a drawing changed in place is made again
+    SmoothMesh mesh;
+    float pixelsPerUnit = 1;
+    long lastUsed = 0;
+  };
+
+  const KeptMesh& MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels);
+  void AddClipped(const std::vector<SDL_Vertex>& triangles);
+  void Submit(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount,
+              const TextKey* key);
 
   SDL_Renderer* renderer_;
   TextCache& text_;
   Affine2 view_;
   std::vector<Vec2> clip_;
   std::vector<SDL_Vertex> batch_;
-  TriangleList clipped_;
+  std::vector<int> batchIndices_;
+  std::vector<SDL_Vertex> unclipped_;
+  std::unordered_map<MeshKey, KeptMesh, MeshKeyHash> meshes_;
+  TextKey textKey_;  // filled in place for each label: no new string per label per frame
+  std::vector<Recorded>* record_ = nullptr;
+  float snapBias_ = 0;  // added to shape corners, in pixels
+  long frame_ = 0;
   long geometryCalls_ = 0;
+  long meshesMade_ = 0;
 };
 
 }  // namespace Engine

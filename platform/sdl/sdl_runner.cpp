@@ -135,7 +135,7 @@ void SdlRunner::Render() {
     DrawWorld(world_, canvas_);
   }
   PaintUi(world_, canvas_, screenToTarget);
-  canvas_.Flush();
+  canvas_.EndFrame();
   backend_.EndFrame();
 }
 

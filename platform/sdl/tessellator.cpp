@@ -117,8 +117,10 @@ int CurveSegments(float radiusPixels, float sweepDegrees) {
 
 float MapScale(const Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
 
-std::vector<Vec2> ShapeContour(const Shape& shape, const Affine2& toPixels) {
-  float stretch = MaxStretch(toPixels);
+namespace {
+
+// A shape's outline in its own units, curves cut for `stretch` pixels per unit.
+std::vector<Vec2> LocalContour(const Shape& shape, float stretch) {
   std::vector<Vec2> p;
   switch (shape.kind) {
     case ShapeKind::Rect:
@@ -136,6 +138,54 @@ std::vector<Vec2> ShapeContour(const Shape& shape, const Affine2& toPixels) {
       p = CapsulePoints(shape, stretch);
       break;
   }
+  return p;
+}
+
+// Ear clipping over corner numbers, so the same triangles can be laid on a moved copy of
+// the corners.
+void TriangulateIndices(const std::vector<Vec2>& polygon, std::vector<int>& out) {
+  if (polygon.size() < 3) return;
+  float orientation = SignedArea(polygon) >= 0 ? 1.0f : -1.0f;
+  std::vector<int> rest(polygon.size());
+  for (size_t i = 0; i < rest.size(); ++i) rest[i] = static_cast<int>(i);
+  auto fan = [&] {
+    for (size_t i = 1; i + 1 < rest.size(); ++i) out.insert(out.end(), {rest[0], rest[i], rest[i + 1]});
+  };
+  while (rest.size() > 3) {
+    size_t n = rest.size();
+    bool clipped = false;
+    for (size_t i = 0; i < n; ++i) {
+      Vec2 a = polygon[rest[(i + n - 1) % n]], b = polygon[rest[i]], c = polygon[rest[(i + 1) % n]];
+      float turn = Cross(b - a, c - b) * orientation;
+      if (std::fabs(turn) <= 1e-6f) {  // a straight run: the corner adds no area
+        rest.erase(rest.begin() + i);
+        clipped = true;
+        break;
+      }
+      if (turn < 0) continue;  // a reflex corner is never an ear
+      bool empty = true;
+      for (size_t j = 0; j < n && empty; ++j) {
+        if (j == i || j == (i + 1) % n || j == (i + n - 1) % n) continue;
+        Vec2 p = polygon[rest[j]];
+        if (p == a || p == b || p == c) continue;
+        empty = !InsideTriangle(p, a, b, c, orientation);
+      }
+      if (!empty) continue;
+      out.insert(out.end(), {rest[(i + n - 1) % n], rest[i], rest[(i + 1) % n]});
+      rest.erase(rest.begin() + i);
+      clipped = true;
+      break;
+    }
+    // A self-crossing outline has no ear left: cover what remains as well as a fan can.
+    if (!clipped) break;
+  }
+  fan();
+}
+
+}  // namespace
+
+std::vector<Vec2> ShapeContour(const Shape& shape, const Affine2& toPixels) {
+  std::vector<Vec2> p = LocalContour(shape, MaxStretch(toPixels));
   for (Vec2& v : p) v = toPixels.Apply(v);
   RemoveRepeats(p);
   if (p.size() < 3) p.clear();
@@ -151,43 +201,9 @@ void FillConvex(const std::vector<Vec2>& contour, TriangleList& out) {
 }
 
 void Triangulate(const std::vector<Vec2>& polygon, TriangleList& out) {
-  if (polygon.size() < 3) return;
-  float orientation = SignedArea(polygon) >= 0 ? 1.0f : -1.0f;
-  std::vector<Vec2> rest = polygon;
-  while (rest.size() > 3) {
-    size_t n = rest.size();
-    bool clipped = false;
-    for (size_t i = 0; i < n; ++i) {
-      Vec2 a = rest[(i + n - 1) % n], b = rest[i], c = rest[(i + 1) % n];
-      float turn = Cross(b - a, c - b) * orientation;
-      if (std::fabs(turn) <= 1e-6f) {  // a straight run: the corner adds no area
-        rest.erase(rest.begin() + i);
-        clipped = true;
-        break;
-      }
-      if (turn < 0) continue;  // a reflex corner is never an ear
-      bool empty = true;
-      for (size_t j = 0; j < n && empty; ++j) {
-        if (j == i || j == (i + 1) % n || j == (i + n - 1) % n) continue;
-        Vec2 p = rest[j];
-        if (p == a || p == b || p == c) continue;
-        empty = !InsideTriangle(p, a, b, c, orientation);
-      }
-      if (!empty) continue;
-      out.push_back(a);
-      out.push_back(b);
-      out.push_back(c);
-      rest.erase(rest.begin() + i);
-      clipped = true;
-      break;
-    }
-    // A self-crossing outline has no ear left: cover what remains as well as a fan can.
-    if (!clipped) {
-      FillConvex(rest, out);
-      return;
-    }
-  }
-  FillConvex(rest, out);
+  std::vector<int> corners;
+  TriangulateIndices(polygon, corners);
+  for (int i : corners) out.push_back(polygon[i]);
 }
 
 void StrokeClosed(const std::vector<Vec2>& contour, float width, TriangleList& out) {
@@ -251,6 +267,134 @@ ShapeTriangles Tessellate(const Shape& shape, const Affine2& toPixels) {
   if (shape.outline.a > 0 && shape.outlineWidth > 0)
     StrokeClosed(contour, shape.outlineWidth * MapScale(toPixels), t.outline);
   return t;
+}
+
+namespace {
+
+Rgba8 ToRgba8(Color c, float coverage = 1) {
+  auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * coverage)};
+}
+
+// For each corner, the step that moves it one pixel outward from the edges on both sides
+// (longer at corners, up to the miter limit): rings of the contour at any distance follow.
+std::vector<Vec2> OutwardSteps(const std::vector<Vec2>& contour) {
+  size_t n = contour.size();
+  float outward = SignedArea(contour) >= 0 ? -1.0f : 1.0f;  // the left side is inside a counter-clockwise contour
+  std::vector<Vec2> steps(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 p = contour[i];
+    Vec2 d0 = Normalized(p - contour[(i + n - 1) % n]), d1 = Normalized(contour[(i + 1) % n] - p);
+    Vec2 n0{-d0.y, d0.x}, n1{-d1.y, d1.x};
+    Vec2 miter = n0 + n1;
+    float reach = 1;
+    if (Length(miter) < 1e-4f) {
+      miter = n1;
+    } else {
+      miter = Normalized(miter);
+      reach = 1 / std::max(Dot(miter, n1), 1 / kMiterLimit);
+    }
+    steps[i] = miter * (reach * outward);
+  }
+  return steps;
+}
+
+class MeshBuilder {
+ public:
+  explicit MeshBuilder(SmoothMesh& mesh) : mesh_(mesh) {}
+
+  // The contour moved `distance` pixels outward (inward when negative), in one colour.
+  int Ring(const std::vector<Vec2>& contour, const std::vector<Vec2>& steps, float distance, Rgba8 color) {
+    int first = static_cast<int>(mesh_.positions.size());
+    for (size_t i = 0; i < contour.size(); ++i) {
+      mesh_.positions.push_back(contour[i] + steps[i] * distance);
+      mesh_.colors.push_back(color);
+    }
+    return first;
+  }
+  // The strip between two rings of the same contour.
+  void Band(int a, int b, int n) {
+    for (int i = 0; i < n; ++i) {
+      int j = (i + 1) % n;
+      mesh_.indices.insert(mesh_.indices.end(), {a + i, a + j, b + j, a + i, b + j, b + i});
+    }
+  }
+  void Triangles(int ring, const std::vector<int>& corners) {
+    for (int c : corners) mesh_.indices.push_back(ring + c);
+  }
+
+ private:
+  SmoothMesh& mesh_;
+};
+
+float SmallerExtent(const std::vector<Vec2>& p) {
+  Vec2 lo = p[0], hi = p[0];
+  for (Vec2 v : p) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+  }
+  return std::min(hi.x - lo.x, hi.y - lo.y);
+}
+
+void AddSmoothShape(const Shape& shape, float pixelsPerUnit, float curveStretch, float feather, SmoothMesh& mesh) {
+  std::vector<Vec2> contour = LocalContour(shape, curveStretch);
+  for (Vec2& v : contour) v = v * pixelsPerUnit;
+  RemoveRepeats(contour);
+  if (contour.size() < 3) return;
+  const int n = static_cast<int>(contour.size());
+  std::vector<Vec2> steps = OutwardSteps(contour);
+  MeshBuilder build(mesh);
+  const float half = feather * 0.5f;
+  if (shape.fill.a > 0) {
+    // The soft band straddles the true edge; a shape a few pixels across shrinks less, so
+    // its inner ring does not turn inside out.
+    float inset = std::min(half, SmallerExtent(contour) * 0.25f);
+    Rgba8 solid = ToRgba8(shape.fill);
+    Rgba8 clear = ToRgba8(shape.fill, 0);
+    int inner = build.Ring(contour, steps, -inset, solid);
+    int outer = build.Ring(contour, steps, half, clear);
+    std::vector<int> corners;
+    if (shape.kind == ShapeKind::Polygon) {
+      TriangulateIndices(contour, corners);
+    } else {
+      for (int i = 1; i + 1 < n; ++i) corners.insert(corners.end(), {0, i, i + 1});
+    }
+    build.Triangles(inner, corners);
+    build.Band(inner, outer, n);
+  }
+  float width = shape.outlineWidth * pixelsPerUnit;
+  if (shape.outline.a > 0 && width > 0) {
+    Rgba8 clear = ToRgba8(shape.outline, 0);
+    if (width >= feather) {
+      Rgba8 solid = ToRgba8(shape.outline);
+      int o2 = build.Ring(contour, steps, width * 0.5f + half, clear);
+      int o1 = build.Ring(contour, steps, width * 0.5f - half, solid);
+      int i1 = build.Ring(contour, steps, -(width * 0.5f - half), solid);
+      int i2 = build.Ring(contour, steps, -(width * 0.5f + half), clear);
+      build.Band(o2, o1, n);
+      build.Band(o1, i1, n);
+      build.Band(i1, i2, n);
+    } else {
+      // A hairline covers its pixels only in part: it is drawn wider and fainter, with as
+      // much ink across it as the true line has.
+      float reach = width * 0.5f + half;
+      int centre = build.Ring(contour, steps, 0, ToRgba8(shape.outline, width / reach));
+      int out = build.Ring(contour, steps, reach, clear);
+      int in = build.Ring(contour, steps, -reach, clear);
+      build.Band(out, centre, n);
+      build.Band(centre, in, n);
+    }
+  }
+}
+
+}  // namespace
+
+SmoothMesh TessellateSmooth(const std::vector<Shape>& shapes, float pixelsPerUnit, float curveStretch,
+                            float feather) {
+  SmoothMesh mesh;
+  if (pixelsPerUnit <= 0) return mesh;
+  for (const Shape& shape : shapes) AddSmoothShape(shape, pixelsPerUnit, curveStretch, feather, mesh);
+  return mesh;
 }
 
 }  // namespace Engine

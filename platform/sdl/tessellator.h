@@ -3,6 +3,7 @@
 // thick strokes, and clipping of triangles to a convex region (image fills).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
@@ -43,5 +44,28 @@ struct ShapeTriangles {
 
 // A shape's fill and outline in pixels.
 ShapeTriangles Tessellate(const Shape& shape, const Affine2& toPixels);
+
+// Width of the soft band laid along every edge of a smooth mesh, in pixels: coverage falls
+// from full to none across it, which is what keeps edges smooth without supersampling.
+constexpr float kFeatherPixels = 1.0f;
+
+struct Rgba8 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// Indexed triangles with a colour per corner, the shapes' colours times their edge coverage.
+struct SmoothMesh {
+  std::vector<Vec2> positions;
+  std::vector<Rgba8> colors;
+  std::vector<int> indices;  // three per triangle
+};
+
+// A drawing's shapes, in order, as one mesh in pixels at `pixelsPerUnit` (y up, origin at
+// the drawing's pivot), with curves cut for `curveStretch` pixels per unit (the longest axis
+// of the map it is drawn with). Drawing the mesh through toPixels * Scale(1 / pixelsPerUnit)
+// looks as the shapes tessellated through toPixels do, with feathered edges `feather`
+// pixels wide.
+SmoothMesh TessellateSmooth(const std::vector<Shape>& shapes, float pixelsPerUnit, float curveStretch,
+                            float feather = kFeatherPixels);
 
 }  // namespace Engine

@@ -12,13 +12,7 @@ namespace {
 // Fonts open at this size; every rasterisation sets its own.
 constexpr int kOpenSize = 32;
 
-std::string IdOf(const TextKey& k) {
-  auto rgba = [](SDL_Color c) { return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a; };
-  std::string id = std::to_string(k.pixelSize) + ',' + std::to_string(k.outlinePixels) + ',' + (k.bold ? 'b' : 'r') +
-                   ',' + std::to_string(rgba(k.color)) + ',' + std::to_string(rgba(k.outlineColor)) + ',' +
-                   std::to_string(static_cast<int>(k.alignment)) + '|';
-  return id + k.text;
-}
+uint32_t Rgba(SDL_Color c) { return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a; }
 
 int WrappedAlign(TextAlignment a) {
   switch (a) {
@@ -33,6 +27,22 @@ int WrappedAlign(TextAlignment a) {
 }
 
 }  // namespace
+
+bool TextKey::operator==(const TextKey& o) const {
+  return pixelSize == o.pixelSize && outlinePixels == o.outlinePixels && bold == o.bold &&
+         Rgba(color) == Rgba(o.color) && Rgba(outlineColor) == Rgba(o.outlineColor) && alignment == o.alignment &&
+         text == o.text;
+}
+
+// Hashed field by field: a lookup builds no string.
+size_t TextKeyHash::operator()(const TextKey& k) const {
+  size_t h = std::hash<std::string>()(k.text);
+  auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix((uint64_t(k.pixelSize) << 32) | (uint64_t(k.outlinePixels) << 8) | (k.bold ? 1 : 0) |
+      (uint64_t(k.alignment) << 2));
+  mix((uint64_t(Rgba(k.color)) << 32) | Rgba(k.outlineColor));
+  return h;
+}
 
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
     : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)) {
@@ -96,17 +106,16 @@ bool TextCache::Make(const TextKey& key, TextImage& image) {
 }
 
 const TextImage* TextCache::Get(const TextKey& key) {
-  std::string id = IdOf(key);
-  if (auto it = index_.find(id); it != index_.end()) {
+  if (auto it = index_.find(key); it != index_.end()) {
     entries_.splice(entries_.begin(), entries_, it->second);
     return &entries_.front().image;
   }
   TextImage image;
   if (!Make(key, image)) return nullptr;
-  entries_.push_front({id, std::move(image)});
-  index_[id] = entries_.begin();
+  entries_.push_front({key, std::move(image)});
+  index_[key] = entries_.begin();
   while (entries_.size() > capacity_) {
-    index_.erase(entries_.back().id);
+    index_.erase(entries_.back().key);
     entries_.pop_back();
   }
   return &entries_.front().image;

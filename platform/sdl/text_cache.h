@@ -27,6 +27,12 @@ struct TextKey {
   SDL_Color color{255, 255, 255, 255};
   SDL_Color outlineColor{0, 0, 0, 255};
   TextAlignment alignment = TextAlignment::Center;  // of the lines within a multi-line text
+
+  bool operator==(const TextKey& o) const;
+};
+
+struct TextKeyHash {
+  size_t operator()(const TextKey& k) const;
 };
 
 struct TextImage {
@@ -56,7 +62,7 @@ class TextCache {
 
  private:
   struct Entry {
-    std::string id;
+    TextKey key;
     TextImage image;
   };
   TTF_Font* FontFor(bool bold);
@@ -68,7 +74,7 @@ class TextCache {
   FontPtr bold_, regular_;
   bool fontFailureLogged_ = false;
   std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  std::unordered_map<TextKey, std::list<Entry>::iterator, TextKeyHash> index_;
   long rasterised_ = 0;
 };
 

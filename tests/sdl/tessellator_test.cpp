@@ -123,4 +123,98 @@ TEST(TessellatorTest, ClippingKeepsOnlyThePartInsideTheRegion) {
   EXPECT_NEAR(Area(none), 0, 1e-6);
 }
 
+// What a smooth mesh covers: each triangle's area times the mean of its corners' alpha
+// (coverage falls linearly across a triangle).
+float Coverage(const SmoothMesh& m) {
+  float covered = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    int a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+    Vec2 pa = m.positions[a], pb = m.positions[b], pc = m.positions[c];
+    float area = std::fabs((pb.x - pa.x) * (pc.y - pa.y) - (pc.x - pa.x) * (pb.y - pa.y)) * 0.5f;
+    covered += area * (m.colors[a].a + m.colors[b].a + m.colors[c].a) / (3 * 255.0f);
+  }
+  return covered;
+}
+
+struct SmoothCase {
+  const char* name;
+  Shape shape;
+  float pixelsPerUnit;
+  float area;  // pixels the true shape covers
+};
+
+void PrintTo(const SmoothCase& c, std::ostream* os) { *os << c.name; }
+
+class SmoothMeshTest : public testing::TestWithParam<SmoothCase> {};
+
+// The soft edge straddles the true edge, so the coverage adds up to the shape's area (a
+// third of a pixel per pixel of outline more, for the ramp's outer half being longer).
+TEST_P(SmoothMeshTest, CoverageAddsUpToTheShapesArea) {
+  const SmoothCase& c = GetParam();
+  SmoothMesh m = TessellateSmooth({c.shape}, c.pixelsPerUnit, c.pixelsPerUnit);
+  ASSERT_FALSE(m.indices.empty());
+  EXPECT_NEAR(Coverage(m), c.area, c.area * 0.02f + 1) << c.name;
+  for (int i : m.indices) ASSERT_LT(static_cast<size_t>(i), m.positions.size());
+}
+
+Shape Outlined(Shape s, float width) {
+  s.fill.a = 0;
+  s.outline = {0, 0, 0, 1};
+  s.outlineWidth = width;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SmoothMeshTest,
+    testing::Values(SmoothCase{"rect", Make(ShapeKind::Rect, {1, 1}, {4, 2}), 10, 800},
+                    SmoothCase{"ellipse", Make(ShapeKind::Ellipse, {0, 0}, {6, 2}), 10, kPi * 30 * 10},
+                    SmoothCase{"concave L polygon",
+                               Make(ShapeKind::Polygon, {}, {}, 0, {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}),
+                               10, 500},
+                    SmoothCase{"two-pixel outline", Outlined(Make(ShapeKind::Rect, {0, 0}, {4, 2}), 0.2f), 10,
+                               42 * 22 - 38 * 18},
+                    SmoothCase{"hairline outline, half a pixel", Outlined(Make(ShapeKind::Rect, {0, 0}, {4, 2}), 0.05f),
+                               10, 120 * 0.5f}),
+    [](const testing::TestParamInfo<SmoothCase>& info) { return "Shape" + std::to_string(info.index); });
+
+TEST(SmoothMeshTest, EdgesFadeOutsideAndTheInsideIsSolid) {
+  SmoothMesh m = TessellateSmooth({Make(ShapeKind::Rect, {0, 0}, {2, 2})}, 10, 10);  // 20 pixels square
+  int solid = 0, clear = 0;
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    Vec2 p = m.positions[i];
+    float fromEdge = std::max(std::fabs(p.x), std::fabs(p.y)) - 10;  // > 0 outside
+    if (m.colors[i].a == 255) {
+      ++solid;
+      EXPECT_LT(fromEdge, 0) << "solid corner outside the shape";
+    } else {
+      ++clear;
+      EXPECT_EQ(m.colors[i].a, 0);
+      EXPECT_NEAR(fromEdge, kFeatherPixels * 0.5f, 1e-3f);
+    }
+  }
+  EXPECT_EQ(solid, 4);
+  EXPECT_EQ(clear, 4);
+}
+
+TEST(SmoothMeshTest, ShapesKeepTheirOrderAndColours) {
+  Shape below = Make(ShapeKind::Rect, {0, 0}, {2, 2});
+  below.fill = {1, 0, 0, 1};
+  Shape above = Make(ShapeKind::Ellipse, {0, 0}, {1, 1});
+  above.fill = {0, 0, 1, 0.5f};
+  SmoothMesh m = TessellateSmooth({below, above}, 10, 10);
+  // The later shape's triangles come after the earlier one's, so it draws on top.
+  int firstBlue = -1, lastRed = -1;
+  for (size_t i = 0; i < m.indices.size(); ++i) {
+    Rgba8 c = m.colors[m.indices[i]];
+    if (c.r == 255 && lastRed < static_cast<int>(i)) lastRed = static_cast<int>(i);
+    if (c.b == 255 && firstBlue < 0) firstBlue = static_cast<int>(i);
+  }
+  ASSERT_GE(firstBlue, 0);
+  EXPECT_LT(lastRed, firstBlue);
+  for (Rgba8 c : m.colors)
+    if (c.b == 255) {
+      EXPECT_LE(c.a, 128);
+    }
+}
+
 }  // namespace
