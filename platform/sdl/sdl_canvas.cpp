@@ -30,10 +30,9 @@ constexpr float kStepsPerOctave = 8;
 int ScaleStep(float pixelsPerUnit) {
   return static_cast<int>(std::lround(std::log2(std::max(pixelsPerUnit, 1e-6f)) * kStepsPerOctave));
 }
-float StepScale(int step) { return std::exp2(step / kStepsPerOctave); }
-// A mesh is drawn at up to half a step smaller than it was made: its soft edges are made
-// that much wider, so they never end up narrower than a pixel.
-const float kFeatherMade = kFeatherPixels * std::exp2(0.5f / kStepsPerOctave);
+// A mesh is made at the scale it is first drawn at and serves scales up to a step smaller:
+// its soft edges are made that much wider, so they never end up narrower than a pixel.
+const float kFeatherMade = kFeatherPixels * std::exp2(1 / kStepsPerOctave);
 
 float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
@@ -58,7 +57,7 @@ SDL_Vertex Mix(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
   auto mix = [t](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
   return {{p.position.x + (q.position.x - p.position.x) * t, p.position.y + (q.position.y - p.position.y) * t},
           {mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b), mix(p.color.a, q.color.a)},
-          {0, 0}};
+          {p.tex_coord.x + (q.tex_coord.x - p.tex_coord.x) * t, p.tex_coord.y + (q.tex_coord.y - p.tex_coord.y) * t}};
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ size_t SdlCanvas::MeshKeyHash::operator()(const MeshKey& k) const {
   return h;
 }
 
-const SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels) {
+SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels) {
   // Widths (outlines, the soft edge) follow the map's area scale; curves are cut for its
   // longest axis, so a stretched drawing stays round.
   float scale = std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
@@ -87,10 +86,14 @@ const SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, 
   KeptMesh& kept = meshes_[key];
   if (kept.lastUsed == 0 || !SameShapes(kept.shapes, shapes)) {
     kept.shapes = shapes;
-    kept.pixelsPerUnit = StepScale(scaleStep);
-    kept.mesh = TessellateSmooth(shapes, kept.pixelsPerUnit, StepScale(stretchStep), kFeatherMade);
+    // Made at the very scale it is first drawn at, so a still board is drawn texel for pixel.
+    kept.pixelsPerUnit = scale;
+    kept.mesh = TessellateSmooth(shapes, kept.pixelsPerUnit, MaxStretch(toPixels), kFeatherMade);
+    kept.framesDrawn = 0;
+    Unbake(kept);
     ++meshesMade_;
   }
+  if (kept.lastUsed != frame_ + 1) ++kept.framesDrawn;
   kept.lastUsed = frame_ + 1;
   return kept;
 }
@@ -99,9 +102,17 @@ void SdlCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
   if (shapes.empty() || tint.a <= 0) return;
   Affine2 toPixels = view_ * toWorld;
   if (std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c) < 1e-12f) return;  // flattened to nothing
-  const KeptMesh& kept = MeshFor(shapes, toPixels);
+  KeptMesh& kept = MeshFor(shapes, toPixels);
+  if (kept.mesh.indices.empty()) return;
+  if (!kept.baked && kept.framesDrawn >= 2) Bake(kept);
+  if (kept.baked)
+    DrawBaked(kept, toPixels, tint);
+  else
+    DrawMesh(kept, toPixels, tint);
+}
+
+void SdlCanvas::DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint) {
   const SmoothMesh& mesh = kept.mesh;
-  if (mesh.indices.empty()) return;
   float unit = 1 / kept.pixelsPerUnit;
   Affine2 m = toPixels * Affine2{unit, 0, 0, unit, 0, 0};
   m.tx += snapBias_;
@@ -123,11 +134,170 @@ void SdlCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
   triangles.reserve(mesh.indices.size());
   for (int i : mesh.indices) triangles.push_back(unclipped_[base + i]);
   unclipped_.clear();
-  AddClipped(triangles);
+  AddClipped(triangles, batch_, batchIndices_);
 }
 
-// Cuts each triangle to the clip region, colours carried along the cut edges.
-void SdlCanvas::AddClipped(const std::vector<SDL_Vertex>& triangles) {
+size_t SdlCanvas::KeptMesh::Bytes() const {
+  size_t bytes = 0;
+  for (const Tile& t : tiles)
+    if (t.texture) bytes += static_cast<size_t>(t.width) * t.height * 4;
+  return bytes;
+}
+
+// A part of the mesh as a picture: drawn by SDL's software renderer into a clear surface,
+// whose blending then holds colour times coverage; dividing by coverage gives plain colours
+// that blend with no dark rim. Empty when the part is clear.
+std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& tile) const {
+  std::vector<Uint32> pixels;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, tile.width, tile.height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return pixels;
+  RendererPtr painter(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!painter) return pixels;
+  SDL_SetRenderDrawBlendMode(painter.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(painter.get(), 0, 0, 0, 0);
+  SDL_RenderClear(painter.get());
+  const SmoothMesh& mesh = kept.mesh;
+  std::vector<SDL_Vertex> v(mesh.positions.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    // Half a pixel more, as the software renderer cuts positions down to whole pixels.
+    v[i] = {{mesh.positions[i].x - tile.left + 0.5f, tile.top - mesh.positions[i].y + 0.5f},
+            {mesh.colors[i].r, mesh.colors[i].g, mesh.colors[i].b, mesh.colors[i].a},
+            {0, 0}};
+  }
+  SDL_RenderGeometry(painter.get(), nullptr, v.data(), static_cast<int>(v.size()), mesh.indices.data(),
+                     static_cast<int>(mesh.indices.size()));
+  SDL_RenderFlush(painter.get());
+  painter.reset();
+  pixels.resize(static_cast<size_t>(tile.width) * tile.height);
+  bool clear = true;
+  for (int y = 0; y < tile.height; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < tile.width; ++x) {
+      Uint32 p = row[x];
+      Uint32 a = p >> 24;
+      Uint32& out = pixels[static_cast<size_t>(y) * tile.width + x];
+      if (a == 0 || a == 255) {
+        out = a == 0 ? 0 : p;
+        clear = clear && a == 0;
+        continue;
+      }
+      clear = false;
+      auto plain = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+      out = (a << 24) | (plain((p >> 16) & 0xFF) << 16) | (plain((p >> 8) & 0xFF) << 8) | plain(p & 0xFF);
+    }
+  }
+  if (clear) pixels.clear();
+  return pixels;
+}
+
+void SdlCanvas::Bake(KeptMesh& kept) {
+  const SmoothMesh& mesh = kept.mesh;
+  Vec2 lo = mesh.positions[0], hi = mesh.positions[0];
+  for (Vec2 p : mesh.positions) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  // A pixel of clear margin all round, so a quad's own edges never cut into the drawing.
+  float left = std::floor(lo.x) - 1, top = std::ceil(hi.y) + 1;
+  int width = static_cast<int>(std::ceil(hi.x) + 1 - left), height = static_cast<int>(top - (std::floor(lo.y) - 1));
+  kept.tiles.clear();
+  for (int y = 0; y < height; y += kTileSide)
+    for (int x = 0; x < width; x += kTileSide) {
+      Tile t;
+      t.left = left + x;
+      t.top = top - y;
+      t.width = std::min(kTileSide, width - x);
+      t.height = std::min(kTileSide, height - y);
+      kept.tiles.push_back(std::move(t));
+    }
+  kept.baked = true;
+}
+
+void SdlCanvas::Unbake(KeptMesh& kept) {
+  textureBytes_ -= kept.Bytes();
+  kept.tiles.clear();
+  kept.baked = false;
+}
+
+bool SdlCanvas::MakeTile(const KeptMesh& kept, Tile& tile) {
+  tile.made = true;
+  std::vector<Uint32> pixels = BakedPixels(kept, tile);
+  if (pixels.empty()) return false;
+  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tile.width, tile.height, 32, tile.width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888));
+  if (picture) tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.get()));
+  if (!tile.texture) return false;
+  // A tile with no see-through pixel is copied rather than blended (a sky, a wall), which
+  // is several times cheaper in software; a tinted draw that fades it blends again.
+  tile.opaque = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 255; });
+  SDL_SetTextureBlendMode(tile.texture.get(), tile.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
+  textureBytes_ += static_cast<size_t>(tile.width) * tile.height * 4;
+  ++texturesBaked_;
+  return true;
+}
+
+void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
+  float unit = 1 / kept.pixelsPerUnit;
+  Affine2 m = toPixels * Affine2{unit, 0, 0, unit, 0, 0};
+  // Drawn texel for pixel: on whole pixels, so the picture is not resampled.
+  bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && std::fabs(m.a - 1) < 1e-3f &&
+                 std::fabs(std::fabs(m.d) - 1) < 1e-3f;
+  SDL_Rect target{};
+  SDL_RenderGetViewport(renderer_, &target);
+  SDL_Color color = ToSdl(tint);
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  Flush();
+  for (Tile& tile : kept.tiles) {
+    float right = tile.left + tile.width, bottom = tile.top - tile.height;
+    Vec2 corners[4] = {m.Apply({tile.left, tile.top}), m.Apply({right, tile.top}), m.Apply({right, bottom}),
+                       m.Apply({tile.left, bottom})};
+    if (upright) {  // whole pixels, exactly the tile's size (mirrored as the map has it)
+      Vec2 origin{std::round(corners[0].x), std::round(corners[0].y)};
+      float w = m.a > 0 ? float(tile.width) : -float(tile.width), h = m.d < 0 ? float(tile.height) : -float(tile.height);
+      corners[0] = origin;
+      corners[1] = {origin.x + w, origin.y};
+      corners[2] = {origin.x + w, origin.y + h};
+      corners[3] = {origin.x, origin.y + h};
+    }
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (Vec2 c : corners) {
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    if (x1 < 0 || y1 < 0 || x0 > target.w || y0 > target.h) continue;  // off the target
+    if (!tile.made) MakeTile(kept, tile);
+    if (!tile.texture) continue;
+    if (tile.opaque) {
+      // Copied only when drawn upright at full strength: turned, its corners show the clear
+      // beyond its edges; faded, it must blend.
+      SDL_BlendMode mode = upright && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+      SDL_BlendMode now;
+      if (SDL_GetTextureBlendMode(tile.texture.get(), &now) == 0 && now != mode)
+        SDL_SetTextureBlendMode(tile.texture.get(), mode);
+    }
+    SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, color, {0, 0}},
+                       {{corners[1].x, corners[1].y}, color, {1, 0}},
+                       {{corners[2].x, corners[2].y}, color, {1, 1}},
+                       {{corners[3].x, corners[3].y}, color, {0, 1}}};
+    if (clip_.empty()) {
+      Submit(tile.texture.get(), v, 4, indices, 6, nullptr, &kept, &tile);
+      continue;
+    }
+    std::vector<SDL_Vertex> triangles, vertices;
+    std::vector<int> clippedIndices;
+    for (int i : indices) triangles.push_back(v[i]);
+    AddClipped(triangles, vertices, clippedIndices);
+    if (!clippedIndices.empty())
+      Submit(tile.texture.get(), vertices.data(), static_cast<int>(vertices.size()), clippedIndices.data(),
+             static_cast<int>(clippedIndices.size()), nullptr, &kept, &tile);
+  }
+}
+
+// Cuts each triangle to the clip region, colours and texture places carried along the cut
+// edges.
+void SdlCanvas::AddClipped(const std::vector<SDL_Vertex>& triangles, std::vector<SDL_Vertex>& vertices,
+                           std::vector<int>& indices) {
   float orientation = 0;
   for (size_t i = 0, j = clip_.size() - 1; i < clip_.size(); j = i++) orientation += Cross(clip_[j], clip_[i]);
   orientation = orientation >= 0 ? 1.0f : -1.0f;
@@ -147,15 +317,15 @@ void SdlCanvas::AddClipped(const std::vector<SDL_Vertex>& triangles) {
       poly.swap(next);
     }
     if (poly.size() < 3) continue;
-    int first = static_cast<int>(batch_.size());
-    batch_.insert(batch_.end(), poly.begin(), poly.end());
+    int first = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), poly.begin(), poly.end());
     for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
-      batchIndices_.insert(batchIndices_.end(), {first, first + i, first + i + 1});
+      indices.insert(indices.end(), {first, first + i, first + i + 1});
   }
 }
 
 void SdlCanvas::Submit(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount,
-                       const TextKey* key) {
+                       const TextKey* key, const KeptMesh* kept, const Tile* tile) {
   SDL_RenderGeometry(renderer_, texture, v, count, indices, indexCount);
   ++geometryCalls_;
   if (!record_) return;
@@ -165,6 +335,14 @@ void SdlCanvas::Submit(SDL_Texture* texture, const SDL_Vertex* v, int count, con
   if (key) {
     r.text = true;
     r.textKey = *key;
+  }
+  if (kept && tile) {
+    r.imageWidth = tile->width;
+    r.imageHeight = tile->height;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    r.imageOpaque = mode == SDL_BLENDMODE_NONE;
+    r.image = BakedPixels(*kept, *tile);
   }
   record_->push_back(std::move(r));
 }
@@ -186,9 +364,22 @@ void SdlCanvas::EndFrame() {
   // Drawings made afresh each frame (particles) would pile up until they go idle: past a
   // bound, only what this frame drew is kept.
   long idle = meshes_.size() > kMaxMeshes ? 0 : kMeshIdleFrames;
-  if (idle > 0 && frame_ % 60 != 0) return;
-  for (auto it = meshes_.begin(); it != meshes_.end();)
-    it = frame_ - it->second.lastUsed > idle ? meshes_.erase(it) : std::next(it);
+  if (idle > 0 && textureBytes_ <= kMaxTextureBytes && frame_ % 60 != 0) return;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    KeptMesh& kept = it->second;
+    long unused = frame_ - kept.lastUsed;
+    if (unused > idle) {
+      textureBytes_ -= kept.Bytes();
+      it = meshes_.erase(it);
+      continue;
+    }
+    // Over the texture budget, what this frame did not draw goes back to its mesh.
+    if (kept.baked && textureBytes_ > kMaxTextureBytes && unused > 0) {
+      Unbake(kept);
+      kept.framesDrawn = 0;
+    }
+    ++it;
+  }
 }
 
 void SdlCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) {

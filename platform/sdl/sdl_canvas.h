@@ -1,7 +1,10 @@
-// The engine's Canvas over an SDL renderer: each drawing is tessellated once per scale into
-// a smooth mesh (feathered edges) and kept; a frame only maps the kept corners into place
-// and batches them into SDL_RenderGeometry. Text becomes textured quads from the text
-// cache. Everything lands in the pixels of the renderer's current target.
+// The engine's Canvas over an SDL renderer. Each drawing is tessellated once per scale into
+// a smooth mesh (feathered edges) and kept. A drawing seen unchanged in a second frame is
+// baked: its mesh drawn once into a texture of that scale, after which every frame draws
+// it as one textured quad (moved, turned, tinted and clipped as needed). Drawings that
+// change every frame (particles) are drawn from their meshes, batched into
+// SDL_RenderGeometry. Text becomes textured quads from the text cache. Everything lands in
+// the pixels of the renderer's current target.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "platform/render.h"
+#include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/tessellator.h"
 #include "platform/sdl/text_cache.h"
 
@@ -21,6 +25,12 @@ class SdlCanvas : public Canvas {
   // A drawing not drawn for this many frames lets its meshes go.
   static constexpr long kMeshIdleFrames = 600;
   static constexpr size_t kMaxMeshes = 4096;
+  // Baked textures beyond this many bytes are let go, the least recently drawn first.
+  static constexpr size_t kMaxTextureBytes = 24u << 20;
+  // Baked pictures are cut into tiles of at most this many pixels a side; a tile is made
+  // when it is first seen on the target, so a drawing far larger than the screen costs
+  // only what is shown of it.
+  static constexpr int kTileSide = 128;
 
   SdlCanvas(SDL_Renderer* renderer, TextCache& text);
 
@@ -46,15 +56,21 @@ class SdlCanvas : public Canvas {
 
   long geometryCalls() const { return geometryCalls_; }
   long meshesMade() const { return meshesMade_; }  // tessellations so far
+  long texturesBaked() const { return texturesBaked_; }
   size_t meshesKept() const { return meshes_.size(); }
+  size_t textureBytes() const { return textureBytes_; }
 
   // What one geometry call drew, for a replay of the frame elsewhere (the baseline program
-  // of the benchmarks): the vertices in target pixels, and the text when it is a text quad.
+  // of the benchmarks): the vertices in target pixels, and the text when it is a text
+  // quad, or the baked picture (ARGB8888 rows) when it is a drawing's quad.
   struct Recorded {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     bool text = false;
     TextKey textKey;
+    int imageWidth = 0, imageHeight = 0;
+    std::vector<Uint32> image;
+    bool imageOpaque = false;  // copied, not blended
   };
   // While set, every geometry call is also appended here.
   void Record(std::vector<Recorded>* into) { record_ = into; }
@@ -73,13 +89,32 @@ class SdlCanvas : public Canvas {
     std::vector<Shape> shapes;  // as tessellated: a drawing changed in place is made again
     SmoothMesh mesh;
     float pixelsPerUnit = 1;
-    long lastUsed = 0;
+    long lastUsed = 0;     // frame number + 1; 0 for a new entry
+    int framesDrawn = 0;   // frames it was drawn in since it was last made
+    struct Tile {
+      TexturePtr texture;
+      float left = 0, top = 0;  // its top left corner in mesh pixels (y up)
+      int width = 0, height = 0;
+      bool made = false;  // a made tile without a texture is clear
+      bool opaque = false;
+    };
+    bool baked = false;  // once drawn unchanged in a second frame
+    std::vector<Tile> tiles;
+    size_t Bytes() const;
   };
+  using Tile = KeptMesh::Tile;
 
-  const KeptMesh& MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels);
-  void AddClipped(const std::vector<SDL_Vertex>& triangles);
+  KeptMesh& MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels);
+  void Bake(KeptMesh& kept);
+  void Unbake(KeptMesh& kept);
+  bool MakeTile(const KeptMesh& kept, Tile& tile);
+  std::vector<Uint32> BakedPixels(const KeptMesh& kept, const Tile& tile) const;
+  void DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint);
+  void DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint);
+  void AddClipped(const std::vector<SDL_Vertex>& triangles, std::vector<SDL_Vertex>& vertices,
+                  std::vector<int>& indices);
   void Submit(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount,
-              const TextKey* key);
+              const TextKey* key, const KeptMesh* kept = nullptr, const Tile* tile = nullptr);
 
   SDL_Renderer* renderer_;
   TextCache& text_;
@@ -95,6 +130,8 @@ class SdlCanvas : public Canvas {
   long frame_ = 0;
   long geometryCalls_ = 0;
   long meshesMade_ = 0;
+  long texturesBaked_ = 0;
+  size_t textureBytes_ = 0;
 };
 
 }  // namespace Engine

@@ -65,6 +65,7 @@ TEST_F(SdlCanvasTest, AStillDrawingIsTessellatedOnceAndDrawnEveryFrame) {
     EXPECT_EQ(Red(5, 5), 0);
   }
   EXPECT_EQ(canvas->meshesMade(), 1);
+  EXPECT_EQ(canvas->texturesBaked(), 1);  // from its second frame on, one picture
   // Moving and turning it reuses the mesh; drawing it twice as large makes one more.
   canvas->DrawShapes(drawing, Affine2::TRS({1, -1}, 30, {1, 1}), {1, 1, 1, 1});
   canvas->DrawShapes(drawing, Affine2::TRS({0, 0}, 0, {2, 2}), {1, 1, 1, 1});
@@ -97,14 +98,54 @@ TEST_F(SdlCanvasTest, EdgesAreSoftAndTintsApply) {
   EXPECT_EQ(canvas->meshesMade(), 1);  // the tint is not part of the mesh
 }
 
+// The picture holds the same soft edges; on whole pixels it may sit up to half a pixel from
+// where the mesh fell, so what is compared is the ink across each row and that edges stay soft.
+TEST_F(SdlCanvasTest, TheBakedPictureLooksAsTheMeshDoes) {
+  std::vector<Shape> drawing = Square(4);
+  drawing[0].kind = ShapeKind::Ellipse;
+  int firstInk = 0;
+  for (int frame = 0; frame < 3; ++frame) {  // the mesh, then the baked picture twice
+    Clear();
+    canvas->DrawShapes(drawing, Affine2::TRS({0.03f, -0.02f}, 0, {1, 1}), {1, 1, 1, 1});
+    canvas->EndFrame();
+    int ink = 0, soft = 0;
+    for (int y : {35, 50, 60})
+      for (int x = 25; x < 75; ++x) {
+        int red = Red(x, y);
+        ink += red;
+        soft += red > 20 && red < 235;
+      }
+    if (frame == 0) firstInk = ink;
+    EXPECT_NEAR(ink, firstInk, firstInk * 0.02) << "frame " << frame;
+    EXPECT_GE(soft, 6) << "frame " << frame;  // two soft ends to each of the three rows
+  }
+  EXPECT_EQ(canvas->texturesBaked(), 1);
+}
+
+TEST_F(SdlCanvasTest, ADrawingFarLargerThanTheTargetIsBakedOnlyWhereItShows) {
+  std::vector<Shape> drawing = Square(200);  // 2,000 pixels a side over a 100-pixel target
+  for (int frame = 0; frame < 3; ++frame) {
+    Clear();
+    canvas->DrawShapes(drawing, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+    canvas->EndFrame();
+    EXPECT_EQ(Red(50, 50), 255);
+    EXPECT_EQ(Red(2, 97), 255);
+  }
+  EXPECT_GT(canvas->textureBytes(), 0u);
+  EXPECT_LE(canvas->textureBytes(), size_t(4) * (2 * SdlCanvas::kTileSide) * (2 * SdlCanvas::kTileSide));
+}
+
 TEST_F(SdlCanvasTest, AClipRegionKeepsOnlyItsPart) {
-  Clear();
-  canvas->SetClip({{0, 0}, {50, 0}, {50, 100}, {0, 100}});  // the left half, in pixels
-  canvas->DrawShapes(Square(4), Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
-  canvas->SetClip({});
-  canvas->EndFrame();
-  EXPECT_EQ(Red(40, 50), 255);
-  EXPECT_EQ(Red(60, 50), 0);
+  std::vector<Shape> drawing = Square(4);
+  for (int frame = 0; frame < 3; ++frame) {  // from the mesh, then from the picture
+    Clear();
+    canvas->SetClip({{0, 0}, {50, 0}, {50, 100}, {0, 100}});  // the left half, in pixels
+    canvas->DrawShapes(drawing, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+    canvas->SetClip({});
+    canvas->EndFrame();
+    EXPECT_EQ(Red(40, 50), 255) << frame;
+    EXPECT_EQ(Red(60, 50), 0) << frame;
+  }
 }
 
 }  // namespace
