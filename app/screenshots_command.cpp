@@ -170,12 +170,7 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "spireleap screenshots: %s\n", error.c_str());
     return 1;
   }
-  const int count = static_cast<int>(game.levels().level.size());
-  if (level > count)
-    error =
-        game.levelsPath() + ": holds " + std::to_string(count) + " levels; there is no level " + std::to_string(level);
-  if (error.empty()) error = game.MissingLevel(level);
-  if (!error.empty()) {
+  if (error = game.MissingLevel(level); !error.empty()) {
     std::fprintf(stderr, "spireleap screenshots: %s\n", error.c_str());
     return 1;
   }
