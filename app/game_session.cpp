@@ -64,7 +64,7 @@ GameSession::GameSession(SessionOptions options)
   // A run told to use another data folder keeps its cache there too and touches nothing else.
   w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
   w.random().Seed(options_.seed);
-  Engine::OpenGameStores(w);
+  dataFolderInUse_ = Engine::OpenGameStores(w);
   levelsPath_ = options_.levelsFile.empty() ? ShippedLevelFile() : options_.levelsFile;
 }
 
@@ -90,7 +90,11 @@ std::string GameSession::MissingLevel(int number) const {
   return {};
 }
 
-bool GameSession::SavesToDisk() { return !dynamic_cast<Engine::MemoryStore*>(&world_->prefs()); }
+bool GameSession::SavesToDisk() {
+  // A save that can only be read (read-only, a full disk) keeps the run's changes in memory.
+  auto* save = dynamic_cast<Engine::SqliteStore*>(&world_->prefs());
+  return save && save->saving();
+}
 
 void GameSession::Boot(bool bootBar) {
   Engine::World& w = *world_;

@@ -43,6 +43,9 @@ class GameSession {
   ~GameSession();
 
   Engine::World& world() { return *world_; }
+  // Why the data folder cannot be played on ("" when it can): another copy of the game holds
+  // it. The stores then only read, and the commands stop instead of playing.
+  const std::string& dataFolderInUse() const { return dataFolderInUse_; }
   const Data::LevelData& levels() const { return *levels_; }
   const std::string& levelsPath() const { return levelsPath_; }
 
@@ -54,7 +57,7 @@ class GameSession {
   // boss); past the last built one the game shows its coming-soon panel.
   std::string MissingLevel(int number) const;
   // Whether the game's saved state reaches the data folder (false when the stores fell back
-  // to memory because the folder could not be used).
+  // to memory because the folder could not be used, or the save can only be read).
   bool SavesToDisk();
   // Registers the scenes and builds the run-wide objects. With bootBar false the loader does
   // not fill its bar into the home scene (the simulator goes straight to a level).
@@ -65,6 +68,7 @@ class GameSession {
  private:
   SessionOptions options_;
   std::unique_ptr<Engine::World> world_;
+  std::string dataFolderInUse_;
   std::string levelsPath_;
   std::shared_ptr<Data::LevelData> levels_;
   std::shared_ptr<Content::BoardContent> board_;

@@ -59,6 +59,10 @@ int PlayCommand(const std::vector<std::string>& args) {
   }
 
   GameSession game(session);
+  if (!game.dataFolderInUse().empty()) {
+    std::fprintf(stderr, "spireleap play: %s; close it first\n", game.dataFolderInUse().c_str());
+    return 1;
+  }
   std::string error;
   if (!game.LoadLevels(error)) {
     std::fprintf(stderr, "spireleap play: %s\n", error.c_str());

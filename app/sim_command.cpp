@@ -116,6 +116,10 @@ int SimCommand(const std::vector<std::string>& args) {
     services.adMediation = mediation;
   };
   GameSession session(parsed.session);
+  if (!session.dataFolderInUse().empty()) {
+    std::fprintf(stderr, "spireleap sim: %s; close it first\n", session.dataFolderInUse().c_str());
+    return 1;
+  }
   if (!session.SavesToDisk()) {
     std::fprintf(stderr, "spireleap sim: the saved game in %s cannot be opened, so nothing could be saved\n",
                  parsed.session.dataDir.c_str());

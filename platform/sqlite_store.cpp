@@ -1,17 +1,24 @@
 #include "platform/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/app_info.h"
+#include "platform/data_folder_lock.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -153,31 +160,61 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 }
 
 // Runs a statement and returns its first row's first column as text ("" when no row).
-bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& failure) {
+// Returns SQLite's result code: SQLITE_OK, or the error with `failure` saying it in words.
+int QueryText(sqlite3* db, const char* sql, std::string& out, std::string& failure) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+  if (int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK) {
     failure = sqlite3_errmsg(db);
-    return false;
+    return rc;
   }
   StatementPtr s(raw);
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_ROW) {
     out = ColumnText(s.get(), 0);
-    return true;
+    return SQLITE_OK;
   }
   if (rc == SQLITE_DONE) {
     out.clear();
-    return true;
+    return SQLITE_OK;
   }
   failure = sqlite3_errmsg(db);
-  return false;
+  return rc;
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string& failure) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  failure = sqlite3_errmsg(db);
-  return false;
+int Exec(sqlite3* db, const char* sql, std::string& failure) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) failure = sqlite3_errmsg(db);
+  return rc;
 }
+
+// What stands in the way of a store file.
+enum class Fault {
+  None,
+  Damaged,     // the file's own content: it is set aside
+  Unwritable,  // the machine's state (permissions, a full disk, ...): the file is left alone
+};
+
+// Errors that come from where the file lives, not from what it holds; they may pass.
+bool IsEnvironmental(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_PROTOCOL:
+    case SQLITE_AUTH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Fault FaultOf(int rc) { return IsEnvironmental(rc) ? Fault::Unwritable : Fault::Damaged; }
 
 std::string FormOf(bool obscured) { return obscured ? kObscuredForm : kPlainForm; }
 
@@ -202,66 +239,189 @@ Salt SaltFromBytes(const std::string& bytes) {
 }
 
 // Writes the tables of an empty database in one transaction, so a crash leaves none or all.
-bool CreateSchema(sqlite3* db, bool obscured, Salt& salt, std::string& failure) {
+int CreateSchema(sqlite3* db, bool obscured, Salt& salt, std::string& failure) {
   salt = FreshSalt();
   std::string saltBytes = SaltBytes(salt);
   std::string form = FormOf(obscured);
-  if (!Exec(db, "BEGIN IMMEDIATE", failure)) return false;
-  bool ok = Exec(db, kCreateSchema, failure);
-  if (ok) {
+  if (int rc = Exec(db, "BEGIN IMMEDIATE", failure)) return rc;
+  int rc = Exec(db, kCreateSchema, failure);
+  if (rc == SQLITE_OK) {
     sqlite3_stmt* raw = nullptr;
-    ok = sqlite3_prepare_v2(db, "INSERT INTO store_meta(name, value) VALUES ('form', ?1), ('salt', ?2)", -1, &raw,
-                            nullptr) == SQLITE_OK;
+    rc = sqlite3_prepare_v2(db, "INSERT INTO store_meta(name, value) VALUES ('form', ?1), ('salt', ?2)", -1, &raw,
+                            nullptr);
     StatementPtr s(raw);
-    if (ok) {
+    if (rc == SQLITE_OK) {
       sqlite3_bind_text(s.get(), 1, form.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_blob(s.get(), 2, saltBytes.data(), static_cast<int>(saltBytes.size()), SQLITE_TRANSIENT);
-      ok = sqlite3_step(s.get()) == SQLITE_DONE;
+      rc = sqlite3_step(s.get());
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (!ok) failure = sqlite3_errmsg(db);
+    if (rc != SQLITE_OK) failure = sqlite3_errmsg(db);
   }
-  if (ok) ok = Exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), failure);
-  if (ok) return Exec(db, "COMMIT", failure);
+  if (rc == SQLITE_OK) rc = Exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), failure);
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT", failure);
+  if (rc == SQLITE_OK) return rc;
   std::string ignored;
   Exec(db, "ROLLBACK", ignored);
-  return false;
+  return rc;
 }
 
 // Checks that an existing database is one of ours, in the asked form, and reads its salt.
-bool CheckSchema(sqlite3* db, bool obscured, Salt& salt, std::string& failure) {
+Fault CheckSchema(sqlite3* db, bool obscured, Salt& salt, std::string& failure) {
   std::string text;
-  if (!QueryText(db, "PRAGMA user_version", text, failure)) return false;
+  if (int rc = QueryText(db, "PRAGMA user_version", text, failure)) return FaultOf(rc);
   if (text != std::to_string(kSchemaVersion)) {
     failure = "wrong schema (version " + text + ")";
-    return false;
+    return Fault::Damaged;
   }
-  if (!QueryText(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)",
-                 text, failure))
-    return false;
+  if (int rc = QueryText(
+          db, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)", text,
+          failure))
+    return FaultOf(rc);
   if (text != "key,type,value") {
     failure = "wrong schema (prefs columns '" + text + "')";
-    return false;
+    return Fault::Damaged;
   }
-  if (!QueryText(db, "SELECT value FROM store_meta WHERE name = 'form'", text, failure)) return false;
+  if (int rc = QueryText(db, "SELECT value FROM store_meta WHERE name = 'form'", text, failure)) return FaultOf(rc);
   if (text != FormOf(obscured)) {
     failure =
         "written as a " + (text.empty() ? std::string("unknown") : text) + " store, opened as " + FormOf(obscured);
-    return false;
+    return Fault::Damaged;
   }
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT value FROM store_meta WHERE name = 'salt'", -1, &raw, nullptr) != SQLITE_OK) {
+  if (int rc = sqlite3_prepare_v2(db, "SELECT value FROM store_meta WHERE name = 'salt'", -1, &raw, nullptr)) {
     failure = sqlite3_errmsg(db);
-    return false;
+    return FaultOf(rc);
   }
   StatementPtr s(raw);
   std::string bytes;
-  if (sqlite3_step(s.get()) == SQLITE_ROW) bytes = ColumnBytes(s.get(), 0);
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_ROW)
+    bytes = ColumnBytes(s.get(), 0);
+  else if (rc != SQLITE_DONE) {
+    failure = sqlite3_errmsg(db);
+    return FaultOf(rc);
+  }
   if (bytes.size() != 16) {
     failure = "wrong schema (no salt)";
-    return false;
+    return Fault::Damaged;
   }
   salt = SaltFromBytes(bytes);
-  return true;
+  return Fault::None;
+}
+
+// The file header names the oldest SQLite that may read (byte 19) and write (byte 18) the file.
+// One asking for a newer one reads fine here and refuses every write, so it is at fault, not
+// the machine. "" when the header is acceptable (or there is none yet).
+std::string NewerFormat(const char (&header)[100]) {
+  if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return "";
+  const int write = static_cast<unsigned char>(header[18]), read = static_cast<unsigned char>(header[19]);
+  if (write <= 2 && read <= 2) return "";
+  return "written for a newer SQLite (file format " + std::to_string(std::max(write, read)) + ")";
+}
+
+std::string NewerFormat(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[100] = {};
+  if (!in.read(header, sizeof header)) return "";
+  return NewerFormat(header);
+}
+
+// The same through the connection's own open file, which costs no second open.
+std::string NewerFormat(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  char header[100] = {};
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+      file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+    return "";
+  return NewerFormat(header);
+}
+
+// A path as an SQLite URI, every byte outside the plain set escaped, so that no '?', '#' or
+// '%' in a folder name can add a parameter of its own.
+std::string FileUri(const std::string& path, const char* parameters) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  return uri + "?" + parameters;
+}
+
+// A read-only connection that never folds the write-ahead log into the file when it closes.
+int OpenReader(const std::string& path, const char* parameters, DbPtr& db, std::string& failure) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(FileUri(path, parameters).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) {
+    failure = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    return rc;
+  }
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  return SQLITE_OK;
+}
+
+// What one connection sees of a store: its salt, how many commits it has stamped, its rows.
+struct StoreView {
+  std::string salt;        // empty when the file holds no store of ours
+  long long commits = -1;  // -1: never stamped (a file of an earlier version of the game)
+  std::map<std::string, std::string> rows;
+};
+
+bool ReadView(sqlite3* db, StoreView& view) {
+  std::string text, failure;
+  if (QueryText(db, "SELECT count(*) FROM sqlite_master WHERE name = 'store_meta'", text, failure) || text != "1")
+    return true;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, value FROM store_meta WHERE name IN ('salt', 'commits')", -1, &raw,
+                         nullptr) != SQLITE_OK)
+    return false;
+  StatementPtr meta(raw);
+  int rc;
+  while ((rc = sqlite3_step(meta.get())) == SQLITE_ROW) {
+    if (ColumnText(meta.get(), 0) == "salt")
+      view.salt = ColumnBytes(meta.get(), 1);
+    else
+      view.commits = sqlite3_column_int64(meta.get(), 1);
+  }
+  if (rc != SQLITE_DONE) return false;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) return false;
+  StatementPtr rows(raw);
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)
+    view.rows[ColumnBytes(rows.get(), 0)] = ColumnText(rows.get(), 1) + ":" + ColumnBytes(rows.get(), 2);
+  return rc == SQLITE_DONE;
+}
+
+// A write-ahead log is applied to the file only when it belongs to it. Every commit stamps
+// the store's salt row with a count, so this file's own log always shows the file's salt with
+// a higher count than the file alone (or, once all of it is folded in, exactly the file's
+// rows); a log taken from another save shows another salt, and an old log of this save a
+// lower count. Returns why the log is not this file's, or "" (no log, or this file's own).
+std::string ForeignLog(const std::string& path) {
+  std::error_code ec;
+  const std::string log = path + "-wal";
+  // Below a header and one frame there is nothing the log could change.
+  if (!fs::is_regular_file(log, ec) || fs::file_size(log, ec) < 32 + 24 + 512) return "";
+  DbPtr fileOnly, withLog;
+  std::string failure;
+  StoreView before, after;
+  // immutable: the file as it is on disk, without its log.
+  if (OpenReader(path, "immutable=1", fileOnly, failure) || !ReadView(fileOnly.get(), before)) return "";
+  if (OpenReader(path, "mode=ro", withLog, failure) || !ReadView(withLog.get(), after)) return "";
+  if (before.salt.empty()) return after.salt.empty() ? "" : "the file itself holds no store for it";
+  if (after.salt != before.salt) return "it belongs to another save";
+  if (before.commits < 0 && after.commits < 0) return "";  // written before the stamp existed
+  if (after.commits > before.commits) return "";
+  if (after.commits == before.commits && after.rows == before.rows) return "";
+  return after.commits < before.commits ? "it is older than the file" : "it does not carry the file's stamp";
 }
 
 std::string TimeStamp() {
@@ -273,22 +433,60 @@ std::string TimeStamp() {
   return buffer;
 }
 
-// Renames the file and its companions aside; a second damage in the same second gets a
-// numbered name rather than replacing the first. Returns the new name, or "" on failure.
-std::string MoveAside(const std::string& path, std::string& failure) {
-  std::string base = path + ".damaged-" + TimeStamp();
+// `<file>.<tag>-<time>` (numbered when that is taken) that `file` was renamed to, or "".
+std::string RenameAside(const std::string& file, const std::string& tag, std::string& failure) {
+  std::string base = file + "." + tag + "-" + TimeStamp();
   std::string aside = base;
   std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
+  fs::rename(file, aside, ec);
   if (ec) {
     failure = ec.message();
     return "";
   }
+  return aside;
+}
+
+// Keeps the newest SqliteStore::kKeptAside copies set aside from `file` under `tag`, with
+// their companions; the time a copy was set aside is its change time (a rename sets it).
+void PruneAside(const std::string& file, const std::string& tag) {
+  const fs::path folder = fs::path(file).parent_path().empty() ? fs::path(".") : fs::path(file).parent_path();
+  const std::string prefix = fs::path(file).filename().string() + "." + tag + "-";
+  struct Copy {
+    struct timespec changed;
+    std::string name;
+  };
+  std::vector<Copy> copies;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    if (name.size() > 4 &&
+        (name.compare(name.size() - 4, 4, "-wal") == 0 || name.compare(name.size() - 4, 4, "-shm") == 0))
+      continue;
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    copies.push_back({info.st_ctim, entry.path().string()});
+  }
+  if (copies.size() <= static_cast<size_t>(SqliteStore::kKeptAside)) return;
+  std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+    if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec > b.changed.tv_sec;
+    if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec > b.changed.tv_nsec;
+    return a.name > b.name;
+  });
+  for (size_t i = SqliteStore::kKeptAside; i < copies.size(); ++i)
+    for (const char* companion : {"", "-wal", "-shm"}) fs::remove(copies[i].name + companion, ec);
+}
+
+// Renames a damaged file aside with its companions. Returns the new name, or "" on failure.
+std::string MoveAside(const std::string& path, std::string& failure) {
+  std::string aside = RenameAside(path, "damaged", failure);
+  if (aside.empty()) return "";
   for (const char* companion : {"-wal", "-shm"}) {
     std::error_code cec;
-    if (fs::exists(path + companion, cec)) fs::rename(path + companion, aside + companion, cec);
+    if (fs::exists(fs::symlink_status(path + companion, cec))) fs::rename(path + companion, aside + companion, cec);
   }
+  PruneAside(path, "damaged");
   return aside;
 }
 
@@ -300,18 +498,260 @@ StatementPtr Prepare(sqlite3* db, const char* sql, std::string& failure) {
   return StatementPtr(raw);
 }
 
+// The value of a row (type in `typeColumn`, value next to it) as the store wrote it; false for
+// a row that cannot be one of that type.
+bool ReadValue(sqlite3_stmt* s, int typeColumn, const std::string& storedKey, const Scrambler* scrambler,
+               MemoryStore::Value& out) {
+  auto type = static_cast<ValueType>(sqlite3_column_int(s, typeColumn));
+  const int valueColumn = typeColumn + 1;
+  int column = sqlite3_column_type(s, valueColumn);
+  if (scrambler) {
+    if (column != SQLITE_BLOB) return false;
+    std::string bytes = ColumnBytes(s, valueColumn);
+    scrambler->Apply(storedKey, type, bytes);
+    return Decode(type, bytes, out);
+  }
+  switch (type) {
+    case ValueType::Int:
+      if (column != SQLITE_INTEGER) return false;
+      out = sqlite3_column_int(s, valueColumn);
+      return true;
+    case ValueType::Bool:
+      if (column != SQLITE_INTEGER) return false;
+      out = sqlite3_column_int(s, valueColumn) != 0;
+      return true;
+    case ValueType::Text:
+      if (column != SQLITE_TEXT) return false;
+      out = ColumnText(s, valueColumn);
+      return true;
+  }
+  return false;
+}
+
+// Files of the data folder are ours; one that is a link could point anywhere. "" when none is.
+std::string LinkAmong(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path + suffix, ec))) return path + suffix;
+  }
+  return "";
+}
+
 }  // namespace
 
 struct SqliteStore::Connection {
-  DbPtr db;
-  StatementPtr get, has, put, remove;
+  DbPtr db;  // null for a store that only read the file
+  StatementPtr get, has, put, remove, stamp, begin, commit, rollback;
   std::unique_ptr<Scrambler> scrambler;  // only in the obscured form
 };
 
-SqliteStore::SqliteStore(std::string path, bool obscured, std::unique_ptr<Connection> connection)
-    : path_(std::move(path)), obscured_(obscured), connection_(std::move(connection)) {}
+namespace {
 
-SqliteStore::~SqliteStore() = default;
+using ConnectionPtr = std::unique_ptr<SqliteStore::Connection>;
+
+// Connects to the database at `path`, checking it and creating its tables when it is new.
+// `fault` says whether the file or the machine is in the way, `failure` says why; a
+// connection comes back when the file can be read, even if it cannot be written now
+// (`writable` false), and nothing stays open otherwise.
+ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, bool& writable, std::string& failure) {
+  fault = Fault::None;
+  writable = true;
+  auto fail = [&](Fault why) {
+    fault = why;
+    return ConnectionPtr();
+  };
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto connection = std::make_unique<SqliteStore::Connection>();
+  connection->db.reset(raw);
+  sqlite3* db = raw;
+  if (rc != SQLITE_OK) {
+    failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return fail(FaultOf(rc));
+  }
+  if (std::string newer = NewerFormat(db); !newer.empty()) {
+    failure = newer;
+    return fail(Fault::Damaged);
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    failure = "the file is read-only";
+    return fail(Fault::Unwritable);
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  // The full check, not the quick one: a save is a few pages, and only the full check sees an
+  // index that disagrees with its table, which would let a write go in and never read back.
+  std::string text;
+  if ((rc = QueryText(db, "PRAGMA integrity_check(1)", text, failure))) return fail(FaultOf(rc));
+  if (text != "ok") {
+    failure = "integrity check failed: " + text;
+    return fail(Fault::Damaged);
+  }
+  // A file that is not ours must leave here unchanged, so it is checked before anything
+  // (even the journal mode, which lives in the file header) is written to it.
+  Salt salt{};
+  if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_master", text, failure))) return fail(FaultOf(rc));
+  const bool fresh = text == "0";
+  if (!fresh)
+    if (Fault f = CheckSchema(db, obscured, salt, failure); f != Fault::None) return fail(f);
+  // WAL: a commit is one append and one sync of the log instead of journal, database and
+  // folder syncs; with synchronous=FULL every commit is still on disk when it returns.
+  if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", text, failure))) return fail(FaultOf(rc));
+  if (text != "wal") Log::Info("Preference store " + path + " runs in journal mode " + text);
+  if ((rc = Exec(db, "PRAGMA synchronous = FULL", failure))) return fail(FaultOf(rc));
+  if (fresh) {
+    if ((rc = CreateSchema(db, obscured, salt, failure))) return fail(FaultOf(rc));
+    // Into the file itself now: the salt there is what tells this file's log from another's.
+    std::string ignored;
+    QueryText(db, "PRAGMA wal_checkpoint(TRUNCATE)", text, ignored);
+  } else {
+    // Writes a row once and takes it back: a file that refuses writes for a reason of its own
+    // is at fault; a full disk or another connection holding the write lock is not.
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE store_meta SET value = value WHERE name = 'form'", nullptr, nullptr,
+                      nullptr);
+    const std::string why = sqlite3_errmsg(db);
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", ignored);
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_BUSY) {
+      failure = "cannot be written: " + why;
+      if (!IsEnvironmental(rc)) return fail(Fault::Damaged);
+      writable = false;
+    }
+  }
+
+  connection->get = Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", failure);
+  connection->has = Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", failure);
+  connection->put = Prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", failure);
+  connection->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1", failure);
+  connection->stamp = Prepare(db,
+                              "INSERT INTO store_meta(name, value) VALUES ('commits', 1) "
+                              "ON CONFLICT(name) DO UPDATE SET value = value + 1",
+                              failure);
+  connection->begin = Prepare(db, "BEGIN IMMEDIATE", failure);
+  connection->commit = Prepare(db, "COMMIT", failure);
+  connection->rollback = Prepare(db, "ROLLBACK", failure);
+  for (const StatementPtr* s : {&connection->get, &connection->has, &connection->put, &connection->remove,
+                                &connection->stamp, &connection->begin, &connection->commit, &connection->rollback})
+    if (!*s) return fail(FaultOf(sqlite3_errcode(db)));
+  if (obscured) connection->scrambler = std::make_unique<Scrambler>(salt);
+  return connection;
+}
+
+// Reads every value of the file at `path` without writing to it (nor to its folder, where
+// possible). Damaged when the content is at fault; `note` tells of changes that could not be
+// read.
+Fault ReadAll(const std::string& path, bool obscured, std::unique_ptr<Scrambler>& scrambler,
+              std::map<std::string, MemoryStore::Value>& values, std::string& failure, std::string& note) {
+  std::error_code ec;
+  Salt salt = FreshSalt();
+  auto done = [&](Fault f) {
+    if (obscured && !scrambler) scrambler = std::make_unique<Scrambler>(salt);
+    return f;
+  };
+  if (!fs::exists(path, ec) || fs::file_size(path, ec) == 0) return done(Fault::None);
+  if (std::string newer = NewerFormat(path); !newer.empty()) {
+    failure = newer;
+    return done(Fault::Damaged);
+  }
+  DbPtr db;
+  std::string text;
+  int rc = OpenReader(path, "mode=ro", db, failure);
+  if (rc == SQLITE_OK) rc = QueryText(db.get(), "PRAGMA integrity_check(1)", text, failure);
+  if (rc != SQLITE_OK && IsEnvironmental(rc)) {
+    // No room for the shared-memory index (a read-only folder): the file alone, without its log.
+    rc = OpenReader(path, "immutable=1", db, failure);
+    if (rc == SQLITE_OK) rc = QueryText(db.get(), "PRAGMA integrity_check(1)", text, failure);
+    if (rc == SQLITE_OK && fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0)
+      note = "; the last changes, in " + path + "-wal, cannot be read from here";
+  }
+  if (rc != SQLITE_OK) return done(FaultOf(rc));
+  if (text != "ok") {
+    failure = "integrity check failed: " + text;
+    return done(Fault::Damaged);
+  }
+  if ((rc = QueryText(db.get(), "SELECT count(*) FROM sqlite_master", text, failure))) return done(FaultOf(rc));
+  if (text == "0") return done(Fault::None);
+  if (Fault f = CheckSchema(db.get(), obscured, salt, failure); f != Fault::None) return done(f);
+  if (obscured) scrambler = std::make_unique<Scrambler>(salt);
+  sqlite3_stmt* raw = nullptr;
+  if ((rc = sqlite3_prepare_v2(db.get(), "SELECT key, type, value FROM prefs", -1, &raw, nullptr))) {
+    failure = sqlite3_errmsg(db.get());
+    return done(FaultOf(rc));
+  }
+  StatementPtr rows(raw);
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    const std::string stored = ColumnText(rows.get(), 0);
+    MemoryStore::Value value;
+    if (ReadValue(rows.get(), 1, stored, scrambler.get(), value)) values[stored] = value;
+  }
+  if (rc != SQLITE_DONE) {
+    failure = sqlite3_errmsg(db.get());
+    return done(FaultOf(rc));
+  }
+  return done(Fault::None);
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path, bool obscured, std::unique_ptr<Connection> connection,
+                         std::shared_ptr<DataFolderLock> lock)
+    : path_(std::move(path)), obscured_(obscured), lock_(std::move(lock)), connection_(std::move(connection)) {}
+
+SqliteStore::~SqliteStore() {
+  if (readOnly_ || unsaved_.empty()) return;
+  std::string failure;
+  if (!Commit(unsaved_, failure))
+    Log::Error("Preference store " + path_ + ": " + std::to_string(unsaved_.size()) +
+               " changes of this run could not be saved (" + failure + ")");
+}
+
+std::unique_ptr<PreferenceStore> SqliteStore::OpenReadOnly(const std::string& path, bool obscured,
+                                                           std::shared_ptr<DataFolderLock> lock, const std::string& why,
+                                                           bool retry) {
+  auto connection = std::make_unique<Connection>();
+  std::map<std::string, Value> values;
+  std::string failure, note;
+  Fault fault = ReadAll(path, obscured, connection->scrambler, values, failure, note);
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, obscured, std::move(connection), std::move(lock)));
+  store->readOnly_ = true;
+  store->retry_ = retry && fault == Fault::None;
+  store->reportedUnsaved_ = true;
+  store->snapshot_ = std::move(values);
+  if (fault == Fault::None) {
+    Log::Error("Preference store " + path + ": progress cannot be saved (" + why +
+               "); playing on from what the file holds, with this run's changes kept in memory" + note);
+  } else {
+    Log::Error("Preference store " + path + ": progress cannot be saved (" + why + "), and the file cannot be read (" +
+               failure + "); it is left as it is and this run starts from defaults, kept in memory");
+  }
+  return store;
+}
+
+bool SqliteStore::Reconnect() {
+  const fs::path folder = fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
+  if (!lock_) {
+    DataFolderLock::Refusal refusal = DataFolderLock::Refusal::None;
+    std::string why;
+    lock_ = DataFolderLock::Acquire(folder.string(), refusal, why);
+    if (!lock_) {
+      // Another copy of the game may have changed the file since it was read: ours must not
+      // go over its changes.
+      if (refusal == DataFolderLock::Refusal::InUse) retry_ = false;
+      return false;
+    }
+  }
+  if (!LinkAmong(path_).empty() || !ForeignLog(path_).empty()) return false;
+  Fault fault = Fault::None;
+  bool writable = true;
+  std::string failure;
+  std::unique_ptr<Connection> connection = Connect(path_, obscured_, fault, writable, failure);
+  if (!connection || !writable) return false;
+  connection_ = std::move(connection);
+  readOnly_ = false;
+  retry_ = false;
+  snapshot_.clear();
+  return true;
+}
 
 std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool obscured) {
   const std::string fallback = "; keeping its values in memory for this run";
@@ -323,9 +763,37 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
       Log::Error("Preference store " + path + ": cannot create its folder (" + ec.message() + ")" + fallback);
       return std::make_unique<MemoryStore>();
     }
+    if (std::string link = LinkAmong(path); !link.empty()) {
+      Log::Error("Preference store " + path + ": " + link +
+                 " is a symbolic link; the files of the data folder are ours and a link is never followed" + fallback);
+      return std::make_unique<MemoryStore>();
+    }
+    // Nothing is written without the folder to ourselves: another process writing the same
+    // save would lose every change of one of the two.
+    DataFolderLock::Refusal refusal = DataFolderLock::Refusal::None;
+    std::string refused;
+    std::shared_ptr<DataFolderLock> lock =
+        DataFolderLock::Acquire(folder.empty() ? std::string(".") : folder.string(), refusal, refused);
+    if (!lock) return OpenReadOnly(path, obscured, nullptr, refused, refusal != DataFolderLock::Refusal::InUse);
+
+    if (std::string why = ForeignLog(path); !why.empty()) {
+      std::string failure;
+      std::string aside = RenameAside(path + "-wal", "foreign", failure);
+      if (aside.empty())
+        return OpenReadOnly(path, obscured, lock,
+                            "its write-ahead log is not its own (" + why + ") and could not be moved aside: " + failure,
+                            false);
+      fs::remove(path + "-shm", ec);  // the index of that log, rebuilt for the file's own
+      PruneAside(path + "-wal", "foreign");
+      Log::Warning("Preference store " + path + ": the write-ahead log next to it is not its own (" + why +
+                   "); kept it unapplied as " + aside + " and opened the file without it");
+    }
+
+    Fault fault = Fault::None;
+    bool writable = true;
     std::string failure;
-    std::unique_ptr<Connection> connection = Connect(path, obscured, failure);
-    if (!connection && fs::is_regular_file(path, ec)) {
+    std::unique_ptr<Connection> connection = Connect(path, obscured, fault, writable, failure);
+    if (fault == Fault::Damaged && fs::is_regular_file(fs::symlink_status(path, ec))) {
       std::string moveFailure;
       std::string aside = MoveAside(path, moveFailure);
       if (aside.empty()) {
@@ -335,79 +803,25 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
       }
       Log::Warning("Preference store " + path + " is unusable (" + failure + "); kept it as " + aside +
                    " and started a fresh one");
-      connection = Connect(path, obscured, failure);
+      connection = Connect(path, obscured, fault, writable, failure);
     }
+    if (!connection && fault == Fault::Unwritable && !fs::is_directory(path, ec))
+      return OpenReadOnly(path, obscured, lock, failure, true);
     if (!connection) {
       Log::Error("Preference store " + path + " cannot be opened (" + failure + ")" + fallback);
       return std::make_unique<MemoryStore>();
     }
-    return std::unique_ptr<PreferenceStore>(new SqliteStore(path, obscured, std::move(connection)));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, obscured, std::move(connection), lock));
+    if (!writable) {
+      Log::Error("Preference store " + path + ": progress cannot be saved now (" + failure +
+                 "); playing on from what the file holds, keeping changes in memory and trying again with each one");
+      store->reportedUnsaved_ = true;
+    }
+    return store;
   } catch (const std::exception& e) {
     Log::Error("Preference store " + path + ": " + e.what() + fallback);
   }
   return std::make_unique<MemoryStore>();
-}
-
-std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string& path, bool obscured,
-                                                              std::string& failure) {
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto connection = std::make_unique<Connection>();
-  connection->db.reset(raw);
-  sqlite3* db = raw;
-  if (rc != SQLITE_OK) {
-    failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return nullptr;
-  }
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    failure = "the file is read-only";
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-  // The full check, not the quick one: a save is a few pages, and only the full check sees an
-  // index that disagrees with its table, which would let a write go in and never read back.
-  std::string text;
-  if (!QueryText(db, "PRAGMA integrity_check(1)", text, failure)) return nullptr;
-  if (text != "ok") {
-    failure = "integrity check failed: " + text;
-    return nullptr;
-  }
-  // A file that is not ours must leave here unchanged, so it is checked before anything
-  // (even the journal mode, which lives in the file header) is written to it.
-  Salt salt{};
-  if (!QueryText(db, "SELECT count(*) FROM sqlite_master", text, failure)) return nullptr;
-  const bool fresh = text == "0";
-  if (!fresh && !CheckSchema(db, obscured, salt, failure)) return nullptr;
-  // WAL: a commit is one append and one sync of the log instead of journal, database and
-  // folder syncs; with synchronous=FULL every commit is still on disk when it returns.
-  if (!QueryText(db, "PRAGMA journal_mode = WAL", text, failure)) return nullptr;
-  if (text != "wal") Log::Info("Preference store " + path + " runs in journal mode " + text);
-  if (!Exec(db, "PRAGMA synchronous = FULL", failure)) return nullptr;
-  if (fresh && !CreateSchema(db, obscured, salt, failure)) return nullptr;
-  // A file can pass every check above and still refuse writes (its header asks for a newer
-  // SQLite to write it): write a row once and take it back, so such a file is set aside now
-  // instead of losing every value written later. Another copy of the game holding the write
-  // lock is no damage.
-  if (!fresh) {
-    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE store_meta SET value = value WHERE name = 'form'", nullptr,
-                                nullptr, nullptr);
-    const std::string why = sqlite3_errmsg(db);
-    std::string ignored;
-    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", ignored);
-    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_BUSY) {
-      failure = "cannot be written: " + why;
-      return nullptr;
-    }
-  }
-
-  connection->get = Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", failure);
-  connection->has = Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", failure);
-  connection->put = Prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", failure);
-  connection->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1", failure);
-  if (!connection->get || !connection->has || !connection->put || !connection->remove) return nullptr;
-  if (obscured) connection->scrambler = std::make_unique<Scrambler>(salt);
-  return connection;
 }
 
 std::string SqliteStore::StoredKey(const std::string& key) const {
@@ -420,7 +834,18 @@ void SqliteStore::ReportFailure(const char* action, const std::string& key) cons
 }
 
 bool SqliteStore::Fetch(const std::string& key, Value& out) {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    if (!it->second) return false;
+    out = *it->second;
+    return true;
+  }
   std::string stored = StoredKey(key);
+  if (readOnly_) {
+    auto it = snapshot_.find(stored);
+    if (it == snapshot_.end()) return false;
+    out = it->second;
+    return true;
+  }
   StatementUse use(connection_->get.get());
   sqlite3_stmt* s = use.get();
   sqlite3_bind_text(s, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
@@ -429,54 +854,74 @@ bool SqliteStore::Fetch(const std::string& key, Value& out) {
     if (rc != SQLITE_DONE) ReportFailure("read", key);
     return false;
   }
-  auto type = static_cast<ValueType>(sqlite3_column_int(s, 0));
-  int column = sqlite3_column_type(s, 1);
-  if (connection_->scrambler) {
-    if (column != SQLITE_BLOB) return false;
-    std::string bytes = ColumnBytes(s, 1);
-    connection_->scrambler->Apply(stored, type, bytes);
-    return Decode(type, bytes, out);
+  return ReadValue(s, 0, stored, connection_->scrambler.get(), out);
+}
+
+bool SqliteStore::Commit(const Changes& changes, std::string& failure) {
+  sqlite3* db = connection_->db.get();
+  auto run = [&](sqlite3_stmt* s) {
+    StatementUse use(s);
+    return sqlite3_step(s) == SQLITE_DONE;
+  };
+  bool ok = run(connection_->begin.get());
+  for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+    const std::string stored = StoredKey(it->first);
+    if (!it->second) {
+      StatementUse use(connection_->remove.get());
+      sqlite3_bind_text(use.get(), 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
+      ok = sqlite3_step(use.get()) == SQLITE_DONE;
+      continue;
+    }
+    const Value& value = *it->second;
+    ValueType type = TypeOf(value);
+    StatementUse use(connection_->put.get());
+    sqlite3_stmt* s = use.get();
+    sqlite3_bind_text(s, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, static_cast<int>(type));
+    std::string bytes;
+    if (connection_->scrambler) {
+      bytes = Encode(value);
+      connection_->scrambler->Apply(stored, type, bytes);
+      sqlite3_bind_blob(s, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    } else if (auto* i = std::get_if<int>(&value)) {
+      sqlite3_bind_int(s, 3, *i);
+    } else if (auto* b = std::get_if<bool>(&value)) {
+      sqlite3_bind_int(s, 3, *b ? 1 : 0);
+    } else {
+      const std::string& text = std::get<std::string>(value);
+      sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    ok = sqlite3_step(s) == SQLITE_DONE;
   }
-  switch (type) {
-    case ValueType::Int:
-      if (column != SQLITE_INTEGER) return false;
-      out = sqlite3_column_int(s, 1);
-      return true;
-    case ValueType::Bool:
-      if (column != SQLITE_INTEGER) return false;
-      out = sqlite3_column_int(s, 1) != 0;
-      return true;
-    case ValueType::Text:
-      if (column != SQLITE_TEXT) return false;
-      out = ColumnText(s, 1);
-      return true;
-  }
+  // The stamp goes in with every commit: it is what marks the log as this file's own.
+  if (ok) ok = run(connection_->stamp.get());
+  // synchronous=FULL makes the commit durable before sqlite3_step returns.
+  if (ok) ok = run(connection_->commit.get());
+  if (ok) return true;
+  failure = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) run(connection_->rollback.get());
   return false;
 }
 
-void SqliteStore::Put(const std::string& key, const Value& value) {
-  std::string stored = StoredKey(key);
-  ValueType type = TypeOf(value);
-  StatementUse use(connection_->put.get());
-  sqlite3_stmt* s = use.get();
-  sqlite3_bind_text(s, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
-  sqlite3_bind_int(s, 2, static_cast<int>(type));
-  std::string bytes;
-  if (connection_->scrambler) {
-    bytes = Encode(value);
-    connection_->scrambler->Apply(stored, type, bytes);
-    sqlite3_bind_blob(s, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-  } else if (auto* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int(s, 3, *i);
-  } else if (auto* b = std::get_if<bool>(&value)) {
-    sqlite3_bind_int(s, 3, *b ? 1 : 0);
+void SqliteStore::Change(const std::string& key, std::optional<Value> value) {
+  std::string failure;
+  if (!readOnly_ && unsaved_.empty()) {
+    // The usual case: one change, one transaction.
+    if (Commit({{key, value}}, failure)) return;
+    unsaved_[key] = std::move(value);
   } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    unsaved_[key] = std::move(value);
+    if (readOnly_ && !(retry_ && Reconnect())) return;
+    if (Commit(unsaved_, failure)) {
+      Log::Info("Preference store " + path_ + ": the changes kept in memory are saved now");
+      unsaved_.clear();
+      return;
+    }
   }
-  // Outside an explicit transaction the statement commits on its own, and synchronous=FULL
-  // makes that commit durable before sqlite3_step returns.
-  if (sqlite3_step(s) != SQLITE_DONE) ReportFailure("write", key);
+  if (reportedUnsaved_) return;
+  reportedUnsaved_ = true;
+  Log::Error("Preference store " + path_ + ": could not write '" + key + "': " + failure +
+             "; keeping this run's changes in memory and trying again with the next one");
 }
 
 int SqliteStore::GetInt(const std::string& key, int defaultValue) {
@@ -501,7 +946,9 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
 }
 
 bool SqliteStore::HasKey(const std::string& key) {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second.has_value();
   std::string stored = StoredKey(key);
+  if (readOnly_) return snapshot_.count(stored) > 0;
   StatementUse use(connection_->has.get());
   sqlite3_bind_text(use.get(), 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
   int rc = sqlite3_step(use.get());
@@ -509,25 +956,26 @@ bool SqliteStore::HasKey(const std::string& key) {
   return rc == SQLITE_ROW;
 }
 
-void SqliteStore::SetInt(const std::string& key, int value) { Put(key, value); }
-void SqliteStore::SetBool(const std::string& key, bool value) { Put(key, value); }
-void SqliteStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
-
-void SqliteStore::DeleteKey(const std::string& key) {
-  std::string stored = StoredKey(key);
-  StatementUse use(connection_->remove.get());
-  sqlite3_bind_text(use.get(), 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
-  if (sqlite3_step(use.get()) != SQLITE_DONE) ReportFailure("delete", key);
-}
+void SqliteStore::SetInt(const std::string& key, int value) { Change(key, value); }
+void SqliteStore::SetBool(const std::string& key, bool value) { Change(key, value); }
+void SqliteStore::SetString(const std::string& key, const std::string& value) { Change(key, value); }
+void SqliteStore::DeleteKey(const std::string& key) { Change(key, std::nullopt); }
 
 // Every write is already durable when it returns; the game flushes after each write, so a
 // flush that did more (a checkpoint) would only double the cost of saving.
 void SqliteStore::Flush() {}
 
-void OpenGameStores(World& world) {
+std::string OpenGameStores(World& world) {
   fs::path folder = world.app().dataPath.empty() ? fs::path(DefaultDataPath()) : fs::path(world.app().dataPath);
+  // Held across both opens, so the two stores share it; a refusal is told to the caller.
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  DataFolderLock::Refusal refusal = DataFolderLock::Refusal::None;
+  std::string why;
+  std::shared_ptr<DataFolderLock> lock = DataFolderLock::Acquire(folder.string(), refusal, why);
   world.setPrefs(SqliteStore::Open((folder / kSaveFileName).string(), true),
                  SqliteStore::Open((folder / kPlainPrefsFileName).string(), false));
+  return refusal == DataFolderLock::Refusal::InUse ? why : std::string();
 }
 
 }  // namespace Engine

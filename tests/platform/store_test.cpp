@@ -113,7 +113,7 @@ TEST_P(StoreFormTest, ValueReadAsAnotherTypeGivesTheDefault) {
   EXPECT_TRUE(store->HasKey("text"));
 }
 
-TEST_P(StoreFormTest, LaterWriteFailureIsLoggedNotThrown) {
+TEST_P(StoreFormTest, LaterWriteFailureIsLoggedOnceAndKeptForTheRun) {
   auto store = OpenStore();
   store->SetInt("before", 1);
   sqlite3* other = nullptr;
@@ -123,8 +123,11 @@ TEST_P(StoreFormTest, LaterWriteFailureIsLoggedNotThrown) {
 
   LogCapture log;
   EXPECT_NO_THROW(store->SetInt("after", 2));
-  EXPECT_EQ(store->GetInt("after", 0), 0);
-  EXPECT_GE(log.Count(LogLevel::Error), 1);
+  store->SetString("later", "too");
+  EXPECT_EQ(store->GetInt("after", 0), 2) << "a value that could not be written still reads back";
+  EXPECT_EQ(store->GetString("later", ""), "too");
+  EXPECT_FALSE(dynamic_cast<SqliteStore&>(*store).saving());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
   EXPECT_TRUE(log.Contains("could not write 'after'")) << log.Text();
 }
 
