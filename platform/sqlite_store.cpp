@@ -1,10 +1,13 @@
 #include "platform/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <exception>
@@ -550,16 +553,21 @@ namespace {
 using ConnectionPtr = std::unique_ptr<SqliteStore::Connection>;
 
 // Connects to the database at `path`, checking it and creating its tables when it is new.
-// `fault` says whether the file or the machine is in the way, `failure` says why; a
-// connection comes back when the file can be read, even if it cannot be written now
-// (`writable` false), and nothing stays open otherwise.
-ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, bool& writable, std::string& failure) {
+// Otherwise `fault` says whether the file or the machine is in the way, `failure` says why,
+// and nothing stays open.
+ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, std::string& failure) {
   fault = Fault::None;
-  writable = true;
   auto fail = [&](Fault why) {
     fault = why;
     return ConnectionPtr();
   };
+  // Asked first, as this process's file identity: a file SQLite had to open read-only stays
+  // read-only for later connections of the process, even once it may be written again.
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    failure = "the file is read-only";
+    return fail(Fault::Unwritable);
+  }
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto connection = std::make_unique<SqliteStore::Connection>();
@@ -614,8 +622,7 @@ ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, bool
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", ignored);
     if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_BUSY) {
       failure = "cannot be written: " + why;
-      if (!IsEnvironmental(rc)) return fail(Fault::Damaged);
-      writable = false;
+      return fail(FaultOf(rc));
     }
   }
 
@@ -655,13 +662,20 @@ Fault ReadAll(const std::string& path, bool obscured, std::unique_ptr<Scrambler>
   }
   DbPtr db;
   std::string text;
-  int rc = OpenReader(path, "mode=ro", db, failure);
-  if (rc == SQLITE_OK) rc = QueryText(db.get(), "PRAGMA integrity_check(1)", text, failure);
-  if (rc != SQLITE_OK && IsEnvironmental(rc)) {
-    // No room for the shared-memory index (a read-only folder): the file alone, without its log.
+  int rc = SQLITE_CANTOPEN;
+  // With no log beside it, the file alone is everything: read as it lies, which makes no
+  // companion files (SQLite would give them the read-only file's permissions, and they would
+  // keep the file read-only once its own permissions came back). A log is read through.
+  const bool withLog = fs::exists(fs::symlink_status(path + "-wal", ec));
+  if (withLog) {
+    rc = OpenReader(path, "mode=ro", db, failure);
+    if (rc == SQLITE_OK) rc = QueryText(db.get(), "PRAGMA integrity_check(1)", text, failure);
+  }
+  if (!withLog || (rc != SQLITE_OK && IsEnvironmental(rc))) {
+    // The log cannot be read from here without the room for its index (a read-only folder).
     rc = OpenReader(path, "immutable=1", db, failure);
     if (rc == SQLITE_OK) rc = QueryText(db.get(), "PRAGMA integrity_check(1)", text, failure);
-    if (rc == SQLITE_OK && fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0)
+    if (rc == SQLITE_OK && withLog && fs::file_size(path + "-wal", ec) > 0)
       note = "; the last changes, in " + path + "-wal, cannot be read from here";
   }
   if (rc != SQLITE_OK) return done(FaultOf(rc));
@@ -719,7 +733,8 @@ std::unique_ptr<PreferenceStore> SqliteStore::OpenReadOnly(const std::string& pa
   store->snapshot_ = std::move(values);
   if (fault == Fault::None) {
     Log::Error("Preference store " + path + ": progress cannot be saved (" + why +
-               "); playing on from what the file holds, with this run's changes kept in memory" + note);
+               "); playing on from what the file holds, with this run's changes kept in memory" +
+               (store->retry_ ? " and tried again with each one" : "") + note);
   } else {
     Log::Error("Preference store " + path + ": progress cannot be saved (" + why + "), and the file cannot be read (" +
                failure + "); it is left as it is and this run starts from defaults, kept in memory");
@@ -742,10 +757,9 @@ bool SqliteStore::Reconnect() {
   }
   if (!LinkAmong(path_).empty() || !ForeignLog(path_).empty()) return false;
   Fault fault = Fault::None;
-  bool writable = true;
   std::string failure;
-  std::unique_ptr<Connection> connection = Connect(path_, obscured_, fault, writable, failure);
-  if (!connection || !writable) return false;
+  std::unique_ptr<Connection> connection = Connect(path_, obscured_, fault, failure);
+  if (!connection) return false;
   connection_ = std::move(connection);
   readOnly_ = false;
   retry_ = false;
@@ -790,9 +804,8 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
     }
 
     Fault fault = Fault::None;
-    bool writable = true;
     std::string failure;
-    std::unique_ptr<Connection> connection = Connect(path, obscured, fault, writable, failure);
+    std::unique_ptr<Connection> connection = Connect(path, obscured, fault, failure);
     if (fault == Fault::Damaged && fs::is_regular_file(fs::symlink_status(path, ec))) {
       std::string moveFailure;
       std::string aside = MoveAside(path, moveFailure);
@@ -803,7 +816,7 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
       }
       Log::Warning("Preference store " + path + " is unusable (" + failure + "); kept it as " + aside +
                    " and started a fresh one");
-      connection = Connect(path, obscured, fault, writable, failure);
+      connection = Connect(path, obscured, fault, failure);
     }
     if (!connection && fault == Fault::Unwritable && !fs::is_directory(path, ec))
       return OpenReadOnly(path, obscured, lock, failure, true);
@@ -811,13 +824,7 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
       Log::Error("Preference store " + path + " cannot be opened (" + failure + ")" + fallback);
       return std::make_unique<MemoryStore>();
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path, obscured, std::move(connection), lock));
-    if (!writable) {
-      Log::Error("Preference store " + path + ": progress cannot be saved now (" + failure +
-                 "); playing on from what the file holds, keeping changes in memory and trying again with each one");
-      store->reportedUnsaved_ = true;
-    }
-    return store;
+    return std::unique_ptr<PreferenceStore>(new SqliteStore(path, obscured, std::move(connection), lock));
   } catch (const std::exception& e) {
     Log::Error("Preference store " + path + ": " + e.what() + fallback);
   }
@@ -920,8 +927,9 @@ void SqliteStore::Change(const std::string& key, std::optional<Value> value) {
   }
   if (reportedUnsaved_) return;
   reportedUnsaved_ = true;
-  Log::Error("Preference store " + path_ + ": could not write '" + key + "': " + failure +
-             "; keeping this run's changes in memory and trying again with the next one");
+  Log::Error("Preference store " + path_ + ": could not write '" + key + "' (" + failure +
+             "); progress cannot be saved for now: this run's changes are kept in memory and tried again with the next "
+             "one");
 }
 
 int SqliteStore::GetInt(const std::string& key, int defaultValue) {
@@ -967,15 +975,20 @@ void SqliteStore::Flush() {}
 
 std::string OpenGameStores(World& world) {
   fs::path folder = world.app().dataPath.empty() ? fs::path(DefaultDataPath()) : fs::path(world.app().dataPath);
-  // Held across both opens, so the two stores share it; a refusal is told to the caller.
+  // Held across both opens, so the two stores share it.
   std::error_code ec;
   fs::create_directories(folder, ec);
   DataFolderLock::Refusal refusal = DataFolderLock::Refusal::None;
   std::string why;
   std::shared_ptr<DataFolderLock> lock = DataFolderLock::Acquire(folder.string(), refusal, why);
+  if (refusal == DataFolderLock::Refusal::InUse) {
+    // The caller stops with this one message; the files are left to the copy that has them.
+    world.setPrefs(std::make_unique<MemoryStore>(), std::make_unique<MemoryStore>());
+    return why;
+  }
   world.setPrefs(SqliteStore::Open((folder / kSaveFileName).string(), true),
                  SqliteStore::Open((folder / kPlainPrefsFileName).string(), false));
-  return refusal == DataFolderLock::Refusal::InUse ? why : std::string();
+  return "";
 }
 
 }  // namespace Engine

@@ -100,8 +100,8 @@ inline constexpr const char* kPlainPrefsFileName = "prefs.db";
 
 // Opens `<dataPath>/save.db` (obscured) and `<dataPath>/prefs.db` (plain) from the world's app
 // info and installs them as the world's stores. An empty data path means DefaultDataPath().
-// Returns "" or, when another process holds the data folder, a message saying so: the stores
-// then only read, and the caller should not run the game on them.
+// Returns "" or, when another process holds the data folder, a message saying so: the world
+// then gets stores in memory only, the files are not opened, and the caller should stop.
 std::string OpenGameStores(World& world);
 
 }  // namespace Engine

@@ -1,0 +1,81 @@
+// Two copies of the game on one data folder: the second says the folder is in use and stops,
+// so no win of either is written over by the other.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "level_command_run.h"
+#include "platform/app_info.h"
+#include "platform/log.h"
+#include "platform/sqlite_store.h"
+#include "platform/world.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using LevelCommandTest::DataFile;
+using LevelCommandTest::Slurp;
+using LevelCommandTest::Spireleap;
+
+const std::string kCoin = "COIN_none_" + Engine::AppInfo{}.identifier;
+
+// Level 2 won and its fixed reward taken: +100 coins.
+std::string WinningSim(const std::string& folder) {
+  return "sim --levels '" + DataFile("sim_small.json") + "' --level 2 --drop 1:0 --click noTksButton --data-dir '" +
+         folder + "'";
+}
+
+int SavedCoins(const std::string& folder) {
+  return Engine::SqliteStore::Open(folder + "/" + Engine::kSaveFileName, true)->GetInt(kCoin, -1);
+}
+
+TEST(DataFolderInUse, SimOnAFolderAnotherProcessHoldsSaysSoAndStops) {
+  TestSupport::TempDir dir("spireleap-folder-in-use");
+  const std::string folder = dir.File("data");
+  Engine::World holder;
+  holder.app().dataPath = folder;
+  ASSERT_EQ(Engine::OpenGameStores(holder), "");
+  holder.prefs().SetInt(kCoin, 300);
+
+  auto run = Spireleap(WinningSim(folder));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "spireleap sim: the data folder " + folder + " is in use by another copy of the game (process " +
+                         std::to_string(getpid()) + "); close it first\n");
+  EXPECT_EQ(holder.prefs().GetInt(kCoin, 0), 300);
+}
+
+TEST(DataFolderInUse, TwoSimsAtOnceNeverLoseEachOthersWin) {
+  for (int trial = 0; trial < 4; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TestSupport::TempDir dir("spireleap-folder-in-use");
+    const std::string folder = dir.File("data");
+    Engine::SqliteStore::Open(folder + "/" + Engine::kSaveFileName, true)->SetInt(kCoin, 300);
+
+    // Both at once, each exit status kept in a file.
+    const std::string binary = SPIRELEAP_BINARY;
+    std::string script;
+    for (const char* name : {"a", "b"})
+      script += "('" + binary + "' " + WinningSim(folder) + " >/dev/null 2>'" + dir.File(name) + ".err'; echo $? >'" +
+                dir.File(name) + ".status') & ";
+    ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+
+    int wins = 0;
+    for (const char* name : {"a", "b"}) {
+      const std::string status = Slurp(dir.File(name) + ".status");
+      if (status == "0\n") {
+        ++wins;
+        continue;
+      }
+      EXPECT_EQ(status, "1\n");
+      EXPECT_NE(Slurp(dir.File(name) + ".err").find("is in use by another copy of the game"), std::string::npos)
+          << Slurp(dir.File(name) + ".err");
+    }
+    EXPECT_GE(wins, 1);
+    EXPECT_EQ(SavedCoins(folder), 300 + 100 * wins) << "a win that was reported was lost";
+  }
+}
+
+}  // namespace
