@@ -31,7 +31,11 @@ void Exercise(const std::string& bytes, const char* name, bool obscured) {
   {
     std::unique_ptr<Engine::PreferenceStore> store = Engine::SqliteStore::Open(path.string(), obscured);
     if (!store) Fuzz::Fail("no store at all");
-    kept = dynamic_cast<Engine::SqliteStore*>(store.get()) != nullptr;
+    auto* sqlite = dynamic_cast<Engine::SqliteStore*>(store.get());
+    kept = sqlite != nullptr;
+    // Nothing here is read-only or full: a store that cannot write took the file's own fault
+    // for the machine's, and would leave the file in place, unsaved, run after run.
+    if (sqlite && !sqlite->saving()) Fuzz::Fail("a file on a sound, writable disk was taken as unwritable");
     store->GetInt("LEVEL_none_com.spireleap.game", 1);
     store->GetBool("MUSIC_none_com.spireleap.game", true);
     store->GetString("VERSION_none_com.spireleap.game", "");
