@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,8 @@ struct SavedStateCase {
   const char* asideTag;          // the kind of copy set aside, if any (".foreign-")
   void (*check)(SavedState&);    // what else must hold at the end (may be null)
 };
+
+void PrintTo(const SavedStateCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedStateTest : public testing::TestWithParam<SavedStateCase> {};
 
