@@ -16,12 +16,6 @@ namespace {
 // The longest --quit-after: a run for automation, not a week-long session.
 constexpr double kLongestRun = 1000000;
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-  size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) return false;
-  return ParseWholeNumber(text.substr(0, x), 64, 8192, w) && ParseWholeNumber(text.substr(x + 1), 64, 8192, h);
-}
-
 }  // namespace
 
 int PlayCommand(const std::vector<std::string>& args) {
@@ -46,7 +40,7 @@ int PlayCommand(const std::vector<std::string>& args) {
     } else if (a == "--remote-config") {
       session.remoteConfigFile = v;
     } else if (a == "--window") {
-      if (!ParseSize(v, window.windowWidth, window.windowHeight))
+      if (!ParseWindowSize(v, window.windowWidth, window.windowHeight))
         return UsageError("play", "--window needs a size such as 540x960, not '" + v + "'");
     } else if (a == "--screenshot") {
       run.screenshotPath = v;

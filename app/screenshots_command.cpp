@@ -133,14 +133,17 @@ Item::Floor* FindFloor(Engine::World& world, int towerId, int floorId) {
 int ScreenshotsCommand(const std::vector<std::string>& args) {
   std::string out;
   SessionOptions session;
+  Engine::SdlOptions window;
   int level = 1;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a != "--out" && a != "--levels" && a != "--level")
+    if (a != "--out" && a != "--levels" && a != "--level" && a != "--window")
       return UsageError("screenshots", "unknown option '" + a + "'");
     if (i + 1 >= args.size()) return UsageError("screenshots", a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--out") out = v;
+    if (a == "--window" && !ParseWindowSize(v, window.windowWidth, window.windowHeight))
+      return UsageError("screenshots", "--window needs a size such as 540x960, not '" + v + "'");
     if (a == "--levels") session.levelsFile = v;
     if (a == "--level" && !ParseWholeNumber(v, 1, kHighestLevel, level))
       return UsageError("screenshots", "--level takes a level number from 1 to " + std::to_string(kHighestLevel) +
@@ -188,7 +191,7 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     return 1;
   }
   try {
-    Engine::SdlRunner runner(game.world());
+    Engine::SdlRunner runner(game.world(), window);
     game.Boot(true);
     Data::GameData::SetLevel(level);
     Tour tour(game, runner, out);

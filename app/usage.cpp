@@ -41,11 +41,12 @@ const char* const kSimUsage =
     "temporary data folder, so your saved game is never touched.\n";
 
 const char* const kScreenshotsUsage =
-    "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N]\n"
+    "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N] [--window WxH]\n"
     "Plays a short tour in a window and saves a PNG of each step into DIR: the boot bar, home,\n"
     "level N (1 to 200, 1 by default) before and during a drag, after each drop, the win panel\n"
     "and the next level. The drops are the solver's shortest win of the level. The tour plays\n"
-    "from a temporary data folder of its own, removed afterwards.\n";
+    "from a temporary data folder of its own, removed afterwards. --window sets the window's size\n"
+    "(540x960 by default).\n";
 
 const char* const kSolveUsage =
     "Usage: spireleap solve --level N [--levels FILE]\n"
@@ -72,5 +73,11 @@ const char* const kEventsUsage =
     "Usage: spireleap events [--data-dir DIR] [--tail N]\n"
     "Prints the analytics and attribution records the game has made, oldest first (only the\n"
     "last N with --tail): time, source, name and parameters, tab-separated.\n";
+
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return ParseWholeNumber(text.substr(0, x), 64, 8192, w) && ParseWholeNumber(text.substr(x + 1), 64, 8192, h);
+}
 
 }  // namespace App

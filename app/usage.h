@@ -25,6 +25,8 @@ bool ParseWholeNumber(const std::string& text, T lo, T hi, T& out) {
 }
 // The same for a decimal number such as 2.5 or 1e3; never a NaN or an infinity.
 bool ParseDecimalNumber(const std::string& text, double lo, double hi, double& out);
+// A window size "WxH" (each 64 to 8192 pixels).
+bool ParseWindowSize(const std::string& text, int& w, int& h);
 
 extern const char* const kPlayUsage;
 extern const char* const kSimUsage;

@@ -1,6 +1,7 @@
 #include "board/base_item.h"
 
 #include "board/floor.h"
+#include "board/stat_popup.h"
 #include "characters/base_character.h"
 #include "characters/game_manager.h"
 #include "core/game_data.h"
@@ -22,10 +23,20 @@ void BaseItem::SetStat(int itemId, Floor* onFloor, const std::string& s, bool al
   statStr = s;
   stat = XAL::Core::GameUtils::Stat(s);
   if (!statText) return;
-  if (all)
+  if (all) {
     statText->text = XAL::Core::GameUtils::Symbol(statStr) + XAL::Core::GameUtils::ToKMB(stat);
-  else
+    if (Harmful()) {
+      if (anim) anim->SetColor(harmfulTint);
+      if (harmfulBadge.fill.a > 0) statText->badge = harmfulBadge;
+    }
+  } else
     statText->text = stat > 0 ? XAL::Core::GameUtils::ToKMB(stat) : std::string();
+}
+
+bool BaseItem::Harmful() const {
+  constexpr int kProbe = 1000;
+  return kind != Data::ItemKind::Enemy && kind != Data::ItemKind::Boss && kind != Data::ItemKind::Player &&
+         XAL::Core::GameUtils::ApplyStat(kProbe, statStr) < kProbe;
 }
 
 void BaseItem::SetEnemyAnim(int weapon) {
@@ -53,6 +64,20 @@ void BaseItem::ApplyStat(int newStat) {
   stat = newStat;
   if (Manager && Manager->numberCounter) Manager->numberCounter->SetUp(statText.get(), newStat);
   OnStatApplied();
+}
+
+void BaseItem::ApplyChange(const std::string& cause, Engine::Vec3 from) {
+  const int before = stat;
+  const int after = XAL::Core::GameUtils::ApplyStat(stat, cause);
+  const std::string text = StatPopup::ChangeText(before, after, cause);
+  if (!text.empty() && changePopup.prefab)
+    if (StatPopup* popup = world().Instantiate(changePopup, nullptr, from)) popup->Show(text, after > before);
+  ApplyStat(after);
+}
+
+Engine::Vec3 BaseItem::LabelPosition() const {
+  if (const Engine::WorldLabel* l = statText.get()) return l->transform().position();
+  return transform().position();
 }
 
 Engine::Vec3 BaseItem::NewPos(const BaseItem& baseItem, float tmp) const {

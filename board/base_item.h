@@ -16,6 +16,7 @@ class UI;
 namespace Item {
 
 class Floor;
+class StatPopup;
 
 class BaseItem : public Engine::Component {
  public:
@@ -30,8 +31,16 @@ class BaseItem : public Engine::Component {
   Data::ItemKind kind = Data::ItemKind::Item;  // set in the template
   Engine::Ref<Engine::WorldLabel> statText;     // optional
   Engine::Ref<Engine::SkeletonAnimation> anim;  // optional
+  // What a change of this object's power floats up from its cause (optional).
+  Engine::PrefabOf<StatPopup> changePopup;
+  // How an item whose text lowers the power is told apart from one that raises it: a tint of
+  // its drawing and its label's badge (a tint of white and a clear badge change nothing).
+  Engine::Color harmfulTint{1, 1, 1, 1};
+  Engine::LabelBadge harmfulBadge;
 
   void SetStat(int itemId, Floor* onFloor, const std::string& s, bool all);
+  // Whether taking this object's stat text lowers a power (-8, ÷2, ×0).
+  bool Harmful() const;
   void SetEnemyAnim(int weapon);
   void SetEbAnim(int ebId);
   // Sets an animation with no cross-fade; none when the object has no animation, or while
@@ -39,6 +48,11 @@ class BaseItem : public Engine::Component {
   Engine::TrackEntryPtr Track(int track, const std::string& animName, bool loop);
   // Stores a new value and counts the label to it.
   void ApplyStat(int newStat);
+  // Applies the stat text `cause` (an item's, an enemy's, an arrow's) to this object's power,
+  // floating the change up from `from`, the cause's place in the world.
+  void ApplyChange(const std::string& cause, Engine::Vec3 from);
+  // Where this object's number shows (its label, else its feet): where its effects come from.
+  Engine::Vec3 LabelPosition() const;
   Engine::Vec3 NewPos(const BaseItem& baseItem, float tmp) const;
 
   void Hide(bool canAttackEnemy);

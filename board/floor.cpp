@@ -1,5 +1,7 @@
 #include "board/floor.h"
 
+#include <algorithm>
+
 #include "board/base_item.h"
 #include "board/tower.h"
 #include "characters/enemy.h"
@@ -109,6 +111,45 @@ void Floor::RepositionItem() {
     if (item->statText)
       if (auto* group = item->statText->gameObject().GetComponent<Engine::SortingGroup>())
         group->sortingOrder += static_cast<int>(k);
+  }
+  LayOutLabels();
+}
+
+void Floor::LayOutLabels() {
+  struct Placed {
+    Engine::WorldLabel* label;
+    float objectX, width, centre;
+  };
+  std::vector<Placed> row;
+  for (const auto& ref : baseItemList) {
+    BaseItem* item = ref.get();
+    Engine::WorldLabel* label = item ? item->statText.get() : nullptr;
+    if (!label || label->text.empty() || item->kind == Data::ItemKind::Boss) continue;
+    const float x = item->transform().position().x;
+    row.push_back({label, x, label->WorldRect().w, x});
+  }
+  if (row.empty()) return;
+  std::stable_sort(row.begin(), row.end(), [](const Placed& a, const Placed& b) { return a.objectX < b.objectX; });
+  constexpr float kGap = 0.1f;
+  const float half = box ? box->size.x * 0.5f : 2.3f;
+  const float left = Position().x - half, right = Position().x + half;
+  for (size_t i = 1; i < row.size(); ++i)
+    row[i].centre = std::max(row[i].centre, row[i - 1].centre + (row[i - 1].width + row[i].width) * 0.5f + kGap);
+  row.back().centre = std::min(row.back().centre, right - row.back().width * 0.5f);
+  for (size_t i = row.size() - 1; i-- > 0;)
+    row[i].centre = std::min(row[i].centre, row[i + 1].centre - (row[i].width + row[i + 1].width) * 0.5f - kGap);
+  // Room on the left is not lost: the row only moves back as far as it has to.
+  const float overhang = left - (row.front().centre - row.front().width * 0.5f);
+  if (overhang > 0) {
+    const float slack = right - (row.back().centre + row.back().width * 0.5f);
+    for (Placed& p : row) p.centre += std::min(overhang, slack);
+  }
+  for (const Placed& p : row) {
+    Engine::Transform& t = p.label->transform();
+    const Engine::Affine2 parent = t.parent() ? Engine::LocalToWorld(*t.parent()) : Engine::Affine2{};
+    const float scale = parent.a != 0 ? parent.a : 1;
+    Engine::Vec3 local = t.localPosition();
+    t.setLocalPosition({(p.centre - p.objectX) / scale, local.y, local.z});
   }
 }
 

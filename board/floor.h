@@ -73,6 +73,9 @@ class Floor : public Engine::Component {
   void ExecuteWeaponData(int id, int floorIndex, const std::string& stat);
 
   void RepositionItem();
+  // Slides the labels of the floor's objects sideways, in the objects' order, until no two
+  // touch and all stay over the floor: a row of big numbers reads as separate numbers.
+  void LayOutLabels();
   void ActiveTopTower(bool active);
   void OnChanged(BaseItem* item);
   void AllItemDone();

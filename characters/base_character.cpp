@@ -63,7 +63,7 @@ void BaseCharacter::PlayerAttack(std::function<void()> done) {
 }
 
 void BaseCharacter::KillEnemy(BaseCharacter* e) {
-  ApplyStat(XAL::Core::GameUtils::ApplyStat(stat, e->statStr));
+  ApplyChange(e->statStr, e->LabelPosition());
   if (!e->IsAlive()) return;
   Engine::Ref<BaseCharacter> self(this), enemy(e);
   e->Dead([self, enemy] {
@@ -217,7 +217,7 @@ void BaseCharacter::GetItem(int itemId, float delay) {
   if (!it) return;
   Engine::Ref<BaseCharacter> self(this);
   Engine::Ref<Item::BaseItem> theItem(it);
-  auto applyValue = [this, it] { ApplyStat(XAL::Core::GameUtils::ApplyStat(stat, it->statStr)); };
+  auto applyValue = [this, it] { ApplyChange(it->statStr, it->LabelPosition()); };
   switch (itemId) {
     case 0:
     case 2:

@@ -68,6 +68,7 @@ void Enemy::Shoot() {
 }
 
 void Enemy::ArrowArrived(Engine::Object* arrow) {
+  Engine::Vec3 struck = arrow ? arrow->transform().position() : Engine::Vec3{};
   if (arrow) world().Destroy(arrow);
   arrowsInFlight_ = std::max(0, arrowsInFlight_ - 1);
   BaseCharacter* hero = target.get();
@@ -85,7 +86,7 @@ void Enemy::ArrowArrived(Engine::Object* arrow) {
   hero->OnHit();
   std::string text = statStr;
   for (size_t pos = text.find('+'); pos != std::string::npos; pos = text.find('+', pos + 1)) text[pos] = '-';
-  hero->ApplyStat(XAL::Core::GameUtils::ApplyStat(hero->stat, text));
+  hero->ApplyChange(text, arrow ? struck : hero->LabelPosition());
   if (blowPending_ && arrowsInFlight_ == 0) {
     blowPending_ = false;
     if (!hero->IsDead()) Strike();

@@ -76,7 +76,7 @@ void Player::ScanCell() {
 
 void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
   if (e.name == "pick" && weapon) {
-    ApplyStat(XAL::Core::GameUtils::ApplyStat(stat, weapon->statStr));
+    ApplyChange(weapon->statStr, weapon->LabelPosition());
     weapon->Hide(false);
   }
   if (e.name == "attack" && target) {

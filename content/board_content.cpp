@@ -4,6 +4,7 @@
 
 #include "board/base_item.h"
 #include "board/floor.h"
+#include "board/stat_popup.h"
 #include "board/tower.h"
 #include "characters/enemy.h"
 #include "characters/player.h"
@@ -24,8 +25,21 @@ using SoundManager::SoundData;
 using Rig = std::shared_ptr<const Engine::SkeletonData>;
 
 const Color kLabelInk = Color::Hex(0x2A2238);
-// Small enough that neighbours' labels on one floor stay apart.
-constexpr float kLabelSize = 0.5f;
+// Small enough that three seven-digit numbers fit side by side over one floor.
+constexpr float kLabelSize = 0.42f;
+constexpr float kHeroLabelSize = 0.46f;
+
+// Every number on the board sits on a plate of its own; the hero's is rimmed in gold, an
+// item that costs power is marked in red.
+struct BadgeLook {
+  Color fill, edge;
+};
+constexpr BadgeLook kEnemyBadge{{0.16f, 0.12f, 0.22f, 0.86f}, {1, 1, 1, 0.55f}};
+constexpr BadgeLook kHeroBadge{{0.14f, 0.2f, 0.42f, 0.92f}, {1, 0.82f, 0.3f, 1}};
+constexpr BadgeLook kItemBadge{{0.1f, 0.3f, 0.22f, 0.86f}, {0.75f, 1, 0.8f, 0.6f}};
+constexpr BadgeLook kHarmBadge{{0.55f, 0.07f, 0.14f, 0.92f}, {1, 0.7f, 0.7f, 0.8f}};
+// A potion or gem that costs power turns from blue to a poisonous violet.
+constexpr Color kHarmfulTint{1.0f, 0.38f, 0.62f, 1};
 
 // Highlight colours: the tower's other floors breathe a soft white, the drop candidate gold.
 const std::array<Color, 4> kHighlight{Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.38f}, Color{1, 0.8f, 0.25f, 0.5f},
@@ -71,9 +85,10 @@ struct PropKind {
   float labelY;
 };
 
-// Items by id: potion, bear trap, gem, worker, princess in her cage, chest, level-up star.
+// Items by id: potion, bear trap, gem, worker, princess in her cage, chest, level-up star. The
+// princess's number sits on her cage's bars, below the row the hero's number rides in.
 constexpr PropKind kItems[] = {{"item_potion", 1.15f}, {"item_trap", 1.0f},       {"item_gem", 1.1f},
-                               {"item_worker", 1.95f}, {"item_princess", 2.65f}, {"item_chest", 1.1f},
+                               {"item_worker", 1.95f}, {"item_princess", 1.6f}, {"item_chest", 1.1f},
                                {"item_lvup", 1.2f}};
 // Weapons by id - 1: sword, hammer, mace, dagger, axe.
 constexpr PropKind kWeapons[] = {{"weapon_sword", 1.5f}, {"weapon_hammer", 1.5f}, {"weapon_mace", 1.5f},
@@ -135,17 +150,47 @@ Engine::SpriteRenderer* AddSprite(Object& o, const char* sprite, int layer, int 
   return r;
 }
 
-// The stat label: bold white with a dark rim, in its own sorting group above the board.
-Engine::WorldLabel* AddLabel(Object& root, float y, float fontSize) {
+Engine::LabelBadge Badge(const BadgeLook& look, float fontSize) {
+  Engine::LabelBadge b;
+  b.fill = look.fill;
+  b.edge = look.edge;
+  b.edgeWidth = fontSize * 0.07f;
+  b.padding = {fontSize * 0.28f, fontSize * 0.02f};
+  return b;
+}
+
+// The stat label: bold white with a thin dark rim on its badge, in its own sorting group
+// above the board (`order` puts the hero's over everyone's).
+Engine::WorldLabel* AddLabel(Object& root, float y, float fontSize, const BadgeLook& look, int order = 0) {
   Object* o = Child(root, "Stat", {0, y, 0});
   auto* group = o->AddComponent<Engine::SortingGroup>();
   group->sortingLayer = BoardLayers::kLabel;
+  group->sortingOrder = order;
   auto* label = o->AddComponent<Engine::WorldLabel>();
   label->style.fontSize = fontSize;
   label->style.color = Color{1, 1, 1, 1};
   label->style.outlineColor = kLabelInk;
-  label->style.outlineWidth = fontSize * 0.14f;
+  label->style.outlineWidth = fontSize * 0.06f;
+  label->badge = Badge(look, fontSize);
   return label;
+}
+
+// The change of the hero's power, floated from its cause; above every board label.
+Engine::PrefabOf<Item::StatPopup> PopupTemplate() {
+  return Template<Item::StatPopup>("StatPopup", [](Object& root) {
+    auto* group = root.AddComponent<Engine::SortingGroup>();
+    group->sortingLayer = BoardLayers::kLabel;
+    group->sortingOrder = 100;
+    auto* label = root.AddComponent<Engine::WorldLabel>();
+    const float size = 0.5f;
+    label->style.fontSize = size;
+    label->style.outlineColor = kLabelInk;
+    label->style.outlineWidth = size * 0.08f;
+    label->badge = Badge(kEnemyBadge, size);
+    label->badge.edge = Color{1, 1, 1, 0.7f};
+    auto* popup = root.AddComponent<Item::StatPopup>();
+    popup->label = label;
+  });
 }
 
 Engine::ParticleEffect* AddHitFx(Object& root, float y) {
@@ -188,17 +233,20 @@ void SetUpCharacter(Character::BaseCharacter& c, Object& root, const Rig& rig, D
                     float labelY, float labelSize) {
   c.kind = kind;
   c.anim = AddRig(root, rig, BoardLayers::kCharacter, order);
-  c.statText = AddLabel(root, labelY, labelSize);
+  const bool hero = kind == Data::ItemKind::Player;
+  c.statText = AddLabel(root, labelY, labelSize, hero ? kHeroBadge : kEnemyBadge, hero ? 50 : 0);
   c.hitFx = AddHitFx(root, 0.8f);
 }
 
 Engine::PrefabOf<Item::BaseItem> PropTemplate(const std::string& name, const Rig& rig, Data::ItemKind kind,
-                                              float labelY) {
-  return Template<Item::BaseItem>(name, [rig, kind, labelY](Object& root) {
+                                              float labelY, bool tintWhenHarmful) {
+  return Template<Item::BaseItem>(name, [rig, kind, labelY, tintWhenHarmful](Object& root) {
     auto* item = root.AddComponent<Item::BaseItem>();
     item->kind = kind;
     item->anim = AddRig(root, rig, BoardLayers::kItem);
-    item->statText = AddLabel(root, labelY, kLabelSize);
+    item->statText = AddLabel(root, labelY, kLabelSize, kind == Data::ItemKind::Weapon ? kEnemyBadge : kItemBadge);
+    item->harmfulBadge = Badge(kHarmBadge, kLabelSize);
+    if (tintWhenHarmful) item->harmfulTint = kHarmfulTint;
   });
 }
 
@@ -258,21 +306,27 @@ BoardContent BuildBoardContent(Engine::World& world) {
   }
   for (const EnemyKind& k : EnemyKinds()) x.ebAnimInfos.push_back({rigs.Get(k.rig), k.attacks});
   for (const char* r : kArmedEnemyRigs) x.enemyAnimData.push_back(rigs.Get(r));
-  for (const PropKind& p : kItems)
-    x.itemPrefab.push_back(PropTemplate(p.rig, rigs.Get(p.rig), Data::ItemKind::Item, p.labelY));
+  for (const PropKind& p : kItems) {
+    const bool potionOrGem = p.rig == std::string("item_potion") || p.rig == std::string("item_gem");
+    x.itemPrefab.push_back(PropTemplate(p.rig, rigs.Get(p.rig), Data::ItemKind::Item, p.labelY, potionOrGem));
+  }
   for (const PropKind& p : kWeapons)
-    x.weaponPrefab.push_back(PropTemplate(p.rig, rigs.Get(p.rig), Data::ItemKind::Weapon, p.labelY));
+    x.weaponPrefab.push_back(PropTemplate(p.rig, rigs.Get(p.rig), Data::ItemKind::Weapon, p.labelY, false));
 
   c.arrow = Template<Engine::Component>("Arrow", [](Object& root) {
     AddSprite(root, BoardSprites::ARROW, BoardLayers::kEffect, 0);
   });
 
   Rig heroRig = x.playerAnimInfos[0].data;
-  c.hero = Template<Character::Player>("Hero", [heroRig](Object& root) {
+  c.popup = PopupTemplate();
+  auto popup = c.popup;
+  c.hero = Template<Character::Player>("Hero", [heroRig, popup](Object& root) {
     root.setLayer(kHeroLayer);
     auto* hero = root.AddComponent<Character::Player>();
-    // Drawn over the enemies it lands next to and is dragged across.
-    SetUpCharacter(*hero, root, heroRig, Data::ItemKind::Player, 10, kCharacterLabelY, kLabelSize);
+    // Drawn over the enemies it lands next to and is dragged across; its number rides a row
+    // higher than theirs, so standing beside one never runs the two numbers together.
+    SetUpCharacter(*hero, root, heroRig, Data::ItemKind::Player, 10, kHeroLabelY, kHeroLabelSize);
+    hero->changePopup = popup;
     hero->collectFx = AddCollectFx(root, 0.9f);
     hero->radius = 0.7f;
     hero->cellMask = Engine::Physics::LayerBit(kCellLayer);

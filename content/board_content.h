@@ -16,6 +16,7 @@
 namespace Item {
 class BaseItem;
 class Floor;
+class StatPopup;
 class Tower;
 }  // namespace Item
 namespace Character {
@@ -45,6 +46,7 @@ inline constexpr float kStandY = 0.05f;
 inline constexpr Engine::Vec3 kSpawnPoint{-1.6f, 0.05f, 0};
 // Where stat labels sit above an object's feet.
 inline constexpr float kCharacterLabelY = 2.05f;
+inline constexpr float kHeroLabelY = 2.72f;
 inline constexpr float kItemLabelY = 1.2f;
 
 // The backdrop's place for a row of towers whose bases are at `towerBaseY`: its root goes on
@@ -58,6 +60,7 @@ struct BoardContent {
   Engine::PrefabOf<Character::Enemy> enemy;
   Engine::PrefabOf<Character::Enemy> boss;
   Engine::PrefabOf<Engine::Component> arrow;  // its SpriteRenderer points along local -x
+  Engine::PrefabOf<Item::StatPopup> popup;    // the floating change of the hero's power
   // Portals standing on the ground at their pivot; their roots start inactive (hidden until
   // opened) and play "start", "idle" and "close".
   Engine::PrefabOf<Engine::SkeletonAnimation> entryTeleport;

@@ -1,5 +1,6 @@
 #include "content/board_sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -164,14 +165,19 @@ Drawing Arrow() {
 }
 
 Drawing Sky() {
-  // Top to bottom: deep blue to the pale haze over the horizon.
-  const unsigned bands[] = {0x4FA3E0, 0x5AADE5, 0x66B7EA, 0x73C1EE, 0x82CAF1, 0x93D4F4, 0xA6DDF6, 0xBCE7F8, 0xD2F0FA};
+  // Top to bottom: deep blue to the pale haze over the horizon, through these stops. Strips
+  // thinner than one step of a colour channel make it read as one smooth gradient.
+  const unsigned stops[] = {0x4FA3E0, 0x5AADE5, 0x66B7EA, 0x73C1EE, 0x82CAF1, 0x93D4F4, 0xA6DDF6, 0xBCE7F8, 0xD2F0FA};
   std::vector<Shape> s;
   const float height = 40, top = 20;
-  const int n = static_cast<int>(std::size(bands));
-  for (int i = 0; i < n; ++i) {
-    float h = height / n;
-    s.push_back(Box({0, top - h * (i + 0.5f)}, {kBackdropWidth, h + 0.02f}, Color::Hex(bands[i])));
+  const int strips = 200;
+  const int last = static_cast<int>(std::size(stops)) - 1;
+  const float h = height / strips;
+  for (int i = 0; i < strips; ++i) {
+    float at = (i + 0.5f) / strips * last;
+    int k = std::min(static_cast<int>(at), last - 1);
+    Color c = Lerp(Color::Hex(stops[k]), Color::Hex(stops[k + 1]), at - k);
+    s.push_back(Box({0, top - h * (i + 0.5f)}, {kBackdropWidth, h * 1.5f}, c));
   }
   s.push_back(Oval({-4, 9}, {3.6f, 3.6f}, Color{1, 0.98f, 0.85f, 0.25f}));
   s.push_back(Oval({-4, 9}, {2.2f, 2.2f}, Color::Hex(0xFFF4C2)));

@@ -20,7 +20,7 @@ inline constexpr const char* FOUNDATION = "board_foundation";
 inline constexpr const char* ARROW = "board_arrow";
 
 // Backdrop layers, each wide enough for the longest row of towers.
-inline constexpr const char* SKY = "backdrop_sky";          // gradient bands with a sun, centred on the pivot
+inline constexpr const char* SKY = "backdrop_sky";          // one smooth gradient with a sun, centred on the pivot
 inline constexpr const char* CLOUD = "backdrop_cloud";      // one puffy cloud, about 2.6 x 1
 inline constexpr const char* HILLS_FAR = "backdrop_hills_far";    // pale ridge, pivot on its base line
 inline constexpr const char* HILLS_NEAR = "backdrop_hills_near";  // green hills, pivot on their base line

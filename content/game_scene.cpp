@@ -37,6 +37,7 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
   auto* camera = cameraObject->AddComponent<Engine::Camera>();
   camera->background = Engine::Color::Hex(0x9ED8F0);
   auto* viewPort = cameraObject->AddComponent<Controller::ViewPortHandler>();
+  viewPort->sceneWidth = kSceneWidth;
   auto* shake = cameraObject->AddComponent<Controller::CameraShake>();
 
   const int towers = TowerCount(levels);

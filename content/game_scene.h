@@ -15,6 +15,9 @@ inline constexpr const char* kGameScene = "Game";
 
 // Where the camera starts: between the first two towers, the ground near the bottom.
 inline constexpr Engine::Vec3 kCameraStart{0, 2.0f, -10};
+// The width the camera shows in world units: the hero's tower and the one under attack
+// (4.6 wide, 5 apart) whole with a small margin, and nothing of the tower after them.
+inline constexpr float kSceneWidth = 10.2f;
 
 void BuildGameScene(Engine::World& world, const BoardContent& board, const Data::LevelData& levels);
 // The board content and levels are shared by every load of the scene and kept alive by it.

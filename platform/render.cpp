@@ -55,9 +55,78 @@ void SpriteRenderer::Draw(Canvas& canvas) const {
   canvas.DrawShapes(d->shapes, toWorld, color);
 }
 
+namespace {
+
+// Advance widths in ems of the bold face, rounded up; anything not listed counts as wide.
+float Advance(char32_t c) {
+  if (c >= U'0' && c <= U'9') return 0.70f;
+  switch (c) {
+    case U'.': case U',': return 0.39f;
+    case U' ': return 0.35f;
+    case U'-': return 0.48f;
+    case U'K': return 0.78f;
+    case U'B': return 0.77f;
+    case U'M': return 1.0f;
+    case U'+': case U'\u00D7': case U'\u00F7': return 0.84f;
+    default: return 0.9f;
+  }
+}
+
+// The code points of a UTF-8 string; a malformed byte counts as one character.
+template <class F>
+void ForEachCodePoint(std::string_view s, F f) {
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (i + static_cast<size_t>(len) > s.size()) len = 1;
+    char32_t c = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    f(c);
+    i += static_cast<size_t>(len);
+  }
+}
+
+// How far the text's box reaches left of the anchor, by alignment.
+float LeftOf(TextAlignment a, float width) {
+  return a == TextAlignment::Left ? 0 : a == TextAlignment::Right ? width : width * 0.5f;
+}
+
+}  // namespace
+
+Vec2 EstimateTextExtent(std::string_view utf8, const TextStyle& style) {
+  if (utf8.empty()) return {0, 0};
+  float ems = 0;
+  ForEachCodePoint(utf8, [&](char32_t c) { ems += Advance(c); });
+  float outline = style.outlineColor.a > 0 ? style.outlineWidth * 2 : 0;
+  // A line of the face is about 1.17 ems high.
+  return {ems * style.fontSize + outline, style.fontSize * 1.17f + outline};
+}
+
+Rect WorldLabel::WorldRect() const {
+  if (text.empty()) return {};
+  Vec2 extent = EstimateTextExtent(text, style);
+  if (badge.fill.a > 0) extent = extent + badge.padding * 2.0f;
+  Affine2 m = LocalToWorld(transform());
+  float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+  Vec2 at = m.Apply({0, 0});
+  float w = extent.x * sx, h = extent.y * sy;
+  return {at.x - LeftOf(style.alignment, w), at.y - h * 0.5f, w, h};
+}
+
 void WorldLabel::Draw(Canvas& canvas) const {
   if (text.empty()) return;
-  canvas.DrawText(text, style, LocalToWorld(transform()));
+  Affine2 toWorld = LocalToWorld(transform());
+  if (badge.fill.a > 0) {
+    Vec2 size = EstimateTextExtent(text, style) + badge.padding * 2.0f;
+    Vec2 centre{size.x * 0.5f - LeftOf(style.alignment, size.x), 0};
+    // The badge fades with the text.
+    Color fill = badge.fill, edge = badge.edge;
+    fill.a *= style.color.a;
+    edge.a *= style.color.a;
+    std::vector<Shape> plate{Shapes::RoundedRect(centre, size, size.y * 0.5f, fill, edge, badge.edgeWidth)};
+    canvas.DrawShapes(plate, toWorld, Color{1, 1, 1, 1});
+  }
+  canvas.DrawText(text, style, toWorld);
 }
 
 // ---- particles ----

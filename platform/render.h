@@ -76,6 +76,19 @@ class SpriteRenderer : public Component, public WorldDrawable, public ColorTarge
   void Draw(Canvas& canvas) const override;
 };
 
+// The size a line of text takes when drawn with `style`, in the style's units: the advances
+// of the bold text face the backends draw labels with (a little generous, so a rectangle
+// made from it holds the drawn text), plus the outline on both sides.
+Vec2 EstimateTextExtent(std::string_view utf8, const TextStyle& style);
+
+// A rounded plate drawn behind a label's text, so a number reads as one unit on any backdrop.
+struct LabelBadge {
+  Color fill{0, 0, 0, 0};  // alpha 0: no badge
+  Color edge{0, 0, 0, 0};
+  float edgeWidth = 0;
+  Vec2 padding{0, 0};  // around the text extent, each side
+};
+
 // A line of UTF-8 text in world space (the stat labels over the board's objects).
 class WorldLabel : public Component, public WorldDrawable, public ColorTarget {
  public:
@@ -83,6 +96,11 @@ class WorldLabel : public Component, public WorldDrawable, public ColorTarget {
   void SetColor(Color c) override { style.color = c; }
   std::string text;
   TextStyle style;
+  LabelBadge badge;
+
+  // The world rectangle the label covers now (its badge, or its text when it has none);
+  // empty when it has no text.
+  Rect WorldRect() const;
 
   bool HasContent() const override { return !text.empty(); }
   void Draw(Canvas& canvas) const override;

@@ -295,8 +295,17 @@ TEST_F(BoardContentTest, HeroTemplateIsThePointerTarget) {
   EXPECT_EQ(hero->cellMask, 1u << Content::kCellLayer);
   EXPECT_NEAR(hero->radius, 0.7f, 1e-6f);
   ASSERT_TRUE(hero->statText);
-  EXPECT_NE(hero->statText->GetComponent<Engine::SortingGroup>(), nullptr);
-  EXPECT_NEAR(hero->statText->transform().localPosition().y, 1.9f, 0.2f);
+  auto* group = hero->statText->GetComponent<Engine::SortingGroup>();
+  ASSERT_NE(group, nullptr);
+  // The hero's number rides a label's height above the enemies' row and draws over theirs.
+  Character::Enemy* enemy = world.Instantiate(content.enemy);
+  ASSERT_TRUE(enemy && enemy->statText);
+  const float rowGap = hero->statText->transform().localPosition().y - enemy->statText->transform().localPosition().y;
+  EXPECT_GT(rowGap, hero->statText->style.fontSize * 1.2f);
+  EXPECT_LT(hero->statText->transform().localPosition().y, Content::BoardSprites::kFloorHeight + 0.3f);
+  EXPECT_GT(group->sortingOrder, enemy->statText->GetComponent<Engine::SortingGroup>()->sortingOrder);
+  EXPECT_GT(hero->statText->badge.fill.a, 0.5f);
+  EXPECT_TRUE(hero->changePopup.prefab);
   ASSERT_TRUE(hero->anim);
   EXPECT_EQ(hero->anim->skeletonData->name(), "hero_fists");
   EXPECT_EQ(hero->anim.get(), hero->GetComponent<Engine::SkeletonAnimation>()) << "characters read it off their object";

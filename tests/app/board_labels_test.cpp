@@ -1,0 +1,175 @@
+// Every number on the board reads on its own: no two labels of board objects overlap, in the
+// opening layout of every shipped level, after every drop of the solver's plan for a sample
+// of them, and on a crowded board of big numbers. The rectangles come from the layout (each
+// label's world position and the estimated extent of its text and badge), not from pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/simulator.h"
+#include "board/base_item.h"
+#include "board/stat_popup.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
+#include "core/level_solver.h"
+#include "platform/render.h"
+#include "support/level_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Shown {
+  std::string who;
+  Engine::Rect rect;
+};
+
+// The labels of every board object on screen now.
+std::vector<Shown> BoardLabels(Engine::World& world) {
+  std::vector<Shown> out;
+  for (Item::BaseItem* item : world.FindObjectsOfType<Item::BaseItem>()) {
+    Engine::WorldLabel* label = item->statText.get();
+    if (!label || label->text.empty() || !label->gameObject().activeInHierarchy() || !label->isActiveAndEnabled())
+      continue;
+    out.push_back({item->gameObject().name() + " \"" + label->text + "\"", label->WorldRect()});
+  }
+  return out;
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// One line per pair of labels that overlap; empty when none do.
+std::string Overlaps(Engine::World& world) {
+  std::vector<Shown> labels = BoardLabels(world);
+  std::string out;
+  for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t j = i + 1; j < labels.size(); ++j)
+      if (Overlap(labels[i].rect, labels[j].rect)) {
+        const Engine::Rect &a = labels[i].rect, &b = labels[j].rect;
+        out += labels[i].who + " at (" + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.w) +
+               "x" + std::to_string(a.h) + ") overlaps " + labels[j].who + " at (" + std::to_string(b.x) + "," +
+               std::to_string(b.y) + " " + std::to_string(b.w) + "x" + std::to_string(b.h) + ")\n";
+      }
+  return out;
+}
+
+class ShippedLevels : public testing::Test {
+ protected:
+  ShippedLevels() : dir_("spireleap-labels") {
+    App::SessionOptions options;
+    options.dataDir = dir_.File("data");
+    options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
+    session_ = std::make_unique<App::GameSession>(options);
+    std::string error;
+    EXPECT_TRUE(session_->LoadLevels(error)) << error;
+    session_->Boot(false);
+    sim_ = std::make_unique<App::Simulator>(*session_);
+  }
+
+  TestSupport::TempDir dir_;
+  std::unique_ptr<App::GameSession> session_;
+  std::unique_ptr<App::Simulator> sim_;
+};
+
+TEST_F(ShippedLevels, NoTwoLabelsOverlapInAnyOpeningLayout) {
+  const int count = static_cast<int>(session_->levels().level.size());
+  ASSERT_GE(count, 200);
+  int checked = 0;
+  for (int n = 1; n <= count; ++n) {
+    ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
+    EXPECT_EQ(Overlaps(session_->world()), "") << "level " << n;
+    checked += !BoardLabels(session_->world()).empty();
+  }
+  EXPECT_EQ(checked, count);
+}
+
+TEST_F(ShippedLevels, NoTwoLabelsOverlapAfterAnyDropOfTheSolversPlan) {
+  for (int n = 1; n <= 200; n += 3) {
+    Rules::Solution solution = Rules::Solve(session_->levels().level[static_cast<size_t>(n - 1)]);
+    ASSERT_TRUE(solution.winnable) << "level " << n;
+    ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
+    for (const Rules::Move& m : solution.moves) {
+      App::Drop drop;
+      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
+      App::MoveOutcome out;
+      std::string error;
+      ASSERT_TRUE(sim_->Play(drop, out, error)) << "level " << n << ": " << error;
+      EXPECT_EQ(Overlaps(session_->world()), "") << "level " << n << " after " << m.ToString();
+    }
+  }
+}
+
+class CrowdedBoard : public LevelTest::LevelFixture {};
+
+// Two characters a floor with four- and seven-digit powers, items beside them, and a hero
+// that grows into the millions.
+TEST_F(CrowdedBoard, BigNumbersSideBySideStayApart) {
+  LevelTest::LevelSpec spec;
+  spec.player = "+2500000";
+  spec.enemies = {{0, 1, 0, "+4130"},    {3, 1, 0, "+1250000"}, {1, 1, 1, "+9999"},
+                  {2, 1, 1, "+2420180"}, {6, 2, 0, "+5110"},    {4, 2, 0, "+1100000"}};
+  spec.items = {{2, 1, 2, "-8"}, {0, 1, 2, "\u00D72"}, {0, 1, 2, "+1000000"}};
+  spec.weapons = {{1, 2, 1, "+120000000"}};
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_EQ(Overlaps(world()), "");
+  EXPECT_GE(BoardLabels(world()).size(), 11u);
+  Drop(1, 0);
+  EXPECT_EQ(Overlaps(world()), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatPopupText, ShowsTheChangeAsThePlayerReadsIt) {
+  struct Case {
+    long long before, after;
+    const char* cause;
+    const char* shown;
+  } cases[] = {
+      {119, 105, "-14", "-14"},        {10, 13, "+3", "+3"},         {12, 24, "\u00D72", "\u00D72"},
+      {30, 10, "\u00F73", "\u00F73"},  {12, 22, "10", "+10"},         {5, 5, "+0", ""},
+      {1, 1250001, "+1250000", "+1.25M"}, {20000, 10000, "-10000", "-10K"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Item::StatPopup::ChangeText(c.before, c.after, c.cause), c.shown) << c.cause;
+}
+
+class ChangeOfPower : public LevelTest::LevelFixture {};
+
+TEST_F(ChangeOfPower, FloatsFromItsCauseColouredByEffectAndGoesByItself) {
+  LevelTest::LevelSpec spec;
+  spec.enemies = {{0, 1, 0, "+5"}};
+  spec.items = {{2, 1, 1, "-8"}, {2, 1, 2, "+3"}};
+  ASSERT_EQ(Start(spec), "ready");
+  auto* manager = Controller::GameManager::Instance.get();
+  ASSERT_NE(manager, nullptr);
+  Item::BaseItem& hero = *manager->player;
+  const Engine::Vec3 from{3, 1, 0};
+  hero.ApplyChange("-4", from);
+  EXPECT_EQ(hero.stat, 6);
+  std::vector<Item::StatPopup*> popups = world().FindObjectsOfType<Item::StatPopup>();
+  ASSERT_EQ(popups.size(), 1u);
+  ASSERT_TRUE(popups[0]->label);
+  EXPECT_EQ(popups[0]->label->text, "-4");
+  EXPECT_EQ(popups[0]->label->style.color.r, popups[0]->loss.r);
+  EXPECT_EQ(popups[0]->transform().position().x, from.x);
+  hero.ApplyChange("+5", from);
+  popups = world().FindObjectsOfType<Item::StatPopup>();
+  ASSERT_EQ(popups.size(), 2u);
+  RunFor(1.2f);
+  EXPECT_TRUE(world().FindObjectsOfType<Item::StatPopup>().empty());
+  EXPECT_EQ(hero.stat, 11);
+
+  // The harmful gem is drawn and labelled apart from the good one.
+  Item::BaseItem *harmful = nullptr, *good = nullptr;
+  for (Item::BaseItem* item : world().FindObjectsOfType<Item::BaseItem>())
+    if (item->kind == Data::ItemKind::Item) (item->Harmful() ? harmful : good) = item;
+  ASSERT_TRUE(harmful && good);
+  EXPECT_NE(harmful->anim->GetColor().g, good->anim->GetColor().g);
+  EXPECT_NE(harmful->statText->badge.fill.r, good->statText->badge.fill.r);
+}
+
+}  // namespace
