@@ -9,6 +9,8 @@
 #include "app/solve_command.h"
 #include "app/usage.h"
 #include "core/level_solver.h"
+#include "platform/whole_file.h"
+#include "tools/difficulty_curve.h"
 #include "tools/level_limits.h"
 
 namespace App {
@@ -24,10 +26,24 @@ int FloorCount(const Data::LevelInfo& level) {
 }  // namespace
 
 int CheckLevelsCommand(const std::vector<std::string>& args) {
-  if (args.size() > 2) return UsageError("check-levels", "takes at most one level file");
-  if (args.size() == 2 && args[1].rfind("-", 0) == 0)
-    return UsageError("check-levels", "unknown option '" + args[1] + "'");
-  const std::string file = args.size() == 2 ? args[1] : ShippedLevelFile();
+  bool report = false;
+  std::string chart, file;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--report") {
+      report = true;
+    } else if (args[i] == "--chart") {
+      if (++i == args.size()) return UsageError("check-levels", "--chart needs a file");
+      chart = args[i];
+    } else if (args[i].rfind("-", 0) == 0) {
+      return UsageError("check-levels", "unknown option '" + args[i] + "'");
+    } else if (!file.empty()) {
+      return UsageError("check-levels", "takes at most one level file");
+    } else {
+      file = args[i];
+    }
+  }
+  if (file.empty()) file = ShippedLevelFile();
+  const bool measure = report || !chart.empty();
 
   Data::LevelData data;
   if (!LoadLevelFile(file, data)) return 1;
@@ -41,6 +57,7 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
     if (p.level > 0) (p.blocksPlay ? faulty : doubtful).insert(p.level);
   }
 
+  std::vector<Rules::Difficulty> measures(data.level.size());
   int winnable = 0, lost = 0, withLosingDrop = 0, fromFive = 0;
   size_t shortest = 0, longest = 0;
   for (size_t i = 0; i < data.level.size(); ++i) {
@@ -54,7 +71,10 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
     int towers = 0;
     try {
       towers = Rules::StartState(level).maxTower;
-      s = Rules::Solve(level);
+      if (measure)
+        measures[i] = Rules::Measure(level, &s);
+      else
+        s = Rules::Solve(level);
     } catch (const std::exception& e) {
       // The checks above are meant to catch whatever stops the build; this is the last guard.
       std::printf("level %d: the board cannot be built: %s\n", number, e.what());
@@ -75,7 +95,17 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
       ++lost;
       continue;
     }
-    std::printf("shortest win %zu, losing first drops %d of %d\n", s.moves.size(), s.losingFirstMoves, s.firstMoves);
+    std::printf("shortest win %zu, losing first drops %d of %d", s.moves.size(), s.losingFirstMoves, s.firstMoves);
+    if (report) {
+      const Rules::Difficulty& d = measures[i];
+      std::string ideas;
+      const std::vector<bool> has = Rules::Ideas(level);
+      for (size_t k = 0; k < has.size(); ++k)
+        if (has[k]) ideas += (ideas.empty() ? "" : ", ") + Rules::IdeaNames()[k];
+      std::printf(", win share %.4f (%s), ideas %d%s%s%s", d.winShare, d.exact ? "counted" : "estimated", d.ideas,
+                  ideas.empty() ? "" : " (", ideas.c_str(), ideas.empty() ? "" : ")");
+    }
+    std::printf("\n");
     ++winnable;
     shortest = winnable == 1 ? s.moves.size() : std::min(shortest, s.moves.size());
     longest = std::max(longest, s.moves.size());
@@ -89,7 +119,22 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
               data.level.size(), data.level.size() == 1 ? "" : "s", faulty.size(), doubtful.size(), winnable, lost);
   if (winnable > 0) std::printf("; shortest wins of %zu to %zu drops", shortest, longest);
   std::printf("; %d of %d levels from 5 on have a losing first drop\n", withLosingDrop, fromFive);
-  return problems.empty() && lost == 0 ? 0 : 1;
+  if (report) {
+    std::printf("\nby twenties:\n%s", Tools::StretchTable(Tools::ByStretch(measures)).c_str());
+    // The curve is the shipped levels' design, not a rule of the game: a file of one's own
+    // may break it and still pass.
+    for (const std::string& p : Tools::CurveProblems(data.level, measures)) std::printf("curve: %s\n", p.c_str());
+  }
+  bool chartWritten = true;
+  if (!chart.empty()) {
+    if (std::string error; !Engine::WriteWholeFile(chart, Tools::DifficultyChart(measures), error)) {
+      std::fprintf(stderr, "spireleap: %s\n", error.c_str());
+      chartWritten = false;
+    } else {
+      std::printf("wrote the difficulty chart of %zu levels to %s\n", data.level.size(), chart.c_str());
+    }
+  }
+  return problems.empty() && lost == 0 && chartWritten ? 0 : 1;
 }
 
 }  // namespace App

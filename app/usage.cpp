@@ -54,9 +54,12 @@ const char* const kSolveUsage =
     "tower T). Exits 1 when the level cannot be won or the level file is faulty.\n";
 
 const char* const kCheckLevelsUsage =
-    "Usage: spireleap check-levels [FILE]\n"
+    "Usage: spireleap check-levels [--report] [--chart SVG] [FILE]\n"
     "Checks every level of FILE (the shipped level file by default): its records are well formed\n"
-    "and it can be won. Prints one line per level and a summary; exits 1 on any fault.\n";
+    "and it can be won. Prints one line per level and a summary; exits 1 on any fault.\n"
+    "--report adds each level's difficulty (the share of random drop orders that win, counted\n"
+    "or estimated, and the ideas on it), a table by twenties and where the curve breaks.\n"
+    "--chart writes those measures against the level number as an SVG chart.\n";
 
 const char* const kGenerateLevelsUsage =
     "Usage: spireleap generate-levels --seed S [--out FILE] [--count N]\n"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -208,6 +209,141 @@ Solution Solve(const BoardState& start, size_t boardLimit) {
 }
 
 Solution Solve(const Data::LevelInfo& level, size_t boardLimit) { return Solve(StartState(level), boardLimit); }
+
+namespace {
+
+// The boards a drop leads to, as a random player sees them: the drop ended the level,
+// took something, or cost power; anything else the player can undo by dropping again.
+enum class Drop { Won, Lost, Goes, Again };
+
+Drop Play(const BoardState& s, const Move& m, BoardState& next) {
+  next = s;
+  Apply(next, m.towerId, m.floorId);
+  if (next.status == Status::Won) return Drop::Won;
+  if (next.status != Status::Ready) return Drop::Lost;
+  if (ObjectsLeft(next) != ObjectsLeft(s) || next.power < s.power) return Drop::Goes;
+  return Drop::Again;
+}
+
+// Each drop followed takes an object or lowers the power, so no board comes back.
+class ShareCount {
+ public:
+  struct TooMany {};
+  explicit ShareCount(size_t limit) : limit_(limit) {}
+
+  double Share(const BoardState& s) {
+    std::string key = Key(s);
+    if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+    if (memo_.size() >= limit_) throw TooMany{};
+    memo_.emplace(key, 0.0);
+    if (Hopeless(s)) return 0.0;
+    double sum = 0;
+    int choices = 0;
+    BoardState next;
+    for (const Move& m : CandidateMoves(s)) {
+      const Drop d = Play(s, m, next);
+      if (d == Drop::Again) continue;
+      ++choices;
+      if (d == Drop::Won) sum += 1;
+      if (d == Drop::Goes) sum += Share(next);
+    }
+    const double share = choices == 0 ? 0.0 : sum / choices;
+    memo_[key] = share;
+    return share;
+  }
+
+  size_t Size() const { return memo_.size(); }
+
+ private:
+  size_t limit_;
+  std::unordered_map<std::string, double> memo_;
+};
+
+// Far more drops than any level takes: a game that runs this long counts as not won.
+constexpr int kLongestPlayout = 400;
+
+}  // namespace
+
+double WinShare(const BoardState& start, bool& exact, size_t& work, size_t boardLimit, int playouts) {
+  exact = true;
+  work = 0;
+  if (start.status != Status::Ready) return start.status == Status::Won ? 1.0 : 0.0;
+  ShareCount count(boardLimit);
+  try {
+    const double share = count.Share(start);
+    work = count.Size();
+    return share;
+  } catch (const ShareCount::TooMany&) {
+  }
+  exact = false;
+  // A fixed seed and a draw by remainder rather than a standard distribution, whose
+  // draws differ between libraries: the estimate is the same on every machine.
+  std::mt19937_64 random(0x5eedULL);
+  int wins = 0;
+  BoardState next;
+  for (int p = 0; p < playouts; ++p) {
+    BoardState s = start;
+    for (int drops = 0; drops < kLongestPlayout && s.status == Status::Ready; ++drops) {
+      std::vector<Move> moves = CandidateMoves(s);
+      bool went = false;
+      while (!moves.empty() && !went) {
+        const size_t pick = static_cast<size_t>(random() % moves.size());
+        ++work;
+        if (Play(s, moves[pick], next) == Drop::Again) {
+          moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(pick));
+          continue;
+        }
+        s = std::move(next);
+        went = true;
+      }
+      if (!went) break;
+    }
+    wins += s.status == Status::Won ? 1 : 0;
+  }
+  return playouts > 0 ? static_cast<double>(wins) / playouts : 0.0;
+}
+
+const std::vector<std::string>& IdeaNames() {
+  static const std::vector<std::string> names = {"archers", "dividers", "negative items", "weapons", "rescue", "boss"};
+  return names;
+}
+
+std::vector<bool> Ideas(const Data::LevelInfo& level) {
+  auto anyItem = [&](auto test) { return std::any_of(level.item.begin(), level.item.end(), test); };
+  const std::string divide = "\u00F7";
+  return {
+      std::any_of(level.enemies.begin(), level.enemies.end(), [](const Data::StatInfo& e) { return e.id == 6; }),
+      anyItem([&](const Data::StatInfo& i) { return i.Dame.rfind(divide, 0) == 0; }),
+      anyItem([](const Data::StatInfo& i) { return i.Dame.rfind("-", 0) == 0; }),
+      !level.weapon.empty(),
+      anyItem([](const Data::StatInfo& i) { return i.id >= 3 && i.id <= 5; }),
+      !level.boss.empty(),
+  };
+}
+
+int IdeaCount(const Data::LevelInfo& level) {
+  const std::vector<bool> ideas = Ideas(level);
+  return static_cast<int>(std::count(ideas.begin(), ideas.end(), true));
+}
+
+Difficulty Measure(const Data::LevelInfo& level, Solution* solution) {
+  Solution s = Solve(level);
+  Difficulty d = Measure(level, s);
+  if (solution) *solution = std::move(s);
+  return d;
+}
+
+Difficulty Measure(const Data::LevelInfo& level, const Solution& s) {
+  Difficulty d;
+  const BoardState start = StartState(level);
+  d.ideas = IdeaCount(level);
+  d.decided = !s.exhausted && s.winnable;
+  d.shortestWin = static_cast<int>(s.moves.size());
+  d.firstMoves = s.firstMoves;
+  d.losingFirstMoves = s.losingFirstMoves;
+  if (d.decided) d.winShare = WinShare(start, d.exact, d.boards);
+  return d;
+}
 
 std::string FormatMoves(const std::vector<Move>& moves) {
   std::string text;

@@ -13,6 +13,10 @@ constexpr int kAttempts = 400;
 constexpr size_t kLongestWin = 24;
 constexpr size_t kMostBoards = 100000;
 constexpr long long kHighestPower = 1500000000;
+// Drawings measured for each level at most: more come nearer the curve, and cost as many
+// measures. The first within a fifth of its target on the scale of ratios is taken.
+constexpr int kCandidates = 12;
+const double kNear = std::log(1.2);
 
 const std::string kTimes = "\u00D7";
 const std::string kDivide = "\u00F7";
@@ -252,12 +256,19 @@ std::string LevelGenerator::Shape(const Data::LevelInfo& level) {
   return shape;
 }
 
-GeneratedLevel LevelGenerator::Make(int number) {
+GeneratedLevel LevelGenerator::Make(int number, double targetShare, double above) {
   const LevelPlan plan = PlanFor(number);
   Data::LevelLimits limits = ShippedLimits();
   limits.levelCount = 0;
   const bool wantLosing = !plan.tutorial && number >= 5 && !plan.reward;
   std::optional<GeneratedLevel> fallback;
+  // Nearness on a scale of ratios: 0.02 against 0.01 is as far off as 0.4 against 0.2.
+  const double target = std::log(targetShare);
+  auto distance = [&](const GeneratedLevel& g) {
+    const double off = std::abs(std::log(std::max(g.difficulty.winShare, 1e-4)) - target);
+    return g.difficulty.winShare > above ? off : off + 100.0;
+  };
+  std::vector<GeneratedLevel> candidates;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     LevelRandom random(
         LevelRandom::Mix(seed_, static_cast<std::uint64_t>(number), static_cast<std::uint64_t>(attempt)));
@@ -279,20 +290,76 @@ GeneratedLevel LevelGenerator::Make(int number) {
       if (!fallback) fallback = made;
       continue;
     }
-    shapes_.push_back(shape);
-    return made;
+    made.difficulty = Rules::Measure(made.info, made.solution);
+    const bool near = distance(made) < kNear;
+    candidates.push_back(std::move(made));
+    if (near || candidates.size() >= static_cast<size_t>(kCandidates)) break;
   }
-  if (!fallback)
-    throw GenerationError("level " + std::to_string(number) + ": no winnable level in " + std::to_string(kAttempts) +
-                          " drawings");
-  shapes_.push_back(Shape(fallback->info));
-  return *fallback;
+  if (candidates.empty()) {
+    if (!fallback)
+      throw GenerationError("level " + std::to_string(number) + ": no winnable level in " + std::to_string(kAttempts) +
+                            " drawings");
+    fallback->difficulty = Rules::Measure(fallback->info, fallback->solution);
+    candidates.push_back(std::move(*fallback));
+  }
+  auto best =
+      std::min_element(candidates.begin(), candidates.end(),
+                       [&](const GeneratedLevel& a, const GeneratedLevel& b) { return distance(a) < distance(b); });
+  shapes_.push_back(Shape(best->info));
+  return std::move(*best);
 }
 
+double LevelGenerator::TargetShare(int number) {
+  const LevelPlan plan = PlanFor(number);
+  // From one in two early on to one in six at level 200, evenly on the scale of ratios;
+  // past 200 the fall slows as the powers' growth does.
+  const double along = number <= 200 ? (number - 1) / 199.0 : 1.0 + (number - 200) / 800.0;
+  double share = 0.5 * std::pow(0.35, along);
+  if (plan.boss) share *= 0.7;
+  if (number > 10 && number % 10 == 1) share *= 2.5;  // the breather after a boss
+  return std::min(share, 0.9);
+}
+
+namespace {
+// What a reward level's chests are expected to give away: most orders open them.
+constexpr double kRewardShare = 0.6;
+constexpr int kStretchLength = 20;
+
+bool Breather(int number) { return number > 10 && number % 10 == 1; }
+// Levels whose target the rest of their stretch does not move: a breather stays one, and
+// a reward level is as easy as its chests make it.
+bool Fixed(int number) { return Breather(number) || PlanFor(number).reward; }
+}  // namespace
+
+// A stretch of twenty levels should be won as often on average as its levels' targets say,
+// though its reward levels are easy and a drawing seldom hits its target: the levels
+// still to come in the stretch share what the ones before left over or took too much of,
+// each in proportion to its own target.
 std::vector<GeneratedLevel> LevelGenerator::Generate(int count) {
   shapes_.clear();
   std::vector<GeneratedLevel> levels;
-  for (int n = 1; n <= count; ++n) levels.push_back(Make(n));
+  for (int n = 1; n <= count; ++n) {
+    const int first = (n - 1) / kStretchLength * kStretchLength + 1;
+    // The whole stretch whatever the count, so that fewer levels are the first of more.
+    const int last = first + kStretchLength - 1;
+    double left = 0;
+    for (int k = first; k <= last; ++k) left += TargetShare(k);
+    for (int k = first; k < n; ++k) left -= levels[static_cast<size_t>(k - 1)].difficulty.winShare;
+    double ahead = 0;
+    for (int k = n; k <= last; ++k) {
+      if (PlanFor(k).reward)
+        left -= kRewardShare;
+      else if (Breather(k))
+        left -= TargetShare(k);
+      else
+        ahead += TargetShare(k);
+    }
+    double target = TargetShare(n);
+    if (!Fixed(n) && ahead > 0) target = std::clamp(left * target / ahead, 0.25 * target, 0.95);
+    // The level after a boss is won more often than the boss level, whatever its target.
+    const double above = Breather(n) ? levels.back().difficulty.winShare : -1.0;
+    levels.push_back(Make(n, target, above));
+  }
   return levels;
 }
 

@@ -1,6 +1,8 @@
 // Makes the shipped levels from a seed: each level is drawn from its plan, kept only when
 // the solver wins it (with a losing order of drops from level 5 on wherever one can be
-// found), and dropped when it repeats the layout of an earlier level.
+// found), and dropped when it repeats the layout of an earlier level. Of the first few
+// drawings kept, the one whose share of winning drop orders is nearest the level's place on
+// the difficulty curve is shipped.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@ inline constexpr int kMostGeneratedLevels = 1000;
 struct GeneratedLevel {
   Data::LevelInfo info;
   Rules::Solution solution;
+  Rules::Difficulty difficulty;
   int attempts = 0;  // levels drawn before this one was kept
 };
 
@@ -46,9 +49,13 @@ class LevelGenerator {
   // The shape of a level without its numbers: two levels with the same shape repeat
   // each other.
   static std::string Shape(const Data::LevelInfo& level);
+  // The share of random drop orders that should win on level `number`: it falls level by
+  // level, rises for the level after a boss and for a reward level.
+  static double TargetShare(int number);
 
  private:
-  GeneratedLevel Make(int number);
+  // The drawing nearest `targetShare`, among those won more often than `above` if any.
+  GeneratedLevel Make(int number, double targetShare, double above);
 
   std::uint64_t seed_;
   std::vector<std::string> shapes_;

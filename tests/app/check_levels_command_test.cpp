@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <cstdio>
+
+#include "core/level_solver.h"
 #include "level_command_run.h"
 #include "tools/level_writer.h"
 
@@ -34,6 +37,48 @@ TEST(CheckLevelsCommandTest, WithoutAFileItChecksTheOneUnderTheContentPath) {
 TEST(CheckLevelsCommandTest, BadArgumentsAreUsageErrors) {
   EXPECT_EQ(Spireleap("check-levels a.json b.json").status, 2);
   EXPECT_EQ(Spireleap("check-levels --quick").status, 2);
+  EXPECT_EQ(Spireleap("check-levels --chart").status, 2);
+  EXPECT_EQ(Spireleap("check-levels --report a.json --report b.json").status, 2);
+}
+
+// The report's measures are the solver's, level by level, and its table those averaged.
+TEST(CheckLevelsCommandTest, TheReportMeasuresEachLevelAndItsStretches) {
+  LevelCommandTest::Run run = Spireleap("check-levels --report " + kShipped);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<Data::LevelInfo> levels = Data::LevelData::Load(kShipped).level;
+  for (int n : {1, 12, 40, 200}) {
+    const Rules::Difficulty d = Rules::Measure(levels[n - 1]);
+    char share[32];
+    std::snprintf(share, sizeof share, "%.4f", d.winShare);
+    const size_t line = run.out.find("level " + std::to_string(n) + ": ");
+    ASSERT_NE(line, std::string::npos) << n;
+    const std::string text = run.out.substr(line, run.out.find('\n', line) - line);
+    EXPECT_NE(text.find(std::string(", win share ") + share + (d.exact ? " (counted)" : " (estimated)")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(", ideas " + std::to_string(d.ideas)), std::string::npos) << text;
+  }
+  EXPECT_NE(run.out.find("| levels | win share | shortest win | losing first drops | ideas |"), std::string::npos);
+  EXPECT_NE(run.out.find("| 181-200 | "), std::string::npos);
+  EXPECT_EQ(run.out.find("curve: "), std::string::npos) << "the shipped levels keep the curve";
+}
+
+TEST(CheckLevelsCommandTest, TheChartIsWrittenWholeOrTheCheckFails) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "check_levels_chart";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path chart = dir / "difficulty.svg";
+  LevelCommandTest::Run run = Spireleap("check-levels --chart " + chart.string() + " " + kShipped);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("wrote the difficulty chart of 200 levels to " + chart.string()), std::string::npos);
+  const std::string svg = LevelCommandTest::Slurp(chart);
+  EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+  EXPECT_GT(std::count(svg.begin(), svg.end(), '\n'), 800);  // a dot a line, four panels
+  // A folder in the way is refused and named, and nothing replaces it.
+  LevelCommandTest::Run refused = Spireleap("check-levels --chart " + dir.string() + " " + kShipped);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find(dir.string()), std::string::npos) << refused.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  std::filesystem::remove_all(dir);
 }
 
 // Files that cannot be read as levels at all.

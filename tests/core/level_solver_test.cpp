@@ -157,3 +157,81 @@ TEST(LevelSolverTest, ASearchTooLargeStopsAtItsBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShareCase {
+  const char* name;
+  Level level;
+  double share;
+};
+
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
+class WinShareTest : public testing::TestWithParam<ShareCase> {};
+
+// Every share here is worked out by hand over the drop orders; a drop on a floor with
+// nothing left (the hero's own, one already taken) is no choice, as it can be made again.
+TEST_P(WinShareTest, CountsTheOrdersThatWin) {
+  const ShareCase& c = GetParam();
+  bool exact = false;
+  size_t work = 0;
+  EXPECT_DOUBLE_EQ(Rules::WinShare(Rules::StartState(c.level), exact, work), c.share);
+  EXPECT_TRUE(exact);
+  EXPECT_GT(work, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WinShareTest,
+    testing::Values(ShareCase{"OneFightAlwaysWins", Level("+5").Enemy(1, 0, "+3"), 1.0},
+                    ShareCase{"EqualPowerNeverWins", Level("+10").Enemy(1, 0, "+10"), 0.0},
+                    // The enemy first loses; the item first wins.
+                    ShareCase{"GrowFirst", Level("+10").Enemy(1, 0, "+15").Item(1, 1, 0, "+10"), 0.5},
+                    // Enemy first: lost. +10 first: won either way. +1 first: won only by +10 next.
+                    ShareCase{"HalfOfTheSecondDrops",
+                              Level("+10").Enemy(1, 0, "+15").Item(1, 1, 0, "+10").Item(1, 2, 0, "+1"), 0.5},
+                    // Of the three floors the enemy must come last: two orders in six.
+                    ShareCase{"OneOrderOfThree",
+                              Level("+10").Enemy(1, 0, "+15").Item(1, 1, 0, "+3").Item(1, 2, 0, "+3"), 1.0 / 3}));
+
+TEST(LevelSolverTest, ATreeTooLargeIsEstimatedTheSameEveryTime) {
+  Level level = Level("+10").Enemy(1, 0, "+15").Item(1, 1, 0, "+3").Item(1, 2, 0, "+3").Enemy(2, 0, "+20");
+  bool exact = false;
+  size_t work = 0;
+  const double counted = Rules::WinShare(Rules::StartState(level), exact, work);
+  ASSERT_TRUE(exact);
+  const double estimated = Rules::WinShare(Rules::StartState(level), exact, work, 1);
+  EXPECT_FALSE(exact);
+  EXPECT_GT(work, 1000u);
+  EXPECT_NEAR(estimated, counted, 0.05);
+  EXPECT_EQ(Rules::WinShare(Rules::StartState(level), exact, work, 1), estimated);
+}
+
+TEST(LevelSolverTest, TheMeasureNamesEachIdeaOnce) {
+  Level plain = Level("+10").Enemy(1, 0, "+3").Item(1, 1, 0, "+2");
+  Level rich = Level("+10")
+                   .Archer(1, 0, "+1")
+                   .Item(1, 1, 0, kDivide + "2")
+                   .Item(1, 2, 1, "-1")
+                   .Item(2, 0, 0, "-2")
+                   .Weapon(2, 1, 1, "+5")
+                   .Enemy(2, 2, "+1")
+                   .Item(2, 2, 3, "+0")
+                   .Boss(6, "+5");
+  EXPECT_EQ(Rules::IdeaCount(plain), 0);
+  EXPECT_EQ(Rules::IdeaCount(rich), 6);
+  EXPECT_EQ(Rules::Ideas(Level("+10").Item(1, 0, 0, "-3")),
+            (std::vector<bool>{false, false, true, false, false, false}));
+
+  Rules::Solution solution;
+  Rules::Difficulty d = Rules::Measure(Level("+10").Enemy(1, 0, "+15").Item(1, 1, 0, "+10"), &solution);
+  EXPECT_TRUE(d.decided);
+  EXPECT_DOUBLE_EQ(d.winShare, 0.5);
+  EXPECT_EQ(d.shortestWin, 2);
+  EXPECT_EQ(d.losingFirstMoves, 1);
+  EXPECT_EQ(d.firstMoves, 2);
+  EXPECT_EQ(solution.moves.size(), 2u);
+  EXPECT_FALSE(Rules::Measure(Level("+10").Enemy(1, 0, "+10")).decided);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/game_utils.h"
+#include "tools/difficulty_curve.h"
 #include "tools/level_limits.h"
 #include "tools/level_writer.h"
 
@@ -85,6 +86,18 @@ TEST(LevelGeneratorTest, EveryShippedLevelIsValidAndWinnableWithLosingOrdersFrom
     }
   }
   EXPECT_GE(losing * 10, fromFive * 9) << losing << " of " << fromFive;
+}
+
+// Regenerating the file must not flatten the curve: each stretch of twenty is won less
+// often than every one before it, each boss is followed by a breather, ideas come one by one.
+TEST(LevelGeneratorTest, TheShippedLevelsGetHarderStretchByStretch) {
+  std::vector<Rules::Difficulty> measures;
+  for (const LevelInfo& level : Shipped()) measures.push_back(Rules::Measure(level));
+  for (const std::string& p : Tools::CurveProblems(Shipped(), measures)) ADD_FAILURE() << p;
+  // The curve falls by more than half from the first stretch to the last, not by a rounding.
+  const std::vector<Tools::StretchMeans> stretches = Tools::ByStretch(measures);
+  ASSERT_EQ(stretches.size(), 10u);
+  EXPECT_LT(stretches.back().winShare, stretches.front().winShare / 2);
 }
 
 TEST(LevelGeneratorTest, TheFirstTwoLevelsTeachTheDragWithOneEnemyTower) {
