@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -557,8 +558,11 @@ using ConnectionPtr = std::unique_ptr<SqliteStore::Connection>;
 // and nothing stays open.
 ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, std::string& failure) {
   fault = Fault::None;
+  sqlite3* opened = nullptr;  // for the system's own reason behind an error of the machine
   auto fail = [&](Fault why) {
     fault = why;
+    if (why == Fault::Unwritable && opened)
+      if (int error = sqlite3_system_errno(opened)) failure += std::string(" (") + std::strerror(error) + ")";
     return ConnectionPtr();
   };
   // Asked first, as this process's file identity: a file SQLite had to open read-only stays
@@ -572,7 +576,7 @@ ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, std:
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto connection = std::make_unique<SqliteStore::Connection>();
   connection->db.reset(raw);
-  sqlite3* db = raw;
+  sqlite3* db = opened = raw;
   if (rc != SQLITE_OK) {
     failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return fail(FaultOf(rc));
