@@ -10,6 +10,7 @@
 #include "app/usage.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
+#include "board/stat_popup.h"
 #include "board/tower.h"
 #include "characters/game_manager.h"
 #include "characters/player.h"
@@ -105,6 +106,13 @@ class Tour {
 bool HeroReady() {
   auto* m = Controller::GameManager::Instance.get();
   return m && m->player && m->player->CanDrag();
+}
+
+// A change of the hero's power is floating up from its cause.
+bool ChangeShown(Engine::World& world) {
+  for (Item::StatPopup* p : world.FindObjectsOfType<Item::StatPopup>())
+    if (p->age() > 0.3f) return true;
+  return false;
 }
 
 bool Won() {
@@ -213,7 +221,10 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     const std::vector<Rules::Move>& plan = solution.moves;
     for (size_t move = 1; move <= plan.size() && !Won(); ++move) {
       tour.Drag(FindFloor(game.world(), plan[move - 1].towerId, plan[move - 1].floorId), move == 1 ? "06-drag" : "");
-      tour.For(0.6);
+      Engine::World& world = game.world();
+      if (tour.Until([&world] { return ChangeShown(world) || Won(); }, 4) && !Won())
+        tour.Shot("07-change-" + std::to_string(move));
+      tour.For(0.3);
       tour.Shot("07-fight-" + std::to_string(move));
       tour.Until([] { return HeroReady() || Won(); }, 20);
     }

@@ -43,8 +43,9 @@ const char* const kSimUsage =
 const char* const kScreenshotsUsage =
     "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N] [--window WxH]\n"
     "Plays a short tour in a window and saves a PNG of each step into DIR: the boot bar, home,\n"
-    "level N (1 to 200, 1 by default) before and during a drag, after each drop, the win panel\n"
-    "and the next level. The drops are the solver's shortest win of the level. The tour plays\n"
+    "level N (1 to 200, 1 by default) before and during a drag, the first change of the hero's\n"
+    "power each drop brings (floating from its cause), after each drop, the win panel and the\n"
+    "next level. The drops are the solver's shortest win of the level. The tour plays\n"
     "from a temporary data folder of its own, removed afterwards. --window sets the window's size\n"
     "(540x960 by default).\n";
 

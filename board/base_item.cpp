@@ -25,10 +25,12 @@ void BaseItem::SetStat(int itemId, Floor* onFloor, const std::string& s, bool al
   if (!statText) return;
   if (all) {
     statText->text = XAL::Core::GameUtils::Symbol(statStr) + XAL::Core::GameUtils::ToKMB(stat);
-    if (Harmful()) {
+    const bool harmful = Harmful();
+    if (harmful) {
       if (anim) anim->SetColor(harmfulTint);
       if (harmfulBadge.fill.a > 0) statText->badge = harmfulBadge;
     }
+    if (harmfulMark) harmfulMark->SetActive(harmful);
   } else
     statText->text = stat > 0 ? XAL::Core::GameUtils::ToKMB(stat) : std::string();
 }

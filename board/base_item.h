@@ -37,6 +37,7 @@ class BaseItem : public Engine::Component {
   // its drawing and its label's badge (a tint of white and a clear badge change nothing).
   Engine::Color harmfulTint{1, 1, 1, 1};
   Engine::LabelBadge harmfulBadge;
+  Engine::Ref<Engine::Object> harmfulMark;  // optional; shown only on a harmful item
 
   void SetStat(int itemId, Floor* onFloor, const std::string& s, bool all);
   // Whether taking this object's stat text lowers a power (-8, ÷2, ×0).

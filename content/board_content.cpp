@@ -38,8 +38,8 @@ constexpr BadgeLook kEnemyBadge{{0.16f, 0.12f, 0.22f, 0.86f}, {1, 1, 1, 0.55f}};
 constexpr BadgeLook kHeroBadge{{0.14f, 0.2f, 0.42f, 0.92f}, {1, 0.82f, 0.3f, 1}};
 constexpr BadgeLook kItemBadge{{0.1f, 0.3f, 0.22f, 0.86f}, {0.75f, 1, 0.8f, 0.6f}};
 constexpr BadgeLook kHarmBadge{{0.55f, 0.07f, 0.14f, 0.92f}, {1, 0.7f, 0.7f, 0.8f}};
-// A potion or gem that costs power turns from blue to a poisonous violet.
-constexpr Color kHarmfulTint{1.0f, 0.38f, 0.62f, 1};
+// A potion or gem that costs power turns a poisonous violet and carries a skull.
+constexpr Color kHarmfulTint{0.8f, 0.34f, 0.9f, 1};
 
 // Highlight colours: the tower's other floors breathe a soft white, the drop candidate gold.
 const std::array<Color, 4> kHighlight{Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.38f}, Color{1, 0.8f, 0.25f, 0.5f},
@@ -246,7 +246,14 @@ Engine::PrefabOf<Item::BaseItem> PropTemplate(const std::string& name, const Rig
     item->anim = AddRig(root, rig, BoardLayers::kItem);
     item->statText = AddLabel(root, labelY, kLabelSize, kind == Data::ItemKind::Weapon ? kEnemyBadge : kItemBadge);
     item->harmfulBadge = Badge(kHarmBadge, kLabelSize);
-    if (tintWhenHarmful) item->harmfulTint = kHarmfulTint;
+    if (tintWhenHarmful) {
+      item->harmfulTint = kHarmfulTint;
+      // The skull sits on the item's shoulder, under its number.
+      Object* mark = Child(root, "HarmMark", {0.32f, labelY * 0.62f, 0});
+      AddSprite(*mark, BoardSprites::HARM_MARK, BoardLayers::kItem, 5);
+      mark->SetActive(false);
+      item->harmfulMark = mark;
+    }
   });
 }
 

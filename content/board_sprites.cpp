@@ -231,12 +231,25 @@ Drawing Ground() {
   return Drawing{GROUND, std::move(s), {640, 120}};
 }
 
+Drawing HarmMark() {
+  // A skull on a purple drop: bone white on violet, with a dark rim to read on any item.
+  std::vector<Shape> s;
+  s.push_back(Oval({0, 0}, {0.5f, 0.5f}, Color::Hex(0x6A1B7A), kInk, 0.035f));
+  s.push_back(Oval({0, 0.035f}, {0.3f, 0.26f}, Color::Hex(0xF4EFE2)));
+  s.push_back(Box({0, -0.09f}, {0.17f, 0.1f}, Color::Hex(0xF4EFE2), 0.03f));
+  s.push_back(Oval({-0.065f, 0.04f}, {0.085f, 0.095f}, kInk));
+  s.push_back(Oval({0.065f, 0.04f}, {0.085f, 0.095f}, kInk));
+  s.push_back(Polygon({{0, -0.005f}, {-0.025f, -0.05f}, {0.025f, -0.05f}}, kInk));
+  for (float x : {-0.045f, 0.0f, 0.045f}) s.push_back(Box({x, -0.115f}, {0.018f, 0.05f}, kInk));
+  return Drawing{HARM_MARK, std::move(s), {50, 50}};
+}
+
 }  // namespace
 
 void Register(Engine::World& world) {
   auto& library = Engine::SpriteLibrary::Of(world);
   for (Drawing d : {FloorRoom(), FloorGlow(), Roof(), Foundation(), Arrow(), Sky(), Cloud(), HillsFar(), HillsNear(),
-                    Ground()})
+                    Ground(), HarmMark()})
     library.Add(std::move(d));
 }
 

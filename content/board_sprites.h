@@ -18,6 +18,8 @@ inline constexpr const char* ROOF = "board_roof";
 inline constexpr const char* FOUNDATION = "board_foundation";
 // 0.9 long, pointing along -x, centred on the pivot.
 inline constexpr const char* ARROW = "board_arrow";
+// A skull on a violet disc, 0.5 across, centred on the pivot: the mark of an item that costs power.
+inline constexpr const char* HARM_MARK = "board_harm_mark";
 
 // Backdrop layers, each wide enough for the longest row of towers.
 inline constexpr const char* SKY = "backdrop_sky";          // one smooth gradient with a sun, centred on the pivot

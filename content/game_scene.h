@@ -13,8 +13,9 @@ namespace Content {
 
 inline constexpr const char* kGameScene = "Game";
 
-// Where the camera starts: between the first two towers, the ground near the bottom.
-inline constexpr Engine::Vec3 kCameraStart{0, 2.0f, -10};
+// Where the camera starts: between the first two towers, with a strip of ground under the
+// towers' bases for the power and skip buttons.
+inline constexpr Engine::Vec3 kCameraStart{0, 1.6f, -10};
 // The width the camera shows in world units: the hero's tower and the one under attack
 // (4.6 wide, 5 apart) whole with a small margin, and nothing of the tower after them.
 inline constexpr float kSceneWidth = 10.2f;

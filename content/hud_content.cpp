@@ -136,15 +136,25 @@ Engine::Button& VideoBadge(Engine::Button& button, Vec2 size) {
   return button;
 }
 
+// The buttons keep to the strips the board leaves free: home and replay beside the level's
+// title and stars, power and skip on the ground under the towers' bases (the camera's framing
+// leaves that strip; see kCameraStart).
+constexpr Vec2 kCornerButtonSize{124, 124};
+constexpr float kCornerButtonX = 440, kCornerButtonY = 690;
+constexpr Vec2 kGroundButtonSize{400, 128};
+constexpr float kGroundButtonX = 250, kGroundButtonY = -870;
+
 void BuildButtons(Engine::Object& panel, Controller::UI& ui) {
-  ui.homeButton = &W::ButtonNode(panel, "HomeButton", S::ROUND_BLUE, {-420, 560}, {150, 150}, S::ICON_HOME);
-  ui.replayButton = &W::ButtonNode(panel, "ReplayButton", S::ROUND_BLUE, {420, 560}, {150, 150}, S::ICON_REPLAY);
-  ui.powerButton = &VideoBadge(W::ButtonNode(panel, "PowerButton", S::BUTTON_ORANGE, {-250, -810}, S::kButtonSize,
-                                             S::ICON_POWER, Texts::POWER, 44),
-                               S::kButtonSize);
-  ui.skipButton = &VideoBadge(
-      W::ButtonNode(panel, "SkipButton", S::BUTTON_BLUE, {250, -810}, S::kButtonSize, S::ICON_SKIP, Texts::SKIP, 54),
-      S::kButtonSize);
+  ui.homeButton = &W::ButtonNode(panel, "HomeButton", S::ROUND_BLUE, {-kCornerButtonX, kCornerButtonY},
+                                 kCornerButtonSize, S::ICON_HOME);
+  ui.replayButton = &W::ButtonNode(panel, "ReplayButton", S::ROUND_BLUE, {kCornerButtonX, kCornerButtonY},
+                                   kCornerButtonSize, S::ICON_REPLAY);
+  ui.powerButton = &VideoBadge(W::ButtonNode(panel, "PowerButton", S::BUTTON_ORANGE, {-kGroundButtonX, kGroundButtonY},
+                                             kGroundButtonSize, S::ICON_POWER, Texts::POWER, 40),
+                               kGroundButtonSize);
+  ui.skipButton = &VideoBadge(W::ButtonNode(panel, "SkipButton", S::BUTTON_BLUE, {kGroundButtonX, kGroundButtonY},
+                                            kGroundButtonSize, S::ICON_SKIP, Texts::SKIP, 48),
+                              kGroundButtonSize);
 }
 
 Engine::Object& BuildComingSoon(Engine::Object& panel) {

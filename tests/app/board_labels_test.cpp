@@ -170,6 +170,9 @@ TEST_F(ChangeOfPower, FloatsFromItsCauseColouredByEffectAndGoesByItself) {
   ASSERT_TRUE(harmful && good);
   EXPECT_NE(harmful->anim->GetColor().g, good->anim->GetColor().g);
   EXPECT_NE(harmful->statText->badge.fill.r, good->statText->badge.fill.r);
+  ASSERT_TRUE(harmful->harmfulMark && good->harmfulMark);
+  EXPECT_TRUE(harmful->harmfulMark->activeInHierarchy());
+  EXPECT_FALSE(good->harmfulMark->activeInHierarchy());
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The board fits the screen: the hero's tower and the tower under attack are whole in the
+// camera's view and no sliver of another tower shows; the HUD's buttons stay off both
+// towers' rooms and the hero, at the start and after every drop (the towers' floors shift
+// as they are taken). Measured from the layout: world rectangles through the camera, and
+// the buttons' screen rectangles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
+#include "content/board_sprites.h"
+#include "platform/camera.h"
+#include "platform/physics.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widget.h"
+#include "screens/ui.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+namespace S = Content::BoardSprites;
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool Inside(const Engine::Rect& in, const Engine::Rect& out) {
+  return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
+}
+std::string Show(const Engine::Rect& r) {
+  return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+         std::to_string(r.h) + ")";
+}
+
+// A floor's room, from its slab to the top of its wall, in world units.
+Engine::Rect Room(const Item::Floor& f) {
+  Engine::Vec3 p = f.Position();
+  return {p.x - S::kFloorWidth / 2, p.y - 0.32f, S::kFloorWidth, S::kWallTop + 0.32f};
+}
+
+Engine::Rect ToScreen(const Engine::Camera& cam, const Engine::Rect& world) {
+  Engine::Vec3 a = cam.WorldToScreenPoint({world.x, world.y, 0});
+  Engine::Vec3 b = cam.WorldToScreenPoint({world.x + world.w, world.y + world.h, 0});
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+class Framing : public LevelTest::LevelFixture {
+ protected:
+  // Every way the board does not fit, one line each; empty when it fits.
+  std::string Misfits() {
+    std::string out;
+    auto* manager = Controller::GameManager::Instance.get();
+    Engine::Camera* cam = Engine::Camera::main();
+    if (!manager || !cam || !manager->player) return "no board";
+    const Engine::Rect view = cam->WorldBounds();
+    Item::Tower* target = manager->lvController ? manager->lvController->targetTower.get() : nullptr;
+    Item::Tower* own = manager->lvController ? manager->lvController->playerTower.get() : nullptr;
+    if (!target || !own) return "no tower under attack or of the hero";
+    std::vector<Engine::Rect> play;  // screen rectangles the HUD must keep off
+    for (Item::Tower* tower : world().FindObjectsOfType<Item::Tower>())
+      for (auto& f : tower->floorList) {
+        if (!f || !f->gameObject().activeInHierarchy()) continue;
+        const Engine::Rect room = Room(*f);
+        const std::string name = "tower " + std::to_string(tower->towerId) + " floor " + std::to_string(f->floorId);
+        if (tower == target || tower == own) {
+          if (!Inside(room, view)) out += name + " " + Show(room) + " is not whole in the view " + Show(view) + "\n";
+          play.push_back(ToScreen(*cam, room));
+        } else if (Overlap(room, view)) {
+          out += "a sliver of " + name + " shows\n";
+        }
+      }
+    auto* box = manager->player->GetComponent<Engine::BoxCollider>();
+    const Engine::Vec3 hp = manager->player->transform().position();
+    if (box)
+      play.push_back(ToScreen(*cam, {hp.x + box->offset.x - box->size.x / 2, hp.y + box->offset.y - box->size.y / 2,
+                                     box->size.x, box->size.y}));
+    Controller::UI* ui = manager->UI.get();
+    if (!ui) return out + "no HUD\n";
+    int buttons = 0;
+    for (auto* button : {ui->homeButton.get(), ui->replayButton.get(), ui->powerButton.get(), ui->skipButton.get()}) {
+      if (!button || !button->gameObject().activeInHierarchy()) continue;
+      ++buttons;
+      const Engine::Rect r = button->gameObject().GetComponent<Engine::Widget>()->ScreenRect();
+      for (const Engine::Rect& p : play)
+        if (Overlap(r, p)) out += button->gameObject().name() + " " + Show(r) + " covers " + Show(p) + "\n";
+    }
+    if (buttons < 4) out += "only " + std::to_string(buttons) + " HUD buttons shown\n";
+    return out;
+  }
+};
+
+// Four floors to take and a third tower beside the one under attack.
+TEST_F(Framing, TwoTowersWholeAndTheHudOffThemAfterEveryDrop) {
+  LevelTest::LevelSpec spec;
+  spec.player = "+100";
+  for (int f = 0; f < 4; ++f) spec.enemies.push_back({0, 1, f, "+" + std::to_string(f + 1)});
+  spec.enemies.push_back({0, 2, 0, "+1"});
+  spec.enemies.push_back({0, 2, 1, "+1"});
+  ASSERT_EQ(Start(spec), "ready");
+  EXPECT_EQ(Misfits(), "") << "at the start";
+  for (int drop = 0; drop < 4; ++drop) {
+    App::MoveOutcome out = Drop(1, 0);
+    ASSERT_EQ(out.state, "ready") << "drop " << drop;
+    EXPECT_EQ(Misfits(), "") << "after drop " << drop + 1;
+  }
+  App::MoveOutcome out = Drop(2, 0);
+  ASSERT_EQ(out.state, "ready");
+  EXPECT_EQ(Misfits(), "") << "on the next tower";
+}
+
+}  // namespace
