@@ -27,6 +27,25 @@ void BM_SolveAllShippedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveAllShippedLevels)->Unit(benchmark::kMillisecond);
 
+// What check-levels --report adds: each level's win share counted over every board.
+void BM_MeasureAllShippedLevels(benchmark::State& state) {
+  const Data::LevelData& data = Shipped();
+  size_t boards = 0, estimated = 0;
+  for (auto _ : state) {
+    boards = estimated = 0;
+    for (const Data::LevelInfo& level : data.level) {
+      Rules::Difficulty d = Rules::Measure(level);
+      if (!d.decided) state.SkipWithError("a shipped level cannot be won");
+      boards += d.boards;
+      estimated += d.exact ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(boards);
+  }
+  state.counters["share_boards"] = static_cast<double>(boards);
+  state.counters["estimated"] = static_cast<double>(estimated);
+}
+BENCHMARK(BM_MeasureAllShippedLevels)->Unit(benchmark::kMillisecond);
+
 // The hardest shipped level, the one whose search examines the most boards.
 void BM_SolveLargestShippedLevel(benchmark::State& state) {
   const Data::LevelData& data = Shipped();

@@ -16,6 +16,9 @@ constexpr long long kHighestPower = 1500000000;
 // Drawings measured for each level at most: more come nearer the curve, and cost as many
 // measures. The first within a fifth of its target on the scale of ratios is taken.
 constexpr int kCandidates = 12;
+// Past the shipped levels, where drawings are larger and fail more often, fewer are measured:
+// those levels keep the curve's shape more loosely and a thousand are made in seconds.
+constexpr int kLateCandidates = 3;
 const double kNear = std::log(1.2);
 
 const std::string kTimes = "\u00D7";
@@ -264,8 +267,12 @@ GeneratedLevel LevelGenerator::Make(int number, double targetShare, double above
   std::optional<GeneratedLevel> fallback;
   // Nearness on a scale of ratios: 0.02 against 0.01 is as far off as 0.4 against 0.2.
   const double target = std::log(targetShare);
+  // Once the ideas are all in, a level should combine more of them the further it is: a
+  // drawing short of that counts as if farther from its target.
+  const int wantedIdeas = number < 40 ? 0 : std::min(4, 2 + (number - 40) / 40);
+  auto missing = [&](const GeneratedLevel& g) { return std::max(0, wantedIdeas - g.difficulty.ideas); };
   auto distance = [&](const GeneratedLevel& g) {
-    const double off = std::abs(std::log(std::max(g.difficulty.winShare, 1e-4)) - target);
+    const double off = std::abs(std::log(std::max(g.difficulty.winShare, 1e-4)) - target) + 0.15 * missing(g);
     return g.difficulty.winShare > above ? off : off + 100.0;
   };
   std::vector<GeneratedLevel> candidates;
@@ -293,7 +300,8 @@ GeneratedLevel LevelGenerator::Make(int number, double targetShare, double above
     made.difficulty = Rules::Measure(made.info, made.solution);
     const bool near = distance(made) < kNear;
     candidates.push_back(std::move(made));
-    if (near || candidates.size() >= static_cast<size_t>(kCandidates)) break;
+    const int most = number <= kShippedLevels ? kCandidates : kLateCandidates;
+    if (near || candidates.size() >= static_cast<size_t>(most)) break;
   }
   if (candidates.empty()) {
     if (!fallback)

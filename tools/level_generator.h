@@ -2,7 +2,7 @@
 // the solver wins it (with a losing order of drops from level 5 on wherever one can be
 // found), and dropped when it repeats the layout of an earlier level. Of the first few
 // drawings kept, the one whose share of winning drop orders is nearest the level's place on
-// the difficulty curve is shipped.
+// the difficulty curve (and combines enough ideas for its place) is shipped.
 #pragma once
 
 #include <cstdint>
