@@ -7,6 +7,7 @@
 
 #include "content/ui_sprites.h"
 #include "content/ui_widgets.h"
+#include "core/game_data.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_attribution.h"
 #include "platform/local/local_consent.h"
@@ -92,7 +93,10 @@ void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& o
                                                             : options.remoteConfigFile;
   services.remoteConfig = std::make_shared<Engine::LocalRemoteConfig>(world, remoteFile);
   services.adMediation = std::make_shared<Engine::LocalAdMediation>(world, options.houseAds);
-  services.appOpenAds = std::make_shared<Engine::LocalAppOpenAds>(world, options.houseAds);
+  auto appOpen = std::make_shared<Engine::LocalAppOpenAds>(world, options.houseAds);
+  // Read before the run's root marks the save as played.
+  appOpen->firstStart = Data::GameData::FirstPlay();
+  services.appOpenAds = appOpen;
   services.appState = std::make_shared<Engine::LocalAppStateNotifier>();
   services.consent = std::make_shared<Engine::LocalConsentService>(world);
   auto log = std::make_shared<Engine::LocalEventLog>(

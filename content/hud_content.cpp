@@ -218,7 +218,7 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
   Engine::ScaleTween* pop = nullptr;
   Engine::FillTween* wipe = nullptr;
   Engine::Object& card = TitledCard(node, S::PANEL, S::kPanelSize, {0, -40}, Texts::LEVEL_COMPLETE, pop, wipe);
-  W::ImageNode(card, "Coin", S::COIN, {0, 330}, {190, 190});
+  Engine::Object& coin = W::ImageNode(card, "Coin", S::COIN, {0, 330}, {190, 190});
   W::TermNode(card, "Hint", Texts::SPIN_HINT, {0, 200}, {780, 80}, W::CardText(36));
 
   Controller::LuckySpinUI& spin = BuildSpin(card, *win);
@@ -229,9 +229,22 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
                                         S::ICON_VIDEO, Texts::CLAIM, 56);
   spin.rewardText = W::ButtonCaption(watch);
 
-  Engine::Object& noThanks = W::Node(card, "NoTksButton", {0, -430}, {420, 100});
-  W::TermNode(noThanks, "Caption", Texts::NO_THANKS, {0, 0}, {420, 100}, W::CardText(50));
+  // What "No thanks" pays is on it too: the player compares two prices, not a price and a shrug.
+  Engine::Object& noThanks = W::Node(card, "NoTksButton", {0, -430}, {520, 100});
+  W::TermNode(noThanks, "Caption", Texts::NO_THANKS, {-70, 0}, {300, 100}, W::CardText(50));
+  W::ImageNode(noThanks, "CoinIcon", S::COIN, {110, 2}, {60, 60});
+  W::TextLook pays = W::CardText(50);
+  pays.alignment = Engine::TextAlignment::Left;
+  Engine::LocalizedLabel& noThanksPays = W::TermNode(noThanks, "Pays", Texts::WIN_PAYS, {210, 0}, {130, 100}, pays);
   Engine::Button* noTks = noThanks.AddComponent<Engine::Button>();
+
+  // Coins that fly to the counter when a choice pays; over the card, hidden until then.
+  std::vector<Engine::Ref<Engine::Object>> flying;
+  for (int i = 0; i < 8; ++i) {
+    Engine::Object& c = W::ImageNode(node, "FlyingCoin" + std::to_string(i + 1), S::COIN, {0, 0}, {90, 90});
+    c.SetActive(false);
+    flying.emplace_back(&c);
+  }
 
   win->UI = &ui;
   win->manager = links.manager;
@@ -240,6 +253,9 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
   win->tween = pop;
   win->fill = wipe;
   win->spin = &spin;
+  win->noThanksPays = &noThanksPays;
+  win->coinIcon = &coin;
+  win->flyingCoins = std::move(flying);
   win->audio = Jingler(node, WinJingle());
   node.SetActive(false);
   return *win;
@@ -247,7 +263,7 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
 
 // ---- lose panel ----
 
-Panel::PanelLose& BuildLose(Engine::Object& canvas) {
+Panel::PanelLose& BuildLose(Engine::Object& canvas, const HudLinks& links) {
   Engine::Object& node = W::Node(canvas, "PanelLose", {0, 0}, Engine::kReferenceResolution);
   Panel::PanelLose* lose = node.AddComponent<Panel::PanelLose>();
   W::Dimmer(node, "Dim", 0.6f);
@@ -255,7 +271,11 @@ Panel::PanelLose& BuildLose(Engine::Object& canvas) {
   Engine::ScaleTween* pop = nullptr;
   Engine::FillTween* wipe = nullptr;
   Engine::Object& card = TitledCard(node, S::PANEL_MEDIUM, S::kPanelMediumSize, {0, 0}, Texts::LEVEL_FAILED, pop, wipe);
-  W::TermNode(card, "Detail", Texts::HERO_FELL, {0, 230}, {760, 90}, W::CardText(52));
+  lose->reasonText = &W::TermNode(card, "Detail", Texts::HERO_FELL, {0, 225}, {800, 130}, W::CardText(40));
+  lose->heroFellTerm = Texts::HERO_FELL;
+  lose->enemyStrongerTerm = Texts::ENEMY_STRONGER;
+  lose->powerGoneTerm = Texts::POWER_GONE;
+  lose->manager = links.manager;
 
   Engine::Object& skipPulse = W::Node(card, "SkipPulse", {0, 30}, {560, 200});
   Pulse(skipPulse, 0.06f, 0.65f);
@@ -341,7 +361,7 @@ Hud BuildHud(Engine::Object& root, const HudLinks& links) {
   BuildButtons(gamePanel, *ui);
 
   ui->panelWin = &BuildWin(canvas, *ui, links);
-  ui->panelLose = &BuildLose(canvas);
+  ui->panelLose = &BuildLose(canvas, links);
   BuildConfetti(root, links, *ui);
 
   Hud hud;

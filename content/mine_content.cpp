@@ -17,6 +17,7 @@
 #include "platform/skeleton_json.h"
 #include "platform/tween.h"
 #include "platform/tween_component.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/drag_drop_item.h"
 #include "platform/ui/drop_container.h"
 #include "platform/ui/ui_particle_effect.h"
@@ -55,7 +56,8 @@ constexpr float kPlayBarY = -810;
 constexpr double kDigLoop = 0.7, kDigStrike = 0.42;
 
 Rig LoadRig(Engine::World& world, const std::string& name) {
-  Engine::SkeletonLoad load = Engine::SkeletonJson::ReadFile(world.app().contentPath + "/content/rigs/mine/" + name + ".json");
+  Engine::SkeletonLoad load =
+      Engine::SkeletonJson::ReadFile(world.app().contentPath + "/content/rigs/mine/" + name + ".json");
   if (load) return load.data;
   Engine::Log::Error("Mine rig " + name + " not loaded: " + load.error);
   auto empty = std::make_shared<Engine::SkeletonData>(name);
@@ -167,32 +169,51 @@ MineSlot& BuildSlot(Engine::Object& row, int index, const Engine::PrefabOf<MineI
   slot->unlockButton = &unlock;
   slot->icon = &W::AddImage(W::Node(unlock.gameObject(), "Icon", {-80, 4}, {70, 70}), "");
   slot->priceText = &W::LabelNode(unlock.gameObject(), "Price", "", {35, 4}, {180, 90}, W::Caption(54));
+  W::TextLook refused = W::Caption(38);
+  refused.color = Color::Hex(0xFF8A80);
+  slot->refusedText = &W::TermNode(lock, "Refused", Texts::NEED_COINS, {0, -178}, {500, 52}, refused);
+  slot->refusedText->gameObject().SetActive(false);
+
+  W::TextLook pay = W::Caption(56);
+  pay.color = Color::Hex(0xFFD54A);
+  slot->payoutText = &W::TermNode(node, "Payout", Texts::REWARD_COIN, {-165, -20}, {200, 80}, pay);
+  slot->payoutText->gameObject().SetActive(false);
   return *slot;
 }
 
-// The top bar: home on the left, the coin counter on the right, which jumps on every payment.
+// The top bar: home on the left. The coins are the run-wide header's counter above it; a
+// second counter of the same total here would only make the player compare them.
 void BuildTopBar(Engine::Object& panel, Panel::PanelMine& mine) {
   Engine::Object& bar = W::Node(panel, "TopBar", {0, kTopBarY}, {1080, 100});
   mine.homeButton = &W::ButtonNode(bar, "HomeButton", S::ROUND_BLUE, {-440, 0}, {110, 110}, S::ICON_HOME);
-  Engine::Object& pill = W::ImageNode(bar, "CoinPill", S::PILL, {340, 0}, {320, 90});
-  W::ImageNode(pill, "CoinIcon", "coin", {-125, 0}, {64, 64});
-  W::TextLook coins = W::Caption(54);
-  coins.alignment = Engine::TextAlignment::Right;
-  Engine::Label& coinText = W::LabelNode(pill, "CoinText", "0", {20, 2}, {240, 90}, coins);
-  mine.coinText = &coinText;
-  Engine::Ref<Engine::Object> counter(&pill);
-  Data::GameData::OnCoinChanged.Add(pill, [counter] {
-    Engine::Object* p = counter.get();
-    if (!p || !p->activeInHierarchy()) return;
-    p->transform().setLocalScale({1.12f, 1.12f, 1});
-    Engine::Tween::ScaleTo(*p, {1, 1, 1}, 0.25f).SetEase(Engine::Ease::OutBack);
-  });
+}
+
+// What an empty place of the pool shows: the figure it would hold, faded.
+Engine::Object& EmptyPlace(Engine::Object& pool, const std::string& name, Rig rig, Vec2 holder, const char* pose) {
+  Engine::Object& node =
+      Figure(pool, name, std::move(rig), {holder.x, holder.y + kFeet}, kFigureScale, pose).gameObject();
+  node.AddComponent<Engine::CanvasGroup>()->alpha = 0.35f;
+  return node;
+}
+
+// The one question before a mine is bought: modal over the whole panel.
+void BuildConfirm(Engine::Object& panel, Panel::PanelMine& mine) {
+  Engine::Object& node = W::Node(panel, "ConfirmBuy", {0, 0}, Engine::kReferenceResolution);
+  W::Dimmer(node, "Dim", 0.55f);
+  Engine::Object& card = W::ImageNode(node, "Card", S::PANEL_SHORT, {0, 40}, S::kPanelShortSize);
+  mine.confirmText = &W::TermNode(card, "Question", Texts::BUY_MINE, {0, 110}, {780, 200}, W::CardText(54));
+  mine.confirmNo = &W::ButtonNode(card, "NoButton", S::BUTTON_ORANGE, {-200, -150}, {340, 140}, "", Texts::CANCEL, 52);
+  mine.confirmYes = &W::ButtonNode(card, "YesButton", S::BUTTON_GREEN, {200, -150}, {340, 140}, "coin", Texts::BUY, 52);
+  mine.confirmPanel = &node;
+  node.SetActive(false);
 }
 
 // The pool: the next worker and princess to place, each with how many wait behind it.
-void BuildPool(Engine::Object& panel, Panel::PanelMine& mine) {
+void BuildPool(Engine::Object& panel, Panel::PanelMine& mine, const Rig& workerRig, const Rig& princessRig) {
   Engine::Object& pool = W::Node(panel, "Pool", {0, kPoolY}, {560, 230});
   W::ImageNode(pool, "Shelf", M::POOL, {-250, 0}, {560, 230});
+  mine.workerEmpty = &EmptyPlace(pool, "WorkerEmpty", workerRig, {-390, 10}, "idle");
+  mine.princessEmpty = &EmptyPlace(pool, "PrincessEmpty", princessRig, {-140, 10}, "stand");
   Engine::Object& workerTr = W::Node(pool, "WorkerTr", {-390, 10}, {10, 10});
   Engine::Object& princessTr = W::Node(pool, "PrincessTr", {-140, 10}, {10, 10});
   mine.workerTr = &workerTr;
@@ -207,9 +228,9 @@ void BuildPool(Engine::Object& panel, Panel::PanelMine& mine) {
 }  // namespace
 
 std::vector<Item::MineInfo> MineSlots() {
-  return {{1, Condition::UnlockByCoin, MineKind::Gold, 0},       {2, Condition::UnlockByCoin, MineKind::Gold, 500},
-          {3, Condition::UnlockByCoin, MineKind::Gold, 2000},    {4, Condition::UnlockByAds, MineKind::Diamond, 3},
-          {5, Condition::UnlockByAds, MineKind::Ruby, 5},        {6, Condition::UnlockByAds, MineKind::Ruby, 8}};
+  return {{1, Condition::UnlockByCoin, MineKind::Gold, 0},    {2, Condition::UnlockByCoin, MineKind::Gold, 500},
+          {3, Condition::UnlockByCoin, MineKind::Gold, 2000}, {4, Condition::UnlockByAds, MineKind::Diamond, 3},
+          {5, Condition::UnlockByAds, MineKind::Ruby, 5},     {6, Condition::UnlockByAds, MineKind::Ruby, 8}};
 }
 
 std::shared_ptr<Engine::AudioClip> DiggingSound() {
@@ -252,9 +273,10 @@ Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
   mine->mineInfos = MineSlots();
 
   auto dig = DiggingSound();
-  auto worker = ItemTemplate("Worker", MineItem::MineItemKind::Worker, LoadRig(world, "mine_worker"), "idle", dig);
-  auto princess =
-      ItemTemplate("Princess", MineItem::MineItemKind::Princess, LoadRig(world, "mine_princess"), "stand", nullptr);
+  const Rig workerRig = LoadRig(world, "mine_worker");
+  const Rig princessRig = LoadRig(world, "mine_princess");
+  auto worker = ItemTemplate("Worker", MineItem::MineItemKind::Worker, workerRig, "idle", dig);
+  auto princess = ItemTemplate("Princess", MineItem::MineItemKind::Princess, princessRig, "stand", nullptr);
   mine->workerPrefab = worker;
   mine->princessPrefab = princess;
 
@@ -267,9 +289,11 @@ Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
   }
 
   BuildTopBar(panel, *mine);
-  BuildPool(panel, *mine);
+  BuildPool(panel, *mine, workerRig, princessRig);
   Engine::Object& bar = W::Node(panel, "PlayBar", {0, kPlayBarY}, {1080, 200});
-  mine->nextLevelButton = &W::ButtonNode(bar, "PlayButton", S::BUTTON_GREEN, {290, 0}, S::kButtonSize, "", Texts::PLAY, 80);
+  mine->nextLevelButton =
+      &W::ButtonNode(bar, "PlayButton", S::BUTTON_GREEN, {290, 0}, S::kButtonSize, "", Texts::PLAY, 80);
+  BuildConfirm(panel, *mine);
 
   Engine::Object& handNode = Figure(panel, "Hand", LoadRig(world, "mine_hand"), {0, 0}, kHandScale, "tap").gameObject();
   Engine::PositionTween* sweep = handNode.AddComponent<Engine::PositionTween>();

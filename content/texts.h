@@ -36,6 +36,13 @@ inline constexpr const char* COMING_SOON = "COMING_SOON";
 inline constexpr const char* COMING_SOON_DETAIL = "COMING_SOON_DETAIL";
 inline constexpr const char* HERO_FELL = "HERO_FELL";
 inline constexpr const char* SPIN_HINT = "SPIN_HINT";
+inline constexpr const char* WIN_PAYS = "WIN_PAYS";              // "+{COIN}" under a win choice
+inline constexpr const char* ENEMY_STRONGER = "ENEMY_STRONGER";  // the lose panel's reasons
+inline constexpr const char* POWER_GONE = "POWER_GONE";
+inline constexpr const char* NEED_COINS = "NEED_COINS";  // "{COIN}": how many coins are missing
+inline constexpr const char* BUY_MINE = "BUY_MINE";      // "{COIN}": the price
+inline constexpr const char* BUY = "BUY";
+inline constexpr const char* CANCEL = "CANCEL";
 
 // The condition labels, by condition number: 0 every level, 1 a boss, 2 a worker to rescue,
 // 3 a princess to free, 4 a treasure chest.

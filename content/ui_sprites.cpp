@@ -43,8 +43,7 @@ Drawing Card(const char* name, Vec2 size) {
   return Make(
       name, size,
       {RoundedRect({0, -14}, {size.x - 8, size.y - 14}, r, kShadow), RoundedRect({0, 4}, {size.x - 8, size.y - 14}, r, kRim),
-       RoundedRect({0, 4}, {size.x - 36, size.y - 42}, r - 14, kCream),
-       RoundedRect({0, size.y * 0.5f - 90}, {size.x - 76, 90}, 36, Color::Hex(0xFFFAEC))});
+       RoundedRect({0, 4}, {size.x - 36, size.y - 42}, r - 14, kCream)});
 }
 
 // A raised push button: darker base under the face, a gloss stripe on top.

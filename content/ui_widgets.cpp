@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "content/ui_sprites.h"
+#include "feedback/sound.h"
+#include "feedback/sound_manager.h"
+#include "platform/input.h"
 #include "platform/ui/widget.h"
 #include "platform/world.h"
 
@@ -23,7 +26,18 @@ TextLook CardText(float size) {
   return look;
 }
 
+void InstallClickSound(Engine::World& world) {
+  Engine::InputSystem& input = world.GetSystem<Engine::InputSystem>();
+  if (input.uiClick) return;
+  input.uiClick = [&world] {
+    // Only through a sound manager that is there: a click never makes one.
+    if (world.FindObjectOfType<Controller::SoundManager>())
+      ::SoundManager::Sound::PlaySound(::SoundManager::SoundData::BamNut);
+  };
+}
+
 Engine::Object& Canvas(Engine::World& world, const std::string& name, int sortOrder, Engine::Object* parent) {
+  InstallClickSound(world);
   Engine::Object* root = world.CreateObject(name, parent);
   root->AddComponent<Engine::UiCanvas>()->sortOrder = sortOrder;
   return *root;

@@ -32,6 +32,10 @@ TextLook Caption(float size);
 // Dark brown on the cream cards.
 TextLook CardText(float size);
 
+// Every button and toggle of the world clicks (the click sound through the sound manager).
+// Done by Canvas; idempotent.
+void InstallClickSound(Engine::World& world);
+
 Engine::Object& Canvas(Engine::World& world, const std::string& name, int sortOrder, Engine::Object* parent = nullptr);
 Engine::Object& Node(Engine::Object& parent, const std::string& name, Engine::Vec2 position, Engine::Vec2 size);
 Engine::Image& AddImage(Engine::Object& node, const std::string& sprite, Engine::Color tint = {1, 1, 1, 1});

@@ -33,9 +33,8 @@ void MineItem::Awake() {
 
 void MineItem::Start() {
   if (Engine::SkeletonAnimation* figure = anim.get())
-    figure->state().AddEventListener(*this, [this](Engine::TrackEntry& entry, const Engine::EventData& e) {
-      StateOnEvent(entry, e);
-    });
+    figure->state().AddEventListener(
+        *this, [this](Engine::TrackEntry& entry, const Engine::EventData& e) { StateOnEvent(entry, e); });
   Engine::DragDropItem* drag = item.get();
   if (!drag) return;
   drag->onDragAction.AddListener(*this, [this](bool dragging) { OnDragItem(dragging); });
@@ -73,8 +72,12 @@ Engine::Routine MineItem::Working() {
   FaceX(1);
   Track(0, "walk", true);
   Engine::Tween::MoveLocal(gameObject(), NewPosition(-kWalkDistance), _tTime).OnComplete([this] {
-    GameData::SetCoin(GameData::Coin() + Pay(_mineKind));
-    if (MineSlot* slot = parent.get()) slot->PlayCollectFx();
+    const int pay = Pay(_mineKind);
+    GameData::SetCoin(GameData::Coin() + pay);
+    if (MineSlot* slot = parent.get()) {
+      slot->PlayCollectFx();
+      slot->PopPayout(pay);
+    }
     _working = StartRoutine(Working());
   });
 }
@@ -120,7 +123,8 @@ void MineItem::OnRelease(Engine::DragDropItem& dragged, Engine::DropContainer* f
     dragged.MoveInto(*found);
     return;
   }
-  const bool fits = kind == MineItemKind::Princess ? !target->HasPrincess() : target->WorkerCount() < MineSlot::kMaxWorkers;
+  const bool fits =
+      kind == MineItemKind::Princess ? !target->HasPrincess() : target->WorkerCount() < MineSlot::kMaxWorkers;
   if (!fits) {
     TurnAway(dragged, origin);
     return;

@@ -1,5 +1,6 @@
 #include "mine/mine_slot.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "mine/mine_item.h"
 #include "mine/panel_mine.h"
 #include "platform/log.h"
+#include "platform/tween.h"
 #include "screens/screen_services.h"
 #include "services/handle_analytics.h"
 
@@ -81,6 +83,12 @@ void MineSlot::Start() {
 }
 
 void MineSlot::OnDisable() {
+  // The shake stops with the object; the button must not stay where the shake left it.
+  if (_shaking)
+    if (Engine::Button* button = unlockButton.get()) button->transform().setLocalPosition(_unlockRest);
+  _shaking = false;
+  if (Engine::LocalizedLabel* reason = refusedText.get()) reason->gameObject().SetActive(false);
+  if (Engine::LocalizedLabel* payout = payoutText.get()) payout->gameObject().SetActive(false);
   for (auto it = mineItemList.rbegin(); it != mineItemList.rend(); ++it)
     if (MineItem* worker = it->get()) world().Destroy(&worker->gameObject());
   if (MineItem* placed = _princess.get()) world().Destroy(&placed->gameObject());
@@ -220,16 +228,90 @@ int MineSlot::WorkersHere() const {
 }
 
 void MineSlot::OnUnlockButton() {
+  if (IsUnlock()) return;
   if (mineKind == MineKind::Gold) {
-    if (GameData::Coin() < price) return;
-    GameData::SetCoin(GameData::Coin() - price);
-    SetIsUnlock(true);
-    SetUp(id, condition, mineKind, price);
+    if (GameData::Coin() < price) {
+      Refuse();
+      return;
+    }
+    // Coins are spent only after the player says yes, once, on the panel's question.
+    Panel::PanelMine* panel = Mine();
+    if (price > 0 && panel && panel->AskToBuy(*this)) return;
+    Buy();
     return;
   }
   Engine::Ref<MineSlot> self(this);
   Controller::ShowVideoReward([self](bool watched) {
     if (MineSlot* slot = self.get()) slot->OnVideo(watched);
+  });
+}
+
+void MineSlot::Buy() {
+  if (IsUnlock() || mineKind != MineKind::Gold) return;
+  if (GameData::Coin() < price) {
+    Refuse();
+    return;
+  }
+  GameData::SetCoin(GameData::Coin() - price);
+  SetIsUnlock(true);
+  SetUp(id, condition, mineKind, price);
+}
+
+void MineSlot::Refuse() {
+  if (Engine::LocalizedLabel* reason = refusedText.get()) {
+    reason->SetParameterValue("COIN", std::to_string(price - GameData::Coin()), false);
+    reason->gameObject().SetActive(true);
+    reason->Apply();
+    _refusedUntil = world().time().time + kRefusedSeconds;
+    Invoke(
+        [this] {
+          if (world().time().time + 1e-3 < _refusedUntil) return;  // a later tap keeps it up
+          if (Engine::LocalizedLabel* r = refusedText.get()) r->gameObject().SetActive(false);
+        },
+        kRefusedSeconds);
+  }
+  Engine::Button* button = unlockButton.get();
+  if (!button) return;
+  if (!_shaking) _unlockRest = button->transform().localPosition();
+  if (_shake) StopRoutine(_shake);
+  _shake = StartRoutine(Shake());
+}
+
+Engine::Routine MineSlot::Shake() {
+  _shaking = true;
+  constexpr float kTurnsPerSecond = 9;
+  float elapsed = 0;
+  while (elapsed < kShakeSeconds) {
+    if (Engine::Button* button = unlockButton.get()) {
+      const float fade = 1 - elapsed / kShakeSeconds;
+      const float dx = kShakeWidth * fade * std::sin(elapsed * kTurnsPerSecond * 2 * 3.14159265f);
+      button->transform().setLocalPosition({_unlockRest.x + dx, _unlockRest.y, _unlockRest.z});
+    }
+    co_await Engine::NextFrame{};
+    elapsed += world().time().deltaTime;
+  }
+  if (Engine::Button* button = unlockButton.get()) button->transform().setLocalPosition(_unlockRest);
+  _shaking = false;
+}
+
+void MineSlot::PopPayout(int amount) {
+  Engine::LocalizedLabel* payout = payoutText.get();
+  if (!payout || !gameObject().activeInHierarchy()) return;
+  Engine::Object& node = payout->gameObject();
+  if (!_payoutPlaced) {
+    _payoutRest = node.transform().localPosition();
+    _payoutPlaced = true;
+  }
+  payout->SetParameterValue("COIN", std::to_string(amount), false);
+  node.SetActive(true);
+  payout->Apply();
+  node.transform().setLocalPosition(_payoutRest);
+  if (Engine::Label* label = node.GetComponent<Engine::Label>()) label->color.a = 1;
+  Engine::Tween::MoveLocal(node, {_payoutRest.x, _payoutRest.y + kPayoutRise, _payoutRest.z}, kPayoutSeconds)
+      .SetEase(Engine::Ease::OutCubic);
+  Engine::Ref<Engine::Object> popped(&node);
+  Engine::Tween::AlphaTo(node, 0, kPayoutSeconds).SetEase(Engine::Ease::InCubic).OnComplete([popped] {
+    if (Engine::Object* n = popped.get()) n->SetActive(false);
   });
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/drop_container.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/localized_label.h"
 #include "platform/world.h"
 
 namespace Panel {
@@ -29,6 +30,13 @@ class MineItem;
 class MineSlot : public Engine::Component {
  public:
   static constexpr int kMaxWorkers = 3;
+  // A refused tap: the unlock button shakes this long, and the reason stays this long.
+  static constexpr float kShakeSeconds = 0.4f;
+  static constexpr float kShakeWidth = 18;  // reference pixels either side
+  static constexpr float kRefusedSeconds = 1.8f;
+  // A payout rises this far over the cart while it fades.
+  static constexpr float kPayoutRise = 120;
+  static constexpr float kPayoutSeconds = 0.9f;
 
   int id = 0;
   Condition condition = Condition::UnlockByCoin;
@@ -42,6 +50,8 @@ class MineSlot : public Engine::Component {
   Engine::Ref<Engine::Object> lockGo;
   bool buff = false;  // a princess is here
   Engine::Ref<Engine::Button> unlockButton;
+  Engine::Ref<Engine::LocalizedLabel> refusedText;  // why a tap bought nothing ({COIN}: how many more)
+  Engine::Ref<Engine::LocalizedLabel> payoutText;   // the amount a worker brings back ({COIN})
   Engine::Ref<Engine::DropContainer> container;
   std::vector<Engine::Ref<MineItem>> mineItemList;
   Engine::PrefabOf<MineItem> workerPrefab;
@@ -80,6 +90,12 @@ class MineSlot : public Engine::Component {
   void CheckPrincess();
   void AutoFill();
   void OnUnlockButton();
+  // The coin purchase itself, once the player has agreed; refused when the coins fall short.
+  void Buy();
+  // Shakes the unlock button and says how many coins are missing.
+  void Refuse();
+  // Pops the amount a worker just brought back over the cart.
+  void PopPayout(int amount);
   void PlayFx();
   void PlayCollectFx();
 
@@ -94,10 +110,17 @@ class MineSlot : public Engine::Component {
   void OnVideo(bool watched);
   Engine::Routine RestoreWorkers(int count);
   Engine::Routine Fill(int count);
+  Engine::Routine Shake();
   // Workers standing in the slot, held ones included, and those still to be restored.
   int WorkersHere() const;
 
   int _restoring = 0;  // workers of the running restore not created yet
+  Engine::RoutineHandle _shake;
+  Engine::Vec3 _unlockRest{};  // where the unlock button stands when it is not shaking
+  bool _shaking = false;
+  double _refusedUntil = 0;
+  Engine::Vec3 _payoutRest{};
+  bool _payoutPlaced = false;
 };
 
 }  // namespace Item

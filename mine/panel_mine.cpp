@@ -33,6 +33,8 @@ void PanelMine::Start() {
   GameData::OnMineItemChanged.Add(*this, [this] { UpdateText(); });
   if (Engine::Button* b = nextLevelButton.get()) b->onClick.AddListener(*this, [this] { OnPlayButton(); });
   if (Engine::Button* b = homeButton.get()) b->onClick.AddListener(*this, [this] { OnHome(); });
+  if (Engine::Button* b = confirmYes.get()) b->onClick.AddListener(*this, [this] { OnConfirmBuy(); });
+  if (Engine::Button* b = confirmNo.get()) b->onClick.AddListener(*this, [this] { OnCancelBuy(); });
 }
 
 void PanelMine::OnEnable() {
@@ -46,6 +48,9 @@ void PanelMine::OnEnable() {
 }
 
 void PanelMine::OnDisable() {
+  // A question or a guide never waits for a panel that is closed.
+  OnCancelBuy();
+  HideHand();
   if (MineItem* w = worker.get()) world().Destroy(&w->gameObject());
   if (MineItem* p = princess.get()) world().Destroy(&p->gameObject());
   worker = nullptr;
@@ -59,6 +64,31 @@ void PanelMine::CheckCoin() {
 void PanelMine::UpdateText() {
   if (Engine::Label* label = workerCountText.get()) label->text = std::to_string(GameData::Worker());
   if (Engine::Label* label = princessCountText.get()) label->text = std::to_string(GameData::Princess());
+  if (Engine::Object* empty = workerEmpty.get()) empty->SetActive(GameData::Worker() <= 0);
+  if (Engine::Object* empty = princessEmpty.get()) empty->SetActive(GameData::Princess() <= 0);
+}
+
+bool PanelMine::AskToBuy(MineSlot& slot) {
+  Engine::Object* question = confirmPanel.get();
+  if (!question || !confirmYes) return false;
+  buying = &slot;
+  if (Engine::LocalizedLabel* text = confirmText.get()) {
+    text->SetParameterValue("COIN", std::to_string(slot.price), false);
+    text->Apply();
+  }
+  question->SetActive(true);
+  return true;
+}
+
+void PanelMine::OnConfirmBuy() {
+  MineSlot* slot = buying.get();
+  OnCancelBuy();
+  if (slot) slot->Buy();
+}
+
+void PanelMine::OnCancelBuy() {
+  buying = nullptr;
+  if (Engine::Object* question = confirmPanel.get()) question->SetActive(false);
 }
 
 void PanelMine::Listen(MineItem& mineItem) {
@@ -95,11 +125,11 @@ void PanelMine::UpdateContainer(MineSlot* mineSlot, MineItem* mineItem) {
   const Engine::Vec3 play = PlayButtonPosition();
   if (GameData::WorkerTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Worker) {
     GameData::SetWorkerTutDone(1);
-    ShowHand("tap", play, play);
+    ShowHand("tap", play, play, true);
   }
   if (GameData::PrincessTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Princess) {
     GameData::SetPrincessTutDone(1);
-    ShowHand("tap", play, play);
+    ShowHand("tap", play, play, true);
   }
 }
 
@@ -122,24 +152,39 @@ void PanelMine::CheckBox(bool active) {
 
 void PanelMine::ShowTut() {
   if (!isActiveAndEnabled()) return;
-  if (GameData::WorkerTutDone() == 0 && worker && workerTr)
+  bool placing = false;
+  if (GameData::WorkerTutDone() == 0 && worker && workerTr) {
     ShowHand("hold", PoolHandStart(*workerTr), FirstSlotPosition());
-  if (GameData::PrincessTutDone() == 0 && princess && princessTr)
+    placing = true;
+  }
+  if (GameData::PrincessTutDone() == 0 && princess && princessTr) {
     ShowHand("hold", PoolHandStart(*princessTr), FirstSlotPosition());
+    placing = true;
+  }
+  // Placed last time but never played: the step left is the way to play.
+  if (!placing && (GameData::WorkerTutDone() == 1 || GameData::PrincessTutDone() == 1)) {
+    const Engine::Vec3 play = PlayButtonPosition();
+    ShowHand("tap", play, play, true);
+  }
 }
 
 void PanelMine::OnPlayButton() {
-  Engine::Object* handObject = hand ? &hand->gameObject() : nullptr;
-  if (GameData::WorkerTutDone() == 1) {
-    GameData::SetWorkerTutDone(2);
-    if (handObject) handObject->SetActive(false);
-  }
-  if (GameData::PrincessTutDone() == 1) {
-    GameData::SetPrincessTutDone(2);
-    if (handObject) handObject->SetActive(false);
-  }
+  FinishPlacedGuides();
   Controller::Loading::Instance()->LoadScene(false, true);
   Controller::LogLevelEvent(HandleAnalytics::LEVEL_MINE_PLAY, GameData::Level());
+}
+
+void PanelMine::FinishPlacedGuides() {
+  if (GameData::WorkerTutDone() == 1) GameData::SetWorkerTutDone(2);
+  if (GameData::PrincessTutDone() == 1) GameData::SetPrincessTutDone(2);
+  HideHand();
+}
+
+void PanelMine::HideHand() {
+  Engine::PositionTween* tween = hand.get();
+  if (!tween) return;
+  tween->setEnabled(false);
+  tween->gameObject().SetActive(false);
 }
 
 void PanelMine::OnHome() {
@@ -148,12 +193,18 @@ void PanelMine::OnHome() {
   Controller::LogEvent(HandleAnalytics::BACK_HOME_MINE, "");
 }
 
-void PanelMine::ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to) {
+void PanelMine::ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to, bool beside) {
   Engine::PositionTween* tween = hand.get();
   if (!tween) return;
   Engine::Object& handObject = tween->gameObject();
   handObject.SetActive(true);
-  if (auto* figure = handObject.GetComponent<Engine::SkeletonAnimation>()) figure->state().SetAnimation(0, animation, true);
+  tween->setEnabled(true);
+  // The fingertip is the hand's origin and the palm hangs below it to the right. Beside a
+  // button the hand is mirrored and touches its left edge, so the palm hangs outside it and
+  // the caption stays readable.
+  handObject.transform().setLocalScale({beside ? -1.0f : 1.0f, 1, 1});
+  if (auto* figure = handObject.GetComponent<Engine::SkeletonAnimation>())
+    figure->state().SetAnimation(0, animation, true);
   tween->from = from;
   tween->to = to;
   tween->ResetToBeginning();
@@ -168,7 +219,9 @@ Engine::Vec3 PanelMine::PlayButtonPosition() const {
   if (!button) return {};
   const Engine::Object& b = button->gameObject();
   float y = b.transform().localPosition().y + (b.parent() ? b.parent()->transform().localPosition().y : 0);
-  return {b.transform().localPosition().x, y, 0};
+  const Engine::Widget* area = b.GetComponent<Engine::Widget>();
+  const float leftEdge = b.transform().localPosition().x - (area ? area->size.x * 0.5f : 0);
+  return {leftEdge + kHandInset, y, 0};
 }
 
 Engine::Vec3 PanelMine::PoolHandStart(const Engine::Object& holder) const {

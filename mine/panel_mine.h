@@ -12,6 +12,7 @@
 #include "platform/tween_component.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/localized_label.h"
 #include "platform/world.h"
 
 namespace Item {
@@ -26,6 +27,8 @@ class PanelMine : public XAL::Core::Singleton<PanelMine> {
   // How long after opening the hand first shows, and how far above the pool it starts.
   static constexpr float kTutorialDelay = 1;
   static constexpr float kHandRaise = 100;
+  // How far inside a button's left edge the fingertip touches it.
+  static constexpr float kHandInset = 24;
 
   Engine::Ref<Engine::Object> home;
   std::vector<Item::MineInfo> mineInfos;
@@ -40,6 +43,15 @@ class PanelMine : public XAL::Core::Singleton<PanelMine> {
   Engine::Ref<Engine::Button> nextLevelButton;
   Engine::Ref<Engine::Button> homeButton;
   Engine::Ref<Engine::PositionTween> hand;
+  // The one question before coins are spent on a mine: its text ({COIN}: the price), yes, no.
+  Engine::Ref<Engine::Object> confirmPanel;
+  Engine::Ref<Engine::LocalizedLabel> confirmText;
+  Engine::Ref<Engine::Button> confirmYes;
+  Engine::Ref<Engine::Button> confirmNo;
+  Engine::Ref<Item::MineSlot> buying;  // the slot the question is about
+  // Shown in the pool's places while nothing waits there, so an empty pool still says what it holds.
+  Engine::Ref<Engine::Object> workerEmpty;
+  Engine::Ref<Engine::Object> princessEmpty;
   Engine::Ref<Item::MineItem> worker;
   Engine::Ref<Item::MineItem> princess;
   int _workerCount = 0;
@@ -55,6 +67,12 @@ class PanelMine : public XAL::Core::Singleton<PanelMine> {
   void UpdateMinePrincess();
   void CheckBox(bool active);
   void ShowTut();
+  // Asks whether to buy `slot`; false when the panel has no question to ask (buy at once).
+  bool AskToBuy(Item::MineSlot& slot);
+  void OnConfirmBuy();
+  void OnCancelBuy();
+  // The hand's guide is over: hidden, and its looping stopped.
+  void HideHand();
   // Subscribes UpdateContainer to an item's drop notification.
   void Listen(Item::MineItem& mineItem);
 
@@ -66,7 +84,8 @@ class PanelMine : public XAL::Core::Singleton<PanelMine> {
 
  private:
   Item::MineItem* CreatePoolItem(const Engine::PrefabOf<Item::MineItem>& prefab, Engine::Object* holder);
-  void ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to);
+  void ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to, bool beside = false);
+  void FinishPlacedGuides();
   Engine::Vec3 PlayButtonPosition() const;
   Engine::Vec3 PoolHandStart(const Engine::Object& holder) const;
   Engine::Vec3 FirstSlotPosition() const;

@@ -48,6 +48,9 @@ class InputSystem : public System {
 
   // The UI toolkit installs its hit test here: the topmost widget under a screen point.
   std::function<PointerHandler*(Vec2)> uiHitTest;
+  // What every button and toggle does on a click before its own action (the game's click
+  // sound), so no screen can forget it.
+  std::function<void()> uiClick;
 
   // Dispatches the queued input in order, then the held pointer's per-frame drag.
   void Tick(World& world) override;

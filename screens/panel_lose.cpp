@@ -1,5 +1,10 @@
 #include "screens/panel_lose.h"
 
+#include <string>
+
+#include "board/base_item.h"
+#include "characters/base_character.h"
+#include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "screens/loading.h"
 #include "screens/panel_choices.h"
@@ -13,8 +18,27 @@ using Data::GameData;
 
 Controller::Loading* PanelLose::Load() const { return Controller::Loading::Instance(); }
 
+void PanelLose::ShowReason() {
+  Engine::LocalizedLabel* reason = reasonText.get();
+  if (!reason) return;
+  Controller::GameManager* level = manager ? manager.get() : Controller::GameManager::Instance.get();
+  const Character::BaseCharacter* hero = level && level->isLose ? level->player.get() : nullptr;
+  const Character::BaseCharacter* opponent = hero ? hero->target.get() : nullptr;
+  if (hero && hero->stat <= 0) {
+    reason->SetTerm(powerGoneTerm);
+  } else if (hero && opponent) {
+    reason->SetTerm(enemyStrongerTerm);
+    reason->SetParameterValue("ENEMY", std::to_string(opponent->stat), false);
+    reason->SetParameterValue("HERO", std::to_string(hero->stat), false);
+  } else {
+    reason->SetTerm(heroFellTerm);
+  }
+  reason->Apply();
+}
+
 void PanelLose::OnEnable() {
   chosen_ = false;
+  ShowReason();
   OpenChoices(*this, {{skipButton.get(), [this] { OnSkipButton(); }}, {noTksButton.get(), [this] { OnNoTksButton(); }}},
               tween.get(), fill.get(), audio.get());
 }

@@ -6,10 +6,12 @@
 #include "platform/object.h"
 #include "platform/tween_component.h"
 #include "platform/ui/button.h"
+#include "platform/ui/localized_label.h"
 
 namespace Controller {
 class Loading;
-}
+class GameManager;
+}  // namespace Controller
 
 namespace Panel {
 
@@ -22,8 +24,16 @@ class PanelLose : public Engine::Component {
   Engine::Ref<Engine::FillTween> fill;
   Engine::Ref<Engine::Button> noTksButton;
   Engine::Ref<Engine::AudioSource> audio;
+  Engine::Ref<Controller::GameManager> manager;
+  // Why the level was lost, with the powers: {ENEMY} and {HERO} in the enemy's term.
+  Engine::Ref<Engine::LocalizedLabel> reasonText;
+  const char* heroFellTerm = "HERO_FELL";
+  const char* enemyStrongerTerm = "ENEMY_STRONGER";
+  const char* powerGoneTerm = "POWER_GONE";
 
   Controller::Loading* Load() const;
+  // The reason shown: the hero's power gone, else an opponent not weaker than the hero.
+  void ShowReason();
 
   void OnSkipButton();
   void OnNoTksButton();

@@ -1,11 +1,19 @@
 #include "screens/panel_win.h"
 
+#include <algorithm>
+#include <string>
+
 #include "characters/game_manager.h"
 #include "core/game_data.h"
+#include "core/yield.h"
+#include "platform/tween.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/widget.h"
 #include "screens/loading.h"
 #include "screens/lucky_spin_ui.h"
 #include "screens/panel_choices.h"
 #include "screens/screen_services.h"
+#include "screens/theme_manager.h"
 #include "screens/ui.h"
 #include "services/handle_analytics.h"
 
@@ -23,6 +31,10 @@ void PanelWin::OnEnable() {
   // Credited at the next start if the app closes before a choice is made.
   GameData::SetTempCoin(kNoThanksCoins);
   chosen_ = false;
+  if (Engine::LocalizedLabel* pays = noThanksPays.get())
+    pays->SetParameterValue("COIN", std::to_string(kNoThanksCoins), false);
+  for (auto& coin : flyingCoins)
+    if (Engine::Object* c = coin.get()) c->SetActive(false);
 
   OpenChoices(*this,
               {{noTksButton.get(), [this] { OnNoTksButton(); }},
@@ -55,12 +67,62 @@ void PanelWin::GoOn() {
     loader->LoadActiveScene();
 }
 
+void PanelWin::Collect(int before, int paid) {
+  Controller::ThemeManager* header = Controller::ThemeManager::Instance();
+  if (!coinCounter && header) coinCounter = header->coinText.get();
+  StartRoutine(CollectCoins(before, before + paid));
+}
+
+Engine::Routine PanelWin::CollectCoins(int before, int after) {
+  // From the card's coin to the counter, in the panel's reference pixels.
+  Engine::Vec3 from{0, 0, 0}, to{0, 0, 0};
+  const Engine::UiCanvas* canvas = Engine::UiCanvas::Of(gameObject());
+  auto centre = [canvas](const Engine::Object* node, Engine::Vec3& at) {
+    const Engine::Widget* area = node ? node->GetComponent<Engine::Widget>() : nullptr;
+    if (!area || !canvas) return;
+    const Engine::Rect r = area->ScreenRect();
+    const Engine::Vec2 ref = canvas->ScreenToReference({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    at = {ref.x, ref.y, 0};
+  };
+  centre(coinIcon.get(), from);
+  centre(coinCounter ? &coinCounter->gameObject() : nullptr, to);
+  float delay = 0;
+  for (auto& ref : flyingCoins) {
+    Engine::Object* coin = ref.get();
+    if (!coin) continue;
+    coin->transform().setLocalPosition(from);
+    coin->SetActive(true);
+    Engine::Ref<Engine::Object> flying(coin);
+    Engine::Tween::MoveLocal(*coin, to, kCoinFlightSeconds)
+        .SetDelay(delay)
+        .SetEase(Engine::Ease::InCubic)
+        .OnComplete([flying] {
+          if (Engine::Object* c = flying.get()) c->SetActive(false);
+        });
+    delay += kCoinStagger;
+  }
+  // The counter was written with the new total when it was paid; it starts over from the old one.
+  const float steps = 24;
+  float counted = 0;
+  co_await XAL::Core::Yield::GetTime(kCoinFlightSeconds * 0.6f);
+  while (counted < kCountSeconds) {
+    const float share = std::min(1.0f, counted / kCountSeconds);
+    if (Engine::Label* label = coinCounter.get())
+      label->text = std::to_string(before + static_cast<int>((after - before) * share));
+    co_await XAL::Core::Yield::GetTime(kCountSeconds / steps);
+    counted += kCountSeconds / steps;
+  }
+  if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(GameData::Coin());
+  GoOn();
+}
+
 void PanelWin::OnNoTksButton() {
   if (chosen_) return;
-  GameData::SetCoin(GameData::Coin() + kNoThanksCoins);
+  const int before = GameData::Coin();
+  GameData::SetCoin(before + kNoThanksCoins);
   GameData::SetTempCoin(0);
   CloseChoice();
-  GoOn();
+  Collect(before, kNoThanksCoins);
   Controller::LogLevelEvent(HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
 }
 
@@ -70,10 +132,11 @@ void PanelWin::OnWatchGetCoinButton() {
   Engine::Ref<PanelWin> self(this);
   Controller::ShowVideoReward([self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;
-    GameData::SetCoin(GameData::Coin() + self->coinSpin);
+    const int before = GameData::Coin();
+    GameData::SetCoin(before + self->coinSpin);
     GameData::SetTempCoin(0);
     self->CloseChoice();
-    self->GoOn();
+    self->Collect(before, self->coinSpin);
     Controller::LogEvent(HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");
     Controller::LogLevelEvent(HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
   });

@@ -2,11 +2,16 @@
 // reward or the lucky-spin reward for a rewarded video before going on.
 #pragma once
 
+#include <vector>
+
 #include "platform/audio.h"
 #include "platform/live.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 #include "platform/tween_component.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/localized_label.h"
 
 namespace Controller {
 class Loading;
@@ -22,6 +27,11 @@ class PanelWin : public Engine::Component {
   static constexpr int kCoinsPerReward = 30;  // each opened multi-item floor
   static constexpr int kNoThanksCoins = 100;  // the fixed reward, also kept pending
   static constexpr int kTutorialDone = 2;     // a mine tutorial finished
+  // The paid coins fly from the card's coin to the coin counter while it counts up; the next
+  // level comes once the count has landed.
+  static constexpr float kCoinFlightSeconds = 0.55f;
+  static constexpr float kCoinStagger = 0.06f;  // between one flying coin and the next
+  static constexpr float kCountSeconds = 0.8f;
 
   Engine::Ref<Controller::Loading> _load;
   Engine::Ref<Controller::UI> UI;
@@ -33,6 +43,10 @@ class PanelWin : public Engine::Component {
   Engine::Ref<Engine::FillTween> fill;
   Engine::Ref<Controller::LuckySpinUI> spin;
   Engine::Ref<Engine::AudioSource> audio;
+  Engine::Ref<Engine::LocalizedLabel> noThanksPays;      // "+{COIN}" beside "No thanks"
+  Engine::Ref<Engine::Object> coinIcon;                  // where the paid coins fly from
+  std::vector<Engine::Ref<Engine::Object>> flyingCoins;  // hidden until a choice pays
+  Engine::Ref<Engine::Label> coinCounter;                // the counter they fly to (the header's)
 
   void OnNoTksButton();
   void OnWatchGetCoinButton();
@@ -44,6 +58,9 @@ class PanelWin : public Engine::Component {
   // The next level, through the mine first when a new worker or princess has not been shown it.
   void GoOn();
   void CloseChoice();
+  // Shows `paid` coins arriving (the saved total already holds them), then goes on.
+  void Collect(int before, int paid);
+  Engine::Routine CollectCoins(int before, int after);
 
   bool chosen_ = false;
 };

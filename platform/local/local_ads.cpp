@@ -30,6 +30,7 @@ class HouseVideoPlayer : public Component {
   Ref<Image> bar;
   Ref<Label> countdown;
   Ref<Object> closeButton;
+  Ref<Object> warning;  // the line that says closing now loses the reward
 
  protected:
   void Update() override {
@@ -43,7 +44,7 @@ class HouseVideoPlayer : public Component {
     }
     earned_ = true;
     if (Label* c = countdown.get()) c->text = "Reward earned!";
-    if (Object* close = closeButton.get()) close->SetActive(true);
+    if (Object* w = warning.get()) w->SetActive(false);
     auto alive = networkAlive.lock();
     if (alive && alive->alive) network->Earn();
   }
@@ -79,7 +80,6 @@ using Shapes::Polygon;
 using Shapes::RoundedRect;
 using Shapes::Stroke;
 
-
 Shape Dot(Vec2 center, float diameter, Color fill) {
   Shape s;
   s.kind = ShapeKind::Ellipse;
@@ -88,8 +88,6 @@ Shape Dot(Vec2 center, float diameter, Color fill) {
   s.fill = fill;
   return s;
 }
-
-
 
 Shape Star(Vec2 center, float outer, float inner, Color fill) {
   std::vector<Vec2> points;
@@ -290,7 +288,7 @@ void LocalAdMediation::ShowRewardedVideo(const std::string& placement) {
     auto token = alive.lock();
     if (token && token->alive) CloseVideo();
   });
-  close.SetActive(false);
+  Label& warning = Text(world_, root, "Warning", "Close now and the reward is lost", {170, 860}, {480, 60}, 30, kCream);
 
   HouseVideoPlayer* player = root.AddComponent<HouseVideoPlayer>();
   player->network = this;
@@ -299,6 +297,7 @@ void LocalAdMediation::ShowRewardedVideo(const std::string& placement) {
   player->bar = &bar;
   player->countdown = &countdown;
   player->closeButton = &close;
+  player->warning = &warning.gameObject();
   overlay_ = &root;
 
   rewardedVideoOpened.Raise(Info());
@@ -347,7 +346,7 @@ void LocalAppOpenAd::Show() {
   dim.GetComponent<Widget>()->raycastTarget = true;
   Object& card = Picture(world_, root, "Card", kCard, {0, 0}, {900, 1360}).gameObject();
   AdBadge(world_, card, {-330, 610}, "House ad");
-  Text(world_, card, "Welcome", "Welcome back to", {0, 470}, {800, 70}, 48, kCream);
+  Text(world_, card, "Welcome", firstStart_ ? "Welcome to" : "Welcome back to", {0, 470}, {800, 70}, 48, kCream);
   Headline(world_, card, {0, 370}, 130);
   Picture(world_, card, "Tower", kTower, {0, -60}, {322, 700});
   Text(world_, card, "Pitch", "A new spire is waiting. Ready to leap?", {0, -450}, {820, 70}, 40, kLavender);
@@ -417,7 +416,7 @@ void LocalAppOpenAds::Load(const std::string& adUnitId, ScreenOrientation,
       [this, alive, completion = std::move(completion)] {
         auto token = alive.lock();
         if (!token || !token->alive) return;
-        completion(AppOpenLoad{std::nullopt, std::make_shared<LocalAppOpenAd>(world_, settings_)});
+        completion(AppOpenLoad{std::nullopt, std::make_shared<LocalAppOpenAd>(world_, settings_, firstStart)});
       },
       settings_.appOpenLoadSeconds);
 }

@@ -1,6 +1,7 @@
 // The ad networks on this machine: a house-ad network that shows Spireleap's own ads. A
-// rewarded video is a full-screen overlay with a countdown; its close button appears once the
-// reward is earned. A video is ready a short time after the start and after each show. The
+// rewarded video is a full-screen overlay with a countdown and a close button that is always
+// there: closed before the reward, a line beside it has warned that the reward is lost, and
+// the video closes without one. A video is ready a short time after the start and after each show. The
 // app-open ad is a full-screen card with a close button. Every shown ad reports its revenue.
 #pragma once
 
@@ -55,7 +56,7 @@ class LocalAdMediation : public AdMediation {
   void ShowRewardedVideo(const std::string& placement = {}) override;
 
   Object* overlay() const { return overlay_.get(); }
-  // The overlay's close button was pressed (only possible once the reward is earned).
+  // The overlay's close button was pressed: at any time; before the reward it is lost.
   void CloseVideo();
 
  private:
@@ -80,7 +81,8 @@ class LocalAppOpenAd : public AppOpenAd, public std::enable_shared_from_this<Loc
   static constexpr const char* kCardName = "HouseAppOpenCard";
   static constexpr int kCardSortOrder = 650;
 
-  LocalAppOpenAd(World& world, const HouseAdSettings& settings) : world_(world), settings_(settings) {}
+  LocalAppOpenAd(World& world, const HouseAdSettings& settings, bool firstStart = false)
+      : world_(world), settings_(settings), firstStart_(firstStart) {}
   // An ad shows once; a second show fails.
   void Show() override;
 
@@ -92,6 +94,7 @@ class LocalAppOpenAd : public AppOpenAd, public std::enable_shared_from_this<Loc
   HouseAdSettings settings_;
   Ref<Object> card_;
   bool shown_ = false;
+  bool firstStart_ = false;  // greets a newcomer, not a returning player
 };
 
 class LocalAppOpenAds : public AppOpenAds {
@@ -100,6 +103,9 @@ class LocalAppOpenAds : public AppOpenAds {
   ~LocalAppOpenAds() override;
   LocalAppOpenAds(const LocalAppOpenAds&) = delete;
   LocalAppOpenAds& operator=(const LocalAppOpenAds&) = delete;
+
+  // This run began on a data folder the game had never saved in: its ads greet a first start.
+  bool firstStart = false;
 
   void SetAppPauseOnFullScreenAd(bool on) override;
   void Initialize(std::function<void()> completion) override;

@@ -19,9 +19,9 @@ TEST_F(MineSlotTest, AFreshSaveUnlocksOnlyTheFirstSlotAndShowsOneOfEachInThePool
   Boot();
   Open();
   const FreshSlot expected[] = {
-      {1, true, "0", "xe_vang", "mine_vang", "coin"},          {2, false, "500", "xe_vang", "mine_vang", "coin"},
-      {3, false, "2000", "xe_vang", "mine_vang", "coin"},      {4, false, "0/3", "xe_kimcuong", "mine_kimcuong", "ads"},
-      {5, false, "0/5", "xe_lucbao", "mine_lucbao", "ads"},    {6, false, "0/8", "xe_lucbao", "mine_lucbao", "ads"}};
+      {1, true, "0", "xe_vang", "mine_vang", "coin"},       {2, false, "500", "xe_vang", "mine_vang", "coin"},
+      {3, false, "2000", "xe_vang", "mine_vang", "coin"},   {4, false, "0/3", "xe_kimcuong", "mine_kimcuong", "ads"},
+      {5, false, "0/5", "xe_lucbao", "mine_lucbao", "ads"}, {6, false, "0/8", "xe_lucbao", "mine_lucbao", "ads"}};
   for (const FreshSlot& e : expected) {
     SCOPED_TRACE("slot " + std::to_string(e.id));
     MineSlot& slot = Slot(e.id);
@@ -78,27 +78,87 @@ TEST_F(MineSlotTest, AVideoClosedBeforeItsRewardChangesNothing) {
   EXPECT_EQ(Logged("VIDEO_REWARD_ruby_mine"), 0);
 }
 
+enum class Answer { None, Yes, No };
+
 struct GoldCase {
+  int slot;
   int coins;
+  Answer answer;    // to the question, when there is one
+  bool asked;       // the purchase was put to the player
+  std::string why;  // the reason a refused tap shows, or empty
   bool unlocks;
   int coinsAfter;
 };
 
 class GoldMineTest : public MineSlotTest, public testing::WithParamInterface<GoldCase> {};
 
-TEST_P(GoldMineTest, UnlocksOnlyWithEnoughCoins) {
-  GameData::SetCoin(GetParam().coins);
+TEST_P(GoldMineTest, ATapBuysOnlyWithEnoughCoinsAndAYes) {
+  const GoldCase& c = GetParam();
+  GameData::SetCoin(c.coins);
   Boot();
   Open();
-  MineSlot& gold = Slot(2);
-  Tap(gold.unlockButton->gameObject());
-  EXPECT_EQ(gold.IsUnlock(), GetParam().unlocks);
-  EXPECT_EQ(gold.lockGo->activeSelf(), !GetParam().unlocks);
-  EXPECT_EQ(GameData::Coin(), GetParam().coinsAfter);
-  EXPECT_EQ(Mine().coinText->text, std::to_string(GetParam().coinsAfter));
+  MineSlot& gold = Slot(c.slot);
+  Engine::Object& button = gold.unlockButton->gameObject();
+  const float restX = button.transform().localPosition().x;
+  Tap(button);
+  EXPECT_EQ(Mine().confirmPanel->activeSelf(), c.asked);
+  EXPECT_FALSE(gold.IsUnlock()) << "nothing is bought on the tap itself";
+  EXPECT_EQ(gold.refusedText->gameObject().activeSelf(), !c.why.empty());
+  if (!c.why.empty()) {
+    EXPECT_EQ(gold.refusedText->Text(), c.why);
+    runner.RunFor(0.1);
+    EXPECT_NE(button.transform().localPosition().x, restX) << "a refused tap shakes the button";
+    runner.RunFor(MineSlot::kRefusedSeconds);
+    EXPECT_EQ(button.transform().localPosition().x, restX);
+    EXPECT_FALSE(gold.refusedText->gameObject().activeSelf());
+  }
+  if (c.answer == Answer::Yes) Tap(Mine().confirmYes->gameObject());
+  if (c.answer == Answer::No) Tap(Mine().confirmNo->gameObject());
+  EXPECT_FALSE(Mine().confirmPanel->activeSelf());
+  EXPECT_EQ(gold.IsUnlock(), c.unlocks);
+  EXPECT_EQ(gold.lockGo->activeSelf(), !c.unlocks);
+  EXPECT_EQ(GameData::Coin(), c.coinsAfter);
+  EXPECT_EQ(boot.theme->coinText->text, std::to_string(c.coinsAfter)) << "the one coin counter on screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Coins, GoldMineTest, testing::Values(GoldCase{499, false, 499}, GoldCase{500, true, 0}));
+INSTANTIATE_TEST_SUITE_P(Coins, GoldMineTest,
+                         testing::Values(GoldCase{2, 499, Answer::None, false, "Need 1 more coins", false, 499},
+                                         GoldCase{3, 0, Answer::None, false, "Need 2000 more coins", false, 0},
+                                         GoldCase{2, 500, Answer::No, true, "", false, 500},
+                                         GoldCase{2, 500, Answer::Yes, true, "", true, 0},
+                                         GoldCase{3, 2500, Answer::Yes, true, "", true, 500}));
+
+TEST_F(MineSlotTest, TheQuestionNamesThePriceAndIsGoneWhenTheMineCloses) {
+  GameData::SetCoin(600);
+  Boot();
+  Open();
+  Tap(Slot(2).unlockButton->gameObject());
+  ASSERT_TRUE(Mine().confirmPanel->activeSelf());
+  EXPECT_EQ(Mine().confirmText->Text(), "Open this mine for\n500 coins?");
+  Tap(Mine().homeButton->gameObject());
+  EXPECT_TRUE(Mine().gameObject().activeSelf()) << "the question is modal";
+  Mine().OnHome();
+  Open();
+  EXPECT_FALSE(Mine().confirmPanel->activeSelf());
+  EXPECT_EQ(GameData::Coin(), 600);
+  EXPECT_FALSE(Slot(2).IsUnlock());
+}
+
+TEST_F(MineSlotTest, AnEmptyPoolShowsFadedFiguresAndEveryTripPopsItsPay) {
+  GameData::SetWorker(1);
+  GameData::SetPrincess(0);
+  Boot();
+  Open();
+  EXPECT_FALSE(Mine().workerEmpty->activeSelf());
+  EXPECT_TRUE(Mine().princessEmpty->activeSelf());
+  DragTo(*Mine().worker, Slot(1));
+  ASSERT_EQ(GameData::Worker(), 0);
+  EXPECT_TRUE(Mine().workerEmpty->activeSelf());
+  const int before = GameData::Coin();
+  ASSERT_TRUE(runner.RunUntil([&] { return GameData::Coin() > before; }, 30));
+  ASSERT_TRUE(Slot(1).payoutText->gameObject().activeSelf());
+  EXPECT_EQ(Slot(1).payoutText->Text(), "+3");
+}
 
 TEST_F(MineSlotTest, AutoFillSpreadsFiveWorkersOverTwoEmptySlotsEveryHalfSecond) {
   TutorialsDone();
@@ -303,9 +363,23 @@ TEST_F(MineSlotTest, TheHandGuidesTheFirstPlacementThenPointsAtPlay) {
   DragTo(*Mine().worker, Slot(1));
   EXPECT_EQ(GameData::WorkerTutDone(), 1);
   const Engine::Object& play = Mine().nextLevelButton->gameObject();
-  EXPECT_EQ(Mine().hand->to.x, play.transform().localPosition().x);
+  // Mirrored, the fingertip on the button's left edge: the palm hangs outside the caption.
+  const float leftEdge = play.transform().localPosition().x - play.GetComponent<Engine::Widget>()->size.x * 0.5f;
+  EXPECT_EQ(Mine().hand->to.x, leftEdge + Panel::PanelMine::kHandInset);
+  EXPECT_LT(Mine().hand->to.x, play.Find("Caption")->transform().localPosition().x +
+                                   play.transform().localPosition().x -
+                                   play.Find("Caption")->GetComponent<Engine::Widget>()->size.x * 0.5f);
+  EXPECT_EQ(hand.transform().localScale().x, -1);
   EXPECT_EQ(Mine().hand->to.y, play.transform().localPosition().y + play.parent()->transform().localPosition().y);
   EXPECT_EQ(Mine().hand->from.y, Mine().hand->to.y);
+
+  // Leaving the mine puts the guide away; back in the mine the steps not done show again.
+  Tap(Mine().homeButton->gameObject());
+  EXPECT_FALSE(hand.activeSelf());
+  Open();
+  RunTo(opened, 1.1);
+  ASSERT_TRUE(hand.activeSelf());
+  EXPECT_EQ(hand.transform().localScale().x, 1) << "the princess's placement, not play";
 
   GameData::SetLevel(7);
   Tap(Mine().nextLevelButton->gameObject());
@@ -316,5 +390,34 @@ TEST_F(MineSlotTest, TheHandGuidesTheFirstPlacementThenPointsAtPlay) {
   EXPECT_TRUE(LoadingShown());
   EXPECT_TRUE(runner.RunUntil([this] { return ActiveScene() == "Game"; }, 5));
 }
+
+struct GuideCase {
+  int workerTut, princessTut;
+  bool shown;   // a hand shows a second after opening
+  bool onPlay;  // and it points at play
+};
+
+class MineGuideTest : public MineSlotTest, public testing::WithParamInterface<GuideCase> {};
+
+TEST_P(MineGuideTest, TheHandShowsTheStepLeftAndEndsWhenPlayIsTapped) {
+  const GuideCase& c = GetParam();
+  GameData::SetWorkerTutDone(c.workerTut);
+  GameData::SetPrincessTutDone(c.princessTut);
+  Boot();
+  Open();
+  RunTo(opened, 1.1);
+  Engine::Object& hand = Mine().hand->gameObject();
+  ASSERT_EQ(hand.activeSelf(), c.shown);
+  if (!c.shown) return;
+  EXPECT_EQ(hand.transform().localScale().x == -1, c.onPlay);
+  Tap(Mine().nextLevelButton->gameObject());
+  EXPECT_FALSE(hand.activeSelf());
+  EXPECT_NE(GameData::WorkerTutDone(), 1);
+  EXPECT_NE(GameData::PrincessTutDone(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MineGuideTest,
+                         testing::Values(GuideCase{0, 2, true, false}, GuideCase{1, 2, true, true},
+                                         GuideCase{2, 1, true, true}, GuideCase{2, 2, false, false}));
 
 }  // namespace

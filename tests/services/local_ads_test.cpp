@@ -66,7 +66,7 @@ TEST_F(LocalAdMediationTest, VideoIsReadyAShortTimeAfterTheStart) {
   EXPECT_EQ(log.events, std::vector<std::string>{"available"});
 }
 
-TEST_F(LocalAdMediationTest, VideoCountsDownEarnsItsRewardAndClosesOnlyThen) {
+TEST_F(LocalAdMediationTest, VideoCountsDownAndEarnsItsReward) {
   network.Init("");
   runner.RunFor(2.1);
   network.ShowRewardedVideo("Home");
@@ -79,10 +79,11 @@ TEST_F(LocalAdMediationTest, VideoCountsDownEarnsItsRewardAndClosesOnlyThen) {
 
   runner.RunFor(1.5);
   EXPECT_EQ(Countdown(), "Reward in 4 s");
-  EXPECT_FALSE(Close()->activeSelf());
+  EXPECT_TRUE(Close()->activeSelf()) << "a video can be closed at any time";
+  EXPECT_TRUE(network.overlay()->Find("Warning")->activeSelf());
   runner.RunFor(3.6);
   EXPECT_EQ(Countdown(), "Reward earned!");
-  EXPECT_TRUE(Close()->activeSelf());
+  EXPECT_FALSE(network.overlay()->Find("Warning")->activeSelf()) << "nothing is lost any more";
   EXPECT_EQ(log.events.back(), "rewarded Home");
 
   Tap(*Close());
@@ -92,6 +93,18 @@ TEST_F(LocalAdMediationTest, VideoCountsDownEarnsItsRewardAndClosesOnlyThen) {
   EXPECT_TRUE(network.IsRewardedVideoAvailable()) << "ready again a short time after the show";
 }
 
+TEST_F(LocalAdMediationTest, AVideoClosedEarlyClosesWithoutItsReward) {
+  network.Init("");
+  runner.RunFor(2.1);
+  network.ShowRewardedVideo("Home");
+  runner.RunFor(1);
+  Tap(*Close());
+  EXPECT_EQ(network.overlay(), nullptr);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"available", "opened", "impression", "closed"}));
+  runner.RunFor(5);
+  EXPECT_EQ(log.events.back(), "available") << "no reward arrives after the close";
+}
+
 TEST_F(LocalAdMediationTest, ShowWithoutAReadyVideoFails) {
   network.Init("");
   network.ShowRewardedVideo();
@@ -99,6 +112,36 @@ TEST_F(LocalAdMediationTest, ShowWithoutAReadyVideoFails) {
   EXPECT_EQ(network.overlay(), nullptr);
   EXPECT_EQ(log.events, std::vector<std::string>{"show failed"});
 }
+
+struct CloseCase {
+  double closeAfter;  // seconds of the five-second video
+  std::vector<bool> answers;
+};
+
+class VideoAnswerTest : public LocalServicesFixture, public testing::WithParamInterface<CloseCase> {};
+
+// What the game hears from a house video closed early (no reward, ever: the manager keeps
+// waiting as it does for a network's late reward) or after its reward.
+TEST_P(VideoAnswerTest, TheAdManagerAnswersWhetherTheRewardWasEarned) {
+  Install();
+  world.BeginConstruction();
+  auto* ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
+  world.EndConstruction();
+  auto network = std::static_pointer_cast<LocalAdMediation>(Engine::ServicesOf(world).adMediation);
+  ASSERT_TRUE(runner.RunUntil([&] { return ads->IsAvailableVideo(); }, 5));
+  std::vector<bool> answers;
+  ads->ShowVideoReward([&answers](bool ok) { answers.push_back(ok); });
+  ASSERT_NE(network->overlay(), nullptr);
+  runner.RunFor(GetParam().closeAfter);
+  Tap(*network->overlay()->Find("Close"));
+  runner.RunFor(10);
+  EXPECT_EQ(answers, GetParam().answers);
+  EXPECT_EQ(network->overlay(), nullptr);
+  EXPECT_FALSE(ads->isShowingVideoReweard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, VideoAnswerTest,
+                         testing::Values(CloseCase{0.1, {}}, CloseCase{4.5, {}}, CloseCase{5.5, {true}}));
 
 TEST_F(LocalServicesFixture, RewardedVideoThroughTheAdManagerPaysAndIsReported) {
   Install();
@@ -110,8 +153,7 @@ TEST_F(LocalServicesFixture, RewardedVideoThroughTheAdManagerPaysAndIsReported) 
   std::vector<bool> answers;
   ads->ShowVideoReward([&answers](bool ok) { answers.push_back(ok); });
   ASSERT_NE(network->overlay(), nullptr);
-  ASSERT_TRUE(runner.RunUntil([&] { return network->overlay()->Find("Close")->activeSelf(); }, 10));
-  runner.Step();
+  ASSERT_TRUE(runner.RunUntil([&] { return !answers.empty(); }, 10));
   EXPECT_EQ(answers, std::vector<bool>{true});
   Tap(*network->overlay()->Find("Close"));
   EXPECT_EQ(network->overlay(), nullptr);
@@ -196,6 +238,21 @@ TEST_F(LocalAppOpenAdsTest, OfflineLoadFails) {
   EXPECT_TRUE(load->error.has_value());
   EXPECT_EQ(load->ad, nullptr);
 }
+
+class AppOpenGreetingTest : public LocalAppOpenAdsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(AppOpenGreetingTest, AFirstStartIsGreetedAsOne) {
+  service.firstStart = GetParam();
+  std::optional<Engine::AppOpenLoad> load = LoadOne();
+  ASSERT_TRUE(load && load->ad);
+  auto ad = std::static_pointer_cast<LocalAppOpenAd>(load->ad);
+  ad->Show();
+  ASSERT_NE(ad->card(), nullptr);
+  EXPECT_EQ(ad->card()->Find("Welcome")->GetComponent<Engine::Label>()->text,
+            GetParam() ? "Welcome to" : "Welcome back to");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, AppOpenGreetingTest, testing::Bool());
 
 TEST_F(LocalAppOpenAdsTest, PlayButtonClosesTheCardToo) {
   std::optional<Engine::AppOpenLoad> load = LoadOne();
