@@ -231,11 +231,13 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
 
   // What "No thanks" pays is on it too: the player compares two prices, not a price and a shrug.
   Engine::Object& noThanks = W::Node(card, "NoTksButton", {0, -430}, {520, 100});
-  W::TermNode(noThanks, "Caption", Texts::NO_THANKS, {-70, 0}, {300, 100}, W::CardText(50));
-  W::ImageNode(noThanks, "CoinIcon", S::COIN, {110, 2}, {60, 60});
+  W::TextLook refuse = W::CardText(50);
+  refuse.alignment = Engine::TextAlignment::Right;
+  W::TermNode(noThanks, "Caption", Texts::NO_THANKS, {-100, 0}, {300, 100}, refuse);
+  W::ImageNode(noThanks, "CoinIcon", S::COIN, {95, 2}, {60, 60});
   W::TextLook pays = W::CardText(50);
   pays.alignment = Engine::TextAlignment::Left;
-  Engine::LocalizedLabel& noThanksPays = W::TermNode(noThanks, "Pays", Texts::WIN_PAYS, {210, 0}, {130, 100}, pays);
+  Engine::LocalizedLabel& noThanksPays = W::TermNode(noThanks, "Pays", Texts::WIN_PAYS, {205, 0}, {130, 100}, pays);
   Engine::Button* noTks = noThanks.AddComponent<Engine::Button>();
 
   // Coins that fly to the counter when a choice pays; over the card, hidden until then.

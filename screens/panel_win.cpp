@@ -54,6 +54,8 @@ void PanelWin::CloseChoice() {
   // One reward per win: a second tap, or a video that reports after the other choice, pays nothing.
   chosen_ = true;
   CloseChoices({noTksButton.get(), watchGetCoinButton.get()});
+  // The needle rests where the choice left it while the coins are counted.
+  if (Controller::LuckySpinUI* bar = spin.get()) bar->Stop();
 }
 
 void PanelWin::GoOn() {
@@ -102,6 +104,7 @@ Engine::Routine PanelWin::CollectCoins(int before, int after) {
     delay += kCoinStagger;
   }
   // The counter was written with the new total when it was paid; it starts over from the old one.
+  if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(before);
   const float steps = 24;
   float counted = 0;
   co_await XAL::Core::Yield::GetTime(kCoinFlightSeconds * 0.6f);

@@ -79,6 +79,30 @@ TEST_F(WinTest, NoThanksPaysOneHundredMoreAndGoesToTheNextLevel) {
   EXPECT_FALSE(Controller::Loading::Instance()->activeMine);
 }
 
+TEST_F(WinTest, EachChoiceShowsWhatItPaysAndThePaidCoinsFlyToACounterThatCountsUp) {
+  WinLevel(7);
+  NeedleOver(1);
+  EXPECT_EQ(Win().noThanksPays->Text(), "+100");
+  EXPECT_EQ(Win().spin->rewardText->Text(), "CLAIM +300");
+  const int builds = gameBuilds;
+  Tap(Win().noTksButton->gameObject());
+  EXPECT_EQ(GameData::Coin(), 190) << "paid at the tap, as before";
+  Engine::Label& counter = *boot.theme->coinText;
+  EXPECT_EQ(counter.text, "90") << "the count starts from what the player had";
+  ASSERT_FALSE(Win().flyingCoins.empty());
+  EXPECT_TRUE(Win().flyingCoins.front()->activeSelf());
+  const Engine::Vec3 start = Win().flyingCoins.front()->transform().localPosition();
+  runner.RunFor(0.3);
+  EXPECT_NE(Win().flyingCoins.front()->transform().localPosition().y, start.y) << "on its way to the counter";
+  runner.RunFor(0.5);
+  const int shown = std::stoi(counter.text);
+  EXPECT_GT(shown, 90);
+  EXPECT_LT(shown, 190) << "counting, not jumping";
+  EXPECT_EQ(gameBuilds, builds) << "the next level waits for the count";
+  ASSERT_TRUE(Reloaded(builds));
+  EXPECT_EQ(counter.text, "190");
+}
+
 TEST_F(WinTest, WatchingTheVideoOnTheTimesThreeZonePaysThreeHundred) {
   WinLevel(7);
   NeedleOver(1);
