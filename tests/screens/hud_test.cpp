@@ -164,3 +164,37 @@ TEST_F(HudTest, TheHideUiSwitchReachesTheHudToo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LoseCase {
+  int heroPower;
+  int enemyPower;  // 0: the hero had no opponent
+  std::string reason;
+};
+
+class LoseReasonTest : public HudFixture, public testing::WithParamInterface<LoseCase> {};
+
+TEST_P(LoseReasonTest, TheLosePanelSaysWhyTheHeroFell) {
+  const LoseCase& c = GetParam();
+  heroStat = c.heroPower;
+  StartLevel(4);
+  if (c.enemyPower > 0) {
+    auto* enemy = world.CreateObject("Enemy")->AddComponent<Character::BaseCharacter>();
+    enemy->stat = c.enemyPower;
+    hero->target = enemy;
+  }
+  manager->isLose = true;
+  ui->Lose();
+  ASSERT_TRUE(Lose().gameObject().activeSelf());
+  EXPECT_EQ(Lose().reasonText->Text(), c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, LoseReasonTest,
+    testing::Values(LoseCase{12, 12, "The enemy had 12 power, you had 12.\nYou win only with MORE power!"},
+                    LoseCase{9, 1234567, "The enemy had 1234567 power, you had 9.\nYou win only with MORE power!"},
+                    LoseCase{0, 5, "Your power fell to 0."}, LoseCase{-3, 0, "Your power fell to 0."},
+                    LoseCase{7, 0, "Your hero was defeated"}));
+
+}  // namespace
