@@ -6,7 +6,7 @@
 #
 #   bench/window_vs_baseline.sh [BUILD_DIR] [REPEATS]
 #
-# Needs xvfb-run unless a display is already there. Uses a scratch data folder of its own.
+# Needs xvfb-run unless a display is already there, and xdotool for the home screen. Uses a scratch data folder of its own.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 repeats="${2:-5}"
@@ -68,13 +68,21 @@ for i in $(seq 0 $((repeats - 1))); do ratios+=("$(python3 -c "print(${first_gam
 stats "game / baseline, first frame, same run" x "${ratios[@]}"
 
 echo "== home screen idle at 60 Hz (CPU over 10 s of wall time, after 20 s of boot and home)"
+# The house ad that greets a start is closed by its button, as a player would, so what is
+# measured is the home screen itself.
+close_ad() {
+  local win
+  win=$(xdotool search --name '^Spireleap$' 2>/dev/null | head -1) || return 0
+  [ -n "$win" ] && xdotool mousemove --window "$win" 465 170 click 1 2>/dev/null || true
+}
 idle=()
 clk=$(getconf CLK_TCK)
 for i in $(seq "$repeats"); do
   rm -rf "$scratch/data"
   "$game" play --data-dir "$scratch/data" --quit-after 40 >/dev/null 2>&1 &
   pid=$!
-  sleep 20
+  for _ in 1 2 3; do sleep 4; close_ad; done
+  sleep 8
   a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   sleep 10
   b=$(awk '{print $14 + $15}' "/proc/$pid/stat")

@@ -88,7 +88,8 @@ SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const 
     kept.shapes = shapes;
     // Made at the very scale it is first drawn at, so a still board is drawn texel for pixel.
     kept.pixelsPerUnit = scale;
-    kept.mesh = TessellateSmooth(shapes, kept.pixelsPerUnit, MaxStretch(toPixels), kFeatherMade);
+    kept.curveStretch = MaxStretch(toPixels);
+    kept.mesh = TessellateSmooth(shapes, kept.pixelsPerUnit, kept.curveStretch, kFeatherMade);
     kept.framesDrawn = 0;
     Unbake(kept);
     ++meshesMade_;
@@ -144,48 +145,58 @@ size_t SdlCanvas::KeptMesh::Bytes() const {
   return bytes;
 }
 
-// A part of the mesh as a picture: drawn by SDL's software renderer into a clear surface,
-// whose blending then holds colour times coverage; dividing by coverage gives plain colours
-// that blend with no dark rim. Empty when the part is clear.
+// A part of the drawing as a picture, made the way supersampling would draw it: the shapes
+// with hard edges at four times the size by SDL's software renderer into a clear surface,
+// then each four by four block averaged into a pixel. Shapes that meet edge to edge leave
+// no seam (soft edges laid side by side would), and edges come out smooth. The blending
+// into a clear surface holds colour times coverage; dividing by coverage at the end gives
+// plain colours that blend with no dark rim. Empty when the part is clear.
 std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& tile) const {
+  constexpr int k = kBakeSupersample;
   std::vector<Uint32> pixels;
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, tile.width, tile.height, 32, SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, tile.width * k, tile.height * k, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return pixels;
   RendererPtr painter(SDL_CreateSoftwareRenderer(surface.get()));
   if (!painter) return pixels;
   SDL_SetRenderDrawBlendMode(painter.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(painter.get(), 0, 0, 0, 0);
   SDL_RenderClear(painter.get());
-  const SmoothMesh& mesh = kept.mesh;
-  std::vector<SDL_Vertex> v(mesh.positions.size());
+  SmoothMesh hard = TessellateSmooth(kept.shapes, kept.pixelsPerUnit * k, kept.curveStretch * k, 0);
+  std::vector<SDL_Vertex> v(hard.positions.size());
   for (size_t i = 0; i < v.size(); ++i) {
     // Half a pixel more, as the software renderer cuts positions down to whole pixels.
-    v[i] = {{mesh.positions[i].x - tile.left + 0.5f, tile.top - mesh.positions[i].y + 0.5f},
-            {mesh.colors[i].r, mesh.colors[i].g, mesh.colors[i].b, mesh.colors[i].a},
+    v[i] = {{hard.positions[i].x - tile.left * k + 0.5f, tile.top * k - hard.positions[i].y + 0.5f},
+            {hard.colors[i].r, hard.colors[i].g, hard.colors[i].b, hard.colors[i].a},
             {0, 0}};
   }
-  SDL_RenderGeometry(painter.get(), nullptr, v.data(), static_cast<int>(v.size()), mesh.indices.data(),
-                     static_cast<int>(mesh.indices.size()));
+  SDL_RenderGeometry(painter.get(), nullptr, v.data(), static_cast<int>(v.size()), hard.indices.data(),
+                     static_cast<int>(hard.indices.size()));
   SDL_RenderFlush(painter.get());
   painter.reset();
   pixels.resize(static_cast<size_t>(tile.width) * tile.height);
   bool clear = true;
-  for (int y = 0; y < tile.height; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+  for (int y = 0; y < tile.height; ++y)
     for (int x = 0; x < tile.width; ++x) {
-      Uint32 p = row[x];
-      Uint32 a = p >> 24;
+      Uint32 sum[4] = {0, 0, 0, 0};
+      for (int sy = 0; sy < k; ++sy) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + (y * k + sy) * surface->pitch);
+        for (int sx = 0; sx < k; ++sx) {
+          Uint32 p = row[x * k + sx];
+          sum[0] += p >> 24, sum[1] += (p >> 16) & 0xFF, sum[2] += (p >> 8) & 0xFF, sum[3] += p & 0xFF;
+        }
+      }
+      Uint32 a = (sum[0] + k * k / 2) / (k * k);
       Uint32& out = pixels[static_cast<size_t>(y) * tile.width + x];
-      if (a == 0 || a == 255) {
-        out = a == 0 ? 0 : p;
-        clear = clear && a == 0;
+      if (a == 0) {
+        out = 0;
         continue;
       }
       clear = false;
-      auto plain = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-      out = (a << 24) | (plain((p >> 16) & 0xFF) << 16) | (plain((p >> 8) & 0xFF) << 8) | plain(p & 0xFF);
+      // The samples hold colour times coverage: their sum over the block's coverage is the colour.
+      auto plain = [&](Uint32 c) { return std::min<Uint32>(255, (c * 255 + sum[0] / 2) / sum[0]); };
+      out = (a << 24) | (plain(sum[1]) << 16) | (plain(sum[2]) << 8) | plain(sum[3]);
     }
-  }
   if (clear) pixels.clear();
   return pixels;
 }
@@ -241,8 +252,8 @@ void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
   float unit = 1 / kept.pixelsPerUnit;
   Affine2 m = toPixels * Affine2{unit, 0, 0, unit, 0, 0};
   // Drawn texel for pixel: on whole pixels, so the picture is not resampled.
-  bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && std::fabs(m.a - 1) < 1e-3f &&
-                 std::fabs(std::fabs(m.d) - 1) < 1e-3f;
+  bool square = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+  bool upright = square && std::fabs(m.a - 1) < 1e-3f && std::fabs(std::fabs(m.d) - 1) < 1e-3f;
   SDL_Rect target{};
   SDL_RenderGetViewport(renderer_, &target);
   SDL_Color color = ToSdl(tint);
@@ -259,6 +270,10 @@ void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
       corners[1] = {origin.x + w, origin.y};
       corners[2] = {origin.x + w, origin.y + h};
       corners[3] = {origin.x, origin.y + h};
+    } else if (square) {
+      // Scaled but square to the pixels: tiles meet on whole pixels, or a renderer that
+      // rounds each tile's place and size apart leaves a hairline gap between them.
+      for (Vec2& c : corners) c = {std::round(c.x), std::round(c.y)};
     }
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (Vec2 c : corners) {

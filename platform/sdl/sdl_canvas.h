@@ -31,6 +31,8 @@ class SdlCanvas : public Canvas {
   // when it is first seen on the target, so a drawing far larger than the screen costs
   // only what is shown of it.
   static constexpr int kTileSide = 128;
+  // Baked pictures are drawn this many times larger each way and averaged down.
+  static constexpr int kBakeSupersample = 4;
 
   SdlCanvas(SDL_Renderer* renderer, TextCache& text);
 
@@ -89,6 +91,7 @@ class SdlCanvas : public Canvas {
     std::vector<Shape> shapes;  // as tessellated: a drawing changed in place is made again
     SmoothMesh mesh;
     float pixelsPerUnit = 1;
+    float curveStretch = 1;
     long lastUsed = 0;     // frame number + 1; 0 for a new entry
     int framesDrawn = 0;   // frames it was drawn in since it was last made
     struct Tile {

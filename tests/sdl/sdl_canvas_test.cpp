@@ -98,8 +98,9 @@ TEST_F(SdlCanvasTest, EdgesAreSoftAndTintsApply) {
   EXPECT_EQ(canvas->meshesMade(), 1);  // the tint is not part of the mesh
 }
 
-// The picture holds the same soft edges; on whole pixels it may sit up to half a pixel from
-// where the mesh fell, so what is compared is the ink across each row and that edges stay soft.
+// The picture (drawn four times larger and averaged down) holds soft edges as the mesh
+// does; on whole pixels it may sit up to half a pixel from where the mesh fell, so what is
+// compared is the ink across the rows and that edges stay soft.
 TEST_F(SdlCanvasTest, TheBakedPictureLooksAsTheMeshDoes) {
   std::vector<Shape> drawing = Square(4);
   drawing[0].kind = ShapeKind::Ellipse;
@@ -117,7 +118,9 @@ TEST_F(SdlCanvasTest, TheBakedPictureLooksAsTheMeshDoes) {
       }
     if (frame == 0) firstInk = ink;
     EXPECT_NEAR(ink, firstInk, firstInk * 0.02) << "frame " << frame;
-    EXPECT_GE(soft, 6) << "frame " << frame;  // two soft ends to each of the three rows
+    // Six row ends; the picture's coverage comes in sixteenths, so an end that falls near a
+    // whole pixel may come out hard, but most are soft.
+    EXPECT_GE(soft, 3) << "frame " << frame;
   }
   EXPECT_EQ(canvas->texturesBaked(), 1);
 }
