@@ -34,6 +34,30 @@ int ScaleStep(float pixelsPerUnit) {
 // its soft edges are made that much wider, so they never end up narrower than a pixel.
 const float kFeatherMade = kFeatherPixels * std::exp2(1 / kStepsPerOctave);
 
+// FNV-1a over every value that changes a drawing's pixels.
+uint64_t ContentHash(const std::vector<Shape>& shapes) {
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  auto addFloat = [&add](float v) { add(&v, sizeof v); };
+  auto addColor = [&addFloat](Color c) {
+    addFloat(c.r), addFloat(c.g), addFloat(c.b), addFloat(c.a);
+  };
+  for (const Shape& s : shapes) {
+    int kind = static_cast<int>(s.kind);
+    add(&kind, sizeof kind);
+    addFloat(s.center.x), addFloat(s.center.y), addFloat(s.size.x), addFloat(s.size.y);
+    addFloat(s.cornerRadius), addFloat(s.rotation), addFloat(s.outlineWidth);
+    addColor(s.fill), addColor(s.outline);
+    for (Vec2 p : s.points) addFloat(p.x), addFloat(p.y);
+    size_t n = s.points.size();
+    add(&n, sizeof n);
+  }
+  return h;
+}
+
 float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 // The colour of a kept corner under a tint, in 8-bit steps (256 stands for 1).
@@ -70,10 +94,9 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, TextCache& text) : renderer_(render
 }
 
 size_t SdlCanvas::MeshKeyHash::operator()(const MeshKey& k) const {
-  size_t h = std::hash<const void*>()(k.shapes);
-  h ^= std::hash<size_t>()(k.count) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  uint64_t h = k.content;
   h ^= std::hash<int>()(k.scale * 4099 + k.stretch) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
+  return static_cast<size_t>(h);
 }
 
 SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels) {
@@ -82,7 +105,9 @@ SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const 
   float scale = std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
   int scaleStep = ScaleStep(scale);
   int stretchStep = ScaleStep(MaxStretch(toPixels));
-  MeshKey key{shapes.data(), shapes.size(), scaleStep, stretchStep};
+  // Keyed by what the shapes are, not where they live: a plate made afresh for each frame
+  // (a label's badge) finds the mesh it had.
+  MeshKey key{ContentHash(shapes), scaleStep, stretchStep};
   KeptMesh& kept = meshes_[key];
   if (kept.lastUsed == 0 || !SameShapes(kept.shapes, shapes)) {
     kept.shapes = shapes;

@@ -79,9 +79,8 @@ class SdlCanvas : public Canvas {
 
  private:
   struct MeshKey {
-    const Shape* shapes;  // the drawing's own storage; its content is checked on every use
-    size_t count;
-    int scale, stretch;   // steps of an eighth of an octave
+    uint64_t content;   // a hash of the shapes; a match is checked against the kept copy
+    int scale, stretch;  // steps of an eighth of an octave
     bool operator==(const MeshKey&) const = default;
   };
   struct MeshKeyHash {
