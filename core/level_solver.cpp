@@ -227,14 +227,18 @@ Drop Play(const BoardState& s, const Move& m, BoardState& next) {
 
 // Each drop followed takes an object or lowers the power, so no board comes back.
 class ShareCount {
+  static constexpr int kDeepest = 1000;
+
  public:
   struct TooMany {};
   explicit ShareCount(size_t limit) : limit_(limit) {}
 
-  double Share(const BoardState& s) {
+  double Share(const BoardState& s, int depth = 0) {
     std::string key = Key(s);
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
-    if (memo_.size() >= limit_) throw TooMany{};
+    // Deep chains (a strong hero bled by arrows a point at a time) are left to the playouts
+    // rather than to the stack.
+    if (memo_.size() >= limit_ || depth > kDeepest) throw TooMany{};
     memo_.emplace(key, 0.0);
     if (Hopeless(s)) return 0.0;
     double sum = 0;
@@ -245,7 +249,7 @@ class ShareCount {
       if (d == Drop::Again) continue;
       ++choices;
       if (d == Drop::Won) sum += 1;
-      if (d == Drop::Goes) sum += Share(next);
+      if (d == Drop::Goes) sum += Share(next, depth + 1);
     }
     const double share = choices == 0 ? 0.0 : sum / choices;
     memo_[key] = share;
