@@ -32,8 +32,8 @@ bool Inside(const Engine::Rect& in, const Engine::Rect& out) {
   return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
 }
 std::string Show(const Engine::Rect& r) {
-  return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-         std::to_string(r.h) + ")";
+  return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) +
+         ")";
 }
 
 // A floor's room, from its slab to the top of its wall, in world units.

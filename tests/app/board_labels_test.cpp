@@ -129,12 +129,16 @@ TEST(StatPopupText, ShowsTheChangeAsThePlayerReadsIt) {
     const char* cause;
     const char* shown;
   } cases[] = {
-      {119, 105, "-14", "-14"},        {10, 13, "+3", "+3"},         {12, 24, "\u00D72", "\u00D72"},
-      {30, 10, "\u00F73", "\u00F73"},  {12, 22, "10", "+10"},         {5, 5, "+0", ""},
-      {1, 1250001, "+1250000", "+1.25M"}, {20000, 10000, "-10000", "-10K"},
+      {119, 105, "-14", "-14"},
+      {10, 13, "+3", "+3"},
+      {12, 24, "\u00D72", "\u00D72"},
+      {30, 10, "\u00F73", "\u00F73"},
+      {12, 22, "10", "+10"},
+      {5, 5, "+0", ""},
+      {1, 1250001, "+1250000", "+1.25M"},
+      {20000, 10000, "-10000", "-10K"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Item::StatPopup::ChangeText(c.before, c.after, c.cause), c.shown) << c.cause;
+  for (const Case& c : cases) EXPECT_EQ(Item::StatPopup::ChangeText(c.before, c.after, c.cause), c.shown) << c.cause;
 }
 
 class ChangeOfPower : public LevelTest::LevelFixture {};
