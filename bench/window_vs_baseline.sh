@@ -96,7 +96,8 @@ echo "== resident memory (peak) of screenshots: boot, home and level 182"
 rss=()
 for i in $(seq "$repeats"); do
   rm -rf "$scratch/shots"
-  kb=$( { /usr/bin/time -f '%M' "$game" screenshots --out "$scratch/shots" --level 182 >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+  /usr/bin/time -o "$scratch/rss" -f '%M' "$game" screenshots --out "$scratch/shots" --level 182 >/dev/null 2>&1
+  kb=$(tail -1 "$scratch/rss")
   rss+=("$(python3 -c "print($kb / 1024)")")
 done
 stats "peak resident memory" MB "${rss[@]}"
