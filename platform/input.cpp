@@ -34,7 +34,22 @@ bool WorldToScreen(World& world, Vec3 point, Vec2& screen) {
 
 }  // namespace
 
+void InputSystem::OnBack(Object& owner, std::function<void()> handler) {
+  backHandlers_.push_back({Ref<Object>(&owner), std::move(handler)});
+}
+
 void InputSystem::Tick(World&) {
+  if (backPending_) {
+    backPending_ = false;
+    while (!backHandlers_.empty() && !backHandlers_.back().owner) backHandlers_.pop_back();
+    for (auto it = backHandlers_.rbegin(); it != backHandlers_.rend(); ++it) {
+      Object* owner = it->owner.get();
+      if (!owner || !owner->activeInHierarchy()) continue;
+      std::function<void()> handler = it->handler;  // the handler may add or drop handlers
+      handler();
+      break;
+    }
+  }
   // A frame that already carried a press or a move while held needs no extra drag.
   bool dragged = false;
   while (!queue_.empty()) {

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -52,6 +53,11 @@ class InputSystem : public System {
   // sound), so no screen can forget it.
   std::function<void()> uiClick;
 
+  // The back key (Esc in a window, a phone's back button): taken at the next input phase by
+  // the newest handler whose owner is still alive and active; nothing happens without one.
+  void PushBack() { backPending_ = true; }
+  void OnBack(Object& owner, std::function<void()> handler);
+
   // Dispatches the queued input in order, then the held pointer's per-frame drag.
   void Tick(World& world) override;
 
@@ -70,6 +76,12 @@ class InputSystem : public System {
   Vec2 pressPosition_;
   bool down_ = false;
   Ref<Component> pressedComponent_;
+  struct BackHandler {
+    Ref<Object> owner;
+    std::function<void()> handler;
+  };
+  std::vector<BackHandler> backHandlers_;
+  bool backPending_ = false;
   PointerHandler* pressed_ = nullptr;
 };
 

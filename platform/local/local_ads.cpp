@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
 #include "platform/shape.h"
@@ -284,11 +285,14 @@ void LocalAdMediation::ShowRewardedVideo(const std::string& placement) {
 
   Object& close = Picture(world_, root, "Close", kClose, {440, 860}, {110, 110}).gameObject();
   std::weak_ptr<LiveToken> alive = alive_;
-  close.AddComponent<Button>()->onClick.AddListener(root, [this, alive] {
+  auto closeIfAlive = [this, alive] {
     auto token = alive.lock();
     if (token && token->alive) CloseVideo();
-  });
-  Label& warning = Text(world_, root, "Warning", "Close now and the reward is lost", {170, 860}, {480, 60}, 30, kCream);
+  };
+  close.AddComponent<Button>()->onClick.AddListener(root, closeIfAlive);
+  // The back key closes it too, as a phone's back button closes a network's video.
+  world_.GetSystem<InputSystem>().OnBack(root, closeIfAlive);
+  Label& warning = Text(world_, root, "Warning", "Close now and the reward is lost", {135, 860}, {460, 60}, 28, kCream);
 
   HouseVideoPlayer* player = root.AddComponent<HouseVideoPlayer>();
   player->network = this;

@@ -92,6 +92,9 @@ void SdlRunner::PollEvents() {
       case SDL_APP_DIDENTERFOREGROUND:
         SetAppState(AppState::Foreground);
         break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input.PushBack();
+        break;
       case SDL_RENDER_DEVICE_RESET:
         backend_.text().Clear();
         ApplyLayout();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/local/local_analytics.h"
 #include "platform/services/services.h"
 #include "platform/ui/label.h"
@@ -93,17 +94,30 @@ TEST_F(LocalAdMediationTest, VideoCountsDownAndEarnsItsReward) {
   EXPECT_TRUE(network.IsRewardedVideoAvailable()) << "ready again a short time after the show";
 }
 
-TEST_F(LocalAdMediationTest, AVideoClosedEarlyClosesWithoutItsReward) {
+// Closed by its button or by the back key (Esc in the window).
+class EarlyCloseTest : public LocalAdMediationTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(EarlyCloseTest, AVideoClosedEarlyClosesWithoutItsReward) {
+  Engine::InputSystem& input = world.GetSystem<Engine::InputSystem>();
+  input.PushBack();
+  runner.Step();  // with nothing to close, the back key does nothing
   network.Init("");
   runner.RunFor(2.1);
   network.ShowRewardedVideo("Home");
   runner.RunFor(1);
-  Tap(*Close());
+  if (GetParam()) {
+    input.PushBack();
+    runner.Step();
+  } else {
+    Tap(*Close());
+  }
   EXPECT_EQ(network.overlay(), nullptr);
   EXPECT_EQ(log.events, (std::vector<std::string>{"available", "opened", "impression", "closed"}));
   runner.RunFor(5);
   EXPECT_EQ(log.events.back(), "available") << "no reward arrives after the close";
 }
+
+INSTANTIATE_TEST_SUITE_P(Closes, EarlyCloseTest, testing::Bool());
 
 TEST_F(LocalAdMediationTest, ShowWithoutAReadyVideoFails) {
   network.Init("");
