@@ -22,7 +22,7 @@ TEST(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
   TempDir dir("spireleap-autoplay");
   App::SessionOptions options;
   options.dataDir = dir.File("data");
-  options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
+  options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
   App::GameSession session(options);
   std::string error;
   ASSERT_TRUE(session.LoadLevels(error)) << error;

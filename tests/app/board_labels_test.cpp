@@ -60,7 +60,7 @@ class ShippedLevels : public testing::Test {
   ShippedLevels() : dir_("spireleap-labels") {
     App::SessionOptions options;
     options.dataDir = dir_.File("data");
-    options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
+    options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
     session_ = std::make_unique<App::GameSession>(options);
     std::string error;
     EXPECT_TRUE(session_->LoadLevels(error)) << error;

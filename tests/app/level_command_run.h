@@ -27,7 +27,7 @@ inline std::string Slurp(const std::filesystem::path& path) {
 }
 
 inline std::string DataFile(const std::string& name) {
-  return std::string(SPIRELEAP_SOURCE_DIR) + "/tests/app/data/" + name;
+  return SPIRELEAP_SOURCE_DIR "/tests/app/data/" + name;
 }
 
 // `arguments` go to the shell as written; `cwd` is where the binary runs; `shell` runs in

@@ -32,7 +32,7 @@ using TestSupport::TempDir;
 App::SessionOptions Options(const TempDir& dir) {
   App::SessionOptions options;
   options.dataDir = dir.File("data");
-  options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
+  options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
   options.offline = true;  // no house ads in the way of the touches
   return options;
 }

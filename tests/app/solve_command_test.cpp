@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "level 1, item[0]: id 7 is no item kind (0 to 6)"}));
 
 TEST(SolveCommandShippedTest, ReadsTheShippedFileUnderTheContentPath) {
-  Data::LevelData data = Data::LevelData::Load(std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json");
+  Data::LevelData data = Data::LevelData::Load(SPIRELEAP_SOURCE_DIR "/Data/LevelData.json");
   for (int n : {1, 10, 200}) {
     LevelCommandTest::Run run = Spireleap("solve --level " + std::to_string(n));
     EXPECT_EQ(run.status, 0) << run.err;

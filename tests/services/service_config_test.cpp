@@ -61,7 +61,7 @@ TEST_F(ServiceConfigTest, MissingFileLeavesEverythingUnsetAndSaysSo) {
 }
 
 TEST_F(ServiceConfigTest, ShippedSettingsCarryNoAccountValues) {
-  ServiceConfig config = ServiceConfig::Load(std::string(SPIRELEAP_SOURCE_DIR) + "/" + ServiceConfig::kFile);
+  ServiceConfig config = ServiceConfig::Load((std::filesystem::path(SPIRELEAP_SOURCE_DIR) / ServiceConfig::kFile).string());
   EXPECT_TRUE(config.adMediationAppKey.empty());
   EXPECT_TRUE(config.appOpenAdUnitId.empty());
   EXPECT_TRUE(config.attributionAppToken.empty());
