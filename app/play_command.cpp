@@ -6,9 +6,8 @@
 #include "app/usage.h"
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
-#include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/sdl_runner.h"
 #include "platform/services/services.h"
+#include "platform/window.h"
 
 namespace App {
 namespace {
@@ -20,8 +19,8 @@ constexpr double kLongestRun = 1000000;
 
 int PlayCommand(const std::vector<std::string>& args) {
   SessionOptions session;
-  Engine::SdlOptions window;
-  Engine::SdlRunOptions run;
+  Engine::WindowOptions window;
+  Engine::WindowRunOptions run;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--offline") {
@@ -40,7 +39,7 @@ int PlayCommand(const std::vector<std::string>& args) {
     } else if (a == "--remote-config") {
       session.remoteConfigFile = v;
     } else if (a == "--window") {
-      if (!ParseWindowSize(v, window.windowWidth, window.windowHeight))
+      if (!ParseWindowSize(v, window.width, window.height))
         return UsageError("play", "--window needs a size such as 540x960, not '" + v + "'");
     } else if (a == "--screenshot") {
       run.screenshotPath = v;
@@ -62,18 +61,17 @@ int PlayCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
     return 1;
   }
-  try {
-    Engine::SdlRunner runner(game.world(), window);
-    game.Boot(true);
-    if (auto notifier =
-            std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game.world()).appState))
-      runner.onAppStateChanged = [notifier](Engine::AppState state) { notifier->Report(state); };
-    if (!runner.Run(run)) {
-      std::fprintf(stderr, "spireleap play: %s\n", runner.screenshotError().c_str());
-      return 1;
-    }
-  } catch (const Engine::SdlError& e) {
-    std::fprintf(stderr, "spireleap play: cannot open the window: %s\n", e.what());
+  std::unique_ptr<Engine::Window> runner = Engine::OpenWindow(game.world(), window, error);
+  if (!runner) {
+    std::fprintf(stderr, "spireleap play: cannot open the window: %s\n", error.c_str());
+    return 1;
+  }
+  game.Boot(true);
+  if (auto notifier =
+          std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game.world()).appState))
+    runner->SetAppStateListener([notifier](Engine::AppState state) { notifier->Report(state); });
+  if (!runner->Run(run, error)) {
+    std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
     return 1;
   }
   return 0;

@@ -18,10 +18,9 @@
 #include "core/level_solver.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/sdl_runner.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widget.h"
+#include "platform/window.h"
 #include "screens/home.h"
 #include "screens/loading.h"
 #include "screens/panel_win.h"
@@ -38,7 +37,7 @@ class ShotError : public std::runtime_error {
 
 class Tour {
  public:
-  Tour(GameSession& game, Engine::SdlRunner& runner, std::filesystem::path out)
+  Tour(GameSession& game, Engine::Window& runner, std::filesystem::path out)
       : game_(game), runner_(runner), out_(std::move(out)) {}
 
   void Frames(int n) {
@@ -99,7 +98,7 @@ class Tour {
 
  private:
   GameSession& game_;
-  Engine::SdlRunner& runner_;
+  Engine::Window& runner_;
   std::filesystem::path out_;
 };
 
@@ -141,7 +140,7 @@ Item::Floor* FindFloor(Engine::World& world, int towerId, int floorId) {
 int ScreenshotsCommand(const std::vector<std::string>& args) {
   std::string out;
   SessionOptions session;
-  Engine::SdlOptions window;
+  Engine::WindowOptions window;
   int level = 1;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -150,7 +149,7 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     if (i + 1 >= args.size()) return UsageError("screenshots", a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--out") out = v;
-    if (a == "--window" && !ParseWindowSize(v, window.windowWidth, window.windowHeight))
+    if (a == "--window" && !ParseWindowSize(v, window.width, window.height))
       return UsageError("screenshots", "--window needs a size such as 540x960, not '" + v + "'");
     if (a == "--levels") session.levelsFile = v;
     if (a == "--level" && !ParseWholeNumber(v, 1, kHighestLevel, level))
@@ -198,11 +197,15 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
                  solution.exhausted ? "was not solved in time" : "cannot be won");
     return 1;
   }
+  std::unique_ptr<Engine::Window> runner = Engine::OpenWindow(game.world(), window, error);
+  if (!runner) {
+    std::fprintf(stderr, "spireleap screenshots: cannot open the window: %s\n", error.c_str());
+    return 1;
+  }
   try {
-    Engine::SdlRunner runner(game.world(), window);
     game.Boot(true);
     Data::GameData::SetLevel(level);
-    Tour tour(game, runner, out);
+    Tour tour(game, *runner, out);
     tour.For(2.0);
     tour.Shot("01-boot");
     tour.For(3.0);
@@ -241,9 +244,6 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Shot("09-next-level");
   } catch (const ShotError& e) {
     std::fprintf(stderr, "spireleap screenshots: %s\n", e.what());
-    return 1;
-  } catch (const Engine::SdlError& e) {
-    std::fprintf(stderr, "spireleap screenshots: cannot open the window: %s\n", e.what());
     return 1;
   }
   return 0;

@@ -2,8 +2,11 @@
 // line names the command, says what is wrong and where the help is, with exit status 2.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
+#include "support/temp_dir.h"
 #include "tests/app/level_command_run.h"
 
 namespace {
@@ -116,6 +119,44 @@ TEST(CommandLineTest, EveryNumberIsReadStrictly) {
                 .status,
             0);
   EXPECT_EQ(Spireleap("generate-levels --seed 0 --count 1").status, 0);
+}
+
+// The windowing and sound libraries come with the window module, which only the commands that
+// open a window load: the others start without them.
+TEST(CommandLineTest, CommandsWithoutAWindowLoadNoSdl) {
+  // The dynamic loader names every library it loads.
+  auto traced = [](const std::string& arguments) {
+    return Spireleap(arguments, SPIRELEAP_SOURCE_DIR, "export LD_DEBUG=libs");
+  };
+  const LevelCommandTest::Run runs[] = {traced("--version"), traced("sim --level 1 --drop 1:0"), traced("play --help")};
+  for (const LevelCommandTest::Run& run : runs) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.err.find("libsqlite3"), std::string::npos) << "the loader did not report: " << run.err;
+    EXPECT_EQ(run.err.find("SDL"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("spireleap-window"), std::string::npos) << run.out;
+  }
+}
+
+// The window module is looked for beside the program; without it a window cannot open, and
+// the command says which file it missed.
+TEST(CommandLineTest, WithoutItsWindowModuleTheProgramSaysWhatIsMissing) {
+  TestSupport::TempDir dir("spireleap-no-module");
+  const std::filesystem::path copy = dir.File("spireleap");
+  std::filesystem::copy_file(SPIRELEAP_BINARY, copy);
+  const std::string module = dir.File("spireleap-window.so");
+  const std::pair<const char*, const char*> commands[] = {{"play", "play --data-dir data --quit-after 0.1"},
+                                                          {"screenshots", "screenshots --out shots"}};
+  for (const auto& [name, line] : commands) {
+    LevelCommandTest::Run run = Spireleap(line, dir.path(), "", copy.string());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.rfind(std::string("spireleap ") + name + ": cannot open the window: cannot load the window module " +
+                                module + ": ",
+                            0),
+              0u)
+        << run.err;
+  }
+  // The commands without a window need no module.
+  EXPECT_EQ(Spireleap("sim --level 1 --drop 1:0", dir.path(), "", copy.string()).status, 0);
 }
 
 }  // namespace

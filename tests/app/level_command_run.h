@@ -31,9 +31,9 @@ inline std::string DataFile(const std::string& name) {
 }
 
 // `arguments` go to the shell as written; `cwd` is where the binary runs; `shell` runs in
-// the same shell just before it (limits, traps).
+// the same shell just before it (limits, traps); `binary` is the program run.
 inline Run Spireleap(const std::string& arguments, const std::string& cwd = SPIRELEAP_SOURCE_DIR,
-                     const std::string& shell = "") {
+                     const std::string& shell = "", const std::string& binary = SPIRELEAP_BINARY) {
   const std::filesystem::path dir = testing::TempDir();
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
@@ -41,7 +41,7 @@ inline Run Spireleap(const std::string& arguments, const std::string& cwd = SPIR
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   const std::filesystem::path out = dir / ("spireleap_" + tag + ".out");
   const std::filesystem::path err = dir / ("spireleap_" + tag + ".err");
-  std::string command = "cd '" + cwd + "' && " + (shell.empty() ? "" : shell + "; ") + "'" + SPIRELEAP_BINARY + "' " +
+  std::string command = "cd '" + cwd + "' && " + (shell.empty() ? "" : shell + "; ") + "'" + binary + "' " +
                         arguments + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
   Run run;
   int raw = std::system(command.c_str());

@@ -78,8 +78,9 @@ class PlayBinary : public testing::Test {
 
   // Exit status of the binary run with these arguments (-1 when it did not exit). The sound
   // goes to SDL's silent driver unless `audio` names other SDL settings.
-  int Play(const std::string& arguments, const std::string& audio = "SDL_AUDIODRIVER=dummy") {
-    std::string command = "cd '" + dir_.string() + "' && " + audio + " '" + SPIRELEAP_BINARY + "' play " + arguments +
+  int Play(const std::string& arguments, const std::string& audio = "SDL_AUDIODRIVER=dummy",
+           const std::string& binary = SPIRELEAP_BINARY) {
+    std::string command = "cd '" + dir_.string() + "' && " + audio + " '" + binary + "' play " + arguments +
                           " >'" + (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
     int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -117,6 +118,19 @@ TEST_F(PlayBinary, AnUnwritableScreenshotPathFailsTheRun) {
             1);
   EXPECT_NE(Output().find("could not save the screenshot"), std::string::npos) << Output();
   EXPECT_FALSE(fs::exists(shot));
+}
+
+// A link to the program (as from a folder on the PATH) still finds the window module, which
+// sits beside the program itself.
+TEST_F(PlayBinary, ALinkToTheProgramFindsItsWindowModule) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display (set DISPLAY or install xvfb-run)";
+  fs::create_directories(dir_ / "bin");
+  fs::create_symlink(SPIRELEAP_BINARY, dir_ / "bin" / "spireleap");
+  EXPECT_EQ(Play("--data-dir '" + (dir_ / "data").string() + "' --quit-after 0.2", "SDL_AUDIODRIVER=dummy",
+                 (dir_ / "bin" / "spireleap").string()),
+            0)
+      << Output();
+  EXPECT_EQ(Output().find("window module"), std::string::npos) << Output();
 }
 
 // What the sound device is handed while the boot bar fills: SDL's "disk" driver keeps it in a
