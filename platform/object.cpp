@@ -57,11 +57,10 @@ Component::~Component() = default;
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
-
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  activeAndEnabled_ = on && object_->activeInHierarchy();
   if (on)
     world().EnableHooks(this);
   else
@@ -95,6 +94,7 @@ bool Object::IsChildOf(const Object* ancestor) const {
 void Object::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  raw->activeAndEnabled_ = raw->enabled_ && activeInHierarchy_;
   components_.push_back(std::move(c));
   world_.Register(raw);
 }
@@ -112,6 +112,7 @@ void Object::SetActive(bool active) {
 void Object::SetHierarchyFlag(bool active) {
   // The whole subtree reads its new state before any hook runs.
   activeInHierarchy_ = active;
+  for (auto& c : components_) c->activeAndEnabled_ = active && c->enabled_;
   for (auto& child : children_)
     if (child->activeSelf_) child->SetHierarchyFlag(active);
 }

@@ -2,6 +2,7 @@
 // created (Awake), enabled, first update (Start), every frame, disabled, destroyed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,7 +64,9 @@ class Component : public Live {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  // Kept as a flag, up to date as the component and its object's tree change, since the
+  // frame loop and every system ask it of every component every frame.
+  bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
   // Routines owned by this component stop when it is destroyed or its object deactivated.
   RoutineHandle StartRoutine(Routine routine);
@@ -93,7 +96,8 @@ class Component : public Live {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroying_ = false;
-  bool wantsUpdate_ = true;
+  bool activeAndEnabled_ = false;
+  uint64_t serial_ = 0;  // creation order in its world
 };
 
 // A read-only view of owned objects that yields plain pointers, in order.

@@ -191,6 +191,7 @@ void World::Free(Object* object) {
                     components_.end());
   awakeQueue_.erase(std::remove_if(awakeQueue_.begin(), awakeQueue_.end(), [](Component* c) { return !c->IsAlive(); }),
                     awakeQueue_.end());
+  std::erase_if(startQueue_, [](const auto& entry) { return !entry.second->IsAlive(); });
   // A scene unloaded before the next flush takes queued objects with it.
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [object](Object* o) { return o->IsChildOf(object); }),
@@ -219,6 +220,7 @@ void World::FlushDestroyed() {
 // ---- components ----
 
 void World::Register(Component* c) {
+  c->serial_ = nextSerial_++;
   components_.push_back(c);
   if (construction_ > 0)
     awakeQueue_.push_back(c);
@@ -249,6 +251,7 @@ void World::Wake(Component* c) {
 void World::EnableHooks(Component* c) {
   if (!c->awoken_ || c->enabledCalled_ || c->destroying_ || !c->isActiveAndEnabled()) return;
   c->enabledCalled_ = true;
+  if (!c->started_) startQueue_.emplace(c->serial_, c);
   Guard("OnEnable", [&] { c->OnEnable(); });
 }
 
@@ -260,12 +263,20 @@ void World::DisableHooks(Component* c) {
 }
 
 void World::RunStarts() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ || !c->awoken_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
-    Guard("Start", [&] { c->Start(); });
+  // In creation order, as a pass over every component would go, but over the waiting ones
+  // only. One made during the pass waits for the next frame; one enabled during the pass
+  // starts in it when it comes later in that order. One that is no longer enabled when its
+  // turn comes leaves the queue; enabling it again puts it back.
+  const uint64_t bound = nextSerial_;
+  for (auto it = startQueue_.begin(); it != startQueue_.end() && it->first < bound;) {
+    const uint64_t serial = it->first;
+    Component* c = it->second;
+    startQueue_.erase(it);
+    if (!c->started_ && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      Guard("Start", [&] { c->Start(); });
+    }
+    it = startQueue_.upper_bound(serial);
   }
 }
 
@@ -408,6 +419,17 @@ void World::Step(float dt) {
   RunUpdates(true);
   FlushDestroyed();
   inFrame_ = false;
+  std::vector<std::function<void()>> ends;
+  ends.swap(frameEnd_);
+  for (auto& fn : ends) Guard("end of frame", fn);
+}
+
+void World::AtEndOfFrame(std::function<void()> fn) {
+  if (!fn) return;
+  if (inFrame_)
+    frameEnd_.push_back(std::move(fn));
+  else
+    Guard("end of frame", fn);
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -119,6 +120,9 @@ class World {
   // calls, tweens, animation, physics, LateUpdate, then deferred destruction.
   void Step(float dt);
   bool inFrame() const { return inFrame_; }
+  // Runs `fn` once when the frame in progress ends, after everything else in it (at once
+  // outside a frame). What a frame does many times can be finished there once.
+  void AtEndOfFrame(std::function<void()> fn);
 
   // Engine systems, created on first use and ticked in their phase.
   template <class S>
@@ -193,8 +197,12 @@ class World {
 
   std::vector<Component*> components_;  // every live component, in creation order
   std::vector<Component*> awakeQueue_;
+  // Components enabled but not started, by creation order: the only ones RunStarts visits.
+  std::map<uint64_t, Component*> startQueue_;
+  uint64_t nextSerial_ = 0;
   int construction_ = 0;
   std::vector<Object*> destroyQueue_;
+  std::vector<std::function<void()>> frameEnd_;
   bool inFrame_ = false;
   Scene* buildTarget_ = nullptr;
 

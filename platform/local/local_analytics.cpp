@@ -61,7 +61,7 @@ std::string LocalEventLog::PathIn(const std::string& dataPath) {
   return (std::filesystem::path(dataPath.empty() ? DefaultDataPath() : dataPath) / kFileName).string();
 }
 
-LocalEventLog::LocalEventLog(const std::string& path) {
+LocalEventLog::LocalEventLog(const std::string& path, World* world) : world_(world) {
   std::error_code ec;
   auto folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -71,31 +71,54 @@ LocalEventLog::LocalEventLog(const std::string& path) {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
   }
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(raw, "INSERT INTO events (time, source, name, detail) VALUES (?, ?, ?, ?)", -1, &insert_,
+                            nullptr);
   if (rc != SQLITE_OK) {
     Log::Warning("Event log: cannot use " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
     sqlite3_close(raw);
     return;
   }
   db_ = raw;
 }
 
-LocalEventLog::~LocalEventLog() { sqlite3_close(db_); }
+LocalEventLog::~LocalEventLog() {
+  alive_->alive = false;
+  Commit();
+  sqlite3_finalize(insert_);
+  sqlite3_close(db_);
+}
 
 void LocalEventLog::Append(const std::string& source, const std::string& name, const std::string& detail) {
   if (!db_) return;
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "INSERT INTO events (time, source, name, detail) VALUES (?, ?, ?, ?)", -1,
-                              &statement, nullptr);
-  if (rc == SQLITE_OK) {
-    std::string time = NowUtc();
-    sqlite3_bind_text(statement, 1, time.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, source.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 4, detail.c_str(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(statement);
+  if (!inTransaction_ && world_ && world_->inFrame()) {
+    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      inTransaction_ = true;
+      world_->AtEndOfFrame([this, alive = alive_] {
+        if (alive->alive) Commit();
+      });
+    }
   }
-  sqlite3_finalize(statement);
+  std::string time = NowUtc();
+  sqlite3_bind_text(insert_, 1, time.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(insert_, 2, source.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(insert_, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(insert_, 4, detail.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  sqlite3_clear_bindings(insert_);
   if (rc != SQLITE_DONE) Log::Warning("Event log: could not append '" + name + "': " + sqlite3_errmsg(db_));
+}
+
+void LocalEventLog::Commit() {
+  if (!inTransaction_) return;
+  inTransaction_ = false;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Warning(std::string("Event log: could not commit this frame's records: ") + sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 }
 
 bool LocalEventLog::Read(const std::string& path, int tail, std::vector<LoggedRecord>& out, std::string& error) {

@@ -13,6 +13,7 @@
 #include "platform/world.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Engine {
 
@@ -30,15 +31,18 @@ class LocalEventLog {
   static std::string PathIn(const std::string& dataPath);
 
   // Opens (or creates) the log, creating its folder; when it cannot, appends are logged as
-  // warnings and dropped, and the game goes on.
-  explicit LocalEventLog(const std::string& path);
+  // warnings and dropped, and the game goes on. With a world, the records of one of its frames
+  // go in one transaction committed at the frame's end (one sync instead of one per record).
+  explicit LocalEventLog(const std::string& path, World* world = nullptr);
   ~LocalEventLog();
   LocalEventLog(const LocalEventLog&) = delete;
   LocalEventLog& operator=(const LocalEventLog&) = delete;
 
   bool isOpen() const { return db_ != nullptr; }
-  // Each append is committed before it returns.
+  // Committed before it returns outside a frame, at the end of the frame inside one.
   void Append(const std::string& source, const std::string& name, const std::string& detail);
+  // Commits what waits for the end of the frame now.
+  void Commit();
 
   // The last `tail` records (all when tail < 0), oldest first. False, with `error`, when the
   // log cannot be read; a log that does not exist yet reads as empty.
@@ -48,6 +52,10 @@ class LocalEventLog {
 
  private:
   ::sqlite3* db_ = nullptr;
+  ::sqlite3_stmt* insert_ = nullptr;
+  World* world_ = nullptr;
+  bool inTransaction_ = false;
+  std::shared_ptr<LiveToken> alive_ = std::make_shared<LiveToken>();
 };
 
 class LocalAnalytics : public Analytics {

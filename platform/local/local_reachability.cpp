@@ -4,6 +4,8 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <chrono>
+
 #include "platform/log.h"
 #include "platform/services/services.h"
 
@@ -27,6 +29,11 @@ Reachability LocalReachability::internetReachability() {
   return AnyNetworkInterfaceUp() ? Reachability::ViaLocalArea : Reachability::NotReachable;
 }
 
+ReachabilityPoll::ReachabilityPoll(World&)
+    : clock_([] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }) {}
+
 void ReachabilityPoll::Refresh(World& world) {
   auto reachability = ServicesOf(world).reachability;
   if (!reachability) return;
@@ -34,11 +41,11 @@ void ReachabilityPoll::Refresh(World& world) {
   if (now != world.app().reachability)
     Log::Info(now == Reachability::NotReachable ? "Network: not reachable" : "Network: reachable");
   world.app().reachability = now;
-  nextAt_ = world.time().time + kIntervalSeconds;
+  nextAt_ = clock_() + kIntervalSeconds;
 }
 
 void ReachabilityPoll::Tick(World& world) {
-  if (world.time().time >= nextAt_) Refresh(world);
+  if (clock_() >= nextAt_) Refresh(world);
 }
 
 void InstallLocalReachability(World& world, bool forcedOffline) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -55,6 +56,60 @@ TEST_F(LocalServicesFixture, AnalyticsEventsAndRevenueRecordsLandInTheLogInOrder
   EXPECT_NE(records[2].detail.find(R"("currency":"EUR")"), std::string::npos);
   EXPECT_TRUE(std::regex_match(records[0].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
       << records[0].time;
+}
+
+// Logs from inside a frame, as the game's code does, and looks at the log from another
+// connection meanwhile.
+class FrameLogger : public Engine::Component {
+ public:
+  std::function<void()> onUpdate;
+
+ protected:
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+};
+
+TEST_F(LocalServicesFixture, TheRecordsOfAFrameAreCommittedTogetherWhenItEnds) {
+  auto log = std::make_shared<LocalEventLog>(EventsPath(), &world);
+  Engine::LocalAnalytics analytics(world, log);
+  Engine::LocalAttribution attribution(world, log);
+  size_t seenInFrame = 99;
+  auto* logger = world.CreateObject("logger")->AddComponent<FrameLogger>();
+  logger->onUpdate = [&] {
+    analytics.LogEvent("LEVEL_WIN_0007");
+    attribution.TrackAdRevenue({"admob_sdk", 1.5, "EUR", "", "", ""});
+    analytics.LogEvent("OPEN_HOME");
+    seenInFrame = ReadAll(EventsPath()).size();
+    logger->onUpdate = nullptr;
+  };
+  runner.Step();  // Start
+  runner.Step();
+  EXPECT_EQ(seenInFrame, 0u);
+  std::vector<LoggedRecord> records = ReadAll(EventsPath());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].name, "LEVEL_WIN_0007");
+  EXPECT_EQ(records[1].name, "ad_revenue");
+  EXPECT_EQ(records[2].name, "OPEN_HOME");
+  // Outside a frame a record is in the log at once.
+  analytics.LogEvent("LEVEL_PLAY_0008");
+  EXPECT_EQ(ReadAll(EventsPath()).size(), 4u);
+}
+
+TEST_F(LocalServicesFixture, ALogClosedMidFrameKeepsWhatTheFrameWrote) {
+  size_t kept = 0;
+  auto* logger = world.CreateObject("logger")->AddComponent<FrameLogger>();
+  logger->onUpdate = [&] {
+    {
+      auto log = std::make_shared<LocalEventLog>(EventsPath(), &world);
+      Engine::LocalAnalytics(world, log).LogEvent("LEVEL_LOSE_0003");
+    }
+    kept = ReadAll(EventsPath()).size();
+    logger->onUpdate = nullptr;
+  };
+  runner.Step();
+  runner.Step();
+  EXPECT_EQ(kept, 1u);
 }
 
 TEST_F(LocalServicesFixture, TailKeepsTheNewestRecordsOldestFirst) {

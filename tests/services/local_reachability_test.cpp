@@ -11,7 +11,11 @@ namespace {
 class SwitchableReachability : public Engine::NetworkReachability {
  public:
   Engine::Reachability now = Engine::Reachability::ViaLocalArea;
-  Engine::Reachability internetReachability() override { return now; }
+  int asked = 0;
+  Engine::Reachability internetReachability() override {
+    ++asked;
+    return now;
+  }
 };
 
 TEST(LocalReachabilityTest, ForcedOfflineIsNeverReachable) {
@@ -26,18 +30,28 @@ TEST(LocalReachabilityTest, InstallingForcedOfflineTakesTheGameOfflineAtOnce) {
   EXPECT_FALSE(XAL::Core::GameUtils::IsConnectionNetwork());
 }
 
-TEST(LocalReachabilityTest, PollFollowsTheServiceAboutOnceASecond) {
+// The poll goes by the wall clock: however many game seconds a headless run plays, the system
+// is asked at most once a second.
+TEST(LocalReachabilityTest, PollFollowsTheServiceOnceASecondOfWallTime) {
   Engine::World world;
   Engine::HeadlessRunner runner(world);
   auto network = std::make_shared<SwitchableReachability>();
   Engine::ServicesOf(world).reachability = network;
+  double wall = 100;
+  Engine::ReachabilityPoll::Of(world).SetClock([&wall] { return wall; });
   Engine::ReachabilityPoll::Of(world).Refresh(world);
   runner.Step();
   network->now = Engine::Reachability::NotReachable;
-  runner.RunFor(0.5);
+  runner.RunFor(30);  // game time only
   EXPECT_EQ(world.app().reachability, Engine::Reachability::ViaLocalArea);
-  runner.RunFor(0.6);
+  EXPECT_EQ(network->asked, 1);
+  wall += 0.9;
+  runner.Step();
+  EXPECT_EQ(world.app().reachability, Engine::Reachability::ViaLocalArea);
+  wall += 0.1;
+  runner.Step();
   EXPECT_EQ(world.app().reachability, Engine::Reachability::NotReachable);
+  EXPECT_EQ(network->asked, 2);
 }
 
 }  // namespace
