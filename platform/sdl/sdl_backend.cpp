@@ -72,8 +72,8 @@ SdlBackend::Library::~Library() {
 SdlBackend::SdlBackend(const SdlOptions& options) : requestedSupersample_(std::max(1, options.supersample)) {
   std::string why = SoftwareGlReason();
   if (!why.empty()) PreferSoftwareRenderer();
-  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 options.windowWidth, options.windowHeight,
+  window_.reset(SDL_CreateWindow(options.window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 options.window.width, options.window.height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw SdlError("Cannot open the window");
   Uint32 flags = why.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : SDL_RENDERER_SOFTWARE;

@@ -15,6 +15,7 @@
 
 #include "platform/math.h"
 #include "platform/render.h"
+#include "platform/window.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/text_cache.h"
@@ -22,9 +23,7 @@
 namespace Engine {
 
 struct SdlOptions {
-  int windowWidth = 540;  // window points
-  int windowHeight = 960;
-  std::string title = "Spireleap";
+  WindowOptions window;  // size in window points, title
   int supersample = 1;  // game-area pixels drawn per shown pixel, each way
 };
 

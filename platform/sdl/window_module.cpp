@@ -40,9 +40,7 @@ __attribute__((visibility("default"))) Engine::Window* SpireleapOpenWindow(Engin
                                                                           const Engine::WindowOptions& options,
                                                                           std::string& error) {
   Engine::SdlOptions sdl;
-  sdl.windowWidth = options.width;
-  sdl.windowHeight = options.height;
-  sdl.title = options.title;
+  sdl.window = options;
   try {
     return new Engine::SdlWindow(world, sdl);
   } catch (const Engine::SdlError& e) {

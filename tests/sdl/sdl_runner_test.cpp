@@ -122,8 +122,8 @@ class SdlRunnerTest : public testing::Test {
   // Opens the window, or tells why there is none.
   bool Open(int width = 540, int height = 960) {
     SdlOptions options;
-    options.windowWidth = width;
-    options.windowHeight = height;
+    options.window.width = width;
+    options.window.height = height;
     try {
       runner = std::make_unique<SdlRunner>(world, options);
     } catch (const SdlError& e) {

@@ -96,8 +96,8 @@ class WindowDrag : public testing::TestWithParam<WindowCase> {
     std::string error;
     EXPECT_TRUE(session_->LoadLevels(error)) << error;
     Engine::SdlOptions sdl;
-    sdl.windowWidth = window.width;
-    sdl.windowHeight = window.height;
+    sdl.window.width = window.width;
+    sdl.window.height = window.height;
     try {
       runner_ = std::make_unique<Engine::SdlRunner>(session_->world(), sdl);
     } catch (const Engine::SdlError& e) {

@@ -127,25 +127,37 @@ TEST_F(LocalAdMediationTest, ShowWithoutAReadyVideoFails) {
   EXPECT_EQ(log.events, std::vector<std::string>{"show failed"});
 }
 
+// The ad manager with the local network behind it, showing a house video whose answers are
+// gathered in `answers`.
+class VideoOnShow : public LocalServicesFixture {
+ protected:
+  void ShowVideo() {
+    Install();
+    world.BeginConstruction();
+    ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
+    world.EndConstruction();
+    network = std::static_pointer_cast<LocalAdMediation>(Engine::ServicesOf(world).adMediation);
+    ASSERT_TRUE(runner.RunUntil([&] { return ads->IsAvailableVideo(); }, 5));
+    ads->ShowVideoReward([this](bool ok) { answers.push_back(ok); });
+    ASSERT_NE(network->overlay(), nullptr);
+  }
+
+  InitPlugin::AdsManager* ads = nullptr;
+  std::shared_ptr<LocalAdMediation> network;
+  std::vector<bool> answers;
+};
+
 struct CloseCase {
   double closeAfter;  // seconds of the five-second video
   std::vector<bool> answers;
 };
 
-class VideoAnswerTest : public LocalServicesFixture, public testing::WithParamInterface<CloseCase> {};
+class VideoAnswerTest : public VideoOnShow, public testing::WithParamInterface<CloseCase> {};
 
 // What the game hears from a house video closed early (no reward, ever: the manager keeps
 // waiting as it does for a network's late reward) or after its reward.
 TEST_P(VideoAnswerTest, TheAdManagerAnswersWhetherTheRewardWasEarned) {
-  Install();
-  world.BeginConstruction();
-  auto* ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
-  world.EndConstruction();
-  auto network = std::static_pointer_cast<LocalAdMediation>(Engine::ServicesOf(world).adMediation);
-  ASSERT_TRUE(runner.RunUntil([&] { return ads->IsAvailableVideo(); }, 5));
-  std::vector<bool> answers;
-  ads->ShowVideoReward([&answers](bool ok) { answers.push_back(ok); });
-  ASSERT_NE(network->overlay(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowVideo());
   runner.RunFor(GetParam().closeAfter);
   Tap(*network->overlay()->Find("Close"));
   runner.RunFor(10);
@@ -157,16 +169,8 @@ TEST_P(VideoAnswerTest, TheAdManagerAnswersWhetherTheRewardWasEarned) {
 INSTANTIATE_TEST_SUITE_P(Closes, VideoAnswerTest,
                          testing::Values(CloseCase{0.1, {}}, CloseCase{4.5, {}}, CloseCase{5.5, {true}}));
 
-TEST_F(LocalServicesFixture, RewardedVideoThroughTheAdManagerPaysAndIsReported) {
-  Install();
-  world.BeginConstruction();
-  auto* ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
-  world.EndConstruction();
-  auto network = std::static_pointer_cast<LocalAdMediation>(Engine::ServicesOf(world).adMediation);
-  ASSERT_TRUE(runner.RunUntil([&] { return ads->IsAvailableVideo(); }, 5));
-  std::vector<bool> answers;
-  ads->ShowVideoReward([&answers](bool ok) { answers.push_back(ok); });
-  ASSERT_NE(network->overlay(), nullptr);
+TEST_F(VideoOnShow, RewardedVideoThroughTheAdManagerPaysAndIsReported) {
+  ASSERT_NO_FATAL_FAILURE(ShowVideo());
   ASSERT_TRUE(runner.RunUntil([&] { return !answers.empty(); }, 10));
   EXPECT_EQ(answers, std::vector<bool>{true});
   Tap(*network->overlay()->Find("Close"));
