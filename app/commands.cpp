@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  play           the game in a window (the default of ./play.sh)\n"
-    "  sim            play a level headless and print the result as JSON\n"
+    "  sim            play headless from a level or the home screen and print the result as JSON\n"
     "  screenshots    play a short tour in a window and save a picture of each step\n"
     "  solve          a shortest winning order of drops: --level N [--levels FILE]\n"
     "  check-levels   check that every level is valid and can be won [FILE]\n"
@@ -97,18 +97,18 @@ int Events(const std::vector<std::string>& args) {
 struct Command {
   const char* name;
   int (*run)(const std::vector<std::string>& args);
-  const char* const* usage;
+  std::string (*help)();
 };
 
 const Command kCommands[] = {
-    {"play", PlayCommand, &kPlayUsage},
-    {"sim", SimCommand, &kSimUsage},
-    {"screenshots", ScreenshotsCommand, &kScreenshotsUsage},
-    {"solve", SolveCommand, &kSolveUsage},
-    {"check-levels", CheckLevelsCommand, &kCheckLevelsUsage},
-    {"generate-levels", GenerateLevelsCommand, &kGenerateLevelsUsage},
-    {"notifications", Notifications, &kNotificationsUsage},
-    {"events", Events, &kEventsUsage},
+    {"play", PlayCommand, [] { return std::string(kPlayUsage); }},
+    {"sim", SimCommand, SimHelp},
+    {"screenshots", ScreenshotsCommand, [] { return std::string(kScreenshotsUsage); }},
+    {"solve", SolveCommand, [] { return std::string(kSolveUsage); }},
+    {"check-levels", CheckLevelsCommand, [] { return std::string(kCheckLevelsUsage); }},
+    {"generate-levels", GenerateLevelsCommand, [] { return std::string(kGenerateLevelsUsage); }},
+    {"notifications", Notifications, [] { return std::string(kNotificationsUsage); }},
+    {"events", Events, [] { return std::string(kEventsUsage); }},
 };
 
 bool AsksForHelp(const std::vector<std::string>& args) {
@@ -131,7 +131,7 @@ int Run(const std::vector<std::string>& args) {
   for (const Command& command : kCommands) {
     if (args[0] != command.name) continue;
     if (AsksForHelp(args)) {
-      std::fputs(*command.usage, stdout);
+      std::fputs(command.help().c_str(), stdout);
       return 0;
     }
     return command.run(args);

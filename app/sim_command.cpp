@@ -1,5 +1,6 @@
 #include "app/sim_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -8,8 +9,11 @@
 #include "app/simulator.h"
 #include "app/temp_folder.h"
 #include "app/usage.h"
+#include "content/mine_content.h"
 #include "core/game_data.h"
+#include "mine/mine_slot.h"
 #include "platform/fakes/fake_ad_mediation.h"
+#include "platform/local/local_notifications.h"
 #include "platform/log.h"
 #include "platform/services/services.h"
 #include "services/ads_manager.h"
@@ -20,12 +24,24 @@ namespace {
 // Levels past the last built one all show the coming-soon panel; this only bounds the number.
 constexpr int kLastLevelNumber = 1000000;
 
+// A longest wait one action may ask for, in seconds of game time; only keeps runs finite.
+constexpr double kLongestWait = 24 * 60 * 60;
+
+// One step of the run, in the order the command line gives them.
+struct Action {
+  enum class Kind { Drop, Click, Drag, Wait } kind = Kind::Drop;
+  Drop drop;
+  std::string click;
+  MineDrag drag;
+  double seconds = 0;
+};
+
 struct SimArgs {
   int level = 0;
   bool haveLevel = false;
+  bool startHome = false;
   SessionOptions session;
-  std::vector<Drop> drops;
-  std::vector<std::string> clicks;
+  std::vector<Action> actions;
   std::string ads = "ready";
 };
 
@@ -56,16 +72,37 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
         if (!ParseWholeNumber<std::uint64_t>(v, 0, UINT64_MAX, out.session.seed))
           return "--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX) + ", not '" + v + "'";
       } else {
-        Drop drop;
+        Action drop;
+        drop.kind = Action::Kind::Drop;
         bool atPoint = a == "--drop-at";
-        if (!Drop::Parse(v, atPoint, drop))
+        if (!Drop::Parse(v, atPoint, drop.drop))
           return a + " needs " + (atPoint ? "X,Y (a world point)" : "T:F (tower and floor numbers)") + ", not '" + v +
                  "'";
-        out.drops.push_back(drop);
+        out.actions.push_back(drop);
       }
     } else if (a == "--click") {
       if (!value(v)) return a + " needs a button name";
-      out.clicks.push_back(v);
+      Action click;
+      click.kind = Action::Kind::Click;
+      click.click = v;
+      out.actions.push_back(click);
+    } else if (a == "--drag") {
+      if (!value(v)) return a + " needs worker:N or princess:N";
+      Action drag;
+      drag.kind = Action::Kind::Drag;
+      if (!MineDrag::Parse(v, drag.drag)) return a + " needs worker:N or princess:N (N a mine slot), not '" + v + "'";
+      out.actions.push_back(drag);
+    } else if (a == "--wait") {
+      if (!value(v)) return a + " needs a number of seconds";
+      Action wait;
+      wait.kind = Action::Kind::Wait;
+      if (!ParseDecimalNumber(v, 0, kLongestWait, wait.seconds))
+        return a + " needs seconds from 0 to " + std::to_string(static_cast<int>(kLongestWait)) + ", not '" + v + "'";
+      out.actions.push_back(wait);
+    } else if (a == "--start") {
+      if (!value(v)) return a + " needs home or level";
+      if (v != "home" && v != "level") return "--start needs home or level, not '" + v + "'";
+      out.startHome = v == "home";
     } else if (a == "--ads") {
       if (!value(v)) return a + " needs a mode";
       if (v != "ready" && v != "closed" && v != "none" && v != "test" && v != "offline")
@@ -76,11 +113,63 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
       return "unknown option '" + a + "'";
     }
   }
-  if (!out.haveLevel) return "--level is required";
+  if (!out.haveLevel && !out.startHome) return "--level is required (or --start home)";
   return {};
 }
 
+const char* MineKindName(Item::MineKind kind) {
+  switch (kind) {
+    case Item::MineKind::Gold:
+      return "gold";
+    case Item::MineKind::Diamond:
+      return "diamond";
+    case Item::MineKind::Ruby:
+      return "ruby";
+  }
+  return "";
+}
+
+// The mine as saved: every slot, whether it is open, what stands in it, what opening it costs
+// (coins, or videos with how many were watched), and the pool waiting to be placed.
+nlohmann::json MineReport() {
+  nlohmann::json slots = nlohmann::json::array();
+  for (const Item::MineInfo& info : Content::MineSlots()) {
+    nlohmann::json slot = {{"id", info.id},
+                           {"kind", MineKindName(info.mineKind)},
+                           {"unlocked", Item::MineSlot::IsUnlock(info.id)},
+                           {"workers", Item::MineSlot::WorkerCount(info.id)},
+                           {"princess", Item::MineSlot::HasPrincess(info.id)}};
+    if (info.condition == Item::Condition::UnlockByCoin) {
+      slot["price_coins"] = info.price;
+    } else {
+      slot["price_videos"] = info.price;
+      slot["videos_watched"] = Item::MineSlot::WatchUnlockCount(info.id);
+    }
+    slots.push_back(slot);
+  }
+  return {{"slots", slots},
+          {"pool", {{"workers", Data::GameData::Worker()}, {"princesses", Data::GameData::Princess()}}}};
+}
+
 }  // namespace
+
+std::string SimHelp() {
+  std::string help = kSimUsage;
+  help +=
+      "Names --click accepts, by the screen or panel they are on (the panel shown first, then\n"
+      "the screen under it):\n";
+  const char* place = nullptr;
+  for (const ClickName& name : ClickNames()) {
+    if (!place || std::string(place) != name.place) {
+      place = name.place;
+      help += "  " + std::string(place) + ":\n";
+    }
+    std::string line = "    " + name.name;
+    line.resize(std::max<size_t>(line.size() + 1, 26), ' ');
+    help += line + name.what + "\n";
+  }
+  return help;
+}
 
 int SimCommand(const std::vector<std::string>& args) {
   SimArgs parsed;
@@ -130,19 +219,21 @@ int SimCommand(const std::vector<std::string>& args) {
     return 1;
   }
   session.Boot(false);
+  // At home the level the run may go on to is the saved one, unless --level sets it.
+  const int level = parsed.haveLevel ? parsed.level : Data::GameData::Level();
   const int levelCount = static_cast<int>(session.levels().level.size());
-  if (std::string missing = session.MissingLevel(parsed.level); !missing.empty()) {
+  if (std::string missing = session.MissingLevel(level); !missing.empty()) {
     std::fprintf(stderr, "spireleap sim: %s\n", missing.c_str());
     return 1;
   }
-  if (parsed.level <= levelCount) {
+  if (level <= levelCount) {
     Data::LevelLimits limits = session.Limits();
     limits.levelCount = 0;
     int faults = 0;
     for (const Data::LevelProblem& p : session.levels().Validate(limits)) {
-      if (p.level != parsed.level) continue;
-      std::fprintf(stderr, "spireleap sim: %s: %s%s\n", session.levelsPath().c_str(), p.blocksPlay ? "" : "warning: ",
-                   p.ToString().c_str());
+      if (p.level != level) continue;
+      std::fprintf(stderr, "spireleap sim: %s: %s%s\n", session.levelsPath().c_str(),
+                   p.blocksPlay ? "" : "warning: ", p.ToString().c_str());
       if (p.blocksPlay) ++faults;
     }
     if (faults) return 1;
@@ -150,33 +241,71 @@ int SimCommand(const std::vector<std::string>& args) {
 
   Simulator sim(session);
   nlohmann::json out;
-  out["level"] = parsed.level;
-  std::string state = sim.Start(parsed.level);
-  out["towers"] = sim.TowerCount();
-  out["start_power"] = sim.HeroPower();
+  out["level"] = level;
+  out["start"] = parsed.startHome ? "home" : "level";
+  std::string state;
+  auto finished = [](const std::string& s) { return s == "won" || s == "lost"; };
+  if (parsed.startHome) {
+    Data::GameData::SetLevel(level);
+    sim.StartHome();
+    out["towers"] = nullptr;
+    out["start_power"] = nullptr;
+  } else {
+    state = sim.Start(level);
+    out["towers"] = sim.TowerCount();
+    out["start_power"] = sim.HeroPower();
+    // What follows a result (the panel, its jingle) has happened before anything is clicked.
+    if (finished(state)) sim.Finish();
+  }
   nlohmann::json moves = nlohmann::json::array();
-  for (const Drop& drop : parsed.drops) {
-    if (state == "won" || state == "lost" || state == "coming_soon") break;
-    MoveOutcome outcome;
-    if (!sim.Play(drop, outcome, error)) {
-      std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
-      return 2;
+  for (const Action& action : parsed.actions) {
+    switch (action.kind) {
+      case Action::Kind::Drop: {
+        // A board that has shown its result takes no more drops; they are left out.
+        const std::string now = sim.State();
+        if (finished(now) || now == "coming_soon") break;
+        if (!sim.HasHero()) {
+          std::fprintf(stderr, "spireleap sim: drop %s: no level is being played (the %s screen is shown)\n",
+                       action.drop.text.c_str(), sim.Screen().empty() ? "loading" : sim.Screen().c_str());
+          return 2;
+        }
+        MoveOutcome outcome;
+        if (!sim.Play(action.drop, outcome, error)) {
+          std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+          return 2;
+        }
+        moves.push_back({{"drop", outcome.drop}, {"power", outcome.power}, {"state", outcome.state}});
+        state = outcome.state;
+        if (finished(state)) sim.Finish();
+        break;
+      }
+      case Action::Kind::Click:
+        // The remote configuration may set the ads test mode itself while the run starts; the
+        // command line's choice is the one the clicks see.
+        if (parsed.ads == "test")
+          if (auto* ads = InitPlugin::AdsManager::Instance.get()) ads->adsTestMode = true;
+        if (!sim.Click(action.click, error)) {
+          std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+          return 2;
+        }
+        break;
+      case Action::Kind::Drag:
+        if (!sim.Drag(action.drag, error)) {
+          std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+          return 2;
+        }
+        break;
+      case Action::Kind::Wait:
+        sim.Wait(action.seconds);
+        break;
     }
-    moves.push_back({{"drop", outcome.drop}, {"power", outcome.power}, {"state", outcome.state}});
-    state = outcome.state;
   }
   out["moves"] = moves;
-  out["result"] = state;
-  out["power"] = sim.HeroPower();
-  if (state == "won" || state == "lost") sim.Finish();
-  if (parsed.ads == "test")
-    if (auto* ads = InitPlugin::AdsManager::Instance.get()) ads->adsTestMode = true;
-  for (const std::string& name : parsed.clicks) {
-    if (!sim.Click(name, error)) {
-      std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  out["result"] = state.empty() ? nlohmann::json(nullptr) : nlohmann::json(state);
+  // Read after the last action, so a reward a click brought is in it.
+  out["power"] = sim.HasHero() ? nlohmann::json(sim.HeroPower()) : nlohmann::json(nullptr);
+  const std::string screen = sim.Screen();
+  out["screen"] = screen.empty() ? nlohmann::json(nullptr) : nlohmann::json(screen);
   std::string panel = sim.Panel();
   out["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
   out["time"] = sim.GameTime();
@@ -185,6 +314,19 @@ int SimCommand(const std::vector<std::string>& args) {
                   {"worker", Data::GameData::Worker()},
                   {"princess", Data::GameData::Princess()},
                   {"temp_coin", Data::GameData::TempCoin()}};
+  out["mine"] = MineReport();
+  nlohmann::json notifications = nlohmann::json::array();
+  std::vector<Engine::ScheduledNotification> scheduled;
+  const std::string notificationFile = Engine::LocalNotificationStore::PathIn(parsed.session.dataDir);
+  if (!Engine::LocalNotificationStore::ReadScheduled(notificationFile, scheduled, error)) {
+    std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+    return 1;
+  }
+  for (const Engine::ScheduledNotification& n : scheduled)
+    notifications.push_back({{"time", Engine::FormatLocalTime(n.notification.deliveryTime)},
+                             {"title", n.notification.title},
+                             {"body", n.notification.body}});
+  out["notifications"] = notifications;
   out["events"] = events ? events->names() : std::vector<std::string>{};
   std::printf("%s\n", out.dump().c_str());
   return 0;

@@ -7,5 +7,7 @@
 namespace App {
 
 int SimCommand(const std::vector<std::string>& args);
+// The help text with every button name a click accepts, by screen and panel.
+std::string SimHelp();
 
 }  // namespace App

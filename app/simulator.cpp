@@ -8,13 +8,22 @@
 #include "board/tower.h"
 #include "characters/game_manager.h"
 #include "characters/player.h"
+#include "content/mine_content.h"
 #include "core/game_data.h"
+#include "mine/mine_item.h"
+#include "mine/mine_slot.h"
+#include "mine/panel_mine.h"
 #include "platform/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/widget.h"
+#include "screens/home.h"
+#include "screens/loading.h"
 #include "screens/panel_lose.h"
+#include "screens/panel_setting.h"
 #include "screens/panel_win.h"
 #include "screens/ui.h"
+#include "services/ads_manager.h"
 
 namespace App {
 namespace {
@@ -39,7 +48,117 @@ bool ParseFloat(const std::string& s, float& out) {
 
 bool Active(const Engine::Object* o) { return o && o->activeInHierarchy(); }
 
+template <class T>
+Engine::Object* NodeOf(const Engine::Ref<T>& ref) {
+  T* target = ref.get();
+  return target ? &target->gameObject() : nullptr;
+}
+
+Controller::UI* Hud() { return Controller::UI::Instance.get(); }
+Controller::Home* HomeScreen() { return Controller::Home::Instance.get(); }
+Panel::PanelMine* Mine() { return Panel::PanelMine::Instance.get(); }
+Panel::PanelSetting* Settings() {
+  Controller::Home* home = HomeScreen();
+  return home ? home->panelSetting.get() : nullptr;
+}
+Item::MineSlot* MineSlotWithId(int id) {
+  Panel::PanelMine* mine = Mine();
+  if (!mine) return nullptr;
+  for (auto& ref : mine->mineSlots)
+    if (Item::MineSlot* slot = ref.get(); slot && slot->id == id) return slot;
+  return nullptr;
+}
+InitPlugin::AdsManager* Ads() { return InitPlugin::AdsManager::Instance.get(); }
+Engine::Object* AdsWait() { return Ads() ? Ads()->_loadingAds.get() : nullptr; }
+Panel::PanelWin* WinPanel() { return Hud() ? Hud()->panelWin.get() : nullptr; }
+Panel::PanelLose* LosePanel() { return Hud() ? Hud()->panelLose.get() : nullptr; }
+
+// Finds the clickable `member` of what `owner` gives; none while that is missing.
+template <class Owner, class Member>
+std::function<Engine::Object*()> Through(Owner owner, Member member) {
+  return [owner, member]() -> Engine::Object* {
+    auto* o = owner();
+    return o ? NodeOf(o->*member) : nullptr;
+  };
+}
+
+// One name a click accepts, with how to find what it stands for on its place.
+struct ClickEntry {
+  ClickName name;
+  std::function<Engine::Object*()> find;
+};
+
+const std::vector<ClickEntry>& ClickEntries() {
+  static const std::vector<ClickEntry> entries = [] {
+    std::vector<ClickEntry> e = {
+        {{"home", "playButton", "plays the saved level"}, Through(HomeScreen, &Controller::Home::playButton)},
+        {{"home", "settingButton", "opens the settings"}, Through(HomeScreen, &Controller::Home::settingButton)},
+        {{"home", "mineButton", "opens the mine"}, Through(HomeScreen, &Controller::Home::mineButton)},
+        {{"settings", "musicToggle", "switches the music"}, Through(Settings, &Panel::PanelSetting::musicToggle)},
+        {{"settings", "soundToggle", "switches the sound"}, Through(Settings, &Panel::PanelSetting::soundToggle)},
+        {{"settings", "vibrationToggle", "switches the vibration"},
+         Through(Settings, &Panel::PanelSetting::vibrationToggle)},
+        {{"settings", "closeButton", "closes the settings"},
+         [] {
+           Panel::PanelSetting* p = Settings();
+           Engine::Object* card = p ? p->gameObject().Find("Card") : nullptr;
+           return card ? card->Find("Close") : nullptr;
+         }},
+        {{"mine", "homeButton", "back to the home screen"}, Through(Mine, &Panel::PanelMine::homeButton)},
+        {{"mine", "playButton", "plays the saved level"}, Through(Mine, &Panel::PanelMine::nextLevelButton)},
+    };
+    for (const Item::MineInfo& info : Content::MineSlots())
+      e.push_back({{"mine", "unlockButton" + std::to_string(info.id),
+                    info.condition == Item::Condition::UnlockByCoin
+                        ? "opens mine " + std::to_string(info.id) + " for " + std::to_string(info.price) + " coins"
+                        : "a video towards mine " + std::to_string(info.id) + " (" + std::to_string(info.price) +
+                              " videos open it)"},
+                   [id = info.id] {
+                     Item::MineSlot* slot = MineSlotWithId(id);
+                     return slot ? NodeOf(slot->unlockButton) : nullptr;
+                   }});
+    std::vector<ClickEntry> rest = {
+        {{"confirm_buy", "yesButton", "buys the mine asked about"}, Through(Mine, &Panel::PanelMine::confirmYes)},
+        {{"confirm_buy", "noButton", "keeps the coins"}, Through(Mine, &Panel::PanelMine::confirmNo)},
+        {{"game", "homeButton", "leaves the level for the home screen"}, Through(Hud, &Controller::UI::homeButton)},
+        {{"game", "replayButton", "plays the level again"}, Through(Hud, &Controller::UI::replayButton)},
+        {{"game", "skipButton", "a video skips the level"}, Through(Hud, &Controller::UI::skipButton)},
+        {{"game", "powerButton", "a video doubles the hero's power"}, Through(Hud, &Controller::UI::powerButton)},
+        {{"win", "noTksButton", "takes the fixed reward"}, Through(WinPanel, &Panel::PanelWin::noTksButton)},
+        {{"win", "watchGetCoinButton", "a video multiplies the reward"},
+         Through(WinPanel, &Panel::PanelWin::watchGetCoinButton)},
+        {{"lose", "skipButton", "a video skips the level"}, Through(LosePanel, &Panel::PanelLose::skipButton)},
+        {{"lose", "noTksButton", "plays the level again"}, Through(LosePanel, &Panel::PanelLose::noTksButton)},
+        {{"ads_wait", "adsCloseButton", "stops waiting for the video"},
+         Through(Ads, &InitPlugin::AdsManager::btn_X_ads)},
+    };
+    e.insert(e.end(), rest.begin(), rest.end());
+    return e;
+  }();
+  return entries;
+}
+
 }  // namespace
+
+const std::vector<ClickName>& ClickNames() {
+  static const std::vector<ClickName> names = [] {
+    std::vector<ClickName> out;
+    for (const ClickEntry& entry : ClickEntries()) out.push_back(entry.name);
+    return out;
+  }();
+  return names;
+}
+
+bool MineDrag::Parse(const std::string& text, MineDrag& out) {
+  out = MineDrag{};
+  out.text = text;
+  size_t sep = text.find(':');
+  if (sep == std::string::npos) return false;
+  const std::string who = text.substr(0, sep);
+  if (who != "worker" && who != "princess") return false;
+  out.princess = who == "princess";
+  return ParseWholeNumber(text.substr(sep + 1), 1, kFarthestIndex, out.slot);
+}
 
 bool Drop::Parse(const std::string& text, bool atPoint, Drop& out) {
   out = Drop{};
@@ -59,6 +178,25 @@ std::string Simulator::Start(int level) {
   session_.world().scenes().LoadScene("Game");
   return Settle();
 }
+
+void Simulator::StartHome() {
+  session_.world().scenes().LoadScene(Controller::Loading::kHomeScene);
+  // The home screen wakes in its first frame; its pulses and the header settle soon after.
+  runner_.RunFor(kReadySeconds);
+}
+
+std::string Simulator::Screen() const {
+  if (Controller::Home* home = HomeScreen(); home && Active(&home->gameObject())) return "home";
+  if (Controller::UI* ui = Hud(); ui && Active(&ui->gameObject())) return "game";
+  return {};
+}
+
+bool Simulator::HasHero() const {
+  auto* manager = Controller::GameManager::Instance.get();
+  return manager && manager->player;
+}
+
+void Simulator::Wait(double seconds) { runner_.RunFor(static_cast<float>(seconds)); }
 
 std::string Simulator::State() const {
   auto* ui = Controller::UI::Instance.get();
@@ -147,54 +285,113 @@ bool Simulator::Play(const Drop& drop, MoveOutcome& outcome, std::string& error)
 void Simulator::Finish() { runner_.RunFor(kAfterResultSeconds); }
 
 std::string Simulator::Panel() const {
-  auto* ui = Controller::UI::Instance.get();
-  if (!ui) return {};
-  if (Active(ui->panelComingSoon.get())) return "coming_soon";
-  if (ui->panelWin && Active(&ui->panelWin->gameObject())) return "win";
-  if (ui->panelLose && Active(&ui->panelLose->gameObject())) return "lose";
+  if (Active(AdsWait())) return "ads_wait";
+  if (Controller::UI* ui = Hud()) {
+    if (Active(ui->panelComingSoon.get())) return "coming_soon";
+    if (ui->panelWin && Active(&ui->panelWin->gameObject())) return "win";
+    if (ui->panelLose && Active(&ui->panelLose->gameObject())) return "lose";
+  }
+  if (Panel::PanelMine* mine = Mine(); mine && Active(&mine->gameObject()))
+    return Active(mine->confirmPanel.get()) ? "confirm_buy" : "mine";
+  if (Panel::PanelSetting* settings = Settings(); settings && Active(&settings->gameObject())) return "settings";
   return {};
 }
 
-Engine::Button* Simulator::FindButton(const std::string& name) const {
-  auto* ui = Controller::UI::Instance.get();
-  if (!ui) return nullptr;
-  const std::string panel = Panel();
-  if (panel == "win" && name == "noTksButton") return ui->panelWin->noTksButton.get();
-  if (panel == "win" && name == "watchGetCoinButton") return ui->panelWin->watchGetCoinButton.get();
-  if (panel == "lose" && name == "skipButton") return ui->panelLose->skipButton.get();
-  if (panel == "lose" && name == "noTksButton") return ui->panelLose->noTksButton.get();
-  if (name == "homeButton") return ui->homeButton.get();
-  if (name == "replayButton") return ui->replayButton.get();
-  if (name == "skipButton") return ui->skipButton.get();
-  if (name == "powerButton") return ui->powerButton.get();
+std::string Simulator::Place() const {
+  std::string panel = Panel();
+  // Past the last level the coming-soon panel leaves the HUD's own buttons to tap.
+  if (panel.empty() || panel == "coming_soon") return Screen();
+  return panel;
+}
+
+Engine::Object* Simulator::FindClickable(const std::string& name) const {
+  // The panel shown first; a name it does not have is looked for on the screen beneath it,
+  // where a real tap on that spot would land on the panel's cover.
+  for (const std::string& place : {Place(), Screen()})
+    for (const ClickEntry& entry : ClickEntries())
+      if (entry.name.place == place && entry.name.name == name) return entry.find();
   return nullptr;
 }
 
+void Simulator::PressAndRelease(Engine::Vec2 screen) {
+  Engine::World& world = session_.world();
+  Engine::PressAtScreen(world, screen);
+  runner_.Step();
+  Engine::ReleaseAtScreen(world, screen);
+  runner_.Step();
+}
+
+void Simulator::DragScreen(Engine::Vec2 from, Engine::Vec2 to) {
+  Engine::World& world = session_.world();
+  Engine::PressAtScreen(world, from);
+  runner_.Step();
+  for (int i = 1; i <= kDragSteps; ++i) {
+    Engine::MoveToScreen(world, from + (to - from) * (static_cast<float>(i) / kDragSteps));
+    runner_.Step();
+  }
+  Engine::ReleaseAtScreen(world, to);
+  runner_.Step();
+}
+
 bool Simulator::Click(const std::string& name, std::string& error) {
-  Engine::Button* button = FindButton(name);
-  auto* widget = button ? button->gameObject().GetComponent<Engine::Widget>() : nullptr;
-  if (!widget || !button->gameObject().activeInHierarchy()) {
-    std::string panel = Panel();
-    error = "click " + name + ": no such button is shown" + (panel.empty() ? "" : " on the " + panel + " panel");
+  Engine::Object* node = FindClickable(name);
+  auto* widget = node ? node->GetComponent<Engine::Widget>() : nullptr;
+  if (!widget || !node->activeInHierarchy()) {
+    const std::string panel = Panel(), screen = Screen();
+    error = "click " + name + ": no such button is shown";
+    if (!panel.empty())
+      error += " on the " + panel + " panel";
+    else if (!screen.empty())
+      error += " on the " + screen + " screen";
     return false;
   }
   Engine::World& world = session_.world();
   Engine::Rect r = widget->ScreenRect();
-  Engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
   Engine::Scene* before = world.scenes().activeScene();
   const int handle = before ? before->handle() : -1;
-  Engine::PressAtScreen(world, centre);
-  runner_.Step();
-  Engine::ReleaseAtScreen(world, centre);
-  runner_.Step();
+  PressAndRelease({r.x + r.w / 2, r.y + r.h / 2});
   runner_.RunUntil(
       [&] {
         Engine::Scene* now = world.scenes().activeScene();
         return now && now->handle() != handle;
       },
       kAfterClickSeconds);
-  // A new game scene builds its board and lets the hero go; settle as after a drop.
-  if (world.scenes().activeScene() && world.scenes().activeScene()->handle() != handle) Settle();
+  // A new game scene builds its board and lets the hero go; settle as after a drop. A new
+  // home scene settles as at the start.
+  if (world.scenes().activeScene() && world.scenes().activeScene()->handle() != handle) {
+    if (Screen() == "home")
+      runner_.RunFor(kReadySeconds);
+    else
+      Settle();
+  }
+  return true;
+}
+
+bool Simulator::Drag(const MineDrag& drag, std::string& error) {
+  Panel::PanelMine* mine = Mine();
+  if (!mine || !Active(&mine->gameObject())) {
+    error = "drag " + drag.text + ": the mine is not open";
+    return false;
+  }
+  Item::MineItem* item = drag.princess ? mine->princess.get() : mine->worker.get();
+  Item::MineSlot* slot = MineSlotWithId(drag.slot);
+  if (!slot) {
+    error = "drag " + drag.text + ": the mine has no slot " + std::to_string(drag.slot);
+    return false;
+  }
+  auto* from = item ? item->gameObject().GetComponent<Engine::Widget>() : nullptr;
+  auto* to = slot->gameObject().GetComponent<Engine::Widget>();
+  if (!from || !Active(&item->gameObject())) {
+    error = "drag " + drag.text + ": no " + (drag.princess ? "princess" : "worker") + " waits in the pool";
+    return false;
+  }
+  auto centre = [](const Engine::Widget& w) {
+    Engine::Rect r = w.ScreenRect();
+    return Engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  // The slots take drops only while something is dragged, so their areas are measured by
+  // their rectangles, which do not depend on that switch.
+  DragScreen(centre(*from), centre(*to));
   return true;
 }
 

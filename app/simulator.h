@@ -1,5 +1,6 @@
-// Plays a level headless through the real game scene and real pointer events: the drop of
-// the hero on a floor is a press on the hero, a drag in small steps and a release.
+// Plays the game headless through its real scenes and real pointer events: the drop of the
+// hero on a floor is a press on the hero, a drag in small steps and a release; a click is a
+// press and release on a button's centre; a mine worker or princess is dragged the same way.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,25 @@ struct Drop {
   static bool Parse(const std::string& text, bool atPoint, Drop& out);
 };
 
+// A button or toggle a click may name, and the screen or panel it is on.
+struct ClickName {
+  const char* place;  // "home", "settings", "mine", "confirm_buy", "game", "win", "lose", "ads_wait"
+  std::string name;
+  std::string what;
+};
+// Every name Simulator::Click accepts, grouped by place in the order the help shows them.
+const std::vector<ClickName>& ClickNames();
+
+// A drag in the mine as the command line names it: the pool's worker or princess to slot N
+// ("worker:N", "princess:N").
+struct MineDrag {
+  std::string text;
+  bool princess = false;
+  int slot = 0;
+  // False when the text is not of that form.
+  static bool Parse(const std::string& text, MineDrag& out);
+};
+
 struct MoveOutcome {
   std::string drop;
   int power = 0;
@@ -53,17 +73,31 @@ class Simulator {
   // Saves `level` as the level to play, loads the game scene and runs until the board
   // settles; gives the state it settled on ("ready", "won", "lost", "busy" or "coming_soon").
   std::string Start(int level);
+  // Loads the home scene and runs until its screen has settled.
+  void StartHome();
   // Plays one drop and runs until the board settles again. False, with a message, when the
   // drop names no floor of the board as it stands.
   bool Play(const Drop& drop, MoveOutcome& outcome, std::string& error);
   // Runs the few seconds after a result, so what follows a win or a loss has happened.
   void Finish();
-  // Clicks a button of the HUD or of the panel shown (the panel decides which "skipButton" or
-  // "noTksButton" is meant), then runs until another scene is active, or for 10 s of game time
-  // when no scene change follows. False, with a message, when no such button is shown.
+  // Clicks a button or toggle of the screen or panel shown (the panel decides which
+  // "homeButton" or "noTksButton" is meant), then runs until another scene is active, or for
+  // 10 s of game time when no scene change follows. False, with a message, when no such
+  // button is shown.
   bool Click(const std::string& name, std::string& error);
-  // "win", "lose" or "coming_soon" for the panel shown now; empty for none.
+  // Drags the mine pool's worker or princess onto a slot and releases it there; false, with a
+  // message, when the mine is not open, the pool has none or there is no such slot.
+  bool Drag(const MineDrag& drag, std::string& error);
+  // Runs the game for `seconds` of game time.
+  void Wait(double seconds);
+  // The panel shown now over the screen: "win", "lose", "coming_soon", "settings", "mine",
+  // "confirm_buy" (the mine's question before a purchase) or "ads_wait" (waiting for a video);
+  // empty for none.
   std::string Panel() const;
+  // "home" or "game" for the scene shown; empty while neither is.
+  std::string Screen() const;
+  // Whether a hero stands on a board now (HeroPower is then its power).
+  bool HasHero() const;
 
   // The board's state now: "won", "lost", "coming_soon", "ready" (the hero may be dragged) or "busy".
   std::string State() const;
@@ -77,7 +111,12 @@ class Simulator {
  private:
   std::string Settle();
   void DragHeroTo(Engine::Vec3 worldPoint);
-  Engine::Button* FindButton(const std::string& name) const;
+  // The clickable object `name` stands for on the place shown; none when it is not there.
+  Engine::Object* FindClickable(const std::string& name) const;
+  // The place whose names a click is looked up in: the panel shown, else the screen.
+  std::string Place() const;
+  void PressAndRelease(Engine::Vec2 screen);
+  void DragScreen(Engine::Vec2 from, Engine::Vec2 to);
   GameSession& session_;
   Engine::HeadlessRunner runner_;
 };

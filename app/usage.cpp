@@ -30,15 +30,24 @@ const char* const kPlayUsage =
     "and --screenshot saves the last frame as a PNG (for automation).\n";
 
 const char* const kSimUsage =
-    "Usage: spireleap sim --level N [--levels FILE] [--data-dir DIR] [--seed S] [--offline]\n"
-    "                     [--drop T:F]... [--drop-at X,Y]... [--click NAME]... [--ads MODE]\n"
-    "Plays level N headless: each --drop drags the hero onto floor F of tower T, each --drop-at\n"
-    "onto a world point, in the order given; then each --click presses a button of the HUD or\n"
-    "of the panel shown (homeButton, replayButton, skipButton, powerButton, noTksButton,\n"
-    "watchGetCoinButton). --ads says how rewarded videos answer: ready (shown and rewarded, the\n"
-    "default), closed (closed before the reward), none (never ready), test (the ads test mode),\n"
-    "offline (no network). Prints the result as JSON. Without --data-dir the run uses a fresh\n"
-    "temporary data folder, so your saved game is never touched.\n";
+    "Usage: spireleap sim --level N [--start home|level] [--levels FILE] [--data-dir DIR] [--seed S]\n"
+    "                     [--offline] [--ads MODE] [ACTION]...\n"
+    "Plays the game headless, from level N (--start level, the default) or from the home screen\n"
+    "(--start home; N, when given, becomes the saved level, else the saved one is kept), then each\n"
+    "ACTION in the order given:\n"
+    "  --drop T:F        drag the hero onto floor F of tower T\n"
+    "  --drop-at X,Y     drag the hero onto a world point\n"
+    "  --click NAME      press a button or toggle of the screen or panel shown (names below), then\n"
+    "                    run until another scene is shown, or for 10 s of game time\n"
+    "  --drag WHO:N      in the mine, drag the pool's worker or princess (WHO) onto slot N\n"
+    "  --wait SECONDS    let the game run for that long\n"
+    "Drops after a level's result are left out. --ads says how rewarded videos answer: ready\n"
+    "(shown and rewarded, the default), closed (closed before the reward), none (never ready),\n"
+    "test (the ads test mode), offline (no network). Prints one JSON object after the last action:\n"
+    "the moves, the level's result, the hero's power (null with no level shown), the screen and\n"
+    "panel shown, the saved coins, level and mine (its slots and pool), the scheduled comeback\n"
+    "notifications and the analytics events. Without --data-dir the run uses a fresh temporary\n"
+    "data folder, so your saved game is never touched.\n";
 
 const char* const kScreenshotsUsage =
     "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N] [--window WxH]\n"

@@ -24,6 +24,8 @@ Engine::LocalTime NotificationManager::LocalNow() {
   return date + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
 }
 
+void NotificationManager::Awake() { world().DontDestroyOnLoad(&gameObject()); }
+
 void NotificationManager::Start() {
   if (!manager) manager = Engine::ServicesOf(world()).notifications;
   if (!manager) {

@@ -1,5 +1,6 @@
 // Plans the comeback notifications: at every start, cancels what the last run planned and
-// schedules one notification per time of the plan, a set number of days ahead.
+// schedules one notification per time of the plan, a set number of days ahead. It is
+// run-wide: kept across scene loads, so a run that goes straight to a level plans them too.
 #pragma once
 
 #include <functional>
@@ -36,6 +37,7 @@ class NotificationManager : public Engine::Component {
   static Engine::LocalTime LocalNow();
 
  protected:
+  void Awake() override;
   void Start() override;
 };
 

@@ -17,16 +17,22 @@ namespace Item {
 
 using Data::GameData;
 
-std::string MineSlot::Key(const char* base) const { return base + std::to_string(id); }
+std::string MineSlot::Key(const char* base, int id) { return base + std::to_string(id); }
 
-bool MineSlot::IsUnlock() const { return GameData::GetDataBool(Key("MineUnlock_"), id == 1); }
-void MineSlot::SetIsUnlock(bool value) { GameData::SetDataBool(Key("MineUnlock_"), value); }
-int MineSlot::WatchUnlockCount() const { return GameData::GetDataInt(Key("MineWatchUnlockCount_"), 0); }
-void MineSlot::SetWatchUnlockCount(int value) { GameData::SetDataInt(Key("MineWatchUnlockCount_"), value); }
-int MineSlot::WorkerCount() const { return GameData::GetDataInt(Key("WorkerCount_"), 0); }
-void MineSlot::SetWorkerCount(int value) { GameData::SetDataInt(Key("WorkerCount_"), value); }
-bool MineSlot::HasPrincess() const { return GameData::GetDataBool(Key("Princess_"), false); }
-void MineSlot::SetHasPrincess(bool value) { GameData::SetDataBool(Key("Princess_"), value); }
+// The first mine is the free one every new player starts with.
+bool MineSlot::IsUnlock(int id) { return GameData::GetDataBool(Key("MineUnlock_", id), id == 1); }
+int MineSlot::WatchUnlockCount(int id) { return GameData::GetDataInt(Key("MineWatchUnlockCount_", id), 0); }
+int MineSlot::WorkerCount(int id) { return GameData::GetDataInt(Key("WorkerCount_", id), 0); }
+bool MineSlot::HasPrincess(int id) { return GameData::GetDataBool(Key("Princess_", id), false); }
+
+bool MineSlot::IsUnlock() const { return IsUnlock(id); }
+void MineSlot::SetIsUnlock(bool value) { GameData::SetDataBool(Key("MineUnlock_", id), value); }
+int MineSlot::WatchUnlockCount() const { return WatchUnlockCount(id); }
+void MineSlot::SetWatchUnlockCount(int value) { GameData::SetDataInt(Key("MineWatchUnlockCount_", id), value); }
+int MineSlot::WorkerCount() const { return WorkerCount(id); }
+void MineSlot::SetWorkerCount(int value) { GameData::SetDataInt(Key("WorkerCount_", id), value); }
+bool MineSlot::HasPrincess() const { return HasPrincess(id); }
+void MineSlot::SetHasPrincess(bool value) { GameData::SetDataBool(Key("Princess_", id), value); }
 
 std::string MineSlot::BoxName(MineKind kind) {
   switch (kind) {

@@ -65,7 +65,11 @@ class MineSlot : public Engine::Component {
   const Engine::WaitForSeconds* _autoFillTime = nullptr;
   const Engine::WaitForSeconds* _nextTime = nullptr;
 
-  // Saved per slot.
+  // Saved per slot; the static forms read a slot's save by its id, with no panel built.
+  static bool IsUnlock(int id);
+  static int WatchUnlockCount(int id);
+  static int WorkerCount(int id);
+  static bool HasPrincess(int id);
   bool IsUnlock() const;
   void SetIsUnlock(bool value);
   int WatchUnlockCount() const;
@@ -104,7 +108,7 @@ class MineSlot : public Engine::Component {
   void OnDisable() override;
 
  private:
-  std::string Key(const char* base) const;
+  static std::string Key(const char* base, int id);
   void UpdateContainerState();
   MineItem* Restore(const Engine::PrefabOf<MineItem>& prefab);
   void OnVideo(bool watched);

@@ -19,6 +19,8 @@ void LogReport(const char* what, const Engine::TrackingReport& r, bool withEvent
 
 }  // namespace
 
+void AttributionManager::Awake() { world().DontDestroyOnLoad(&gameObject()); }
+
 void AttributionManager::Start() {
   auto attribution = Engine::ServicesOf(world()).attribution;
   if (!attribution) {
