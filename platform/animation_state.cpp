@@ -314,4 +314,29 @@ void AnimationState::Apply(Skeleton& skeleton) {
   }
 }
 
+// ---- waiting in routines ----
+
+WaitForCallback AnimationEnd(TrackEntryPtr entry) {
+  return WaitForCallback([entry](WaitForCallback::Resume resume) {
+    if (!entry) return;
+    // Chained rather than restored: the callback cannot replace itself while it runs, and a
+    // stale resume does nothing.
+    entry->onComplete = [before = std::move(entry->onComplete), resume](TrackEntry& e) {
+      if (before) before(e);
+      resume();
+    };
+  });
+}
+
+WaitForCallback AnimationEvent(AnimationState& state, const Live& owner, std::string name) {
+  return WaitForCallback([&state, &owner, name = std::move(name)](WaitForCallback::Resume resume) {
+    auto id = std::make_shared<AnimationState::ListenerId>();
+    *id = state.AddEventListener(owner, [&state, name, resume, id](TrackEntry&, const EventData& e) {
+      if (e.name != name) return;
+      state.RemoveEventListener(*id);
+      resume();
+    });
+  });
+}
+
 }  // namespace Engine

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/routine.h"
 #include "platform/skeleton.h"
 #include "platform/skeleton_data.h"
 
@@ -154,5 +155,14 @@ class AnimationState {
   bool dropped_ = false;
   std::vector<char> boneMask_, slotMask_;  // scratch for Apply
 };
+
+// Waits in a routine (`co_await AnimationEnd(entry)`) for the entry's next completion: the
+// end of its next pass, or at once on the next update for a name the rig lacks. The entry's
+// own onComplete, if any, still runs first. A replaced entry never completes.
+WaitForCallback AnimationEnd(TrackEntryPtr entry);
+
+// Waits for the next event called `name` raised by the state, on any entry. The listener is
+// bound to `owner` and removed once it has fired.
+WaitForCallback AnimationEvent(AnimationState& state, const Live& owner, std::string name);
 
 }  // namespace Engine

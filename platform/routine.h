@@ -1,8 +1,10 @@
 // Routines: C++20 coroutines owned by a component. A routine waits on a shared
-// WaitForSeconds (game time) or on NextFrame, and stops with its owner.
+// WaitForSeconds (game time), on NextFrame, or on a callback (an animation's completion or
+// event, a tween's end: see WaitForCallback), and stops with its owner.
 #pragma once
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 
 namespace Engine {
@@ -21,6 +23,24 @@ class WaitForSeconds {
 };
 
 struct NextFrame {};
+
+// Waits until a callback fires. `arm` is handed the routine's resume call when the routine
+// suspends, and installs it where the engine calls back (an entry's onComplete, an event
+// listener, a tween's end action). The routine resumes inside that callback, so what follows
+// the co_await runs exactly where a continuation written as the callback would have run.
+// A callback that never comes (an entry replaced, a tween killed) leaves the routine waiting
+// until its owner stops it, as it would have left the continuation unrun. Resuming is
+// once only; a stopped routine or a gone owner ignores it.
+class WaitForCallback {
+ public:
+  using Resume = std::function<void()>;
+  using Arm = std::function<void(Resume resume)>;
+  explicit WaitForCallback(Arm arm) : arm_(std::move(arm)) {}
+  const Arm& arm() const { return arm_; }
+
+ private:
+  Arm arm_;
+};
 
 struct RoutineState;
 
@@ -48,6 +68,15 @@ class Routine {
     Awaiter await_transform(const WaitForSeconds* w) { return {this, w->seconds()}; }
     Awaiter await_transform(const std::shared_ptr<WaitForSeconds>& w) { return {this, w->seconds()}; }
     Awaiter await_transform(NextFrame) { return {this, -1.0}; }
+
+    struct CallbackAwaiter {
+      promise_type* promise;
+      WaitForCallback::Arm arm;
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(Handle) const;
+      void await_resume() const noexcept {}
+    };
+    CallbackAwaiter await_transform(WaitForCallback w) { return {this, w.arm()}; }
   };
 
   Routine() = default;
@@ -80,9 +109,12 @@ struct RoutineState {
   Routine::Handle handle;
   Component* owner = nullptr;
   std::weak_ptr<struct LiveToken> ownerToken;
-  long waitFrame = 0;        // frame in which the routine last suspended
-  double resumeAt = 0;       // game time at which it may resume
-  bool running = false;      // inside resume() right now
+  long waitFrame = 0;       // frame in which the routine last suspended
+  double resumeAt = 0;      // game time at which it may resume
+  bool running = false;     // inside resume() right now
+  bool onCallback = false;  // waiting for a WaitForCallback to fire
+  long armed = 0;           // which wait on a callback is current (a stale resume is ignored)
+  std::weak_ptr<RoutineState> self;
   bool stopped = false;
   bool finished = false;
 };

@@ -304,4 +304,8 @@ void TweenSystem::Finish(TweenState& s) {
   if (action) world_.Guard("tween end action", action);
 }
 
+WaitForCallback TweenEnd(TweenHandle tween) {
+  return WaitForCallback([tween](WaitForCallback::Resume resume) mutable { tween.OnComplete(std::move(resume)); });
+}
+
 }  // namespace Engine

@@ -144,4 +144,8 @@ class TweenSystem : public System {
   ComponentList<TweenComponent> components_;
 };
 
+// Waits in a routine (`co_await TweenEnd(Tween::MoveLocal(...))`) for the tween to reach its
+// end. It takes the tween's end action. A tween killed or replaced before its end never ends.
+WaitForCallback TweenEnd(TweenHandle tween);
+
 }  // namespace Engine

@@ -193,9 +193,9 @@ void World::Free(Object* object) {
                     awakeQueue_.end());
   std::erase_if(startQueue_, [](const auto& entry) { return !entry.second->IsAlive(); });
   // A scene unloaded before the next flush takes queued objects with it.
-  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                     [object](Object* o) { return o->IsChildOf(object); }),
-                      destroyQueue_.end());
+  destroyQueue_.erase(
+      std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [object](Object* o) { return o->IsChildOf(object); }),
+      destroyQueue_.end());
   owned.reset();
 }
 
@@ -238,8 +238,7 @@ void World::EndConstruction() {
 
 void World::Wake(Component* c) {
   if (c->destroying_ || !c->object_->activeInHierarchy()) return;
-  if (construction_ > 0 && !c->awoken_ &&
-      std::find(awakeQueue_.begin(), awakeQueue_.end(), c) != awakeQueue_.end())
+  if (construction_ > 0 && !c->awoken_ && std::find(awakeQueue_.begin(), awakeQueue_.end(), c) != awakeQueue_.end())
     return;  // woken when the tree is complete
   if (!c->awoken_) {
     c->awoken_ = true;
@@ -307,9 +306,31 @@ void Routine::promise_type::unhandled_exception() {
 void Routine::promise_type::Awaiter::await_suspend(Handle) const noexcept {
   RoutineState* s = promise->state;
   if (!s) return;
-  World& w = World::Current();
+  // The routine runs, so its owner is alive: its world keeps the time it waits in.
+  World& w = s->owner->world();
   s->waitFrame = w.time().frameCount;
   s->resumeAt = seconds < 0 ? 0 : w.time().time + seconds;
+}
+
+void Routine::promise_type::CallbackAwaiter::await_suspend(Handle) const {
+  RoutineState* s = promise->state;
+  if (!s) return;
+  s->onCallback = true;
+  long ticket = ++s->armed;
+  arm([weak = s->self, ticket] {
+    std::shared_ptr<RoutineState> st = weak.lock();
+    if (!st || !st->onCallback || st->armed != ticket || st->stopped || st->finished) return;
+    auto owner = st->ownerToken.lock();
+    if (!owner || !owner->alive) return;  // the next routine pass stops it
+    st->onCallback = false;
+    if (st->running) {
+      // Fired while the routine is still suspending: it goes on at the next routine pass.
+      st->waitFrame = -1;
+      st->resumeAt = 0;
+      return;
+    }
+    st->owner->world().Resume(st);
+  });
 }
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
@@ -319,6 +340,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   state->owner = owner;
   state->ownerToken = owner->Token();
   state->handle.promise().state = state.get();
+  state->self = state;
   if (!owner->object_->activeInHierarchy()) {
     // Like a routine started on an inactive object: it never runs.
     state->handle.destroy();
@@ -373,12 +395,12 @@ void World::RunRoutines() {
       StopRoutine(RoutineHandle(s));
       continue;
     }
+    if (s->onCallback) continue;
     if (s->waitFrame >= time_.frameCount) continue;
     if (s->resumeAt > time_.time + kTimeEpsilon) continue;
     Resume(s);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](auto& s) { return s->stopped || s->finished; }),
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->stopped || s->finished; }),
                   routines_.end());
 
   // Delayed calls due now, in the order they were made.

@@ -171,6 +171,7 @@ class World {
   friend class Component;
   friend class SceneManager;
   friend struct Routine::promise_type;
+  friend struct Routine::promise_type::CallbackAwaiter;
 
   void Register(Component* c);
   void Wake(Component* c);          // Awake then OnEnable if the object is active

@@ -342,3 +342,145 @@ TEST_F(StateTest, ACompletionMayStartTheNextAnimationOnTheSameTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- routines that wait on animations and tweens ----
+
+// The same turn written twice: as a routine that awaits, and as the chain of callbacks it
+// replaces. Both write into one trace, so their steps must interleave frame for frame.
+class Turn : public Component {
+ public:
+  std::vector<std::string>* trace = nullptr;
+  std::string name;
+  void Note(const std::string& what) {
+    trace->push_back(name + " " + what + "@" + std::to_string(world().time().frameCount));
+  }
+  Routine AsRoutine(SkeletonAnimation* anim) {
+    TrackEntryPtr e = anim->state().SetAnimation(0, "hit", false);
+    e->mixDuration = 0;
+    co_await AnimationEvent(anim->state(), *this, "attack");
+    Note("attack");
+    co_await AnimationEnd(e);
+    Note("done");
+    co_await TweenEnd(Tween::MoveLocal(gameObject(), {1, 0, 0}, 0.25f));
+    Note("moved");
+  }
+  void AsCallbacks(SkeletonAnimation* anim) {
+    TrackEntryPtr e = anim->state().SetAnimation(0, "hit", false);
+    e->mixDuration = 0;
+    anim->state().AddEventListener(*this, [this](TrackEntry&, const EventData& ev) {
+      if (ev.name == "attack") Note("attack");
+    });
+    e->onComplete = [this](TrackEntry&) {
+      Note("done");
+      Tween::MoveLocal(gameObject(), {1, 0, 0}, 0.25f).OnComplete([this] { Note("moved"); });
+    };
+  }
+};
+
+TEST_F(AnimationTest, ARoutineAwaitingAnimationsAndTweensStepsWhereItsCallbacksWould) {
+  Object* twinObject = world.CreateObject("twin");
+  auto* twinAnim = twinObject->AddComponent<SkeletonAnimation>(data);
+  auto* routine = object->AddComponent<Turn>();
+  auto* callbacks = twinObject->AddComponent<Turn>();
+  routine->trace = callbacks->trace = &trace;
+  routine->name = "routine";
+  callbacks->name = "callbacks";
+  Frames(1);
+  callbacks->AsCallbacks(twinAnim);
+  RoutineHandle h = routine->StartRoutine(routine->AsRoutine(anim));
+  Frames(60);
+  Trace expected;
+  for (const char* step : {"attack", "done", "moved"}) {
+    auto at = [&](const std::string& who) {
+      for (auto& t : trace)
+        if (t.rfind(who + " " + step + "@", 0) == 0) return t.substr(t.find('@'));
+      return std::string("never");
+    };
+    EXPECT_NE(at("callbacks"), "never") << step;
+    EXPECT_EQ(at("routine"), at("callbacks")) << step;
+  }
+  EXPECT_FALSE(h.IsRunning());  // it ran to its end
+  EXPECT_EQ(object->transform().localPosition(), Vec3(1, 0, 0));
+}
+
+TEST_F(AnimationTest, AnAwaitedCallbackResumesOnceAndOnlyForWhatWasAwaited) {
+  struct Waits : Component {
+    int attacks = 0, ends = 0;
+    Routine Run(SkeletonAnimation* anim, TrackEntryPtr loop) {
+      co_await AnimationEvent(anim->state(), *this, "attack");  // "end" comes too: ignored
+      ++attacks;
+      co_await AnimationEnd(loop);
+      ++ends;
+      co_await WaitForSeconds(100);
+    }
+  };
+  TrackEntryPtr loop = Play("hit", true);  // two passes a second: "attack" and "end" each pass
+  auto* w = object->AddComponent<Waits>();
+  w->StartRoutine(w->Run(anim, loop));
+  Frames(120);
+  EXPECT_EQ(w->attacks, 1);
+  EXPECT_EQ(w->ends, 1);
+  // The entry's own completion kept running every pass, and still does.
+  int completes = 0;
+  for (auto& t : trace) completes += t.rfind("complete hit", 0) == 0;
+  EXPECT_EQ(completes, 4);
+  EXPECT_FALSE(anim->state().HasEventListeners());  // the awaited listener is gone
+}
+
+TEST_F(AnimationTest, ARoutineWaitingOnACallbackThatNeverComesWaitsUntilItsOwnerStopsIt) {
+  struct Waits : Component {
+    bool resumed = false;
+    Routine OnEntry(TrackEntryPtr e) {
+      co_await AnimationEnd(e);
+      resumed = true;
+    }
+    Routine OnTween(TweenHandle t) {
+      co_await TweenEnd(t);
+      resumed = true;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<RoutineHandle(Waits*)> start;
+    std::function<void(Object*, Waits*, RoutineHandle)> after;  // before the callback is due
+    bool resumes;
+    bool stillWaiting;  // after the callback was due, while its owner lives
+  };
+  std::vector<Case> cases = {
+      {"entry replaced", [&](Waits* w) { return w->StartRoutine(w->OnEntry(Play("hit", false))); },
+       [&](Object*, Waits*, RoutineHandle) { Play("swing", false); }, false, true},
+      {"tween killed",
+       [](Waits* w) {
+         return w->StartRoutine(w->OnTween(Tween::MoveLocal(w->gameObject(), {2, 0, 0}, 0.25f)));
+       },
+       [](Object* o, Waits*, RoutineHandle) { Tween::KillAll(*o); }, false, true},
+      {"stopped by handle", [&](Waits* w) { return w->StartRoutine(w->OnEntry(Play("hit", false))); },
+       [](Object*, Waits* w, RoutineHandle h) { w->StopRoutine(h); }, false, false},
+      {"owner destroyed",
+       [](Waits* w) {
+         return w->StartRoutine(w->OnTween(Tween::MoveLocal(w->gameObject(), {2, 0, 0}, 0.25f)));
+       },
+       [this](Object* o, Waits*, RoutineHandle) { world.Destroy(o); }, false, false},
+      {"a name the rig lacks",
+       [&](Waits* w) { return w->StartRoutine(w->OnEntry(anim->state().SetAnimation(0, "nope", false))); },
+       [](Object*, Waits*, RoutineHandle) {}, true, false},
+  };
+  for (auto& c : cases) {
+    Object* o = world.CreateObject(c.name);
+    auto* w = o->AddComponent<Waits>();
+    Ref<Waits> alive(w);
+    RoutineHandle h = c.start(w);
+    Frames(2);
+    c.after(o, w, h);
+    Frames(90);
+    EXPECT_EQ(alive && w->resumed, c.resumes) << c.name;
+    EXPECT_EQ(h.IsRunning(), c.stillWaiting) << c.name;
+    if (alive) world.Destroy(o);
+    Frames(1);
+    EXPECT_FALSE(h.IsRunning()) << c.name;
+  }
+}
+
+}  // namespace
