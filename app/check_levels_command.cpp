@@ -42,7 +42,10 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
       file = args[i];
     }
   }
-  if (file.empty()) file = ShippedLevelFile();
+  if (std::string error; file.empty() && (file = ShippedLevelFile(error)).empty()) {
+    std::fprintf(stderr, "spireleap check-levels: %s\n", error.c_str());
+    return 1;
+  }
   const bool measure = report || !chart.empty();
 
   Data::LevelData data;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "content/ads_content.h"
 #include "content/boot_scene.h"
@@ -19,18 +20,48 @@
 #include "platform/local/local_reachability.h"
 #include "platform/local/local_store_review.h"
 #include "platform/local/local_vibrator.h"
+#include "platform/program_files.h"
 #include "platform/services/services.h"
 #include "platform/sqlite_store.h"
 #include "screens/loading.h"
 
 namespace App {
 
-std::string ContentDir() {
-  if (const char* dir = std::getenv("SPIRELEAP_CONTENT_DIR"); dir && *dir) return dir;
-  return SPIRELEAP_CONTENT_DIR;
+namespace {
+
+constexpr const char* kContentMarker = "Data/LevelData.json";
+
+bool HoldsContent(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / kContentMarker, ec);
 }
 
-std::string ShippedLevelFile() { return ContentDir() + "/Data/LevelData.json"; }
+}  // namespace
+
+std::string FindContentDir(std::string& error) {
+  // A folder named on purpose is the only one tried: falling back would hide the mistake.
+  if (const char* dir = std::getenv("SPIRELEAP_CONTENT_DIR"); dir && *dir) {
+    if (HoldsContent(dir)) return dir;
+    error = std::string("SPIRELEAP_CONTENT_DIR is ") + dir + ", which holds no " + kContentMarker;
+    return {};
+  }
+  const std::vector<std::filesystem::path> candidates = Engine::ContentFolderCandidates();
+  std::string places;
+  for (const std::filesystem::path& dir : candidates) {
+    if (HoldsContent(dir)) return dir.string();
+    places += (places.empty() ? "" : " nor in ") + dir.string();
+  }
+  error = "cannot find the game's content: " +
+          (places.empty() ? std::string("the program cannot tell where it is installed")
+                          : std::string("there is no ") + kContentMarker + " in " + places) +
+          "; set SPIRELEAP_CONTENT_DIR to the folder that holds Data/ and content/";
+  return {};
+}
+
+std::string ShippedLevelFile(std::string& error) {
+  const std::string dir = FindContentDir(error);
+  return dir.empty() ? dir : dir + "/" + kContentMarker;
+}
 
 bool PrepareDataFolder(const std::string& dir, std::string& error) {
   std::error_code ec;
@@ -59,18 +90,24 @@ GameSession::GameSession(SessionOptions options)
     : options_(std::move(options)), world_(std::make_unique<Engine::World>()) {
   Engine::World& w = *world_;
   w.app().version = SPIRELEAP_VERSION;
-  w.app().contentPath = ContentDir();
+  w.app().contentPath = FindContentDir(contentError_);
   w.app().dataPath = options_.dataDir.empty() ? Engine::DefaultDataPath() : options_.dataDir;
   // A run told to use another data folder keeps its cache there too and touches nothing else.
   w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
   w.random().Seed(options_.seed);
   dataFolderInUse_ = Engine::OpenGameStores(w);
-  levelsPath_ = options_.levelsFile.empty() ? ShippedLevelFile() : options_.levelsFile;
+  levelsPath_ = options_.levelsFile;
+  if (levelsPath_.empty() && contentError_.empty()) levelsPath_ = w.app().contentPath + "/" + kContentMarker;
 }
 
 GameSession::~GameSession() = default;
 
 bool GameSession::LoadLevels(std::string& error) {
+  // The rigs come from the content folder whichever level file is played.
+  if (!contentError_.empty()) {
+    error = contentError_;
+    return false;
+  }
   try {
     levels_ = std::make_shared<Data::LevelData>(Data::LevelData::Load(levelsPath_));
   } catch (const std::exception& e) {

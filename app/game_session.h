@@ -24,11 +24,14 @@ struct SessionOptions {
   std::function<void(Engine::World&)> overrideServices;
 };
 
-// Where the shipped files (Data/, content/rigs/) are: $SPIRELEAP_CONTENT_DIR, else the
-// source folder the program was built from.
-std::string ContentDir();
-// The shipped level file under ContentDir(), which every command reads by default.
-std::string ShippedLevelFile();
+// Where the shipped files (Data/, content/rigs/) are: $SPIRELEAP_CONTENT_DIR when set, else
+// the installed content folder beside the program, else (for the build tree's own programs)
+// the source folder; see Engine::ContentFolderCandidates. Empty, with `error` naming every
+// place looked in, when none holds the shipped levels.
+std::string FindContentDir(std::string& error);
+// The shipped level file in FindContentDir's folder, which every command reads by default;
+// empty, with `error` set, when there is none.
+std::string ShippedLevelFile(std::string& error);
 
 // The last level built; past it the game shows the coming-soon panel.
 inline constexpr int kHighestLevel = 200;
@@ -50,7 +53,7 @@ class GameSession {
   const std::string& levelsPath() const { return levelsPath_; }
 
   // Reads the level file; false with a message naming the file and the place when it cannot
-  // be used.
+  // be used, or naming where the content was looked for when it was not found.
   bool LoadLevels(std::string& error);
   // Why level `number` cannot be played from the loaded levels; empty when it can. A level
   // before the last built one needs the level after it too (its build looks ahead for a
@@ -69,6 +72,7 @@ class GameSession {
   SessionOptions options_;
   std::unique_ptr<Engine::World> world_;
   std::string dataFolderInUse_;
+  std::string contentError_;
   std::string levelsPath_;
   std::shared_ptr<Data::LevelData> levels_;
   std::shared_ptr<Content::BoardContent> board_;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/program_files.h"
 
 namespace Engine {
 namespace {
@@ -20,6 +21,10 @@ const Module& LoadModule() {
   static const Module module = [] {
     Module m;
     const std::string path = WindowModulePath();
+    if (path.empty()) {
+      m.error = "cannot load the window module: " + MissingWindowModule();
+      return m;
+    }
     // Every symbol is bound now, so a module that does not fit this program fails here, with
     // its name, rather than in the middle of a frame.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -50,8 +55,16 @@ const Module& LoadModule() {
 
 std::string WindowModulePath() {
   std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(kWindowModuleFile) : (self.parent_path() / kWindowModuleFile).string();
+  for (const std::filesystem::path& candidate : WindowModuleCandidates())
+    if (std::filesystem::exists(candidate, ec)) return candidate.string();
+  return {};
+}
+
+std::string MissingWindowModule() {
+  std::string places;
+  for (const std::filesystem::path& candidate : WindowModuleCandidates())
+    places += (places.empty() ? "" : " nor ") + candidate.string();
+  return "there is no " + std::string(kWindowModuleFile) + " at " + places;
 }
 
 std::unique_ptr<Window> OpenWindow(World& world, const WindowOptions& options, std::string& error) {

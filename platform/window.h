@@ -48,12 +48,15 @@ using WindowModuleVersionFn = int();
 // Gives a new window, or none with `error` set (no display, no renderer).
 using OpenWindowFn = Window*(World& world, const WindowOptions& options, std::string& error);
 
-// Opens a window on `world` through the module that sits next to the running program; none,
+// Opens a window on `world` through the window module (see WindowModulePath); none,
 // with `error` saying why, when the module cannot be loaded or the window cannot be opened.
 // The module stays loaded for the rest of the run.
 std::unique_ptr<Window> OpenWindow(World& world, const WindowOptions& options, std::string& error);
 
-// Where the window module is looked for: beside the running program.
+// The window module this program loads: the first of WindowModuleCandidates() that is there
+// (beside the program, else in the installed module folder); empty when none is.
 std::string WindowModulePath();
+// What to say when WindowModulePath() finds none: every place it looked.
+std::string MissingWindowModule();
 
 }  // namespace Engine

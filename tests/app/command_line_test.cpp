@@ -137,26 +137,27 @@ TEST(CommandLineTest, CommandsWithoutAWindowLoadNoSdl) {
   }
 }
 
-// The window module is looked for beside the program; without it a window cannot open, and
-// the command says which file it missed.
+// The window module is looked for beside the program, then in the installed module folder;
+// without it a window cannot open, and the command says every place it looked. (A lone copy
+// of the program is told where the content is: it has none beside it.)
 TEST(CommandLineTest, WithoutItsWindowModuleTheProgramSaysWhatIsMissing) {
   TestSupport::TempDir dir("spireleap-no-module");
-  const std::filesystem::path copy = dir.File("spireleap");
+  const std::filesystem::path copy = std::filesystem::path(dir.path()) / "bin" / "spireleap";
+  std::filesystem::create_directories(copy.parent_path());
   std::filesystem::copy_file(SPIRELEAP_BINARY, copy);
-  const std::string module = dir.File("spireleap-window.so");
+  const std::string content = "export SPIRELEAP_CONTENT_DIR='" SPIRELEAP_SOURCE_DIR "'";
+  const std::string missing = "cannot load the window module: there is no spireleap-window.so at " + dir.path() +
+                              "/bin/spireleap-window.so nor " + dir.path() + "/lib/spireleap/spireleap-window.so";
   const std::pair<const char*, const char*> commands[] = {{"play", "play --data-dir data --quit-after 0.1"},
                                                           {"screenshots", "screenshots --out shots"}};
   for (const auto& [name, line] : commands) {
-    LevelCommandTest::Run run = Spireleap(line, dir.path(), "", copy.string());
+    LevelCommandTest::Run run = Spireleap(line, dir.path(), content, copy.string());
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.err.rfind(std::string("spireleap ") + name + ": cannot open the window: cannot load the window module " +
-                                module + ": ",
-                            0),
-              0u)
+    EXPECT_EQ(run.err.rfind(std::string("spireleap ") + name + ": cannot open the window: " + missing + "\n", 0), 0u)
         << run.err;
   }
   // The commands without a window need no module.
-  EXPECT_EQ(Spireleap("sim --level 1 --drop 1:0", dir.path(), "", copy.string()).status, 0);
+  EXPECT_EQ(Spireleap("sim --level 1 --drop 1:0", dir.path(), content, copy.string()).status, 0);
 }
 
 }  // namespace

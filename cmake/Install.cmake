@@ -1,0 +1,81 @@
+# Installing the game: `cmake --install BUILD [--prefix DIR]` and the Debian package
+# (`cpack -G DEB` in the build folder). Everything about where the installed files go lives here.
+#
+#   bin/spireleap                                the program
+#   <libdir>/spireleap/spireleap-window.so       the window module it loads
+#   share/spireleap/Data, share/spireleap/content the shipped levels, settings and rigs
+#   share/applications/spireleap.desktop         the menu entry
+#   share/icons/hicolor/*/apps/spireleap.*       its icon, as SVG and PNGs
+#
+# The program finds the module and the content relative to its own folder, so a prefix can be
+# moved or copied whole. Only a program run inside this build tree reads the content from the
+# source folder.
+include(GNUInstallDirs)
+
+set(SPIRELEAP_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/spireleap)
+set(SPIRELEAP_INSTALL_CONTENTDIR ${CMAKE_INSTALL_DATADIR}/spireleap)
+file(RELATIVE_PATH module_from_program ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_PREFIX}/${SPIRELEAP_INSTALL_MODULEDIR})
+file(RELATIVE_PATH content_from_program ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_PREFIX}/${SPIRELEAP_INSTALL_CONTENTDIR})
+# Only the one file that knows the layout is told it, so nothing else rebuilds when it changes.
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/platform/program_files.cpp TARGET_DIRECTORY spireleap_engine
+  APPEND PROPERTY COMPILE_DEFINITIONS
+  SPIRELEAP_INSTALLED_MODULE_FOLDER="${module_from_program}"
+  SPIRELEAP_INSTALLED_CONTENT_FOLDER="${content_from_program}"
+  SPIRELEAP_BUILD_TREE="${CMAKE_BINARY_DIR}"
+  SPIRELEAP_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
+
+install(TARGETS spireleap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS spireleap_window LIBRARY DESTINATION ${SPIRELEAP_INSTALL_MODULEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/Data DESTINATION ${SPIRELEAP_INSTALL_CONTENTDIR}
+  FILES_MATCHING PATTERN "*.json")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/rigs DESTINATION ${SPIRELEAP_INSTALL_CONTENTDIR}/content
+  FILES_MATCHING PATTERN "*.json")
+
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+install(FILES ${packaging}/spireleap.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/icons/spireleap.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 24 32 48 64 128 256 512)
+  install(FILES ${packaging}/icons/spireleap-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME spireleap.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/spireleap)
+
+# The Debian package: `cpack -G DEB` in the build folder writes spireleap_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME spireleap)
+set(CPACK_PACKAGE_VENDOR "The Spireleap developers")
+set(CPACK_PACKAGE_CONTACT "The Spireleap developers <spireleap@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait tower puzzle: drag the hero, win every fight with more power")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "The hero stands on its own tower; drag it onto a floor of the tower under attack.\n"
+  " It wins a fight only with strictly more power and takes in what it beats; items add,\n"
+  " subtract, multiply or divide its power; archers shoot; cleared floors move over to the\n"
+  " hero's tower; bosses wait at the end of some rows. 200 levels.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The text is drawn with DejaVu Sans, read from where Debian puts it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+include(CPack)
+
+# The install test: installs into a temporary prefix, moves it, plays from it with a player's
+# environment, and unpacks and plays the Debian package. One process, so one install serves
+# every case.
+if(TARGET spireleap_test_support)
+  add_executable(test_install ${PROJECT_SOURCE_DIR}/tests/install/install_test.cpp)
+  target_link_libraries(test_install PRIVATE spireleap_test_support)
+  target_compile_definitions(test_install PRIVATE
+    SPIRELEAP_CMAKE="${CMAKE_COMMAND}" SPIRELEAP_CPACK="${CMAKE_CPACK_COMMAND}"
+    SPIRELEAP_BUILD_FOLDER="${CMAKE_BINARY_DIR}"
+    SPIRELEAP_INSTALL_BINDIR="${CMAKE_INSTALL_BINDIR}" SPIRELEAP_INSTALL_DATADIR="${CMAKE_INSTALL_DATADIR}"
+    SPIRELEAP_INSTALL_MODULEDIR="${SPIRELEAP_INSTALL_MODULEDIR}"
+    SPIRELEAP_INSTALL_CONTENTDIR="${SPIRELEAP_INSTALL_CONTENTDIR}")
+  set_target_properties(test_install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(test_install spireleap spireleap_window)
+  add_test(NAME InstallTest COMMAND test_install)
+  set_tests_properties(InstallTest PROPERTIES TIMEOUT 300)
+endif()
