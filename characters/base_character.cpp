@@ -99,24 +99,13 @@ void BaseCharacter::Dead(std::function<void()> actionOnDone) {
   switch (kind) {
     case Data::ItemKind::Player:
       if (target && target->kind == Data::ItemKind::Boss) {
-        DeadFlight();
+        StartRoutine(DeadFlight());
         break;
       }
       WhenComplete(PlayTrack(0, "dead", false), std::move(actionOnDone));
       break;
     case Data::ItemKind::Boss:
-      WhenComplete(PlayTrack(0, "up", false), [self] {
-        if (!self) return;
-        Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 0.5f).OnComplete([self] {
-          if (!self) return;
-          self->PlayTrack(0, "run", true);
-          if (self->anim) self->anim->skeleton().scaleX = -1;
-          Engine::Vec3 p = self->transform().localPosition();
-          Engine::Tween::MoveLocal(self->gameObject(), {p.x + 5, p.y, 0}, 0.5f).OnComplete([self] {
-            if (self) self->Hide(false);
-          });
-        });
-      });
+      StartRoutine(BossDeath());
       break;
     default:
       WhenComplete(PlayTrack(0, "dead", false), std::move(actionOnDone));
@@ -129,24 +118,28 @@ void BaseCharacter::Dead(std::function<void()> actionOnDone) {
     Play(world().random().Range(0, 2) == 0 ? SoundData::Chet1 : SoundData::Chet2);
 }
 
-void BaseCharacter::DeadFlight() {
-  Engine::Ref<BaseCharacter> self(this);
-  Manager->Teleport(false, false, [self] {
-    if (!self) return;
-    Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 0.5f).OnComplete([self] {
-      if (!self) return;
-      self->PlayTrack(0, "run", true);
-      if (self->anim) self->anim->skeleton().scaleX = -1;
-      Engine::Tween::ScaleTo(self->gameObject(), self->scale, 1.0f);
-      Engine::Vec3 p = self->transform().localPosition();
-      Engine::Tween::MoveLocal(self->gameObject(), {p.x - 5, p.y, 0}, 1.0f).OnComplete([self] {
-        if (!self) return;
-        Engine::Ref<Controller::UI> ui = self->UI;
-        self->Manager->Teleport(false, true, [ui] {
-          if (ui) ui->Lose();
-        });
-      });
-    });
+Engine::Routine BaseCharacter::BossDeath() {
+  co_await Engine::AnimationEnd(PlayTrack(0, "up", false));
+  co_await Engine::TweenEnd(Engine::Tween::ScaleTo(gameObject(), {1, 1, 1}, 0.5f));
+  PlayTrack(0, "run", true);
+  if (anim) anim->skeleton().scaleX = -1;
+  Engine::Vec3 p = transform().localPosition();
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), {p.x + 5, p.y, 0}, 0.5f));
+  Hide(false);
+}
+
+Engine::Routine BaseCharacter::DeadFlight() {
+  co_await Manager->PortalOpened(Controller::Portal::To);
+  co_await Engine::TweenEnd(Engine::Tween::ScaleTo(gameObject(), {1, 1, 1}, 0.5f));
+  PlayTrack(0, "run", true);
+  if (anim) anim->skeleton().scaleX = -1;
+  Engine::Tween::ScaleTo(gameObject(), scale, 1.0f);
+  Engine::Vec3 p = transform().localPosition();
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), {p.x - 5, p.y, 0}, 1.0f));
+  // The lost panel waits for the portal, not for the hero, who has left.
+  Engine::Ref<Controller::UI> ui = UI;
+  Manager->ClosePortal(Controller::Portal::To, [ui] {
+    if (ui) ui->Lose();
   });
 }
 
@@ -169,41 +162,32 @@ void BaseCharacter::FightBoss(BaseCharacter* b) {
   target = b;
   if (!b) return;
   _canDrag = false;
-  if (CanAttack()) {
-    Power();
-    return;
-  }
-  Engine::Ref<BaseCharacter> self(this);
-  DashAndZoom([self] {
-    if (!self) return;
-    self->Track(0, "idle", true);
-    if (self->target) self->target->EbAttack();
-  });
+  StartRoutine(BossFight(CanAttack()));
 }
 
 void BaseCharacter::Power() {
   _canDrag = false;
-  Engine::Ref<BaseCharacter> self(this);
-  DashAndZoom([self] {
-    if (!self) return;
-    if (auto combo = self->Track(0, "combo", false))
+  StartRoutine(BossFight(true));
+}
+
+Engine::Routine BaseCharacter::BossFight(bool heroWins) {
+  Track(0, "dash", true);
+  Engine::Vec3 p = transform().localPosition();
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f));
+  auto zoom = Track(0, "zoom", false);
+  Engine::Tween::ScaleTo(gameObject(), {2.5f, 2.5f, 0}, 0.5f);
+  Play(SoundData::TienHoa);
+  co_await Engine::AnimationEnd(zoom);
+  if (heroWins) {
+    Engine::Ref<BaseCharacter> self(this);
+    if (auto combo = Track(0, "combo", false))
       combo->onStart = [self](Engine::TrackEntry&) {
         if (self) self->PlayComboSound();
       };
-  });
-}
-
-void BaseCharacter::DashAndZoom(std::function<void()> onZoomed) {
-  Engine::Ref<BaseCharacter> self(this);
-  Track(0, "dash", true);
-  Engine::Vec3 p = transform().localPosition();
-  Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f).OnComplete([self, onZoomed] {
-    if (!self) return;
-    auto zoom = self->Track(0, "zoom", false);
-    Engine::Tween::ScaleTo(self->gameObject(), {2.5f, 2.5f, 0}, 0.5f);
-    Play(SoundData::TienHoa);
-    self->WhenComplete(zoom, onZoomed);
-  });
+  } else {
+    Track(0, "idle", true);
+    if (target) target->EbAttack();
+  }
 }
 
 void BaseCharacter::GetItem(int itemId, float delay) {
@@ -388,34 +372,30 @@ void BaseCharacter::CheckBowEnemy(std::function<void()> done) {
 
 void BaseCharacter::MoveFromTeleport(Engine::Vec3 position, std::function<void()> a) {
   transform().setLocalScale(scale);
-  Engine::Ref<BaseCharacter> self(this);
-  Manager->Teleport(true, false, [self, position, a = std::move(a)] {
-    if (!self) return;
-    self->Track(0, "run", true);
-    Engine::Tween::ScaleTo(self->gameObject(), {1, 1, 1}, 1.0f);
-    Engine::Tween::MoveLocal(self->gameObject(), position, 1.0f).OnComplete([self, a] {
-      if (!self) return;
-      self->Manager->Teleport(true, true, nullptr);
-      self->Track(0, "idle", true);
-      if (a) a();
-    });
-  });
+  StartRoutine(ComeOutOfPortal(position, std::move(a)));
 }
 
-void BaseCharacter::MoveToTeleport(std::function<void()> a) {
-  Engine::Ref<BaseCharacter> self(this);
-  Manager->Teleport(false, false, [self, a = std::move(a)] {
-    if (!self) return;
-    self->changeAlpha = true;
-    self->Track(0, "run", true);
-    Engine::Tween::ScaleTo(self->gameObject(), self->scale, 1.0f);
-    Engine::Vec3 p = self->transform().localPosition();
-    Engine::Tween::MoveLocal(self->gameObject(), {p.x + 5, p.y, 0}, 1.0f).OnComplete([self, a] {
-      if (!self) return;
-      self->Manager->Teleport(false, true, nullptr);
-      if (a) a();
-    });
-  });
+Engine::Routine BaseCharacter::ComeOutOfPortal(Engine::Vec3 position, std::function<void()> then) {
+  co_await Manager->PortalOpened(Controller::Portal::From);
+  Track(0, "run", true);
+  Engine::Tween::ScaleTo(gameObject(), {1, 1, 1}, 1.0f);
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), position, 1.0f));
+  Manager->ClosePortal(Controller::Portal::From);
+  Track(0, "idle", true);
+  if (then) then();
+}
+
+void BaseCharacter::MoveToTeleport(std::function<void()> a) { StartRoutine(LeaveThroughPortal(std::move(a))); }
+
+Engine::Routine BaseCharacter::LeaveThroughPortal(std::function<void()> then) {
+  co_await Manager->PortalOpened(Controller::Portal::To);
+  changeAlpha = true;
+  Track(0, "run", true);
+  Engine::Tween::ScaleTo(gameObject(), scale, 1.0f);
+  Engine::Vec3 p = transform().localPosition();
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), {p.x + 5, p.y, 0}, 1.0f));
+  Manager->ClosePortal(Controller::Portal::To);
+  if (then) then();
 }
 
 }  // namespace Character

@@ -1,5 +1,6 @@
 // What the hero and every enemy share: the fight rule, attacks, hits, pick-ups, death,
-// the boss fight and the teleport walks, each step chained by animation callbacks.
+// the boss fight and the teleport walks. The longer sequences are routines that wait for
+// each animation and tween in the order they play.
 #pragma once
 
 #include <functional>
@@ -80,10 +81,15 @@ class BaseCharacter : public Item::BaseItem {
   // The hero opens a chest: both play "open"; when the chest's ends, 10 coins, the chest stays
   // open and the level is won.
   void OpenChest(Item::BaseItem& chest);
-  // The run-up of both boss fights: dash 2 units on, then grow with "zoom"; onZoomed runs when
-  // "zoom" completes.
-  void DashAndZoom(std::function<void()> onZoomed);
-  void DeadFlight();
+  // A boss fight: dash 2 units on and grow with "zoom"; then the hero's "combo" when it is
+  // the stronger, else an idle hero and the boss's blow.
+  Engine::Routine BossFight(bool heroWins);
+  // A beaten boss rises, shrinks back and runs off to the right, then hides.
+  Engine::Routine BossDeath();
+  // A hero beaten by a boss is flung through the far portal, and the level is lost.
+  Engine::Routine DeadFlight();
+  Engine::Routine ComeOutOfPortal(Engine::Vec3 position, std::function<void()> then);
+  Engine::Routine LeaveThroughPortal(std::function<void()> then);
   // Runs fn when the entry completes (once); nothing when there is no entry.
   void WhenComplete(const std::shared_ptr<Engine::TrackEntry>& entry, std::function<void()> fn);
 };

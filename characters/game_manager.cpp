@@ -7,29 +7,46 @@
 
 namespace Controller {
 
-void GameManager::Teleport(bool from, bool done, std::function<void()> onDone) {
-  Engine::SkeletonAnimation* teleport = (from ? fromTeleport : toTeleport).get();
+void GameManager::OpenPortal(Portal portal, std::function<void()> onOpen) {
+  Engine::SkeletonAnimation* teleport = (portal == Portal::From ? fromTeleport : toTeleport).get();
   if (!teleport) {
-    if (onDone) onDone();
+    if (onOpen) onOpen();
     return;
   }
   teleport->gameObject().SetActive(true);
+  auto entry = teleport->state().SetAnimation(0, "start", false);
+  if (!entry) return;
   Engine::Ref<Engine::SkeletonAnimation> ref(teleport);
-  if (!done) {
-    auto entry = teleport->state().SetAnimation(0, "start", false);
-    if (!entry) return;
-    entry->onComplete = [ref, onDone](Engine::TrackEntry&) {
-      if (ref) ref->state().SetAnimation(0, "idle", true);
-      if (onDone) onDone();
-    };
-  } else {
-    auto entry = teleport->state().SetAnimation(0, "close", false);
-    if (!entry) return;
-    entry->onComplete = [ref, onDone](Engine::TrackEntry&) {
-      if (ref) ref->gameObject().SetActive(false);
-      if (onDone) onDone();
-    };
+  entry->onComplete = [ref, onOpen](Engine::TrackEntry&) {
+    if (ref) ref->state().SetAnimation(0, "idle", true);
+    if (onOpen) onOpen();
+  };
+}
+
+void GameManager::ClosePortal(Portal portal, std::function<void()> onClosed) {
+  Engine::SkeletonAnimation* teleport = (portal == Portal::From ? fromTeleport : toTeleport).get();
+  if (!teleport) {
+    if (onClosed) onClosed();
+    return;
   }
+  teleport->gameObject().SetActive(true);
+  auto entry = teleport->state().SetAnimation(0, "close", false);
+  if (!entry) return;
+  Engine::Ref<Engine::SkeletonAnimation> ref(teleport);
+  entry->onComplete = [ref, onClosed](Engine::TrackEntry&) {
+    if (ref) ref->gameObject().SetActive(false);
+    if (onClosed) onClosed();
+  };
+}
+
+Engine::WaitForCallback GameManager::PortalOpened(Portal portal) {
+  return Engine::WaitForCallback(
+      [this, portal](Engine::WaitForCallback::Resume resume) { OpenPortal(portal, resume); });
+}
+
+Engine::WaitForCallback GameManager::PortalClosed(Portal portal) {
+  return Engine::WaitForCallback(
+      [this, portal](Engine::WaitForCallback::Resume resume) { ClosePortal(portal, resume); });
 }
 
 bool GameManager::IsWin() {

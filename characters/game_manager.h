@@ -23,6 +23,10 @@ class BaseCharacter;
 
 namespace Controller {
 
+// The two portals of a level: the hero comes out of `From` when a floor takes it in, and
+// walks into `To` when it leaves the level (won, or flung out by a boss).
+enum class Portal { From, To };
+
 class UI;
 class Tutorial;
 class ViewPortHandler;
@@ -49,7 +53,14 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   Engine::Ref<Engine::SkeletonAnimation> fromTeleport;
   Engine::Ref<Engine::SkeletonAnimation> toTeleport;
 
-  void Teleport(bool from, bool done, std::function<void()> onDone);
+  // Shows the portal and plays its opening; `onOpen` runs once it is open and idling (at once
+  // for a level without that portal).
+  void OpenPortal(Portal portal, std::function<void()> onOpen = nullptr);
+  // Plays the portal's closing; `onClosed` runs once it is closed and hidden.
+  void ClosePortal(Portal portal, std::function<void()> onClosed = nullptr);
+  // The same two, waited for in a routine.
+  Engine::WaitForCallback PortalOpened(Portal portal);
+  Engine::WaitForCallback PortalClosed(Portal portal);
   bool IsWin();
   void WinGame();
   // A level ends once: won or lost, never both.

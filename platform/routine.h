@@ -29,8 +29,9 @@ struct NextFrame {};
 // listener, a tween's end action). The routine resumes inside that callback, so what follows
 // the co_await runs exactly where a continuation written as the callback would have run.
 // A callback that never comes (an entry replaced, a tween killed) leaves the routine waiting
-// until its owner stops it, as it would have left the continuation unrun. Resuming is
-// once only; a stopped routine or a gone owner ignores it.
+// until its owner stops it, as it would have left the continuation unrun. A callback that
+// fires while it is being installed lets the routine go straight on without suspending.
+// Resuming is once only; a stopped routine or a gone owner ignores it.
 class WaitForCallback {
  public:
   using Resume = std::function<void()>;
@@ -73,7 +74,7 @@ class Routine {
       promise_type* promise;
       WaitForCallback::Arm arm;
       bool await_ready() const noexcept { return false; }
-      void await_suspend(Handle) const;
+      bool await_suspend(Handle) const;
       void await_resume() const noexcept {}
     };
     CallbackAwaiter await_transform(WaitForCallback w) { return {this, w.arm()}; }

@@ -312,9 +312,9 @@ void Routine::promise_type::Awaiter::await_suspend(Handle) const noexcept {
   s->resumeAt = seconds < 0 ? 0 : w.time().time + seconds;
 }
 
-void Routine::promise_type::CallbackAwaiter::await_suspend(Handle) const {
+bool Routine::promise_type::CallbackAwaiter::await_suspend(Handle) const {
   RoutineState* s = promise->state;
-  if (!s) return;
+  if (!s) return true;
   s->onCallback = true;
   long ticket = ++s->armed;
   arm([weak = s->self, ticket] {
@@ -323,14 +323,12 @@ void Routine::promise_type::CallbackAwaiter::await_suspend(Handle) const {
     auto owner = st->ownerToken.lock();
     if (!owner || !owner->alive) return;  // the next routine pass stops it
     st->onCallback = false;
-    if (st->running) {
-      // Fired while the routine is still suspending: it goes on at the next routine pass.
-      st->waitFrame = -1;
-      st->resumeAt = 0;
-      return;
-    }
+    // Fired while being armed (a wait with nothing to wait for): the routine never suspends.
+    if (st->running) return;
     st->owner->world().Resume(st);
   });
+  // Still waiting: suspend. Already fired: go straight on, as a callback called at once would.
+  return s->onCallback;
 }
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {

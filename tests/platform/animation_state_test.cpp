@@ -483,4 +483,25 @@ TEST_F(AnimationTest, ARoutineWaitingOnACallbackThatNeverComesWaitsUntilItsOwner
   }
 }
 
+TEST_F(AnimationTest, AWaitWhoseCallbackFiresAsItIsInstalledGoesStraightOn) {
+  // Like a continuation called at once (a level without the portal it would wait for).
+  struct Waits : Component {
+    std::vector<std::string> steps;
+    Routine Run() {
+      steps.push_back("before");
+      co_await WaitForCallback([](WaitForCallback::Resume resume) { resume(); });
+      steps.push_back("after");
+      co_await WaitForCallback([](WaitForCallback::Resume resume) {
+        resume();
+        resume();
+      });
+      steps.push_back("once");
+    }
+  };
+  auto* w = object->AddComponent<Waits>();
+  RoutineHandle h = w->StartRoutine(w->Run());
+  EXPECT_EQ(w->steps, (std::vector<std::string>{"before", "after", "once"}));  // inside StartRoutine
+  EXPECT_FALSE(h.IsRunning());
+}
+
 }  // namespace
