@@ -14,10 +14,8 @@ include(GNUInstallDirs)
 
 set(SPIRELEAP_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/spireleap)
 set(SPIRELEAP_INSTALL_CONTENTDIR ${CMAKE_INSTALL_DATADIR}/spireleap)
-file(RELATIVE_PATH module_from_program ${CMAKE_INSTALL_FULL_BINDIR}
-  ${CMAKE_INSTALL_PREFIX}/${SPIRELEAP_INSTALL_MODULEDIR})
-file(RELATIVE_PATH content_from_program ${CMAKE_INSTALL_FULL_BINDIR}
-  ${CMAKE_INSTALL_PREFIX}/${SPIRELEAP_INSTALL_CONTENTDIR})
+file(RELATIVE_PATH module_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/spireleap)
+file(RELATIVE_PATH content_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/spireleap)
 # Only the one file that knows the layout is told it, so nothing else rebuilds when it changes.
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/platform/program_files.cpp TARGET_DIRECTORY spireleap_engine
   APPEND PROPERTY COMPILE_DEFINITIONS
@@ -46,13 +44,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADI
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME spireleap)
 set(CPACK_PACKAGE_VENDOR "The Spireleap developers")
-set(CPACK_PACKAGE_CONTACT "The Spireleap developers <spireleap@localhost>")
+set(SPIRELEAP_PACKAGE_MAINTAINER "The Spireleap developers <spireleap@localhost>" CACHE STRING
+  "The Maintainer of the Debian package: a name and a mail address")
+set(CPACK_PACKAGE_CONTACT "${SPIRELEAP_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait tower puzzle: drag the hero, win every fight with more power")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "The hero stands on its own tower; drag it onto a floor of the tower under attack.\n"
-  " It wins a fight only with strictly more power and takes in what it beats; items add,\n"
-  " subtract, multiply or divide its power; archers shoot; cleared floors move over to the\n"
-  " hero's tower; bosses wait at the end of some rows. 200 levels.")
+# CPack indents each line as the control file wants.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "The hero stands on its own tower; drag it onto a floor of the tower under\n"
+  "attack. It wins a fight only with strictly more power and takes in what it\n"
+  "beats; items add, subtract, multiply or divide its power; archers shoot;\n"
+  "cleared floors move over to the hero's tower; bosses wait at the end of some\n"
+  "rows. 200 levels, played by mouse or touch in a portrait window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
