@@ -41,6 +41,9 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/spireleap)
 
 # The Debian package: `cpack -G DEB` in the build folder writes spireleap_<version>_<arch>.deb.
+# Packing takes what is built and builds nothing itself: otherwise it would run make over the
+# whole tree first, which the install test would do in the middle of the other tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME spireleap)
 set(CPACK_PACKAGE_VENDOR "The Spireleap developers")
