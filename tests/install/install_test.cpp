@@ -86,7 +86,7 @@ class InstallTest : public testing::Test {
         std::string("'") + SPIRELEAP_CMAKE + "' --install '" + SPIRELEAP_BUILD_FOLDER + "' --prefix " + Quoted(staged),
         root);
     ASSERT_EQ(install.status, 0) << install.out << install.err;
-    fs::create_directories(root / "moved");
+    fs::create_directories(Prefix().parent_path());
     fs::rename(staged, Prefix());
     // A Data folder where the program is started from is not its content.
     Write(root / "cwd" / "Data" / "LevelData.json", "not the levels");
@@ -99,7 +99,8 @@ class InstallTest : public testing::Test {
   }
 
   static fs::path Root() { return root_->path(); }
-  static fs::path Prefix() { return Root() / "moved" / "spireleap"; }
+  // Somewhere else, under a name with a space in it.
+  static fs::path Prefix() { return Root() / "moved here" / "spireleap"; }
 
   // Runs `program` with only what a player's session would have: a home, a search path, a
   // temporary folder, no display and none of our variables; `extra` adds assignments. The
@@ -162,6 +163,10 @@ TEST_F(InstallTest, AMovedInstallTellsItsVersionAndWinsALevel) {
   EXPECT_EQ(version.status, 0) << version.err;
   EXPECT_EQ(version.out, "spireleap " SPIRELEAP_VERSION "\n");
   ExpectWonLevelOne(Player(Prefix() / kBin, "sim --level 1 --drop 1:0"));
+  // Started through a link, as from a folder on the search path.
+  fs::create_directories(Root() / "links");
+  fs::create_symlink(Prefix() / kBin, Root() / "links" / "spireleap");
+  ExpectWonLevelOne(Player(Root() / "links" / "spireleap", "sim --level 1 --drop 1:0"));
 }
 
 // No display in the player's environment: the window draws off screen, through the module
