@@ -362,9 +362,9 @@ void BaseCharacter::CheckBowEnemy(std::function<void()> done) {
     if (done) done();
     return;
   }
-  Item::Tower* target = Manager->lvController->targetTower.get();
-  if (target && target->HasBowEnemy()) {
-    target->BowEnemyAttack(std::move(done));
+  Item::Tower* attacked = Manager->lvController->targetTower.get();
+  if (attacked && attacked->HasBowEnemy()) {
+    attacked->BowEnemyAttack(std::move(done));
     return;
   }
   if (done) done();

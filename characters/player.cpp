@@ -26,9 +26,9 @@ void Player::OnStart() {
   });
   nearestFloor = floor;
   if (Data::GameData::Level() == 1 && Manager && Manager->tut) {
-    auto* target = Manager->lvController->targetTower.get();
-    if (target && !target->floorList.empty())
-      Manager->tut->HandMove(transform().position(), target->floorList[0]->Position());
+    auto* attacked = Manager->lvController->targetTower.get();
+    if (attacked && !attacked->floorList.empty())
+      Manager->tut->HandMove(transform().position(), attacked->floorList[0]->Position());
   }
   FloorList.clear();
 }

@@ -47,9 +47,9 @@ void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out) {
   std::map<std::pair<int, int>, int> onFloor;
   const std::pair<const char*, const std::vector<StatInfo>*> placed[] = {
       {"enemies", &out.enemies}, {"item", &out.item}, {"weapon", &out.weapon}};
-  for (const auto& [list, records] : placed)
-    for (size_t k = 0; k < records->size(); ++k) {
-      const StatInfo& s = (*records)[k];
+  for (const auto& [list, stats] : placed)
+    for (size_t k = 0; k < stats->size(); ++k) {
+      const StatInfo& s = (*stats)[k];
       if (++onFloor[{s.Tower, s.Floor}] > LevelFileLimits::kMostObjectsOnAFloor)
         field.Member(list).Element(k).Fail(
             "tower " + std::to_string(s.Tower) + " floor " + std::to_string(s.Floor) + " would hold more than the " +

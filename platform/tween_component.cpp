@@ -120,12 +120,12 @@ void ColorTween::Apply(float t) {
 
 void AlphaTween::Apply(float t) {
   float a = Lerp(from, to, t);
-  if (auto* target = GetComponent<AlphaTarget>()) {
-    target->SetAlpha(a);
-  } else if (auto* target = GetComponent<ColorTarget>()) {
-    Color c = target->GetColor();
+  if (auto* alphaTarget = GetComponent<AlphaTarget>()) {
+    alphaTarget->SetAlpha(a);
+  } else if (auto* colorTarget = GetComponent<ColorTarget>()) {
+    Color c = colorTarget->GetColor();
     c.a = a;
-    target->SetColor(c);
+    colorTarget->SetColor(c);
   } else {
     WarnNoTarget(gameObject(), "alpha", warned_);
   }

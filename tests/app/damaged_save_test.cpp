@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveFileTest,
                                                   for (size_t i = 4096; i < 4096 + 512; ++i) bytes[i] = '\xA5';
                                                   WriteBytes(path, bytes);
                                                 }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(DamagedSaveTest, LevelStoredAsTextReadsAsTheFirstLevelAndIsReplacedByPlay) {
   {

@@ -160,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 1,
                  "its save.db is not a file the game can write", false, "",
                  [](const fs::path& d, const auto&) { return Unchanged(d / "data" / "save.db" / "x"); }}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace

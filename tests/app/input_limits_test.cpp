@@ -110,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"CrowdedFloor", Text([] { return File(Level(Repeat(Record(1, 0), 9), Repeat(Record(1, 0), 8))); }),
                   "check-levels {file}",
                   "level 1, item[7]: tower 1 floor 0 would hold more than the 16 objects a floor may have"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -114,6 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
         // "x2" starts with a Latin x: it applies as no change and the level plays on.
         EndCase{"ATextOfAnotherOperatorIsNoChange", Spec("+10", {{0, 1, 0, "+1"}}, {{0, 1, 1, "x2"}}),
                 {{1, 0, "ready", 11}, {1, 1, "won", 11}}}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EndCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

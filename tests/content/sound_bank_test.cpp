@@ -133,8 +133,8 @@ std::vector<int> EffectIds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, EffectSound, testing::ValuesIn(EffectIds()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(SoundManager::SoundDataName(static_cast<SoundData>(info.param)));
+                         [](const testing::TestParamInfo<int>& test) {
+                           return std::string(SoundManager::SoundDataName(static_cast<SoundData>(test.param)));
                          });
 
 // Normalised correlation of two renders over their common start: 1 for the same waveform.
@@ -195,7 +195,7 @@ TEST_P(MusicTrack, PlaysWithoutGapsAndLoopsWithoutAClick) {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicTrack,
                          testing::Values(Track{"Home", Content::HomeMusic}, Track{"GamePlay", Content::GamePlayMusic}),
-                         [](const testing::TestParamInfo<Track>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Track>& test) { return std::string(test.param.name); });
 
 TEST(SoundBankTest, TheTwoTracksDiffer) {
   std::vector<int16_t> home = Render(*Content::HomeMusic());

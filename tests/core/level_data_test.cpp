@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                 l.boss.clear();
               },
               "", -1, "no enemy, item or boss"}),
-    [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Fault>& test) { return std::string(test.param.name); });
 
 TEST(LevelValidationTest, AWeaponNeedsAHeroLook) {
   LevelData data;

@@ -154,8 +154,8 @@ TEST_P(ReleaseTiming, AnItemIsFreeExactlyAfterTheClipLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playback, ReleaseTiming, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "CutShort" : "PlayedOut";
+                         [](const testing::TestParamInfo<bool>& test) {
+                           return test.param ? "CutShort" : "PlayedOut";
                          });
 
 struct FlagCase {

@@ -35,8 +35,8 @@ TEST_P(VibrationSetting, APulseReachesTheVibratorOnlyWhenVibrationIsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, VibrationSetting,
                          testing::Values(VibrationCase{false, {}}, VibrationCase{true, {30}}),
-                         [](const testing::TestParamInfo<VibrationCase>& info) {
-                           return info.param.setting ? "On" : "Off";
+                         [](const testing::TestParamInfo<VibrationCase>& test) {
+                           return test.param.setting ? "On" : "Off";
                          });
 
 TEST(VibrationControllerTest, EachWorldUsesItsOwnVibrator) {

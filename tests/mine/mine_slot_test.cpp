@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldCase{"IntoTheFillingSlot", 3, false, 1, 3, 0, 0},   // one by hand, the rest by the fill
                     HeldCase{"IntoAFullSlotsWorth", 5, false, 1, 3, 0, 2},  // never a fourth worker
                     HeldCase{"IntoTheOtherSlot", 5, true, 2, 2, 3, 0}),     // both fills go on to the last one
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(MineSlotTest, ARestoreShowsSavedWorkersOneEveryHalfSecondAndAutoFillLeavesAFullSlot) {
   TutorialsDone();

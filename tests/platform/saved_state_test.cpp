@@ -304,7 +304,7 @@ const SavedStateCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SavedState, SavedStateTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<SavedStateCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SavedStateCase>& test) { return test.param.name; });
 
 TEST(SavedStateAside, OnlyTheNewestDamagedCopiesAreKept) {
   TestSupport::TempDir dir("spireleap-saved-state");

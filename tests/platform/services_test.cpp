@@ -306,7 +306,7 @@ TEST_P(AnswerPaths, SilenceNeverAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFake, AnswerPaths, testing::ValuesIn(kOps),
-                         [](const testing::TestParamInfo<AsyncOp>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AsyncOp>& test) { return std::string(test.param.name); });
 
 // ---- what particular fakes do and record ----
 
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
             "RewardAfterClose", FakeAnswer::Succeed(), false, {"opened", "closed", "rewarded:DefaultRewardedVideo"}},
         ShowCase{"ClosedEarly", FakeAnswer::Empty(), true, {"opened", "closed"}},
         ShowCase{"Failed", FakeAnswer::Fail(), true, {"show failed"}}),
-    [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ShowCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ServicesTest, MediationRecordsItsSetUpAndRaisesImpressions) {
   AdMediation& m = *ServicesOf(world).adMediation;

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         RigFaultCase{"EventWithoutName",
                      R"({"bones": [{"name": "root"}], "animations": {"hit": {"events": [{"time": 0}]}}})",
                      "animations.hit.events[0]: missing \"name\""}),
-    [](const testing::TestParamInfo<RigFaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RigFaultCase>& test) { return std::string(test.param.name); });
 
 TEST(SkeletonJsonTest, FileFaultsNameTheFileAndTheLine) {
   SkeletonLoad broken = SkeletonJson::ReadFile(kDataDir + "broken_rig.json");

@@ -132,7 +132,7 @@ TEST_P(StoreFormTest, LaterWriteFailureIsLoggedOnceAndKeptForTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreFormTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Obscured" : "Plain"; });
+                         [](const testing::TestParamInfo<bool>& test) { return test.param ? "Obscured" : "Plain"; });
 
 // ---- the game's two files ----
 
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreUnusablePlaceTest,
                                                          fs::create_directory(d.File("save.db"));
                                                          return d.File("save.db");
                                                        }}),
-                         [](const testing::TestParamInfo<UnusablePlace>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<UnusablePlace>& test) { return test.param.name; });
 
 // ---- damaged files ----
 
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreDamagedFileTest,
                                                      }},
                                          DamagedFile{"WrittenAsPlain",
                                                      [](const std::string& path) { FillRealStore(path, false); }}),
-                         [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamagedFile>& test) { return test.param.name; });
 
 // ---- durability ----
 

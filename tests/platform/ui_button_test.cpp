@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, UiClickRuleTest,
                                          ClickCase{"SlideWithinIt", {-140, -450}, {140, -350}, 1, 1},
                                          ClickCase{"ReleasedOutside", {0, -400}, {0, 0}, 0, 1},
                                          ClickCase{"PressedOutside", {0, 0}, {0, -400}, 0, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 struct DisabledCase {
   const char* name;
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, UiDisabledButtonTest,
                                                       [](Object& o, Button&) {
                                                         o.parent()->AddComponent<CanvasGroup>()->interactable = false;
                                                       }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(UiButtonTest, SwitchedOffComponentIgnoresClicksWithoutTheDimmedLook) {
   button->setEnabled(false);

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Drops, UiDragReturnTest,
                          testing::Values(ReturnCase{"OverNothing", {-300, 300}},
                                          ReturnCase{"OnALockedContainer", {300, 600}},
                                          ReturnCase{"BackOnItsHolder", {-380, -650}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(UiDragDropTest, FollowsThePointerUnderItsOriginWhileDragged) {
   PressAtScreen(world, Screen({-310, -590}));  // grabbed off-centre

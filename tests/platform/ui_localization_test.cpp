@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"UnmatchedBraces", "{COIN {COIN} }{", {{"COIN", "5"}}, "{COIN 5 }{"},
                     ReplaceCase{"ValuesAreNotSearchedAgain", "{A}", {{"A", "{B}"}, {"B", "no"}}, "{B}"},
                     ReplaceCase{"Utf8Untouched", "×{N} ÷", {{"N", "2"}}, "×2 ÷"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 class LocalizedLabelTest : public testing::Test {
  protected:

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, WholeFileTest,
                                          WriteCase{"ReplacesKeepingItsPermissions", 0600, WritesNew, true, 0600},
                                          WriteCase{"FailureKeepsTheOldFile", 0640, FailsHalfWay, false, 0640},
                                          WriteCase{"FailureLeavesNoFile", 0, FailsHalfWay, false, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(WholeFileTest, AFolderThatIsNotThereIsNamed) {
   std::string error;

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return s;
                  }(),
                  kTenPixelsPerUnit, 800, 0}),
-    [](const testing::TestParamInfo<AreaCase>& info) { return "Shape" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<AreaCase>& test) { return "Shape" + std::to_string(test.index); });
 
 TEST(TessellatorTest, CurvesGetMoreChordsWhenDrawnLarger) {
   EXPECT_LT(CurveSegments(4, 360), CurveSegments(40, 360));
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                                42 * 22 - 38 * 18},
                     SmoothCase{"hairline outline, half a pixel", Outlined(Make(ShapeKind::Rect, {0, 0}, {4, 2}), 0.05f),
                                10, 120 * 0.5f}),
-    [](const testing::TestParamInfo<SmoothCase>& info) { return "Shape" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<SmoothCase>& test) { return "Shape" + std::to_string(test.index); });
 
 TEST(SmoothMeshTest, EdgesFadeOutsideAndTheInsideIsSolid) {
   SmoothMesh m = TessellateSmooth({Make(ShapeKind::Rect, {0, 0}, {2, 2})}, 10, 10);  // 20 pixels square

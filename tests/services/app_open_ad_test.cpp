@@ -126,7 +126,7 @@ TEST_P(AOAResumeTimingTest, FlagComesBackOneSecondShortOfTheTimer) {
 INSTANTIATE_TEST_SUITE_P(Timers, AOAResumeTimingTest,
                          testing::Values(CoolDownCase{"Default", 10, 9}, CoolDownCase{"One", 1, 0},
                                          CoolDownCase{"Three", 3, 2}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(AdsFixture, RestartingTheCoolDownRestartsTheCount) {
   StartAds(ResumeSettings(1, 5));

@@ -93,7 +93,7 @@ const BootCase kBootCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, BootNeverStallsTest, testing::ValuesIn(kBootCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(BootFixture, BootBarWaitsAtSixTenthsForASlowConsentForm) {
   WithoutStoredConsent();

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IsCmpConsentTest,
                                          ConsentCase{"AndroidIgnoresThePlainStore", "Android", "2~2878~dv.", {}, false},
                                          ConsentCase{"DesktopAlways", "Linux", {}, {}, true},
                                          ConsentCase{"DesktopEvenWithDefault", "Windows", "NO", "NO", true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(AdsFixture, AndroidWithoutReachableNativeSideHasNoConsent) {
   world.app().platform = "Android";
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Wins, CheckReloadCmpTest,
                                          ReloadCase{"OtherLevel", false, true, 9, {false}, 0},
                                          ReloadCase{"StoredConsentNeverAnswers", true, true, 8, {}, 0},
                                          ReloadCase{"AdsNotRequestableNeverAnswers", false, false, 8, {}, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(ConsentFlowTest, OffListTurnsTheLevelCheckOff) {
   StartAds({{"CMP_RESET_GAME", std::string("off")}});

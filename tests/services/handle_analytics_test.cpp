@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"PlacementChild", true, HandleAnalytics::VIDEO_REWARD,
                              "power_x2_LEVEL_" + HandleAnalytics::LevelText(42),
                              "VIDEO_REWARD_105_power_x2_LEVEL_0042"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct LevelCase {
   int level;

@@ -55,7 +55,7 @@ TEST_P(LocalConsentAnswerTest, TappingAChoiceStoresTheConsentStringAndDismissesT
 INSTANTIATE_TEST_SUITE_P(Choices, LocalConsentAnswerTest,
                          testing::Values(AnswerCase{"Accept", "Accept", LocalConsentService::kAcceptedString},
                                          AnswerCase{"Decline", "Decline", LocalConsentService::kDeclinedString}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(LocalConsentTest, AnsweredConsentNeedsNoForm) {
   world.plainPrefs().SetString(LocalConsentService::kAddtlConsentKey, LocalConsentService::kDeclinedString);

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, EventsCommandUsageTest,
                                          UsageCase{"TailNotANumber", "events --tail many"},
                                          UsageCase{"NegativeTail", "events --tail -3"},
                                          UsageCase{"DataDirWithoutFolder", "events --data-dir"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace AdsTest

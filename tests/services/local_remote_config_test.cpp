@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"Folder", nullptr, "{dir}", "is a folder, not a configuration file"},
                     BadFileCase{"EndlessDevice", nullptr, "/dev/zero", "is larger than 1024 KB"},
                     BadFileCase{"LargeFile", nullptr, "{dir}/remote.large", "is larger than 1024 KB"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(LocalRemoteConfigTest, OfflineFetchFails) {
   world.app().reachability = Engine::Reachability::NotReachable;

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"Default", "5,8,15,19,24", {5, 8, 15, 19, 24}},
                     ConvertCase{"BlanksAround", " 5 , 8 ,  15 ", {5, 8, 15}}, ConvertCase{"Negative", "-3,4", {-3, 4}},
                     ConvertCase{"Limits", "2147483647,-2147483648", {2147483647, -2147483647 - 1}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 class ConvertStringToIntErrorTest : public testing::TestWithParam<const char*> {};
 
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Values, VersionSwitchTest,
                                          VersionSwitchCase{"OtherVersionKeepsOn", "104_0", true, true},
                                          VersionSwitchCase{"OtherVersionKeepsOff", "104_0", false, false},
                                          VersionSwitchCase{"DefaultKeepsOff", "001_1", false, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(AdsFixture, MatchingVersionWithoutIndexFailsAfterEverythingWasRead) {
   world.app().version = "1.0.5";

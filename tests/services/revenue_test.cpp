@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Impressions, NoRevenueTest,
                          testing::Values(NoRevenueCase{"MissingRevenue",
                                                        ImpressionData{std::nullopt, "unity", "rv", "Home", "i"}},
                                          NoRevenueCase{"NoImpressionData", std::nullopt}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 struct PaidCase {
   const char* name;
@@ -89,7 +89,7 @@ TEST_P(AppOpenPaidTest, ReportsAttributionInItsCurrencyAndAnalyticsInDollars) {
 INSTANTIATE_TEST_SUITE_P(Values, AppOpenPaidTest,
                          testing::Values(PaidCase{"OneAndAHalfDollars", 1500000, "USD", 1.5},
                                          PaidCase{"Euros", 250000, "EUR", 0.25}, PaidCase{"Zero", 0, "USD", 0.0}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace AdsTest

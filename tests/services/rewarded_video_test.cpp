@@ -168,7 +168,7 @@ TEST_P(RewardedTestModeTest, EveryRequestAnswersTrueAtOnceWithoutAnAd) {
 
 INSTANTIATE_TEST_SUITE_P(Network, RewardedTestModeTest,
                          testing::Values(TestModeCase{"Online", true}, TestModeCase{"Offline", false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(AdsFixture, OverlayCloseButtonIsWiredOnlyWhenTheAdServicesStart) {
   fakes.remoteConfig->fetch.Set(FakeAnswer::Fail());
