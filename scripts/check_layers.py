@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Fails on an #include that runs against the layers of the code.
+
+Every C++ file belongs to the layer of its folder; a layer may include its own headers and those
+of the layers it names, and only the outside libraries it names. Known crossings that are still to
+be removed are listed in scripts/layer_exceptions.txt, one file pair a line with its reason; an
+entry that no longer matches an include (or is no longer a crossing) fails too, so the list only
+shrinks. Each fault is printed as FILE:LINE: what and which rule, and the exit status is 1.
+"""
+
+import argparse
+import os
+import re
+import sys
+from dataclasses import dataclass, field
+
+
+@dataclass
+class Layer:
+    name: str
+    folders: list  # folders relative to the root; a folder ending in "/" also holds its subfolders
+    uses: list = field(default_factory=list)  # layers it may include besides its own
+    libraries: list = field(default_factory=list)  # outside libraries it may include
+
+
+GAME = ["core", "game services", "board", "characters", "screens"]
+BACKENDS = ["headless", "sdl", "web"]
+
+# Dependencies point down only. The game is one library; inside it, the rules model is at the
+# bottom, then the sound, notification and analytics services, the board, the characters that
+# stand on it, and at the top the screens (the mine is one) that show what happened below.
+LAYERS = [
+    Layer("engine", ["platform", "platform/ui", "platform/services"], libraries=["SQLite"]),
+    Layer("headless", ["platform/headless"], ["engine"]),
+    Layer("sdl", ["platform/sdl"], ["engine"], ["SDL2"]),
+    Layer("web", ["platform/web"], ["engine"], ["emscripten"]),
+    Layer("local", ["platform/local"], ["engine"], ["SQLite"]),
+    Layer("fakes", ["platform/fakes"], ["engine"]),
+    Layer("core", ["core"], ["engine"]),
+    Layer("game services", ["feedback", "services"], ["engine", "core"]),
+    Layer("board", ["board"], ["engine", "core", "game services"]),
+    Layer("characters", ["characters"], ["engine", "core", "game services", "board"]),
+    Layer("screens", ["screens", "mine"], ["engine", "core", "game services", "board", "characters"]),
+    # Content gives the game and the local stand-ins their look and texts.
+    Layer("content", ["content"], ["engine", "local"] + GAME),
+    Layer("tools", ["tools"], ["engine"] + GAME),
+    # The program opens the window module by path and never includes the SDL backend.
+    Layer("app", ["app"], ["engine", "headless", "web", "local", "fakes", "content", "tools"] + GAME),
+    Layer("tests", ["tests/", "bench/", "fuzz/"],
+          ["engine", "local", "fakes", "content", "tools", "app"] + BACKENDS + GAME,
+          ["SQLite", "SDL2", "emscripten", "GoogleTest", "Google Benchmark"]),
+]
+
+# Outside libraries by the headers they are included by; anything else (the standard library,
+# POSIX, nlohmann-json) any layer may include.
+LIBRARY_HEADERS = [
+    ("SDL2", re.compile(r"SDL2?/|SDL[_A-Za-z0-9]*\.h$")),
+    ("SQLite", re.compile(r"sqlite3(ext)?\.h$")),
+    ("emscripten", re.compile(r"emscripten[/.]|GLES[23]?/|EGL/")),
+    ("GoogleTest", re.compile(r"gtest/|gmock/")),
+    ("Google Benchmark", re.compile(r"benchmark/")),
+]
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+SKIPPED_TOP = {".git", "Data", "docs", "scripts"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+EXCEPTIONS_FILE = os.path.join("scripts", "layer_exceptions.txt")
+
+
+def layer_of_folder(folder):
+    for layer in LAYERS:
+        for f in layer.folders:
+            if folder == f.rstrip("/") or (f.endswith("/") and folder.startswith(f)):
+                return layer
+    return None
+
+
+def library_of(header):
+    for name, pattern in LIBRARY_HEADERS:
+        if pattern.search(header):
+            return name
+    return None
+
+
+def resolve(root, folder, layer, header):
+    """The include's path from the root as the compiler finds it (the including file's folder,
+    then the root, then tests/ for the tests), or None for a header beside the including file."""
+    candidates = [os.path.join(folder, header), header]
+    if layer.name == "tests":
+        candidates.append(os.path.join("tests", header))
+    for candidate in candidates:
+        if os.path.isfile(os.path.join(root, candidate)):
+            found = os.path.normpath(candidate).replace(os.sep, "/")
+            return None if os.path.dirname(found) == folder else found
+    return header if "/" in header else None
+
+
+def source_files(root):
+    for dirpath, dirnames, filenames in os.walk(root):
+        rel = os.path.relpath(dirpath, root)
+        if rel == ".":
+            dirnames[:] = [d for d in dirnames if d not in SKIPPED_TOP and not d.startswith("build")]
+        dirnames.sort()
+        for name in sorted(filenames):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
+
+
+def describe(layer):
+    return f"{layer.name} ({', '.join(f.rstrip('/') for f in layer.folders)})"
+
+
+def rule_text(layer):
+    allowed = ", ".join(layer.uses) if layer.uses else "nothing outside itself"
+    return f"{describe(layer)} may include {allowed}"
+
+
+def read_exceptions(root, problems):
+    """Returns {(file, header): line number} of the listed crossings."""
+    listed = {}
+    path = os.path.join(root, EXCEPTIONS_FILE)
+    if not os.path.exists(path):
+        return listed
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            m = re.fullmatch(r"(\S+)\s*->\s*(\S+)\s*:\s*(.*)", line)
+            if not m or not m.group(3).strip():
+                problems.append(f"{EXCEPTIONS_FILE}:{number}: expected 'FILE -> HEADER: reason', got '{line}'")
+                continue
+            pair = (m.group(1), m.group(2))
+            if pair in listed:
+                problems.append(f"{EXCEPTIONS_FILE}:{number}: {pair[0]} -> {pair[1]} is listed twice")
+            listed[pair] = number
+    return listed
+
+
+def check(root):
+    """Returns (problems, files checked, includes checked, known crossings still used)."""
+    problems = []
+    listed = read_exceptions(root, problems)
+    used = set()
+    files = includes = 0
+    for rel in source_files(root):
+        folder = os.path.dirname(rel)
+        layer = layer_of_folder(folder)
+        if layer is None:
+            problems.append(f"{rel}:1: the folder {folder or '.'} is in no layer (add it to the table in "
+                            f"scripts/check_layers.py)")
+            continue
+        files += 1
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, text in enumerate(lines, 1):
+            m = INCLUDE.match(text)
+            if not m:
+                continue
+            includes += 1
+            kind, header = m.groups()
+            where = f"{rel}:{number}"
+            if kind == "<":
+                library = library_of(header)
+                if library and library not in layer.libraries:
+                    allowed = ", ".join(layer.libraries) or "none"
+                    problems.append(f"{where}: includes <{header}>: {describe(layer)} may not use {library} "
+                                    f"(outside libraries it may use: {allowed})")
+                continue
+            found = resolve(root, folder, layer, header)
+            if found is None:
+                continue  # beside the including file, so in its own folder
+            target = layer_of_folder(os.path.dirname(found))
+            if target is None:
+                problems.append(f"{where}: includes \"{header}\", whose folder is in no layer")
+                continue
+            if target is layer or target.name in layer.uses:
+                continue
+            pair = (rel, header)
+            if pair in listed:
+                used.add(pair)
+                continue
+            problems.append(f"{where}: includes \"{header}\" of {describe(target)}: {rule_text(layer)}")
+    for pair, number in sorted(listed.items(), key=lambda item: item[1]):
+        if pair not in used:
+            problems.append(f"{EXCEPTIONS_FILE}:{number}: {pair[0]} -> {pair[1]} is no longer a crossing of the "
+                            f"layers: remove it from the list")
+    return problems, files, includes, len(used)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                        help="the source tree to check (default: this script's tree)")
+    args = parser.parse_args()
+    problems, files, includes, known = check(args.root)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"layers: {len(problems)} fault(s) in {files} files", file=sys.stderr)
+        return 1
+    print(f"layers: {files} files, {includes} includes checked, {known} known crossings left")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

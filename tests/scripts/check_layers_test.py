@@ -1,0 +1,91 @@
+"""Cases for scripts/check_layers.py, each a small tree of a few files."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import check_layers  # noqa: E402
+
+# (what, {path: text}, the faults expected, each found by a piece of its line; [] for none)
+CASES = [
+    ("downward includes pass",
+     {"board/tower.cpp": '#include "board/tower.h"\n#include "core/level_data.h"\n#include "platform/world.h"\n'
+                         '#include "feedback/sound.h"\n#include <vector>\n#include <nlohmann/json.hpp>\n',
+      "board/tower.h": "", "screens/ui.cpp": '#include "characters/player.h"\n#include "mine/panel_mine.h"\n'},
+     []),
+    ("a new upward include fails naming file, line and rule",
+     {"core/level_data.cpp": '#include <string>\n#include "screens/ui.h"\n'},
+     ['core/level_data.cpp:2: includes "screens/ui.h" of screens (screens, mine): core (core) may include engine']),
+    ("a listed crossing passes",
+     {"board/tower.cpp": '#include "screens/tutorial.h"\n',
+      "scripts/layer_exceptions.txt": "board/tower.cpp -> screens/tutorial.h: the tower drives the hand\n"},
+     []),
+    ("a listed crossing that is gone fails",
+     {"board/tower.cpp": '#include "core/game_data.h"\n',
+      "scripts/layer_exceptions.txt": "# a comment\n\nboard/tower.cpp -> screens/tutorial.h: the tower drives the hand\n"},
+     ["scripts/layer_exceptions.txt:3: board/tower.cpp -> screens/tutorial.h is no longer a crossing"]),
+    ("a listed include the layers allow fails",
+     {"board/tower.cpp": '#include "core/game_data.h"\n',
+      "scripts/layer_exceptions.txt": "board/tower.cpp -> core/game_data.h: not needed\n"},
+     ["scripts/layer_exceptions.txt:1: board/tower.cpp -> core/game_data.h is no longer a crossing"]),
+    ("an exception without a reason fails",
+     {"board/tower.cpp": '#include "screens/tutorial.h"\n',
+      "scripts/layer_exceptions.txt": "board/tower.cpp -> screens/tutorial.h\n"},
+     ["scripts/layer_exceptions.txt:1: expected 'FILE -> HEADER: reason'",
+      'board/tower.cpp:1: includes "screens/tutorial.h"']),
+    ("the game includes no backend",
+     {"characters/player.cpp": '#include "platform/sdl/sdl_canvas.h"\n#include "platform/headless/headless_runner.h"\n'},
+     ['characters/player.cpp:1: includes "platform/sdl/sdl_canvas.h" of sdl',
+      'characters/player.cpp:2: includes "platform/headless/headless_runner.h" of headless']),
+    ("a backend includes no game header",
+     {"platform/sdl/sdl_canvas.cpp": '#include "platform/ui/label.h"\n#include "screens/ui.h"\n'},
+     ['platform/sdl/sdl_canvas.cpp:2: includes "screens/ui.h" of screens']),
+    ("the engine includes neither stand-ins nor fakes",
+     {"platform/world.cpp": '#include "platform/local/local_ads.h"\n#include "platform/fakes/fake_services.h"\n'
+                            '#include "platform/services/services.h"\n'},
+     ['platform/world.cpp:1: includes "platform/local/local_ads.h" of local',
+      'platform/world.cpp:2: includes "platform/fakes/fake_services.h" of fakes']),
+    ("outside libraries only where allowed",
+     {"platform/render.cpp": "#include <SDL.h>\n#include <sqlite3.h>\n",
+      "platform/sdl/sdl_audio.cpp": "#include <SDL_mixer.h>\n#include <sqlite3.h>\n",
+      "screens/ui.cpp": "#include <gtest/gtest.h>\n"},
+     ["platform/render.cpp:1: includes <SDL.h>: engine (platform, platform/ui, platform/services) may not use SDL2",
+      "platform/sdl/sdl_audio.cpp:2: includes <sqlite3.h>: sdl (platform/sdl) may not use SQLite",
+      "screens/ui.cpp:1: includes <gtest/gtest.h>"]),
+    ("the program never includes the window backend",
+     {"app/play_command.cpp": '#include "platform/local/local_ads.h"\n#include "platform/sdl/sdl_runner.h"\n'},
+     ['app/play_command.cpp:2: includes "platform/sdl/sdl_runner.h" of sdl']),
+    ("a file in a folder of no layer fails",
+     {"events/game_events.h": "#pragma once\n"},
+     ["events/game_events.h:1: the folder events is in no layer"]),
+    ("tests include everything, their support beside them, and the libraries",
+     {"tests/app/sim_test.cpp": '#include "support/temp_dir.h"\n#include "core/level_builder.h"\n'
+                                '#include "platform/sdl/sdl_canvas.h"\n#include <gtest/gtest.h>\n#include <SDL.h>\n',
+      "tests/support/temp_dir.h": "", "tests/app/core/level_builder.h": ""},
+     []),
+]
+
+
+def make_tree(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_cases(self):
+        for what, files, expected in CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                make_tree(root, files)
+                problems, _, _, _ = check_layers.check(root)
+                for piece in expected:
+                    self.assertTrue(any(piece in p for p in problems), f"no fault with '{piece}' in {problems}")
+                self.assertEqual(len(problems), len(expected), problems)
+
+
+if __name__ == "__main__":
+    unittest.main()
