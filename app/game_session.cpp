@@ -51,10 +51,14 @@ std::string FindContentDir(std::string& error) {
     if (HoldsContent(dir)) return dir.string();
     places += (places.empty() ? "" : " nor in ") + dir.string();
   }
-  error = "cannot find the game's content: " +
-          (places.empty() ? std::string("the program cannot tell where it is installed")
-                          : std::string("there is no ") + kContentMarker + " in " + places) +
-          "; set SPIRELEAP_CONTENT_DIR to the folder that holds Data/ and content/";
+  // Appended piece by piece: g++ 12 takes a chain of + on temporaries here for an out-of-bounds
+  // copy at -O2 (a false alarm).
+  error = "cannot find the game's content: ";
+  if (places.empty())
+    error += "the program cannot tell where it is installed";
+  else
+    error.append("there is no ").append(kContentMarker).append(" in ").append(places);
+  error += "; set SPIRELEAP_CONTENT_DIR to the folder that holds Data/ and content/";
   return {};
 }
 
