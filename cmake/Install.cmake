@@ -6,6 +6,7 @@
 #   share/spireleap/Data, share/spireleap/content the shipped levels, settings and rigs
 #   share/applications/spireleap.desktop         the menu entry
 #   share/icons/hicolor/*/apps/spireleap.*       its icon, as SVG and PNGs
+#   share/man/man6/spireleap.6.gz                its manual page, made from its help
 #
 # The program finds the module and the content relative to its own folder, so a prefix can be
 # moved or copied whole. Only a program run inside this build tree reads the content from the
@@ -39,6 +40,18 @@ foreach(size 16 24 32 48 64 128 256 512)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME spireleap.png)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/spireleap)
+
+# The manual page, written from the program's help whenever the program is built.
+find_program(GZIP gzip REQUIRED)
+set(manual ${CMAKE_BINARY_DIR}/spireleap.6)
+add_custom_command(OUTPUT ${manual}.gz
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:spireleap> -DOUTPUT=${manual} -DCONTENT=${content_from_program}
+    -DMODULE=${module_from_program} -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+  COMMAND ${GZIP} -9nf ${manual}
+  DEPENDS spireleap ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+  COMMENT "Writing the manual page spireleap(6)" VERBATIM)
+add_custom_target(spireleap_manual ALL DEPENDS ${manual}.gz)
+install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package: `cpack -G DEB` in the build folder writes spireleap_<version>_<arch>.deb.
 # Packing takes what is built and builds nothing itself: otherwise it would run make over the
@@ -77,10 +90,11 @@ if(TARGET spireleap_test_support)
     SPIRELEAP_CMAKE="${CMAKE_COMMAND}" SPIRELEAP_CPACK="${CMAKE_CPACK_COMMAND}"
     SPIRELEAP_BUILD_FOLDER="${CMAKE_BINARY_DIR}"
     SPIRELEAP_INSTALL_BINDIR="${CMAKE_INSTALL_BINDIR}" SPIRELEAP_INSTALL_DATADIR="${CMAKE_INSTALL_DATADIR}"
+    SPIRELEAP_INSTALL_MANDIR="${CMAKE_INSTALL_MANDIR}"
     SPIRELEAP_INSTALL_MODULEDIR="${SPIRELEAP_INSTALL_MODULEDIR}"
     SPIRELEAP_INSTALL_CONTENTDIR="${SPIRELEAP_INSTALL_CONTENTDIR}")
   set_target_properties(test_install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_dependencies(test_install spireleap spireleap_window)
+  add_dependencies(test_install spireleap spireleap_window spireleap_manual)
   add_test(NAME InstallTest COMMAND test_install)
   set_tests_properties(InstallTest PROPERTIES TIMEOUT 300)
 endif()

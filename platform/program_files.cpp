@@ -1,5 +1,6 @@
 #include "platform/program_files.h"
 
+#include <iterator>
 #include <system_error>
 
 #include "platform/window.h"

@@ -150,6 +150,12 @@ TEST_F(InstallTest, EveryPartIsInItsPlace) {
     ASSERT_EQ(FilesUnder(installed), files) << folder;
     for (const std::string& file : files) EXPECT_EQ(Slurp(installed / file), Slurp(shipped / file)) << file;
   }
+  // The manual has a part for every command.
+  const Outcome manual = Shell("gzip -dc " + Quoted(Prefix() / SPIRELEAP_INSTALL_MANDIR / "man6/spireleap.6.gz"), Root());
+  ASSERT_EQ(manual.status, 0) << manual.err;
+  for (const char* command :
+       {"play", "sim", "screenshots", "solve", "check-levels", "generate-levels", "notifications", "events"})
+    EXPECT_NE(manual.out.find(std::string("\n.SS ") + command + "\n"), std::string::npos) << command;
   // The menu entry starts the installed program's window and shows the installed icon.
   const std::string entry = Slurp(Prefix() / kData / "applications/spireleap.desktop");
   EXPECT_NE(entry.find("\nExec=spireleap play\n"), std::string::npos) << entry;
