@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/game_manager.h"
+#include "content/sound_bank.h"
 #include "content/texts.h"
 #include "content/ui_sprites.h"
 #include "content/ui_widgets.h"
@@ -33,53 +34,8 @@ using Engine::Color;
 using Engine::Vec2;
 
 constexpr int kHudOrder = 0;
-constexpr float kPi = 3.14159265358979f;
 constexpr int kHandSortingLayer = 100;
 constexpr int kConfettiSortingLayer = 90;
-
-// ---- jingles ----
-
-struct Note {
-  float frequency;  // Hz
-  float start;      // seconds
-  float length;     // seconds
-};
-
-// Soft bell-like notes: a sine with a touch of octave, a quick attack and a falling tail.
-std::shared_ptr<Engine::AudioClip> Jingle(const std::string& name, std::vector<Note> notes) {
-  float end = 0;
-  for (const Note& n : notes) end = std::max(end, n.start + n.length);
-  return std::make_shared<Engine::AudioClip>(name, end, 1, [notes](int frames, int channels, int rate) {
-    std::vector<std::int16_t> samples(static_cast<size_t>(frames) * channels, 0);
-    for (int i = 0; i < frames; ++i) {
-      const float t = static_cast<float>(i) / rate;
-      float v = 0;
-      for (const Note& n : notes) {
-        const float local = t - n.start;
-        if (local < 0 || local > n.length) continue;
-        const float envelope = std::min(1.0f, local / 0.01f) * std::exp(-4.0f * local / n.length);
-        v += envelope * (std::sin(2 * kPi * n.frequency * local) + 0.3f * std::sin(4 * kPi * n.frequency * local));
-      }
-      const auto sample = static_cast<std::int16_t>(std::clamp(v * 0.22f, -1.0f, 1.0f) * 32767);
-      for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = sample;
-    }
-    return samples;
-  });
-}
-
-std::shared_ptr<Engine::AudioClip> WinJingle() {
-  return Jingle("WinJingle", {{523.25f, 0.0f, 0.3f},
-                              {659.25f, 0.12f, 0.3f},
-                              {783.99f, 0.24f, 0.3f},
-                              {1046.5f, 0.36f, 0.7f},
-                              {783.99f, 0.36f, 0.7f},
-                              {659.25f, 0.36f, 0.7f}});
-}
-
-std::shared_ptr<Engine::AudioClip> LoseJingle() {
-  return Jingle("LoseJingle",
-                {{392.0f, 0.0f, 0.35f}, {349.23f, 0.22f, 0.35f}, {329.63f, 0.44f, 0.35f}, {261.63f, 0.66f, 0.8f}});
-}
 
 Engine::AudioSource* Jingler(Engine::Object& node, std::shared_ptr<Engine::AudioClip> clip) {
   Engine::AudioSource* source = node.AddComponent<Engine::AudioSource>();

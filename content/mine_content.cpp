@@ -54,6 +54,8 @@ constexpr float kPoolY = -810;
 constexpr float kPlayBarY = -810;
 // The dig strike of the digging animation, and its length.
 constexpr double kDigLoop = 0.7, kDigStrike = 0.42;
+// The strike peaks near the blows' level, leaving the mixer room for the music under it.
+constexpr double kDigGain = 0.42;
 
 Rig LoadRig(Engine::World& world, const std::string& name) {
   Engine::SkeletonLoad load =
@@ -249,7 +251,7 @@ std::shared_ptr<Engine::AudioClip> DiggingSound() {
             const double white = static_cast<double>(noise >> 8) / (1u << 24) * 2 - 1;
             v += 0.35 * white * std::exp(-t * 90) + 0.4 * std::sin(2 * kPi * 140 * t) * std::exp(-t * 40);
           }
-          const auto sample = static_cast<int16_t>(std::clamp(v * 0.6, -1.0, 1.0) * 32767);
+          const auto sample = static_cast<int16_t>(std::lround(std::clamp(v * kDigGain, -1.0, 1.0) * 32767));
           for (int c = 0; c < channels; ++c) out[static_cast<size_t>(i) * channels + c] = sample;
         }
         return out;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "content/mine_content.h"
 #include "feedback/sound_data.h"
 #include "platform/log.h"
 
@@ -177,6 +178,25 @@ class Mix {
 
   std::vector<float> samples_;
 };
+
+// ---- levels ----
+
+// Peaks as shares of full scale. Whatever plays at once adds up in the mixer, so the levels
+// leave room for it: the loudest effect over either track stays under -1 dBFS (0.891 of full
+// scale) however the two line up. The ratios between the classes are the balance the sounds
+// were made to; they only moved down together.
+constexpr double kCeiling = 0.8912509;  // -1 dBFS
+// Music sits under the effects.
+constexpr double kMusicPeak = 0.315;
+constexpr double kLoudPeak = 0.574;
+constexpr double kBlowPeak = 0.49;
+constexpr double kSoftPeak = 0.385;
+// Held, buzzing sounds carry more energy for their peak; they stay lower to sit level with the blows.
+constexpr double kSustainedPeak = 0.315;
+static_assert(kLoudPeak + kMusicPeak <= kCeiling, "a loud effect over the music would pass -1 dBFS");
+// The panels' jingles are summed bell notes scaled by this, not normalised: the win chord then
+// peaks at about the blows' level and the falling lose line well under it.
+constexpr double kJingleGain = 0.154;
 
 using Recipe = std::function<void(Mix&)>;
 
@@ -735,12 +755,6 @@ struct Effect {
   Recipe recipe;
 };
 
-constexpr double kBlowPeak = 0.7;
-constexpr double kLoudPeak = 0.82;
-constexpr double kSoftPeak = 0.55;
-// Held, buzzing sounds carry more energy for their peak; they stay lower to sit level with the blows.
-constexpr double kSustainedPeak = 0.45;
-
 std::vector<Effect> Effects() {
   std::vector<Effect> effects;
   auto family = [&](SoundData first, SoundData combo, const Family& f) {
@@ -777,6 +791,38 @@ std::vector<Effect> Effects() {
   effects.push_back({SoundData::NhanTien, 0.5, kSustainedPeak, Coin});
   std::sort(effects.begin(), effects.end(), [](const Effect& a, const Effect& b) { return a.sound < b.sound; });
   return effects;
+}
+
+// ---- the panels' jingles ----
+
+struct BellNote {
+  float frequency;  // Hz
+  float start;      // seconds
+  float length;     // seconds
+};
+
+// Soft bell-like notes: a sine with a touch of octave, a quick attack and a falling tail.
+std::shared_ptr<Engine::AudioClip> Jingle(const std::string& name, std::vector<BellNote> notes) {
+  float end = 0;
+  for (const BellNote& n : notes) end = std::max(end, n.start + n.length);
+  return std::make_shared<Engine::AudioClip>(name, end, 1, [notes](int frames, int channels, int rate) {
+    constexpr auto kTwoPiF = static_cast<float>(kTwoPi);
+    std::vector<int16_t> samples(static_cast<size_t>(frames) * channels, 0);
+    for (int i = 0; i < frames; ++i) {
+      const float t = static_cast<float>(i) / rate;
+      float v = 0;
+      for (const BellNote& n : notes) {
+        const float local = t - n.start;
+        if (local < 0 || local > n.length) continue;
+        const float envelope = std::min(1.0f, local / 0.01f) * std::exp(-4.0f * local / n.length);
+        v += envelope * (std::sin(kTwoPiF * n.frequency * local) + 0.3f * std::sin(2 * kTwoPiF * n.frequency * local));
+      }
+      const float level = std::clamp(v * static_cast<float>(kJingleGain), -1.0f, 1.0f);
+      const auto sample = static_cast<int16_t>(std::lround(level * 32767));
+      for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = sample;
+    }
+    return samples;
+  });
 }
 
 // ---- music ----
@@ -944,9 +990,6 @@ void PlayTrack(Mix& m) {
   }
 }
 
-// Music sits under the effects.
-constexpr double kMusicPeak = 0.45;
-
 }  // namespace
 
 std::vector<Controller::SoundManager::SoundSource> SoundSources() {
@@ -968,10 +1011,33 @@ std::shared_ptr<Engine::AudioClip> MakeTrack(const std::string& name, double len
                                              Engine::AudioClipLoadType::Streaming);
 }
 
-std::shared_ptr<Engine::AudioClip> HomeMusic() { return MakeTrack("Home", kBars * kStepsPerBar * kHomeStep, HomeTrack); }
+std::shared_ptr<Engine::AudioClip> HomeMusic() {
+  return MakeTrack("Home", kBars * kStepsPerBar * kHomeStep, HomeTrack);
+}
 
 std::shared_ptr<Engine::AudioClip> GamePlayMusic() {
   return MakeTrack("GamePlay", kBars * kStepsPerBar * kPlayStep, PlayTrack);
+}
+
+std::shared_ptr<Engine::AudioClip> WinJingle() {
+  return Jingle("WinJingle", {{523.25f, 0.0f, 0.3f},
+                              {659.25f, 0.12f, 0.3f},
+                              {783.99f, 0.24f, 0.3f},
+                              {1046.5f, 0.36f, 0.7f},
+                              {783.99f, 0.36f, 0.7f},
+                              {659.25f, 0.36f, 0.7f}});
+}
+
+std::shared_ptr<Engine::AudioClip> LoseJingle() {
+  return Jingle("LoseJingle",
+                {{392.0f, 0.0f, 0.35f}, {349.23f, 0.22f, 0.35f}, {329.63f, 0.44f, 0.35f}, {261.63f, 0.66f, 0.8f}});
+}
+
+std::vector<std::shared_ptr<Engine::AudioClip>> EverySound() {
+  std::vector<std::shared_ptr<Engine::AudioClip>> sounds;
+  for (auto& source : SoundSources()) sounds.push_back(std::move(source.audioClip));
+  for (auto make : {HomeMusic, GamePlayMusic, WinJingle, LoseJingle, DiggingSound}) sounds.push_back(make());
+  return sounds;
 }
 
 Engine::PrefabOf<SoundManager::SoundPool> SoundItemTemplate() {

@@ -115,7 +115,8 @@ TEST_P(EffectSound, IsAudibleUnclippedAndStartsAndEndsInSilence) {
   ASSERT_GT(s.size(), 100u);
   int peak = Peak(s);
   EXPECT_LT(peak, kFullScale * 0.9) << "too close to clipping";
-  EXPECT_GT(peak, kFullScale * 0.4) << "too quiet";
+  // The softest class sits near -10 dBFS, leaving the mixer room for the music under it.
+  EXPECT_GT(peak, kFullScale * 0.28) << "too quiet";
   EXPECT_GT(Rms(s, 0, s.size()), 600) << "hardly anything to hear";
   // No click: the first and last milliseconds stay near zero.
   const size_t ms = AudioClip::kSampleRate / 1000;
