@@ -130,6 +130,7 @@ TEST_F(DeviceLevels, TheWinOverThePlayTrackPeaksUnderMinusOneDbfs) {
   }
   const Heard heard = Read(file);
   ASSERT_GT(heard.samples, static_cast<size_t>(AudioClip::kSampleRate)) << "less than a second was written";
+  std::printf("the win over the play track: %.2f dBFS at the device\n", Dbfs(heard.peak));
   EXPECT_LE(heard.peak, kCeiling) << "the win peaks at " << Dbfs(heard.peak) << " dBFS at the device";
   EXPECT_EQ(heard.clipped, 0);
 }
