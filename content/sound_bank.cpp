@@ -104,7 +104,9 @@ class Mix {
  public:
   explicit Mix(int frames) : samples_(static_cast<size_t>(std::max(0, frames)), 0.0f) {}
 
+  // A render called off adds nothing more; what it made is thrown away.
   void Add(const Tone& t) {
+    if (Engine::RenderStopped()) return;
     Span span = SpanOf(t.at, t.length);
     double glide = std::log(t.to / t.from);
     double phase = 0, smoothed = 0;
@@ -124,6 +126,7 @@ class Mix {
   }
 
   void Add(const Noise& n) {
+    if (Engine::RenderStopped()) return;
     Span span = SpanOf(n.at, n.length);
     uint32_t state = n.seed * 2654435761u + 1;
     double low1 = 0, low2 = 0, bass = 0;

@@ -12,6 +12,18 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
+// ---- RenderStop ----
+
+namespace {
+thread_local const std::atomic<bool>* t_renderStop = nullptr;
+}  // namespace
+
+RenderStop::RenderStop(const std::atomic<bool>& stop) : outer_(t_renderStop) { t_renderStop = &stop; }
+
+RenderStop::~RenderStop() { t_renderStop = outer_; }
+
+bool RenderStopped() { return t_renderStop && t_renderStop->load(std::memory_order_relaxed); }
+
 // ---- AudioClip ----
 
 AudioClip::AudioClip(std::string name, float lengthSeconds, int channels, Generator generator,

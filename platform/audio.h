@@ -2,6 +2,7 @@
 // time, the listener's pause, and the output a backend implements to make them heard.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,23 @@ class AudioClip {
   mutable AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
   mutable std::shared_ptr<const std::vector<int16_t>> data_;
 };
+
+// A render running on a thread of its own can be called off, so that nothing waits for it
+// (quitting least of all): while a RenderStop lives on a thread, a generator running there
+// that asks RenderStopped() learns whether to give up early. What a stopped render gives
+// back is thrown away, so it may stop anywhere.
+class RenderStop {
+ public:
+  explicit RenderStop(const std::atomic<bool>& stop);
+  ~RenderStop();
+  RenderStop(const RenderStop&) = delete;
+  RenderStop& operator=(const RenderStop&) = delete;
+
+ private:
+  const std::atomic<bool>* outer_;
+};
+// Whether the render on this thread has been called off (never, outside a RenderStop).
+bool RenderStopped();
 
 using VoiceId = uint64_t;
 

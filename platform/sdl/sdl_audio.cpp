@@ -93,11 +93,19 @@ MusicPtr LoadStream(SDL_RWops* source) { return MusicPtr(source ? Mix_LoadMUSTyp
 // Runs on a thread of its own: no logging here, the main thread reports what came of it.
 // The file is written under a name of this process's own and renamed into place, so a
 // reader never sees half of it; older renders of the same track are removed.
-SdlAudioOutput::Track SdlAudioOutput::RenderTrack(const std::shared_ptr<const AudioClip>& clip, const std::string& folder,
-                                  const std::string& fileName) {
+SdlAudioOutput::Track SdlAudioOutput::RenderTrack(const std::shared_ptr<const AudioClip>& clip,
+                                                  const std::string& folder, const std::string& fileName,
+                                                  const std::shared_ptr<const std::atomic<bool>>& stop) {
   SdlAudioOutput::Track track;
   std::vector<int16_t> samples;
-  if (!clip->Render(samples, track.error)) return track;
+  {
+    RenderStop scope(*stop);
+    if (!clip->Render(samples, track.error)) return track;
+  }
+  if (*stop) {
+    track.error = "the render of " + clip->name() + " was called off";
+    return track;
+  }
   std::vector<uint8_t> wav = Wav(samples, clip->channels(), clip->frequency());
   samples = {};
   if (!folder.empty()) {
@@ -149,6 +157,8 @@ std::unique_ptr<AudioOutput> SdlAudioOutput::OpenOrSilent(const std::string& tra
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+  // Nothing waits for a track to finish rendering: quitting is at once.
+  StopRenders();
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   music_.reset();
@@ -252,7 +262,9 @@ void SdlAudioOutput::StartMusic(const VoiceStart& start) {
 
 void SdlAudioOutput::BeginRender(const std::shared_ptr<const AudioClip>& clip, const std::string& key) {
   if (renders_.count(key)) return;
-  renders_[key] = std::async(std::launch::async, RenderTrack, clip, trackFolder_, key).share();
+  renders_[key] = std::async(std::launch::async, RenderTrack, clip, trackFolder_, key,
+                             std::shared_ptr<const std::atomic<bool>>(stopRenders_))
+                      .share();
 }
 
 bool SdlAudioOutput::PlayTrack(Music& music) {
@@ -286,7 +298,8 @@ bool SdlAudioOutput::PlayTrack(Music& music) {
     const auto size = fs::file_size(path, ec);
     if (!ec) {
       if (size == WavSize(*music.clip))
-        if (MusicPtr stream = LoadStream(SDL_RWFromFile(path.c_str(), "rb"))) return PlayStream(music, std::move(stream));
+        if (MusicPtr stream = LoadStream(SDL_RWFromFile(path.c_str(), "rb")))
+          return PlayStream(music, std::move(stream));
       if (remade_.insert(music.key).second) Log::Warning("The kept track " + path + " is damaged; making it again");
       fs::remove(path, ec);
     }

@@ -5,6 +5,7 @@
 // music player; later runs find the file and make nothing.
 #pragma once
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <memory>
@@ -50,6 +51,8 @@ class SdlAudioOutput : public AudioOutput {
   size_t renderCount() const { return renders_.size(); }
   // Waits for every render in progress, then starts the music if it was waiting (tests).
   void FinishRenders();
+  // Calls off the renders still running (what closing the output does first).
+  void StopRenders() { stopRenders_->store(true); }
   // Where a streamed clip's track is kept; empty without a track folder.
   std::string TrackPath(const AudioClip& clip) const;
 
@@ -60,7 +63,7 @@ class SdlAudioOutput : public AudioOutput {
   struct Sound {
     std::weak_ptr<const AudioClip> clip;
     std::shared_ptr<const std::vector<int16_t>> from;  // the clip's samples
-    std::vector<int16_t> mono;                          // a mono mixdown of a stereo clip
+    std::vector<int16_t> mono;                         // a mono mixdown of a stereo clip
     ChunkPtr chunk;
   };
   struct Voice {
@@ -95,7 +98,7 @@ class SdlAudioOutput : public AudioOutput {
   bool PlayStream(Music& music, MusicPtr stream);
   void BeginRender(const std::shared_ptr<const AudioClip>& clip, const std::string& key);
   static Track RenderTrack(const std::shared_ptr<const AudioClip>& clip, const std::string& folder,
-                           const std::string& fileName);
+                           const std::string& fileName, const std::shared_ptr<const std::atomic<bool>>& stop);
   // Frees voices the mixer has finished with and effects no clip holds any more.
   void Reap();
   bool OnChannel(VoiceId id, const Voice& v) const;
@@ -106,6 +109,9 @@ class SdlAudioOutput : public AudioOutput {
   std::unordered_map<const AudioClip*, std::shared_ptr<Sound>> sounds_;
   std::optional<Music> music_;
   std::map<std::string, std::shared_future<Track>> renders_;  // by track file name
+  // Set when the output closes: a render still running gives up, writes nothing, and is
+  // made again by the next run that needs it.
+  std::shared_ptr<std::atomic<bool>> stopRenders_ = std::make_shared<std::atomic<bool>>(false);
   std::set<std::string> remade_;  // tracks found damaged and made again this run
   std::set<std::string> reported_;
 };

@@ -167,7 +167,16 @@ bool SdlRunner::Run(const SdlRunOptions& options) {
     double rest = FrameBudget() - spent;
     if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
   }
-  return options.screenshotPath.empty() || SaveScreenshot(options.screenshotPath, screenshotError_);
+  const bool saved = options.screenshotPath.empty() || SaveScreenshot(options.screenshotPath, screenshotError_);
+  if (quitRequested_) Close();
+  return saved;
+}
+
+void SdlRunner::Close() {
+  // The player asked to quit: the window and its sound go at once, before the world and SDL
+  // are taken down. Every save was written durably when it was made, so nothing is lost.
+  SDL_HideWindow(backend_.window());
+  world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>());
 }
 
 }  // namespace Engine

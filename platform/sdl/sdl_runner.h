@@ -51,9 +51,9 @@ class SdlRunner {
   // Handles the pending events, then steps the world by the time since the previous frame
   // (capped) and draws it. False, with nothing stepped, once the window has been closed.
   bool RunFrame();
-  // Paced frames until the window is closed or the time is up, then the screenshot.
-  // False only when a screenshot was asked for and could not be saved (screenshotError()
-  // says why).
+  // Paced frames until the window is closed or the time is up, then the screenshot; a
+  // window closed by the player is hidden and silenced before this returns. False only when
+  // a screenshot was asked for and could not be saved (screenshotError() says why).
   bool Run(const SdlRunOptions& options = {});
   const std::string& screenshotError() const { return screenshotError_; }
 
@@ -70,6 +70,7 @@ class SdlRunner {
 
  private:
   void PollEvents();
+  void Close();
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void SetAppState(AppState state);
   void ApplyLayout();

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -197,6 +198,19 @@ TEST_P(MusicTrack, PlaysWithoutGapsAndLoopsWithoutAClick) {
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicTrack,
                          testing::Values(Track{"Home", Content::HomeMusic}, Track{"GamePlay", Content::GamePlayMusic}),
                          [](const testing::TestParamInfo<Track>& test) { return std::string(test.param.name); });
+
+// Quitting calls off a track still being made; the synthesis then stops adding notes at once.
+TEST(SoundBankTest, ATrackWhoseRenderIsCalledOffAddsNothingMore) {
+  std::atomic<bool> stop{true};
+  Engine::RenderStop scope(stop);
+  for (auto make : {Content::HomeMusic, Content::GamePlayMusic}) {
+    std::shared_ptr<AudioClip> clip = make();
+    std::vector<int16_t> samples;
+    std::string error;
+    ASSERT_TRUE(clip->Render(samples, error)) << error;
+    EXPECT_EQ(Peak(samples), 0) << clip->name();
+  }
+}
 
 TEST(SoundBankTest, TheTwoTracksDiffer) {
   std::vector<int16_t> home = Render(*Content::HomeMusic());

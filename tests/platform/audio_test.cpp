@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -229,6 +231,29 @@ TEST_F(AudioTest, ListenerPauseHoldsSourcesThatDoNotIgnoreIt) {
   EXPECT_TRUE(held->isPlaying());
   Frames(1);
   EXPECT_FALSE(held->isPlaying());
+}
+
+// Only the thread that carries a RenderStop is asked to stop, and only once its flag is set;
+// a nested one holds for its own life.
+TEST(RenderStopTest, ARenderIsCalledOffOnlyOnItsOwnThreadOnceItsFlagIsSet) {
+  EXPECT_FALSE(RenderStopped());
+  std::atomic<bool> outer{false}, inner{true};
+  {
+    RenderStop scope(outer);
+    EXPECT_FALSE(RenderStopped());
+    outer = true;
+    EXPECT_TRUE(RenderStopped());
+    bool elsewhere = true;
+    std::thread([&elsewhere] { elsewhere = RenderStopped(); }).join();
+    EXPECT_FALSE(elsewhere);
+    outer = false;
+    {
+      RenderStop nested(inner);
+      EXPECT_TRUE(RenderStopped());
+    }
+    EXPECT_FALSE(RenderStopped());
+  }
+  EXPECT_FALSE(RenderStopped());
 }
 
 }  // namespace

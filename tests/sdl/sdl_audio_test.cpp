@@ -296,4 +296,34 @@ TEST_F(SdlTrackTest, ATrackThatCannotBeMadeIsSilentAndSaysWhy) {
   mixer->Stop(1);
 }
 
+// Closing the output (as quitting does) never waits for a track still being made: its render
+// is called off, and no file of it is kept, so a later run makes it whole.
+TEST_F(SdlTrackTest, ClosingCallsOffARenderInProgressAndKeepsNoPartOfIt) {
+  auto started = std::make_shared<std::atomic<bool>>(false);
+  auto calledOff = std::make_shared<std::atomic<bool>>(false);
+  auto clip = std::make_shared<AudioClip>(
+      "Home", 1.0f, 1,
+      [started, calledOff](int frames, int, int) {
+        *started = true;
+        // As long as a real track takes on a slow machine, unless it is told to stop.
+        for (int i = 0; i < 60000 && !RenderStopped(); ++i) SDL_Delay(1);
+        *calledOff = RenderStopped();
+        return std::vector<int16_t>(static_cast<size_t>(frames), 1000);
+      },
+      AudioClipLoadType::Streaming);
+  clip->LoadAudioData();
+  std::string path;
+  {
+    SdlAudioOutput* mixer = Open(dir);
+    ASSERT_NE(mixer, nullptr);
+    path = mixer->TrackPath(*clip);
+    mixer->Start({1, clip, true, 1});
+    while (!*started) SDL_Delay(1);
+    out.reset();
+  }
+  EXPECT_TRUE(*calledOff);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  for (const auto& e : std::filesystem::directory_iterator(dir)) ADD_FAILURE() << "left behind: " << e.path();
+}
+
 }  // namespace

@@ -406,6 +406,23 @@ TEST_F(SdlRunnerTest, ClosingMidRunEndsAfterThatFrameAndStillTakesTheScreenshot)
   std::filesystem::remove(path);
 }
 
+// The player sees the game go at once: before Run returns the window is off the screen and
+// the sound device closed, whatever is left to take down after it.
+TEST_F(SdlRunnerTest, ClosingHidesTheWindowAndClosesTheSoundBeforeRunReturns) {
+  if (!Open()) GTEST_SKIP() << why;
+  auto* source = world.CreateObject("music")->AddComponent<AudioSource>();
+  source->clip = std::make_shared<AudioClip>("theme", 5.0f);
+  source->loop = true;
+  source->Play();
+  world.CreateObject("closer")->AddComponent<Closer>()->atFrame = 3;
+  ASSERT_NE(dynamic_cast<SdlAudioOutput*>(&world.GetSystem<AudioSystem>().output()), nullptr);
+  EXPECT_EQ(SDL_GetWindowFlags(runner->backend().window()) & SDL_WINDOW_SHOWN, SDL_WINDOW_SHOWN);
+  EXPECT_TRUE(runner->Run());
+  EXPECT_EQ(SDL_GetWindowFlags(runner->backend().window()) & SDL_WINDOW_SHOWN, 0u);
+  EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&world.GetSystem<AudioSystem>().output()), nullptr);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the sound device is still open";
+}
+
 TEST_F(SdlRunnerTest, FrameTimeIsMeasuredAndCappedAfterAStall) {
   if (!Open()) GTEST_SKIP() << why;
   ASSERT_TRUE(runner->RunFrame());
