@@ -99,13 +99,13 @@ void BaseCharacter::Dead(std::function<void()> actionOnDone) {
   switch (kind) {
     case Data::ItemKind::Player:
       if (target && target->kind == Data::ItemKind::Boss) {
-        StartRoutine(DeadFlight());
+        StartSequence(DeadFlight());
         break;
       }
       WhenComplete(PlayTrack(0, "dead", false), std::move(actionOnDone));
       break;
     case Data::ItemKind::Boss:
-      StartRoutine(BossDeath());
+      StartSequence(BossDeath());
       break;
     default:
       WhenComplete(PlayTrack(0, "dead", false), std::move(actionOnDone));
@@ -162,12 +162,12 @@ void BaseCharacter::FightBoss(BaseCharacter* b) {
   target = b;
   if (!b) return;
   _canDrag = false;
-  StartRoutine(BossFight(CanAttack()));
+  StartSequence(BossFight(CanAttack()));
 }
 
 void BaseCharacter::Power() {
   _canDrag = false;
-  StartRoutine(BossFight(true));
+  StartSequence(BossFight(true));
 }
 
 Engine::Routine BaseCharacter::BossFight(bool heroWins) {
@@ -194,7 +194,7 @@ void BaseCharacter::GetItem(int itemId, float delay) {
   if (dead_) return;
   if (delay != 0) {
     _timeDelay = &XAL::Core::Yield::GetTime(delay);
-    _getItemNextCache = StartRoutine(GetItemNext(itemId));
+    _getItemNextCache = StartSequence(GetItemNext(itemId));
     return;
   }
   Item::BaseItem* it = item.get();
@@ -265,37 +265,33 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
 Engine::Routine BaseCharacter::GetItemNext(int itemId) {
   co_await *_timeDelay;
   if (itemId != 3 && itemId != 4 && itemId != 5) co_return;
-  Item::BaseItem* it = item.get();
-  if (!it) co_return;
+  Engine::Ref<Item::BaseItem> theItem = item;
+  if (!theItem) co_return;
   Track(0, "run", true);
-  Engine::Vec3 to = it->transform().localPosition() - Engine::Vec3(1, 0, 0);
-  Engine::Ref<BaseCharacter> self(this);
-  Engine::Ref<Item::BaseItem> theItem(it);
-  Engine::Tween::MoveLocal(gameObject(), to, itemId == 3 ? 0.5f : 0.1f).OnComplete([self, theItem, itemId] {
-    if (!self || !theItem) return;
-    switch (itemId) {
-      case 3:
-        self->Track(0, "win", true);
-        theItem->Track(0, "win", true);
-        theItem->OnActionDone(false);
-        if (self->Manager) self->Manager->WinGame();
-        Data::GameData::SetWorker(Data::GameData::Worker() + 1);
-        break;
-      case 4:
-        self->Win();
-        self->WhenComplete(theItem->Track(0, "free", false), [self, theItem] {
-          if (!theItem) return;
-          theItem->Track(0, "win", true);
-          theItem->OnActionDone(false);
-          if (self && self->Manager) self->Manager->WinGame();
-          Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
-        });
-        break;
-      case 5:
-        self->OpenChest(*theItem);
-        break;
-    }
-  });
+  Engine::Vec3 to = theItem->transform().localPosition() - Engine::Vec3(1, 0, 0);
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), to, itemId == 3 ? 0.5f : 0.1f));
+  if (!theItem) co_return;
+  switch (itemId) {
+    case 3:
+      Track(0, "win", true);
+      theItem->Track(0, "win", true);
+      theItem->OnActionDone(false);
+      if (Manager) Manager->WinGame();
+      Data::GameData::SetWorker(Data::GameData::Worker() + 1);
+      break;
+    case 4:
+      Win();
+      co_await Engine::AnimationEnd(theItem->Track(0, "free", false));
+      if (!theItem) co_return;
+      theItem->Track(0, "win", true);
+      theItem->OnActionDone(false);
+      if (Manager) Manager->WinGame();
+      Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
+      break;
+    case 5:
+      OpenChest(*theItem);
+      break;
+  }
 }
 
 void BaseCharacter::GetWeapon(int newWeaponId, std::function<void()> actionOnGet) {
@@ -317,6 +313,10 @@ void BaseCharacter::Idle(std::function<void()> actionOnDone) {
     self->Track(0, "idle", true);
     if (done) done();
   });
+}
+
+Engine::WaitForCallback BaseCharacter::Settled() {
+  return Engine::WaitForCallback([this](Engine::WaitForCallback::Resume resume) { Idle(std::move(resume)); });
 }
 
 void BaseCharacter::EnemyIdle() { Track(0, "idle", true); }
@@ -372,7 +372,7 @@ void BaseCharacter::CheckBowEnemy(std::function<void()> done) {
 
 void BaseCharacter::MoveFromTeleport(Engine::Vec3 position, std::function<void()> a) {
   transform().setLocalScale(scale);
-  StartRoutine(ComeOutOfPortal(position, std::move(a)));
+  StartSequence(ComeOutOfPortal(position, std::move(a)));
 }
 
 Engine::Routine BaseCharacter::ComeOutOfPortal(Engine::Vec3 position, std::function<void()> then) {
@@ -385,7 +385,7 @@ Engine::Routine BaseCharacter::ComeOutOfPortal(Engine::Vec3 position, std::funct
   if (then) then();
 }
 
-void BaseCharacter::MoveToTeleport(std::function<void()> a) { StartRoutine(LeaveThroughPortal(std::move(a))); }
+void BaseCharacter::MoveToTeleport(std::function<void()> a) { StartSequence(LeaveThroughPortal(std::move(a))); }
 
 Engine::Routine BaseCharacter::LeaveThroughPortal(std::function<void()> then) {
   co_await Manager->PortalOpened(Controller::Portal::To);

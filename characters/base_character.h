@@ -58,6 +58,8 @@ class BaseCharacter : public Item::BaseItem {
   void GetItem(int itemId, float delay);
   void GetWeapon(int weaponId, std::function<void()> actionOnGet);
   void Idle(std::function<void()> actionOnDone);
+  // Idle, waited for in a routine: it goes on once "down" has completed and "idle" plays.
+  Engine::WaitForCallback Settled();
   void EnemyIdle();
   void Win();
   void PlayAttackSound(int rnd);

@@ -124,20 +124,18 @@ void Player::OnPointerUp(const Engine::PointerEventData&) {
   _mouseDown = false;
   transform().setLocalScale({1, 1, 1});
   Sound::PlaySound(SoundData::TiepDat, false, false);
-  Land();
+  StartSequence(Land());
 }
 
-void Player::Land() {
-  Engine::Ref<Player> self(this);
-  auto endTurn = [self] {
-    if (self) self->_canDrag = true;
-  };
+Engine::Routine Player::Land() {
   Item::LevelController* lv = Manager->lvController.get();
   if (!newNearestFloor || !TakesDrop(*newNearestFloor)) {
+    // Released over empty space: the hero settles where it is and may be dragged again.
     Manager->ActiveBox(false);
     lv->ActiveTowerBlur(false, nullptr);
-    Idle(endTurn);
-    return;
+    co_await Settled();
+    _canDrag = true;
+    co_return;
   }
   Item::Floor* landing = newNearestFloor.get();
   if (!landing->HasPlayer()) {
@@ -148,106 +146,95 @@ void Player::Land() {
   lv->ActiveTowerBlur(false, nullptr);
   _scan = false;
   Item::Floor* f = nearestFloor.get();
-  if (!f) return;
+  if (!f) co_return;
   transform().setPosition(f->playerSpawnPoints->transform().position());
   parent = &f->transform();
   gameObject().SetParent(&f->gameObject(), true);
 
-  auto attackStep = [self] {
-    if (self) self->PlayerAttack(nullptr);
-  };
-  auto enemyStrikeStep = [self] {
-    if (!self || !self->target) return;
-    // An archer that strikes a hero it outmatches looses its arrow as a blow, not as a
-    // volley shot: no dodge, and the turn does not go on from it (its "end" follows).
-    if (self->target->bowEnemy) {
-      self->target->canDodge = false;
-      self->target->onDone = nullptr;
-    }
-    if (self->target->id != 0)
-      self->target->EbAttack();
-    else
-      self->target->EnemyAttack();
-  };
-  auto bowStep = [self] {
-    if (self && self->target) self->target->BowEnemyAttack(true, nullptr);
-  };
-  auto tutorialHide = [this] {
-    if (Manager->tut) Manager->tut->Hide();
-  };
-
   // a. A floor of several items: dash to the first and open them all.
   if (f->HasSameItem()) {
     item = f->LastSameItem();
-    if (!item) return;
-    Idle([self] {
-      if (!self || !self->item) return;
-      self->Track(0, "dash", true);
-      Engine::Tween::MoveLocal(self->gameObject(), self->item->transform().localPosition(), 0.2f).OnComplete([self] {
-        if (!self) return;
-        self->Track(0, "idle", true);
-        if (self->nearestFloor) self->nearestFloor->AllItemDone();
-      });
-    });
-    return;
+    if (!item) co_return;
+    co_await Settled();
+    if (!item) co_return;
+    Track(0, "dash", true);
+    co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), item->transform().localPosition(), 0.2f));
+    Track(0, "idle", true);
+    if (nearestFloor) nearestFloor->AllItemDone();
+    co_return;
   }
-  // b. An item; when the chosen object is gone, the release goes on with c.
+
+  // What the hero does once it has settled on the floor.
+  enum class Next { EndTurn, Attack, TakeTheBlow, FaceTheArcher };
+  Next next = Next::EndTurn;
+  bool found = false;
+  // b. An item: a rescue or a chest behind a guard is a fight with the guard, anything else
+  // is picked up at once (a value that leaves the power at 0 or below kills the hero as it
+  // is applied). When the chosen object is gone, the release goes on with c.
   if (f->HasItem()) {
     Idle(nullptr);
     item = f->Item();
     if (item) {
       int itemId = item->id;
       bool guarded = (itemId == 3 || itemId == 4 || itemId == 5) && f->HasEnemy();
-      if (guarded) {
-        target = dynamic_cast<BaseCharacter*>(f->Enemy());
-        if (target) {
-          transform().setLocalPosition(target->transform().localPosition() - Engine::Vec3(1, 0, 0));
-          if (CanAttack()) {
-            tutorialHide();
-            Idle(attackStep);
-          } else {
-            Idle(enemyStrikeStep);
-          }
-          return;
-        }
-      } else {
-        // A value that leaves the power at 0 or below kills the hero as it is applied.
+      if (!guarded) {
         transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
         GetItem(itemId, 0);
-        return;
+        co_return;
+      }
+      target = dynamic_cast<BaseCharacter*>(f->Enemy());
+      if (target) {
+        transform().setLocalPosition(target->transform().localPosition() - Engine::Vec3(1, 0, 0));
+        next = CanAttack() ? Next::Attack : Next::TakeTheBlow;
+        found = true;
       }
     }
   }
   // c. A weapon; when it is gone, the release goes on with d.
-  if (f->HasWeapon()) {
+  if (!found && f->HasWeapon()) {
     Idle(nullptr);
     weapon = f->Weapon();
     if (weapon) {
       transform().setLocalPosition(weapon->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
-      GetWeapon(weapon->id, [self] {
-        if (self) self->AttachEvents();
-      });
-      return;
+      GetWeapon(weapon->id, [this] { AttachEvents(); });
+      co_return;
     }
   }
   // d. An enemy, or nothing.
-  std::function<void()> step = endTurn;
-  if (f->HasEnemy()) {
+  if (!found && f->HasEnemy()) {
     if (auto* enemy = dynamic_cast<BaseCharacter*>(f->Enemy())) {
       target = enemy;
       transform().setLocalPosition(enemy->transform().localPosition() - Engine::Vec3(1, 0, 0));
-      step = enemyStrikeStep;
-      if (CanAttack()) {
-        if (enemy->bowEnemy) {
-          step = bowStep;
-        } else {
-          tutorialHide();
-          step = attackStep;
-        }
-      }
+      next = !CanAttack() ? Next::TakeTheBlow : enemy->bowEnemy ? Next::FaceTheArcher : Next::Attack;
     }
   }
-  Idle(step);
+  if (next == Next::Attack && Manager->tut) Manager->tut->Hide();
+
+  co_await Settled();
+  switch (next) {
+    case Next::EndTurn:
+      _canDrag = true;
+      break;
+    case Next::Attack:
+      PlayerAttack(nullptr);
+      break;
+    case Next::TakeTheBlow:
+      if (!target) break;
+      // An archer that strikes a hero it outmatches looses its arrow as a blow, not as a
+      // volley shot: no dodge, and the turn does not go on from it (its "end" follows).
+      if (target->bowEnemy) {
+        target->canDodge = false;
+        target->onDone = nullptr;
+      }
+      if (target->id != 0)
+        target->EbAttack();
+      else
+        target->EnemyAttack();
+      break;
+    case Next::FaceTheArcher:
+      if (target) target->BowEnemyAttack(true, nullptr);
+      break;
+  }
 }
 
 void Player::Check(bool canAttackEnemy) {

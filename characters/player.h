@@ -39,7 +39,9 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
 
  private:
   void AttachEvents();
-  void Land();
+  // The hero's turn after a release, from where it lands to the step that follows
+  // (the fight, the pick-up, or its next drag).
+  Engine::Routine Land();
   void Die();
   int checkSubscription_ = -1;
 };

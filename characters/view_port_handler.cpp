@@ -1,8 +1,8 @@
 #include "characters/view_port_handler.h"
 
+#include "board/floor.h"
 #include "board/level_controller.h"
 #include "board/tower.h"
-#include "board/floor.h"
 #include "characters/base_character.h"
 #include "characters/game_manager.h"
 #include "core/game_data.h"

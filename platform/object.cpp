@@ -35,9 +35,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::setPosition(Vec3 world) {
-  localPosition_ = parent() ? parent()->InverseTransformPoint(world) : world;
-}
+void Transform::setPosition(Vec3 world) { localPosition_ = parent() ? parent()->InverseTransformPoint(world) : world; }
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
@@ -68,6 +66,7 @@ void Component::setEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartSequence(Routine routine) { return world().StartRoutine(this, std::move(routine), true); }
 void Component::StopRoutine(const RoutineHandle& handle) { world().StopRoutine(handle); }
 void Component::StopAllRoutines() { world().StopRoutinesOf(this); }
 void Component::Invoke(std::function<void()> fn, float seconds) { world().Invoke(this, std::move(fn), seconds); }
@@ -83,7 +82,6 @@ Scene* Object::scene() const {
   while (o->parent_) o = o->parent_;
   return o->scene_;
 }
-
 
 bool Object::IsChildOf(const Object* ancestor) const {
   for (const Object* o = this; o; o = o->parent_)

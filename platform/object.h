@@ -70,6 +70,10 @@ class Component : public Live {
 
   // Routines owned by this component stop when it is destroyed or its object deactivated.
   RoutineHandle StartRoutine(Routine routine);
+  // A routine that also goes on while this object is switched off, ending only when this
+  // component is destroyed or it is stopped: for a sequence of steps that must finish, such
+  // as a turn of the game.
+  RoutineHandle StartSequence(Routine routine);
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
   // Runs fn after `seconds` of game time unless this component is destroyed first.
@@ -108,8 +112,12 @@ class ObjectList {
    public:
     explicit iterator(Owned::const_iterator it) : it_(it) {}
     Object* operator*() const { return it_->get(); }
-    iterator& operator++() { ++it_; return *this; }
+    iterator& operator++() {
+      ++it_;
+      return *this;
+    }
     bool operator!=(const iterator& o) const { return it_ != o.it_; }
+
    private:
     Owned::const_iterator it_;
   };
@@ -118,6 +126,7 @@ class ObjectList {
   iterator end() const { return iterator(owned_.end()); }
   size_t size() const { return owned_.size(); }
   Object* operator[](size_t i) const { return owned_[i].get(); }
+
  private:
   const Owned& owned_;
 };

@@ -110,11 +110,12 @@ struct RoutineState {
   Routine::Handle handle;
   Component* owner = nullptr;
   std::weak_ptr<struct LiveToken> ownerToken;
-  long waitFrame = 0;       // frame in which the routine last suspended
-  double resumeAt = 0;      // game time at which it may resume
-  bool running = false;     // inside resume() right now
-  bool onCallback = false;  // waiting for a WaitForCallback to fire
-  long armed = 0;           // which wait on a callback is current (a stale resume is ignored)
+  long waitFrame = 0;           // frame in which the routine last suspended
+  double resumeAt = 0;          // game time at which it may resume
+  bool running = false;         // inside resume() right now
+  bool untilDestroyed = false;  // a sequence: switching its object off does not stop it
+  bool onCallback = false;      // waiting for a WaitForCallback to fire
+  long armed = 0;               // which wait on a callback is current (a stale resume is ignored)
   std::weak_ptr<RoutineState> self;
   bool stopped = false;
   bool finished = false;

@@ -255,7 +255,8 @@ void World::EnableHooks(Component* c) {
 }
 
 void World::DisableHooks(Component* c) {
-  StopRoutinesOf(c);
+  // Destroying disables too, and then stops the sequences as well (see the destroy pass).
+  StopRoutinesOf(c, true);
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
   Guard("OnDisable", [&] { c->OnDisable(); });
@@ -331,7 +332,7 @@ bool Routine::promise_type::CallbackAwaiter::await_suspend(Handle) const {
   return s->onCallback;
 }
 
-RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+RoutineHandle World::StartRoutine(Component* owner, Routine routine, bool untilDestroyed) {
   auto state = std::make_shared<RoutineState>();
   state->handle = routine.Release();
   if (!state->handle) return RoutineHandle();
@@ -339,7 +340,8 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   state->ownerToken = owner->Token();
   state->handle.promise().state = state.get();
   state->self = state;
-  if (!owner->object_->activeInHierarchy()) {
+  state->untilDestroyed = untilDestroyed;
+  if (!untilDestroyed && !owner->object_->activeInHierarchy()) {
     // Like a routine started on an inactive object: it never runs.
     state->handle.destroy();
     state->handle = {};
@@ -373,9 +375,9 @@ void World::StopRoutine(const RoutineHandle& handle) {
   }
 }
 
-void World::StopRoutinesOf(const Component* owner) {
+void World::StopRoutinesOf(const Component* owner, bool keepSequences) {
   for (auto& s : routines_)
-    if (s->owner == owner) StopRoutine(RoutineHandle(s));
+    if (s->owner == owner && !(keepSequences && s->untilDestroyed)) StopRoutine(RoutineHandle(s));
   // Delayed calls survive deactivation and die only with their owner (see RunRoutines).
 }
 

@@ -20,11 +20,11 @@
 namespace Engine {
 
 struct Time {
-  float deltaTime = 0;          // seconds since the previous frame
-  double time = 0;              // game time at the start of this frame
+  float deltaTime = 0;  // seconds since the previous frame
+  double time = 0;      // game time at the start of this frame
   long frameCount = 0;
   float fixedDeltaTime = 0.02f;
-  int targetFrameRate = -1;     // -1: the backend's default
+  int targetFrameRate = -1;  // -1: the backend's default
 };
 
 // Frame phases in which engine systems run, in this order.
@@ -79,7 +79,10 @@ class World {
   // Screen size in pixels (set by the backend).
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
-  void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+  void setScreenSize(int w, int h) {
+    screenWidth_ = w;
+    screenHeight_ = h;
+  }
 
   // Objects. Without a parent, a new object goes to the active scene's top level.
   Object* CreateObject(const std::string& name, Object* parent = nullptr);
@@ -137,9 +140,11 @@ class World {
   }
 
   // Routines and delayed calls (used through Component).
-  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  // A sequence (`untilDestroyed`) goes on while its owner's object is switched off and ends
+  // only with its owner or by its handle, as the chain of callbacks it stands for would.
+  RoutineHandle StartRoutine(Component* owner, Routine routine, bool untilDestroyed = false);
   void StopRoutine(const RoutineHandle& handle);
-  void StopRoutinesOf(const Component* owner);
+  void StopRoutinesOf(const Component* owner, bool keepSequences = false);
   void Invoke(Component* owner, std::function<void()> fn, float seconds);
 
   // Runs fn, logging (never propagating) an exception thrown inside it. Every callback

@@ -1,9 +1,9 @@
+#include "platform/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/world.h"
 
 using namespace Engine;
 
@@ -51,8 +51,8 @@ TEST_F(WorldTest, HooksRunInLifecycleOrder) {
   Frames(2);
   o->SetActive(false);
   world.Destroy(o);
-  EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update",
-                                             "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update", "a.OnDisable",
+                                             "a.OnDestroy"}));
 }
 
 TEST_F(WorldTest, TemplateTreeWakesOnlyWhenComplete) {
@@ -196,6 +196,41 @@ TEST_F(WorldTest, RoutinesStopWithTheirOwner) {
     }
     Frames(1);
   }
+}
+
+TEST_F(WorldTest, ASequenceGoesOnWhileItsObjectIsOffAndEndsOnlyWithItsOwnerOrItsHandle) {
+  WaitForSeconds tenth(0.1f);
+  struct Case {
+    const char* name;
+    std::function<void(Object*, Runner*, RoutineHandle)> act;
+    bool goesOn;
+  };
+  std::vector<Case> cases = {
+      {"deactivate", [](Object* o, Runner*, RoutineHandle) { o->SetActive(false); }, true},
+      {"disable", [](Object*, Runner* r, RoutineHandle) { r->setEnabled(false); }, true},
+      {"handle", [](Object*, Runner* r, RoutineHandle h) { r->StopRoutine(h); }, false},
+      {"stop all", [](Object*, Runner* r, RoutineHandle) { r->StopAllRoutines(); }, false},
+      {"destroy", [this](Object* o, Runner*, RoutineHandle) { world.Destroy(o); }, false},
+  };
+  for (auto& c : cases) {
+    Object* o = world.CreateObject(c.name);
+    Ref<Runner> alive(o->AddComponent<Runner>());
+    RoutineHandle h = alive->StartSequence(alive->Steps(tenth));
+    Frames(1);
+    c.act(o, alive.get(), h);
+    Frames(20);
+    EXPECT_EQ(h.IsRunning(), false) << c.name;  // finished, or stopped
+    EXPECT_EQ(alive && alive->log.size() == 3, c.goesOn) << c.name;
+  }
+  // Started on a switched-off object, a sequence runs; a routine does not.
+  Object* off = world.CreateObject("off");
+  off->SetActive(false);
+  auto* r = off->AddComponent<Runner>();
+  r->StartRoutine(r->Steps(tenth));
+  EXPECT_TRUE(r->log.empty());
+  r->StartSequence(r->Steps(tenth));
+  Frames(20);
+  EXPECT_EQ(r->log.size(), 3u);
 }
 
 TEST_F(WorldTest, DelayedCallsFireOnceAndDieWithTheirOwner) {
