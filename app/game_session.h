@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/level_controller.h"
 #include "content/board_content.h"
 #include "core/level_data.h"
 #include "platform/world.h"
@@ -34,7 +35,7 @@ std::string FindContentDir(std::string& error);
 std::string ShippedLevelFile(std::string& error);
 
 // The last level built; past it the game shows the coming-soon panel.
-inline constexpr int kHighestLevel = 200;
+inline constexpr int kHighestLevel = Item::LevelController::kHighestLevel;
 
 // Makes the data folder `dir` when it is missing and checks that the game can write into it
 // and its save files; false with a message naming the folder when it cannot be used.

@@ -7,13 +7,11 @@
 #include "core/game_data.h"
 #include "core/game_utils.h"
 #include "screens/number_counter.h"
-#include "screens/ui.h"
 
 namespace Item {
 
 void BaseItem::OnEnable() {
   Manager = Controller::GameManager::Instance;
-  UI = Controller::UI::Instance;
   T = &transform();
 }
 

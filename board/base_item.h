@@ -10,7 +10,6 @@
 
 namespace Controller {
 class GameManager;
-class UI;
 }  // namespace Controller
 
 namespace Item {
@@ -21,14 +20,13 @@ class StatPopup;
 class BaseItem : public Engine::Component {
  public:
   Engine::Ref<Controller::GameManager> Manager;
-  Engine::Ref<Controller::UI> UI;
   Engine::Transform* T = nullptr;
   int id = 0;
   int weaponId = 0;
   Engine::Ref<Floor> floor;
   int stat = 0;
   std::string statStr;
-  Data::ItemKind kind = Data::ItemKind::Item;  // set in the template
+  Data::ItemKind kind = Data::ItemKind::Item;   // set in the template
   Engine::Ref<Engine::WorldLabel> statText;     // optional
   Engine::Ref<Engine::SkeletonAnimation> anim;  // optional
   // What a change of this object's power floats up from its cause (optional).

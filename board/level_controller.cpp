@@ -10,8 +10,7 @@
 #include "characters/player.h"
 #include "characters/view_port_handler.h"
 #include "core/game_data.h"
-#include "screens/theme_manager.h"
-#include "screens/ui.h"
+#include "core/game_events.h"
 #include "services/handle_analytics.h"
 
 namespace Item {
@@ -26,10 +25,9 @@ std::string LevelText(int level) {
 }  // namespace
 
 void LevelController::Start() {
-  Theme = Controller::ThemeManager::Instance();
   level = Data::GameData::Level();
-  if (UI->highestLevel < level) {
-    UI->ComingSoon();
+  if (kHighestLevel < level) {
+    Core::GameEvents::Of(world()).OnComingSoon.Raise();
     return;
   }
   ExecuteLevel();
@@ -46,21 +44,16 @@ void LevelController::Start() {
 void LevelController::ExecuteLevel() {
   const int n = level;
   const Data::LevelInfo& info = levelData->level.at(n - 1);
-  if (n < UI->highestLevel) bossNextLevel = !levelData->level.at(n).boss.empty();
-  Theme->SetCondition(0);
-  if (!info.boss.empty()) Theme->SetCondition(1);
+  if (n < kHighestLevel) bossNextLevel = !levelData->level.at(n).boss.empty();
   auto hasItem = [&](int id) {
     return std::any_of(info.item.begin(), info.item.end(), [id](const Data::StatInfo& s) { return s.id == id; });
   };
-  if (hasItem(3)) {
-    Theme->SetCondition(2);
-    UI->levelWorker = true;
-  }
-  if (hasItem(4)) {
-    Theme->SetCondition(3);
-    UI->levelPrincess = true;
-  }
-  if (hasItem(5)) Theme->SetCondition(4);
+  Core::LevelFacts facts;
+  facts.boss = !info.boss.empty();
+  facts.worker = hasItem(3);
+  facts.princess = hasItem(4);
+  facts.chest = hasItem(5);
+  Core::GameEvents::Of(world()).OnLevelLoaded.Raise(facts);
   if (info.item.size() > 2 &&
       std::all_of(info.item.begin(), info.item.end(), [](const Data::StatInfo& s) { return s.id == 5; }))
     Manager->rewardLevel = true;

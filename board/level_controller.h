@@ -8,8 +8,6 @@
 
 namespace Controller {
 class GameManager;
-class ThemeManager;
-class UI;
 }  // namespace Controller
 
 namespace Item {
@@ -19,9 +17,10 @@ class Tower;
 
 class LevelController : public Engine::Component {
  public:
-  Engine::Ref<Controller::ThemeManager> Theme;
+  // The last level built; a saved level past it has no board, only the coming-soon panel.
+  static constexpr int kHighestLevel = 200;
+
   Engine::Ref<Controller::GameManager> Manager;
-  Engine::Ref<Controller::UI> UI;
   int level = 0;
   const Data::LevelData* levelData = nullptr;
   Engine::PrefabOf<Tower> towerPrefab;

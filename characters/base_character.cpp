@@ -7,12 +7,12 @@
 #include "characters/enemy.h"
 #include "characters/game_manager.h"
 #include "core/game_data.h"
+#include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
 #include "platform/tween.h"
-#include "screens/ui.h"
 
 namespace Character {
 
@@ -137,10 +137,8 @@ Engine::Routine BaseCharacter::DeadFlight() {
   Engine::Vec3 p = transform().localPosition();
   co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), {p.x - 5, p.y, 0}, 1.0f));
   // The lost panel waits for the portal, not for the hero, who has left.
-  Engine::Ref<Controller::UI> ui = UI;
-  Manager->ClosePortal(Controller::Portal::To, [ui] {
-    if (ui) ui->Lose();
-  });
+  Engine::World* w = &world();
+  Manager->ClosePortal(Controller::Portal::To, [w] { Core::GameEvents::Of(*w).OnLost.Raise(); });
 }
 
 void BaseCharacter::EnemyAttack() {

@@ -5,9 +5,9 @@
 
 #include "characters/camera_shake.h"
 #include "characters/game_manager.h"
+#include "core/game_events.h"
 #include "core/game_utils.h"
 #include "platform/tween.h"
-#include "screens/ui.h"
 
 namespace Character {
 
@@ -43,10 +43,8 @@ void Enemy::StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e) 
 }
 
 void Enemy::Strike() {
-  Engine::Ref<Controller::UI> ui = UI;
-  target->Dead([ui] {
-    if (ui) ui->Lose();
-  });
+  Engine::World* w = &world();
+  target->Dead([w] { Core::GameEvents::Of(*w).OnLost.Raise(); });
   HitFeedback();
 }
 

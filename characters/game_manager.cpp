@@ -3,7 +3,7 @@
 #include "board/level_controller.h"
 #include "characters/base_character.h"
 #include "characters/view_port_handler.h"
-#include "screens/ui.h"
+#include "core/game_events.h"
 
 namespace Controller {
 
@@ -59,17 +59,14 @@ void GameManager::WinGame() {
   if (LevelOver()) return;
   isWin = true;
   if (player) player->Win();
-  if (UI) UI->Win();
+  Core::GameEvents::Of(world()).OnWon.Raise();
 }
 
 void GameManager::MoveCam(std::function<void()> onDone) {
   Engine::Ref<GameManager> self(this);
   cam->Move([self, onDone] {
     if (!self || self->LevelOver()) return;
-    if (self->lvController->Boss()) {
-      if (self->UI) self->UI->levelBoss = true;
-      self->lvController->FightBoss();
-    }
+    if (self->lvController->Boss()) self->lvController->FightBoss();
     if (onDone) onDone();
   });
 }

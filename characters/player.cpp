@@ -6,11 +6,11 @@
 #include "characters/enemy.h"
 #include "characters/game_manager.h"
 #include "core/game_data.h"
+#include "core/game_events.h"
 #include "core/game_utils.h"
 #include "feedback/sound.h"
 #include "platform/tween.h"
 #include "screens/tutorial.h"
-#include "screens/ui.h"
 
 namespace Character {
 
@@ -96,7 +96,7 @@ void Player::OnStatApplied() {
 void Player::Die() {
   Engine::Ref<Player> self(this);
   Dead([self] {
-    if (self && self->UI) self->UI->Lose();
+    if (self) Core::GameEvents::Of(self->world()).OnLost.Raise();
   });
 }
 

@@ -68,16 +68,14 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
   manager->toTeleport = exit;
 
   controller->Manager = manager;
-  controller->UI = hud.ui;
   controller->levelData = &levels;
   controller->towerPrefab = board.tower;
 }
 
 void RegisterGameScene(Engine::World& world, std::shared_ptr<const BoardContent> board,
                        std::shared_ptr<const Data::LevelData> levels) {
-  world.scenes().Register(kGameScene, [&world, board, levels](Engine::Scene&) {
-    BuildGameScene(world, *board, *levels);
-  });
+  world.scenes().Register(kGameScene,
+                          [&world, board, levels](Engine::Scene&) { BuildGameScene(world, *board, *levels); });
 }
 
 }  // namespace Content

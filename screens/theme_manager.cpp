@@ -12,6 +12,21 @@ namespace Controller {
 
 int ThemeManager::LevelCheck(int level) { return level - 5 * ((level - std::min(level, 5) + 4) / 5); }
 
+void ThemeManager::Init() {
+  // A second copy is already on its way out.
+  if (gameObject().destroying()) return;
+  Core::GameEvents::Of(world()).OnLevelLoaded.Add(*this,
+                                                  [this](const Core::LevelFacts& facts) { ShowCondition(facts); });
+}
+
+void ThemeManager::ShowCondition(const Core::LevelFacts& facts) {
+  SetCondition(0);
+  if (facts.boss) SetCondition(1);
+  if (facts.worker) SetCondition(2);
+  if (facts.princess) SetCondition(3);
+  if (facts.chest) SetCondition(4);
+}
+
 void ThemeManager::Start() {
   progressDic.clear();
   for (size_t i = 0; i < levelProgress.size(); ++i) progressDic[static_cast<int>(i)] = levelProgress[i];

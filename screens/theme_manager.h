@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_events.h"
 #include "core/singleton.h"
 #include "platform/event.h"
 #include "platform/live.h"
@@ -41,11 +42,16 @@ class ThemeManager : public XAL::Core::DontDestroy<ThemeManager> {
   void HideUi();
   // -1 clears the label; otherwise the text of that condition number.
   void SetCondition(int i);
+  // Names the kind of a level by the most particular thing it holds: a chest, else a
+  // princess, else a worker, else a boss, else a plain level.
+  void ShowCondition(const Core::LevelFacts& facts);
 
   // The place of a level in its group of five: 1..5 for levels 1 to 5, then 6 → 1, 10 → 5.
   static int LevelCheck(int level);
 
  protected:
+  // Names each level's kind as the level loads.
+  void Init() override;
   void Start() override;
   void OnDestroy() override;
 

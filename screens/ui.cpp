@@ -8,6 +8,7 @@
 #include "characters/base_character.h"
 #include "characters/game_manager.h"
 #include "core/game_data.h"
+#include "core/game_events.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/sound_manager.h"
@@ -26,6 +27,19 @@ constexpr float kWinPause = 1.0f;
 
 using Data::GameData;
 }  // namespace
+
+void UI::Awake() {
+  Singleton::Awake();
+  if (Instance.get() != this) return;
+  Core::GameEvents& events = Core::GameEvents::Of(world());
+  events.OnWon.Add(*this, [this] { Win(); });
+  events.OnLost.Add(*this, [this] { Lose(); });
+  events.OnComingSoon.Add(*this, [this] { ComingSoon(); });
+  events.OnLevelLoaded.Add(*this, [this](const Core::LevelFacts& facts) {
+    if (facts.worker) levelWorker = true;
+    if (facts.princess) levelPrincess = true;
+  });
+}
 
 void UI::Start() {
   _theme = ThemeManager::Instance();

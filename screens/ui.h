@@ -34,8 +34,6 @@ class UI : public XAL::Core::Singleton<UI> {
   Engine::Ref<Loading> _load;
   Engine::Ref<SoundManager> _soundManager;
   Engine::Ref<GameManager> Manager;
-  int highestLevel = 200;  // the last built level
-  bool levelBoss = false;
   bool levelWorker = false;
   bool levelPrincess = false;
   std::vector<Engine::Ref<Engine::ParticleEffect>> winFx;
@@ -50,13 +48,13 @@ class UI : public XAL::Core::Singleton<UI> {
   Engine::RoutineHandle winCache;
   const Engine::WaitForSeconds* time = nullptr;
 
-  // Called once by the game manager when the level is won.
+  // The level is won (heard once from the game's events).
   void Win();
-  // Called when the hero is defeated.
+  // The hero is defeated.
   void Lose();
   // A level shows one result: the first of Win and Lose; the other is ignored.
   bool ResultShown() const { return resultShown_; }
-  // Called by level start-up when the saved level is past highestLevel.
+  // The saved level is past the last one built.
   void ComingSoon();
 
   void OnHome();
@@ -65,6 +63,8 @@ class UI : public XAL::Core::Singleton<UI> {
   void OnPower();
 
  protected:
+  // Listens to the level's events from the moment the scene exists, before any board starts.
+  void Awake() override;
   void Start() override;
 
  private:

@@ -1,0 +1,37 @@
+// What happens in a level and at boot that the screens show. The board, the characters and
+// the ad layer raise these and never call up into a screen; the HUD, the tutorial hand, the
+// header and the loader listen. One set per world, so two worlds alive never hear each other.
+#pragma once
+
+#include "platform/event.h"
+#include "platform/world.h"
+
+namespace Core {
+
+// What the level being played holds that the screens speak of.
+struct LevelFacts {
+  bool boss = false;      // a boss waits at the end of the row
+  bool worker = false;    // a worker waits to be rescued
+  bool princess = false;  // a princess waits to be rescued
+  bool chest = false;     // a chest waits to be opened
+};
+
+class GameEvents : public Engine::System {
+ public:
+  // Lives among the world's systems only to be found per world; it has no frame work.
+  static constexpr Engine::Phase kPhase = Engine::Phase::Input;
+  explicit GameEvents(Engine::World&) {}
+  void Tick(Engine::World&) override {}
+  static GameEvents& Of(Engine::World& world) { return world.GetSystem<GameEvents>(); }
+
+  // The saved level's record is read and its board is about to be laid out.
+  Engine::Event<const LevelFacts&> OnLevelLoaded;
+  // The saved level is past the last one built: there is no board to play.
+  Engine::Event<> OnComingSoon;
+  // The level is won; raised once, as the win is decided.
+  Engine::Event<> OnWon;
+  // The hero's fall is over: the level is lost.
+  Engine::Event<> OnLost;
+};
+
+}  // namespace Core
