@@ -8,9 +8,9 @@
 #include "characters/game_manager.h"
 #include "characters/player.h"
 #include "core/game_data.h"
+#include "core/game_events.h"
 #include "core/yield.h"
 #include "platform/tween.h"
-#include "screens/tutorial.h"
 
 namespace Item {
 
@@ -90,20 +90,11 @@ void Tower::OnChanged(Floor* floor, int step) {
     manager->step += 1;
     if (manager->IsWin()) return;
     manager->lvController->OnTowerChanged(true);
-    manager->MoveCam([manager] {
-      if (Data::GameData::Level() != 2 || !manager->tut) return;
-      auto* target = manager->lvController->targetTower.get();
-      if (!target || target->floorList.empty() || !manager->player) return;
-      manager->tut->HandMove(manager->player->transform().position(), target->floorList[0]->Position());
-    });
+    Engine::World* w = &world();
+    manager->MoveCam([w] { Core::GameEvents::Of(*w).OnTowerCleared.Raise(); });
     return;
   }
-  int level = Data::GameData::Level();
-  if (floor && floor->EmptyFloor() && (level == 1 || level == 2) && manager->tut && manager->tut->step < level + 1) {
-    auto* target = manager->lvController->targetTower.get();
-    if (target && !target->floorList.empty() && manager->player)
-      manager->tut->HandMove(manager->player->transform().position(), target->floorList.back()->Position());
-  }
+  if (floor && floor->EmptyFloor()) Core::GameEvents::Of(world()).OnFloorCleared.Raise();
 }
 
 void Tower::Sort() {

@@ -10,7 +10,6 @@
 #include "core/game_utils.h"
 #include "feedback/sound.h"
 #include "platform/tween.h"
-#include "screens/tutorial.h"
 
 namespace Character {
 
@@ -25,11 +24,7 @@ void Player::OnStart() {
     if (self) self->Check(canAttackEnemy);
   });
   nearestFloor = floor;
-  if (Data::GameData::Level() == 1 && Manager && Manager->tut) {
-    auto* attacked = Manager->lvController->targetTower.get();
-    if (attacked && !attacked->floorList.empty())
-      Manager->tut->HandMove(transform().position(), attacked->floorList[0]->Position());
-  }
+  Core::GameEvents::Of(world()).OnHeroPlaced.Raise();
   FloorList.clear();
 }
 
@@ -208,7 +203,7 @@ Engine::Routine Player::Land() {
       next = !CanAttack() ? Next::TakeTheBlow : enemy->bowEnemy ? Next::FaceTheArcher : Next::Attack;
     }
   }
-  if (next == Next::Attack && Manager->tut) Manager->tut->Hide();
+  if (next == Next::Attack) Core::GameEvents::Of(world()).OnHeroStrikes.Raise();
 
   co_await Settled();
   switch (next) {

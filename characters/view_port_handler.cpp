@@ -6,8 +6,8 @@
 #include "characters/base_character.h"
 #include "characters/game_manager.h"
 #include "core/game_data.h"
+#include "core/game_events.h"
 #include "platform/tween.h"
-#include "screens/tutorial.h"
 
 namespace Controller {
 
@@ -42,10 +42,7 @@ void ViewPortHandler::OverView(int maxTower) {
     if (!self) return;
     Engine::Tween::MoveLocal(self->gameObject(), start, 0.5f).SetDelay(1.0f).OnComplete([m, allowDrag] {
       allowDrag();
-      if (!m || Data::GameData::Level() != 2 || !m->tut || !m->player) return;
-      auto* target = m->lvController->targetTower.get();
-      if (target && !target->floorList.empty())
-        m->tut->HandMove(m->player->transform().position(), target->floorList[0]->Position());
+      if (m) Core::GameEvents::Of(m->world()).OnIntroOver.Raise();
     });
   });
 }

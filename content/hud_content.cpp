@@ -325,6 +325,7 @@ Hud BuildHud(Engine::Object& root, const HudLinks& links) {
   Hud hud;
   hud.ui = ui;
   hud.tutorial = &BuildTutorial(root);
+  hud.tutorial->manager = links.manager;
   hud.numberCounter = world.CreateObject("NumberCounter", &root)->AddComponent<Core::NumberCounter>();
   hud.review = world.CreateObject("InAppReview", &root)->AddComponent<Controller::InAppReview>();
   world.EndConstruction();

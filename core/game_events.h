@@ -28,6 +28,16 @@ class GameEvents : public Engine::System {
   Engine::Event<const LevelFacts&> OnLevelLoaded;
   // The saved level is past the last one built: there is no board to play.
   Engine::Event<> OnComingSoon;
+  // The hero stands on its tower at the start of a level.
+  Engine::Event<> OnHeroPlaced;
+  // The camera's look over a long level is back at the hero, who may now be dragged.
+  Engine::Event<> OnIntroOver;
+  // A floor was emptied and its tower still stands.
+  Engine::Event<> OnFloorCleared;
+  // A tower was cleared and the camera has moved on to the next one.
+  Engine::Event<> OnTowerCleared;
+  // The hero is about to strike an enemy it beats.
+  Engine::Event<> OnHeroStrikes;
   // The level is won; raised once, as the win is decided.
   Engine::Event<> OnWon;
   // The hero's fall is over: the level is lost.

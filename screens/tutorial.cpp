@@ -1,6 +1,46 @@
 #include "screens/tutorial.h"
 
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
+#include "characters/base_character.h"
+#include "characters/game_manager.h"
+#include "core/game_data.h"
+#include "core/game_events.h"
+
 namespace Controller {
+
+void Tutorial::Awake() {
+  Core::GameEvents& events = Core::GameEvents::Of(world());
+  // The first level shows the first drag as the hero arrives and the next one once a floor is
+  // cleared; the second waits for the camera's look over the level and follows it from tower to
+  // tower. A level shows the hand at most one time more than its number.
+  auto level = [] { return Data::GameData::Level(); };
+  events.OnHeroPlaced.Add(*this, [this, level] {
+    if (level() == 1) PointAtTarget(false);
+  });
+  events.OnIntroOver.Add(*this, [this, level] {
+    if (level() == 2) PointAtTarget(false);
+  });
+  events.OnTowerCleared.Add(*this, [this, level] {
+    if (level() == 2) PointAtTarget(false);
+  });
+  events.OnFloorCleared.Add(*this, [this, level] {
+    const int n = level();
+    if ((n == 1 || n == 2) && step < n + 1) PointAtTarget(true);
+  });
+  events.OnHeroStrikes.Add(*this, [this] { Hide(); });
+}
+
+void Tutorial::PointAtTarget(bool top) {
+  GameManager* m = manager.get();
+  Item::LevelController* level = m ? m->lvController.get() : nullptr;
+  Item::Tower* target = level ? level->targetTower.get() : nullptr;
+  Character::BaseCharacter* hero = m ? m->player.get() : nullptr;
+  if (!target || target->floorList.empty() || !hero) return;
+  Item::Floor* floor = (top ? target->floorList.back() : target->floorList.front()).get();
+  if (floor) HandMove(hero->transform().position(), floor->Position());
+}
 
 void Tutorial::HandMove(Engine::Vec3 startPosition, Engine::Vec3 endPosition) {
   Engine::PositionTween* move = tween.get();

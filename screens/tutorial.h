@@ -1,5 +1,6 @@
-// The pointing hand that shows a new player which drag to make. It decides nothing itself:
-// the board and the hero move and hide it.
+// The pointing hand that shows a new player which drag to make on the first two levels: it
+// follows the level's events (the hero placed, the camera's look over the level, a floor or a
+// tower cleared) to point from the hero at the next floor, and goes when the hero strikes.
 #pragma once
 
 #include "platform/live.h"
@@ -10,10 +11,14 @@
 
 namespace Controller {
 
+class GameManager;
+
 class Tutorial : public Engine::Component {
  public:
   // Above the hero's feet, where a finger would press it.
   static constexpr float kStartRaise = 1.25f;
+
+  Engine::Ref<GameManager> manager;  // the level whose hero and towers it points at
 
   int step = 0;                              // hand moves shown so far in this level
   Engine::Ref<Engine::PositionTween> tween;  // moves the hand; its object is the hand
@@ -24,6 +29,13 @@ class Tutorial : public Engine::Component {
   void Hide();
   // false stops drawing the hand; true draws it again from the start of its sweep.
   void TempHide(bool hide);
+
+ protected:
+  void Awake() override;
+
+ private:
+  // From the hero to the first floor (or the top one) of the tower under attack.
+  void PointAtTarget(bool top);
 };
 
 }  // namespace Controller
