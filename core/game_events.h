@@ -42,6 +42,14 @@ class GameEvents : public Engine::System {
   Engine::Event<> OnWon;
   // The hero's fall is over: the level is lost.
   Engine::Event<> OnLost;
+
+  // The boot bar into the home screen is running, from the start of the boot load until it
+  // has finished (the loader keeps this up to date); a start-up ad is shown over it.
+  bool bootBarRunning = false;
+  // The ad layer's start-up is over and the boot bar may go on: at once (false: the start-up
+  // ad closed or finally failed to load), or once the bar has come to its pause (true: the
+  // layer has nothing to show, and the bar's timings before its pause stay as they are).
+  Engine::Event<bool> OnBootAdsSettled;
 };
 
 }  // namespace Core

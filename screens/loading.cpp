@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/game_data.h"
+#include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/yield.h"
 #include "platform/log.h"
@@ -38,10 +39,36 @@ void Loading::Init() {
   // A second copy is already on its way out; the run keeps the first one's settings.
   if (gameObject().destroying()) return;
   world().time().targetFrameRate = kFrameRate;
+  Core::GameEvents::Of(world()).OnBootAdsSettled.Add(*this, [this](bool atThePause) {
+    if (!atThePause) {
+      LoadCallBack(0);
+    } else if (_loadAoa && !goOnAtThePause_.IsRunning()) {
+      goOnAtThePause_ = StartRoutine(GoOnAtThePause());
+    }
+  });
   // A win reward left pending when the app closed on the win panel.
   if (int pending = Data::GameData::TempCoin(); pending > 0) {
     Data::GameData::SetCoin(Data::GameData::Coin() + pending);
     Data::GameData::SetTempCoin(0);
+  }
+}
+
+void Loading::SetBootRunning(bool running) {
+  _loadAoa = running;
+  Core::GameEvents::Of(world()).bootBarRunning = running;
+}
+
+Engine::Routine Loading::GoOnAtThePause() {
+  // The bar pauses when its fill stops moving while the boot is still on; any segment that
+  // is moving or waiting to move is the loader's own.
+  while (_loadAoa) {
+    Engine::Image* bar = fillLoading.get();
+    if (!bar || !Engine::Tween::IsTweening(bar->gameObject(), Engine::TweenKind::Fill)) {
+      Engine::Log::Info("Ad layer has nothing more to show at start-up; the boot goes on");
+      LoadCallBack(0);
+      co_return;
+    }
+    co_await Engine::NextFrame{};
   }
 }
 
@@ -60,7 +87,7 @@ Engine::Object* Loading::BarObject() const {
 }
 
 void Loading::LoadAOA() {
-  _loadAoa = true;
+  SetBootRunning(true);
   scene = world().scenes().LoadSceneAsync(kHomeScene);
   scene->allowSceneActivation = false;
   Engine::Object* bar = BarObject();
@@ -121,7 +148,7 @@ void Loading::LoadCallBack(float delay) {
     if (!self) return;
     if (Engine::Image* bar = self->fillLoading.get()) bar->SetFillAmount(0);
     if (Engine::Object* screen = self->loading.get()) screen->SetActive(false);
-    self->_loadAoa = false;
+    self->SetBootRunning(false);
   };
   auto activate = [self, finish] {
     if (!self) return;

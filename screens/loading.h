@@ -50,6 +50,10 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
   void Start() override;
 
  private:
+  // Keeps the flag the ad layer reads beside the loader's own.
+  void SetBootRunning(bool running);
+  // Resumes the boot bar once it has come to its pause.
+  Engine::Routine GoOnAtThePause();
   void LoadAOA();
   void OnBootBarPaused();
   // Lets the boot go on by itself when the ad layer, which was to resume it, has shown nothing
@@ -60,6 +64,7 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
 
   bool _loadAoa = false;
   int callBacks_ = 0;  // LoadCallBack calls while the boot bar ran
+  Engine::RoutineHandle goOnAtThePause_;
 };
 
 }  // namespace Controller

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "core/game_events.h"
 #include "core/yield.h"
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
 #include "platform/services/services.h"
 #include "platform/tween.h"
-#include "screens/loading.h"
 
 namespace InitPlugin {
 
@@ -203,38 +203,12 @@ Engine::Routine AdsManager::AOAResume(std::string log, int CanShowAdResume, int 
 
 // ---- boot bar ----
 
-Controller::Loading* AdsManager::BootLoader() const {
-  // Only an existing loader has a boot bar; looking one up must not create it.
-  return world().FindObjectOfType<Controller::Loading>(true);
-}
+bool AdsManager::BootBarWaiting() { return Core::GameEvents::Of(world()).bootBarRunning; }
 
-bool AdsManager::BootBarWaiting() const {
-  const Controller::Loading* loader = BootLoader();
-  return loader && loader->LoadAoa();
-}
-
-void AdsManager::ResumeBootBar() {
-  if (Controller::Loading* loader = BootLoader()) loader->LoadCallBack(0);
-}
+void AdsManager::ResumeBootBar() { Core::GameEvents::Of(world()).OnBootAdsSettled.Raise(false); }
 
 void AdsManager::ReleaseBootBar() {
-  if (releaseBootBar_.IsRunning() || !BootBarWaiting()) return;
-  releaseBootBar_ = StartRoutine(ReleaseBootBarAtItsPause());
-}
-
-Engine::Routine AdsManager::ReleaseBootBarAtItsPause() {
-  // The bar pauses when its fill stops moving while the boot is still on; any segment that
-  // is moving or waiting to move belongs to the loader.
-  while (Controller::Loading* loader = BootLoader()) {
-    if (!loader->LoadAoa()) co_return;
-    Engine::Image* bar = loader->fillLoading.get();
-    if (!bar || !Engine::Tween::IsTweening(bar->gameObject(), Engine::TweenKind::Fill)) {
-      Log::Info("Ad layer has nothing more to show at start-up; the boot goes on");
-      loader->LoadCallBack(0);
-      co_return;
-    }
-    co_await Engine::NextFrame{};
-  }
+  if (BootBarWaiting()) Core::GameEvents::Of(world()).OnBootAdsSettled.Raise(true);
 }
 
 }  // namespace InitPlugin

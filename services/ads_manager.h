@@ -18,10 +18,6 @@
 #include "platform/ui/button.h"
 #include "platform/world.h"
 
-namespace Controller {
-class Loading;
-}
-
 namespace InitPlugin {
 
 class AdsManager : public Engine::Component {
@@ -146,13 +142,10 @@ class AdsManager : public Engine::Component {
   // The ad layer will not resume the boot bar any more: resume it once the bar has come to
   // its pause, leaving every timing of the bar before that as it is.
   void ReleaseBootBar();
-  Engine::Routine ReleaseBootBarAtItsPause();
-  Controller::Loading* BootLoader() const;
-  bool BootBarWaiting() const;
+  bool BootBarWaiting();
 
   bool servicesStarted_ = false;
   bool consentFormOpen_ = false;
-  Engine::RoutineHandle releaseBootBar_;
   // An ad cleared from inside one of its own events must outlive that event's raise.
   std::shared_ptr<Engine::AppOpenAd> retiredAd_;
 };
