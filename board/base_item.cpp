@@ -6,7 +6,7 @@
 #include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "core/game_utils.h"
-#include "screens/number_counter.h"
+#include "core/number_counter.h"
 
 namespace Item {
 

@@ -7,12 +7,12 @@
 #include "content/texts.h"
 #include "content/ui_sprites.h"
 #include "content/ui_widgets.h"
+#include "core/root_manager.h"
 #include "platform/tween_component.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/widget.h"
 #include "screens/loading.h"
-#include "screens/root_manager.h"
 #include "screens/theme_manager.h"
 
 namespace Content {

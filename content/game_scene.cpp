@@ -8,8 +8,8 @@
 #include "characters/view_port_handler.h"
 #include "content/hud_content.h"
 #include "core/game_data.h"
+#include "core/number_counter.h"
 #include "platform/camera.h"
-#include "screens/number_counter.h"
 #include "screens/tutorial.h"
 #include "screens/ui.h"
 

@@ -3,9 +3,9 @@
 // and the board's shared number counter. The game-scene builder calls BuildHud.
 #pragma once
 
+#include "core/number_counter.h"
 #include "platform/object.h"
 #include "screens/in_app_review.h"
-#include "screens/number_counter.h"
 #include "screens/tutorial.h"
 #include "screens/ui.h"
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/root_manager.h"
 #include "platform/log.h"
 #include "platform/services/services.h"
 #include "platform/world.h"
-#include "screens/root_manager.h"
 
 namespace Controller {
 namespace {

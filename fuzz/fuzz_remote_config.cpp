@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/root_manager.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/world.h"
-#include "screens/root_manager.h"
 #include "services/ads_manager.h"
 
 namespace {
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // version as the setting names it (so the switch itself is reached as often as not).
   host.world.app().version = pieces[0].value_or("");
   pieces.erase(pieces.begin());
-  if (!pieces.empty() && pieces[0] == std::optional<std::string>("=")) pieces[0] = InitPlugin::VersionWithoutDots(host.world.app().version);
+  if (!pieces.empty() && pieces[0] == std::optional<std::string>("="))
+    pieces[0] = InitPlugin::VersionWithoutDots(host.world.app().version);
   host.ads->AdsConfigData = pieces;
   host.ads->adsTestMode = false;
   try {

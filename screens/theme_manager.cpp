@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/game_data.h"
+#include "core/root_manager.h"
 #include "platform/log.h"
 #include "screens/home.h"
-#include "screens/root_manager.h"
 #include "screens/ui.h"
 
 namespace Controller {

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/root_manager.h"
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
 #include "platform/services/services.h"
-#include "screens/root_manager.h"
 #include "services/ads_manager.h"
 
 namespace InitPlugin {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "content/notification_plan.h"
+#include "core/root_manager.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/world.h"
-#include "screens/root_manager.h"
 
 using Controller::NotificationManager;
 using Engine::LocalTime;

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/game_data.h"
+#include "core/root_manager.h"
 #include "mine/mine_item.h"
 #include "mine/mine_slot.h"
 #include "mine/panel_mine.h"
 #include "platform/fakes/fake_answer.h"
 #include "platform/input.h"
-#include "screens/boot_fixture.h"
 #include "platform/ui/ui_canvas.h"
+#include "screens/boot_fixture.h"
 #include "screens/home.h"
-#include "screens/root_manager.h"
 
 class MineFixture : public BootFixture {
  protected:
@@ -81,7 +81,9 @@ class MineFixture : public BootFixture {
     auto* canvas = Engine::UiCanvas::Of(Mine().gameObject());
     return canvas->ReferenceToScreen(reference);
   }
-  void DragTo(const MineItem& item, Engine::Vec2 screen) { Engine::DragScreen(world, Centre(item.gameObject()), screen, 8); }
+  void DragTo(const MineItem& item, Engine::Vec2 screen) {
+    Engine::DragScreen(world, Centre(item.gameObject()), screen, 8);
+  }
   void DragTo(const MineItem& item, const MineSlot& slot) { DragTo(item, Centre(slot.gameObject())); }
 
   int Logged(const std::string& name) const {

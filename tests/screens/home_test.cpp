@@ -7,8 +7,8 @@
 
 #include "boot_fixture.h"
 #include "core/game_data.h"
+#include "core/root_manager.h"
 #include "screens/panel_setting.h"
-#include "screens/root_manager.h"
 
 namespace {
 

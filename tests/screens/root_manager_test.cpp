@@ -1,14 +1,14 @@
+#include "core/root_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game_data.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "screens/root_manager.h"
 
 namespace {
 
 using Data::GameData;
-
 
 TEST(RootManagerTest, VersionBookkeepingAcrossInstallAndUpdate) {
   struct Step {

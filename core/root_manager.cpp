@@ -1,4 +1,4 @@
-#include "screens/root_manager.h"
+#include "core/root_manager.h"
 
 #include <algorithm>
 

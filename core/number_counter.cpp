@@ -1,4 +1,4 @@
-#include "screens/number_counter.h"
+#include "core/number_counter.h"
 
 #include <algorithm>
 #include <cmath>
