@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/session_platform.h"
 #include "content/ads_content.h"
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
@@ -16,8 +17,6 @@
 #include "content/sound_bank.h"
 #include "feedback/notification_manager.h"
 #include "feedback/sound_manager.h"
-#include "platform/local/local_notifications.h"
-#include "platform/local/local_reachability.h"
 #include "platform/local/local_store_review.h"
 #include "platform/local/local_vibrator.h"
 #include "platform/program_files.h"
@@ -99,7 +98,7 @@ GameSession::GameSession(SessionOptions options)
   // A run told to use another data folder keeps its cache there too and touches nothing else.
   w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
   w.random().Seed(options_.seed);
-  dataFolderInUse_ = Engine::OpenGameStores(w);
+  dataFolderInUse_ = OpenSessionStores(w);
   levelsPath_ = options_.levelsFile;
   if (levelsPath_.empty() && contentError_.empty()) levelsPath_ = w.app().contentPath + "/" + kContentMarker;
 }
@@ -133,21 +132,19 @@ std::string GameSession::MissingLevel(int number) const {
 
 bool GameSession::SavesToDisk() {
   // A save that can only be read (read-only, a full disk) keeps the run's changes in memory.
-  auto* save = dynamic_cast<Engine::SqliteStore*>(&world_->prefs());
-  return save && save->saving();
+  return SessionSaves(*world_);
 }
 
 void GameSession::Boot(bool bootBar) {
   Engine::World& w = *world_;
-  Engine::InstallLocalReachability(w, options_.offline);
+  InstallSessionReachability(w, options_.offline);
   Engine::ServicesOf(w).vibrator = std::make_shared<Engine::LocalVibrator>();
-  Engine::ServicesOf(w).notifications =
-      std::make_shared<Engine::LocalNotificationStore>(Engine::LocalNotificationStore::PathIn(w.app().dataPath));
+  Engine::ServicesOf(w).notifications = OpenSessionNotifications(w);
 
   Engine::ServicesOf(w).storeReview = std::make_shared<Engine::LocalStoreReview>(w);
   const std::string serviceConfig = w.app().contentPath + "/Data/ServiceConfig.json";
   Content::InstallLocalAdServices(
-      w, {w.app().dataPath, options_.remoteConfigFile, Content::ReadHouseAdSettings(serviceConfig)});
+      w, {OpenSessionEventLog(w), options_.remoteConfigFile, Content::ReadHouseAdSettings(serviceConfig)});
   if (options_.overrideServices) options_.overrideServices(w);
 
   board_ = std::make_shared<Content::BoardContent>(Content::BuildBoardContent(w));

@@ -99,10 +99,8 @@ void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& o
   services.appOpenAds = appOpen;
   services.appState = std::make_shared<Engine::LocalAppStateNotifier>();
   services.consent = std::make_shared<Engine::LocalConsentService>(world);
-  auto log = std::make_shared<Engine::LocalEventLog>(
-      Engine::LocalEventLog::PathIn(options.dataPath.empty() ? world.app().dataPath : options.dataPath), &world);
-  services.analytics = std::make_shared<Engine::LocalAnalytics>(world, log);
-  services.attribution = std::make_shared<Engine::LocalAttribution>(world, log);
+  services.analytics = std::make_shared<Engine::LocalAnalytics>(world, options.eventLog);
+  services.attribution = std::make_shared<Engine::LocalAttribution>(world, options.eventLog);
   Engine::Log::Info("Ad services: local house ads, consent form and remote config from " + remoteFile);
 }
 

@@ -4,10 +4,12 @@
 // runs on this machine.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "content/boot_scene.h"
 #include "platform/local/local_ads.h"
+#include "platform/local/local_analytics.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "services/service_config.h"
@@ -36,14 +38,16 @@ BootPart AdsBootPart(InitPlugin::ServiceConfig config);
 Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath);
 
 struct LocalAdServiceOptions {
-  std::string dataPath;          // where events.db goes; empty: the world's data folder
+  // Where analytics and attribution records go (the data folder's events.db on a desktop,
+  // the page's storage in a browser); none drops them.
+  std::shared_ptr<Engine::EventLog> eventLog;
   std::string remoteConfigFile;  // empty: Data/RemoteConfig.json under the content folder
   Engine::HouseAdSettings houseAds;
 };
 
 // Installs the local remote configuration, house ads with their app-state notifier (the window
-// backend reports focus changes to it), consent form, and analytics and attribution sharing one
-// event log in the world's services. Reachability, and with it --offline, is installed apart
+// backend reports focus changes to it), consent form, and analytics and attribution sharing the
+// given event log in the world's services. Reachability, and with it --offline, is installed apart
 // (InstallLocalReachability); these stand-ins fail their network calls while it is down.
 void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& options);
 

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/sprite_library.h"
 
@@ -263,6 +264,18 @@ std::vector<DrawEntry> CollectWorldDrawables(World& world) {
 
 void DrawWorld(World& world, Canvas& canvas) {
   for (const DrawEntry& e : CollectWorldDrawables(world)) e.drawable->Draw(canvas);
+}
+
+Camera* MainCameraOf(const World& world) {
+  Camera* cam = Camera::main();
+  return cam && &cam->world() == &world ? cam : nullptr;
+}
+
+Affine2 WorldToScreen(const Camera& cam, int screenWidth, int screenHeight) {
+  float pixelsPerUnit = cam.orthographicSize > 0 ? screenHeight / (2 * cam.orthographicSize) : 0;
+  Vec3 c = cam.transform().position();
+  return {pixelsPerUnit, 0, 0, pixelsPerUnit, screenWidth * 0.5f - c.x * pixelsPerUnit,
+          screenHeight * 0.5f - c.y * pixelsPerUnit};
 }
 
 }  // namespace Engine

@@ -3,9 +3,23 @@
 // event, a tween's end: see WaitForCallback), and stops with its owner.
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <memory>
+
+// libc++ 14 (the browser build's) has the coroutine library only under std::experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace Engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace Engine::coro
+#else
+#include <experimental/coroutine>
+namespace Engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace Engine::coro
+#endif
 
 namespace Engine {
 
@@ -48,13 +62,13 @@ struct RoutineState;
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     RoutineState* state = nullptr;  // set by the scheduler when started
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 

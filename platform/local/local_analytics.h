@@ -1,6 +1,7 @@
 // Analytics on this machine: every event, with its parameters and the time it was logged,
-// is appended to an SQLite table in the save folder (<dataPath>/events.db), which the
-// attribution stand-in shares, so `spireleap events` can print what a run reported.
+// is appended to an event log the attribution stand-in shares. On a desktop that is an SQLite
+// table in the save folder (<dataPath>/events.db), so `spireleap events` can print what a run
+// reported; in a browser the page keeps it (platform/web).
 #pragma once
 
 #include <functional>
@@ -17,6 +18,9 @@ struct sqlite3_stmt;
 
 namespace Engine {
 
+// The time a record is stamped with: now, UTC, ISO 8601 with milliseconds.
+std::string EventTime();
+
 // One row of the event log.
 struct LoggedRecord {
   std::string time;    // UTC, ISO 8601 with milliseconds
@@ -25,7 +29,16 @@ struct LoggedRecord {
   std::string detail;  // JSON of the parameters, or empty
 };
 
-class LocalEventLog {
+// Where the stand-ins' records go, in the order they are made.
+class EventLog {
+ public:
+  virtual ~EventLog() = default;
+  virtual bool isOpen() const = 0;
+  virtual void Append(const std::string& source, const std::string& name, const std::string& detail) = 0;
+};
+
+// The desktop's event log (local_event_log.cpp, the only part of these stand-ins that needs SQLite).
+class LocalEventLog : public EventLog {
  public:
   static constexpr const char* kFileName = "events.db";
   static std::string PathIn(const std::string& dataPath);
@@ -34,13 +47,13 @@ class LocalEventLog {
   // warnings and dropped, and the game goes on. With a world, the records of one of its frames
   // go in one transaction committed at the frame's end (one sync instead of one per record).
   explicit LocalEventLog(const std::string& path, World* world = nullptr);
-  ~LocalEventLog();
+  ~LocalEventLog() override;
   LocalEventLog(const LocalEventLog&) = delete;
   LocalEventLog& operator=(const LocalEventLog&) = delete;
 
-  bool isOpen() const { return db_ != nullptr; }
+  bool isOpen() const override { return db_ != nullptr; }
   // Committed before it returns outside a frame, at the end of the frame inside one.
-  void Append(const std::string& source, const std::string& name, const std::string& detail);
+  void Append(const std::string& source, const std::string& name, const std::string& detail) override;
   // Commits what waits for the end of the frame now.
   void Commit();
 
@@ -60,7 +73,7 @@ class LocalEventLog {
 
 class LocalAnalytics : public Analytics {
  public:
-  LocalAnalytics(World& world, std::shared_ptr<LocalEventLog> log);
+  LocalAnalytics(World& world, std::shared_ptr<EventLog> log);
   ~LocalAnalytics() override { alive_->alive = false; }
   LocalAnalytics(const LocalAnalytics&) = delete;
   LocalAnalytics& operator=(const LocalAnalytics&) = delete;
@@ -75,7 +88,7 @@ class LocalAnalytics : public Analytics {
 
  private:
   World& world_;
-  std::shared_ptr<LocalEventLog> log_;
+  std::shared_ptr<EventLog> log_;
   std::shared_ptr<LiveToken> alive_;
 };
 

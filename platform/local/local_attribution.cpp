@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-LocalAttribution::LocalAttribution(World& world, std::shared_ptr<LocalEventLog> log)
+LocalAttribution::LocalAttribution(World& world, std::shared_ptr<EventLog> log)
     : world_(world), log_(std::move(log)), alive_(std::make_shared<LiveToken>()) {}
 
 void LocalAttribution::Start(const AttributionConfig& config) {

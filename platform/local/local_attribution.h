@@ -13,7 +13,7 @@ namespace Engine {
 
 class LocalAttribution : public Attribution {
  public:
-  LocalAttribution(World& world, std::shared_ptr<LocalEventLog> log);
+  LocalAttribution(World& world, std::shared_ptr<EventLog> log);
   ~LocalAttribution() override { alive_->alive = false; }
   LocalAttribution(const LocalAttribution&) = delete;
   LocalAttribution& operator=(const LocalAttribution&) = delete;
@@ -24,7 +24,7 @@ class LocalAttribution : public Attribution {
 
  private:
   World& world_;
-  std::shared_ptr<LocalEventLog> log_;
+  std::shared_ptr<EventLog> log_;
   AttributionConfig config_;
   bool started_ = false;
   std::shared_ptr<LiveToken> alive_;

@@ -16,7 +16,7 @@
 #include "platform/math.h"
 #include "platform/render.h"
 #include "platform/window.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/text_cache.h"
 

@@ -15,12 +15,13 @@
 
 #include "platform/render.h"
 #include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/tessellator.h"
+#include "platform/tessellator.h"
+#include "platform/ui_painter.h"
 #include "platform/sdl/text_cache.h"
 
 namespace Engine {
 
-class SdlCanvas : public Canvas {
+class SdlCanvas : public UiPaintCanvas {
  public:
   // A drawing not drawn for this many frames lets its meshes go.
   static constexpr long kMeshIdleFrames = 600;
@@ -38,17 +39,17 @@ class SdlCanvas : public Canvas {
 
   // The map from the space DrawShapes and DrawText land in (world units, or screen pixels
   // for the UI) to target pixels, y down.
-  void SetView(const Affine2& toPixels) { view_ = toPixels; }
+  void SetView(const Affine2& toPixels) override { view_ = toPixels; }
   // A convex region in target pixels outside which shapes are not drawn (image fills);
   // an empty region draws everywhere.
-  void SetClip(std::vector<Vec2> region) { clip_ = std::move(region); }
+  void SetClip(std::vector<Vec2> region) override { clip_ = std::move(region); }
 
   void DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWorld, Color tint) override;
   // World text is bold: it labels the board's objects and must read at a glance.
   void DrawText(std::string_view utf8, const TextStyle& style, const Affine2& toWorld) override {
     DrawTextIn(utf8, style, toWorld, true);
   }
-  void DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold);
+  void DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) override;
 
   // Hands the batched triangles to the renderer. Text flushes first to keep the order;
   // the frame's end must flush too.

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/input.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 
 namespace Engine {
 

@@ -7,30 +7,11 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/ui_painter.h"
+#include "platform/ui_painter.h"
 #include "platform/services/main_thread.h"
 
 namespace Engine {
 namespace {
-
-// The main camera, if it belongs to this world.
-Camera* MainCameraOf(const World& world) {
-  Camera* cam = Camera::main();
-  return cam && &cam->world() == &world ? cam : nullptr;
-}
-
-// World units to target pixels through an orthographic camera on a screen of this size.
-Affine2 WorldToTarget(const Camera& cam, int screenWidth, int screenHeight, const Affine2& screenToTarget) {
-  float pixelsPerUnit = cam.orthographicSize > 0 ? screenHeight / (2 * cam.orthographicSize) : 0;
-  Vec3 c = cam.transform().position();
-  Affine2 worldToScreen{pixelsPerUnit,
-                        0,
-                        0,
-                        pixelsPerUnit,
-                        screenWidth * 0.5f - c.x * pixelsPerUnit,
-                        screenHeight * 0.5f - c.y * pixelsPerUnit};
-  return screenToTarget * worldToScreen;
-}
 
 }  // namespace
 
@@ -134,7 +115,7 @@ void SdlRunner::Render() {
   backend_.BeginFrame(cam ? cam->background : kBandColor);
   Affine2 screenToTarget = backend_.ScreenToTarget();
   if (cam) {
-    canvas_.SetView(WorldToTarget(*cam, world_.screenWidth(), world_.screenHeight(), screenToTarget));
+    canvas_.SetView(screenToTarget * WorldToScreen(*cam, world_.screenWidth(), world_.screenHeight()));
     DrawWorld(world_, canvas_);
   }
   PaintUi(world_, canvas_, screenToTarget);

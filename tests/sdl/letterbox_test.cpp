@@ -1,4 +1,4 @@
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 
 #include <gtest/gtest.h>
 

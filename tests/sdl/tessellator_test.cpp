@@ -1,4 +1,4 @@
-#include "platform/sdl/tessellator.h"
+#include "platform/tessellator.h"
 
 #include <gtest/gtest.h>
 

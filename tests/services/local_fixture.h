@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/ads_content.h"
+#include "platform/local/local_analytics.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/input.h"
 #include "platform/ui/widget.h"
@@ -29,7 +30,11 @@ class LocalServicesFixture : public testing::Test {
     std::filesystem::remove_all(dataDir, ec);
   }
 
-  void Install(Content::LocalAdServiceOptions options = {}) { Content::InstallLocalAdServices(world, options); }
+  // The records go to the data folder's events.db, as a desktop session's do.
+  void Install(Content::LocalAdServiceOptions options = {}) {
+    if (!options.eventLog) options.eventLog = std::make_shared<Engine::LocalEventLog>(EventsPath(), &world);
+    Content::InstallLocalAdServices(world, options);
+  }
 
   // A press and a release on the widget's centre, a frame each.
   void Tap(Engine::Object& object) {

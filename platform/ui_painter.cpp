@@ -1,9 +1,8 @@
-#include "platform/sdl/ui_painter.h"
+#include "platform/ui_painter.h"
 
 #include <cmath>
 #include <vector>
 
-#include "platform/sdl/sdl_canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_canvas.h"
@@ -44,7 +43,7 @@ std::vector<std::vector<Vec2>> RadialRegions(Rect r, float amount, const Affine2
   return regions;
 }
 
-void PaintImage(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPixels) {
+void PaintImage(const UiElement& e, UiPaintCanvas& canvas, const Affine2& screenToPixels) {
   const Image& image = *e.image;
   const Drawing* d = image.drawing();
   if (!d || d->nativeSize.x <= 0 || d->nativeSize.y <= 0) return;
@@ -70,7 +69,7 @@ void PaintImage(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPi
   canvas.SetClip({});
 }
 
-void PaintLabel(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPixels) {
+void PaintLabel(const UiElement& e, UiPaintCanvas& canvas, const Affine2& screenToPixels) {
   const Label& label = *e.label;
   if (label.text.empty()) return;
   TextStyle style;
@@ -88,7 +87,7 @@ void PaintLabel(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPi
 }
 
 // The rig's origin at the widget's centre, mirrored with the widget.
-void PaintSkeleton(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPixels) {
+void PaintSkeleton(const UiElement& e, UiPaintCanvas& canvas, const Affine2& screenToPixels) {
   UiSkeleton& figure = *e.skeleton;
   if (!figure.HasUiContent()) return;
   const Rect& r = e.screenRect;
@@ -102,7 +101,7 @@ void PaintSkeleton(const UiElement& e, SdlCanvas& canvas, const Affine2& screenT
 }
 
 // Particles live in the canvas's reference pixels (the canvas root's space).
-void PaintParticles(const UiElement& e, SdlCanvas& canvas, const Affine2& screenToPixels) {
+void PaintParticles(const UiElement& e, UiPaintCanvas& canvas, const Affine2& screenToPixels) {
   if (!e.particles->HasUiContent()) return;
   CanvasFit fit = e.canvas->fit();
   Vec2 root = e.canvas->transform().position().xy();
@@ -113,7 +112,7 @@ void PaintParticles(const UiElement& e, SdlCanvas& canvas, const Affine2& screen
 
 }  // namespace
 
-void PaintUi(World& world, SdlCanvas& canvas, const Affine2& screenToPixels) {
+void PaintUi(World& world, UiPaintCanvas& canvas, const Affine2& screenToPixels) {
   for (const UiElement& e : CollectUi(world)) {
     if (e.alpha <= 0) continue;
     if (e.image) PaintImage(e, canvas, screenToPixels);

@@ -1,0 +1,29 @@
+#include "app/session_platform.h"
+
+#include "platform/local/local_notifications.h"
+#include "platform/local/local_reachability.h"
+#include "platform/sqlite_store.h"
+
+namespace App {
+
+std::string OpenSessionStores(Engine::World& world) { return Engine::OpenGameStores(world); }
+
+bool SessionSaves(Engine::World& world) {
+  auto* save = dynamic_cast<Engine::SqliteStore*>(&world.prefs());
+  return save && save->saving();
+}
+
+std::shared_ptr<Engine::EventLog> OpenSessionEventLog(Engine::World& world) {
+  return std::make_shared<Engine::LocalEventLog>(Engine::LocalEventLog::PathIn(world.app().dataPath), &world);
+}
+
+std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::World& world) {
+  return std::make_shared<Engine::LocalNotificationStore>(
+      Engine::LocalNotificationStore::PathIn(world.app().dataPath));
+}
+
+void InstallSessionReachability(Engine::World& world, bool forcedOffline) {
+  Engine::InstallLocalReachability(world, forcedOffline);
+}
+
+}  // namespace App

@@ -1,0 +1,30 @@
+// What a run takes from the system it runs on: where it keeps what it writes (the save and
+// preference stores, the event log of the analytics and attribution stand-ins, the scheduled
+// notifications) and how it learns whether the network is there. A desktop build keeps its
+// files in SQLite databases in the data folder and asks the network interfaces
+// (session_platform.cpp); the browser build keeps them in the page's storage and asks the
+// browser (app/web), as SQLite is not there.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/local/local_analytics.h"
+#include "platform/services/local_notifications.h"
+#include "platform/world.h"
+
+namespace App {
+
+// Installs the world's two stores. Returns "" or, when another copy of the game holds them,
+// a message saying so (the world then has stores in memory only).
+std::string OpenSessionStores(Engine::World& world);
+// Whether the saved state reaches lasting storage (false when the stores fell back to memory
+// or can only be read).
+bool SessionSaves(Engine::World& world);
+std::shared_ptr<Engine::EventLog> OpenSessionEventLog(Engine::World& world);
+std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::World& world);
+// Installs the reachability service and keeps the world's app info in step with it; with
+// `forcedOffline` the network reads as down whatever the system says.
+void InstallSessionReachability(Engine::World& world, bool forcedOffline);
+
+}  // namespace App
