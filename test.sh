@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds, and runs every test through CTest: the plain
-# build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run
-# of every fuzz target.
+# build (with the browser build played in headless chromium), the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" xvfb xauth desktop-file-utils
+ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
+  xvfb xauth desktop-file-utils
 build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The page the plain tree's web_page test plays in chromium.
+build_web build-web
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # Any sanitizer report ends its test with a failure. Leak reports from libraries we do not

@@ -28,6 +28,22 @@ BUILD_PACKAGES=(build-essential cmake pkg-config python3 libsqlite3-dev nlohmann
 # The fuzz build: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
+# The game in a browser: Debian's emscripten builds the page; its test plays it in Debian's
+# chromium through the DevTools protocol (python3-websocket).
+WEB_BUILD_PACKAGES=(emscripten)
+WEB_TEST_PACKAGES=(chromium python3-websocket)
+
+# Configures (once) and builds the page into build-web/ (platform/web/CMakeLists.txt).
+build_web() {
+  local dir="${1:-build-web}"
+  # Debian's emcc finds its JavaScript tools (acorn) only through NODE_PATH.
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    emcmake cmake -S platform/web -B "$dir" -G "Unix Makefiles" >/dev/null
+  fi
+  cmake --build "$dir" -j"$(nproc)"
+}
+
 # Configures (once) and builds a tree; quick when nothing changed.
 build_tree() {
   local dir="$1"; shift

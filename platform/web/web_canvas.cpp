@@ -1,0 +1,402 @@
+#include "platform/web/web_canvas.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/log.h"
+
+// Draws one text with the page's 2D canvas and hands it to WebGL as a texture; 0 when there is
+// nothing to draw. The faces are the page's own (index.html loads them before the game starts),
+// so the text measures as EstimateTextExtent expects. `out` gets the width and height.
+EM_JS(unsigned, spireleap_make_text, (const char* utf8, int pixels, int bold, int fill, int outline, int outlinePixels,
+                                      int alignment, int* out), {
+  var text = UTF8ToString(utf8);
+  var canvas = Module.textCanvas || (Module.textCanvas = document.createElement('canvas'));
+  var g = canvas.getContext('2d');
+  var font = (bold ? "bold " : "") + pixels + 'px Spireleap, "DejaVu Sans", sans-serif';
+  g.font = font;
+  var probe = g.measureText('Hg');
+  var ascent = probe.fontBoundingBoxAscent || pixels * 0.93;
+  var descent = probe.fontBoundingBoxDescent || pixels * 0.24;
+  var lineHeight = Math.ceil(ascent + descent);
+  var lines = text.split('\n');
+  var widths = lines.map(function(line) { return g.measureText(line).width; });
+  var inner = Math.ceil(Math.max.apply(null, widths));
+  var width = inner + 2 * outlinePixels, height = lineHeight * lines.length + 2 * outlinePixels;
+  if (inner <= 0 || height <= 0) return 0;
+  canvas.width = width;
+  canvas.height = height;
+  g.font = font;
+  g.textBaseline = 'alphabetic';
+  g.lineJoin = 'round';
+  function css(c) {
+    return 'rgba(' + (c >>> 24) + ',' + ((c >>> 16) & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c & 255) / 255) + ')';
+  }
+  lines.forEach(function(line, i) {
+    var x = outlinePixels + (alignment == 0 ? 0 : alignment == 2 ? inner - widths[i] : (inner - widths[i]) / 2);
+    var y = outlinePixels + i * lineHeight + ascent;
+    if (outlinePixels > 0) {
+      g.lineWidth = 2 * outlinePixels;
+      g.strokeStyle = css(outline);
+      g.strokeText(line, x, y);
+    }
+    g.fillStyle = css(fill);
+    g.fillText(line, x, y);
+  });
+  var texture = GLctx.createTexture();
+  var id = GL.getNewId(GL.textures);
+  texture.name = id;
+  GL.textures[id] = texture;
+  GLctx.bindTexture(GLctx.TEXTURE_2D, texture);
+  GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+  GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, canvas);
+  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_MIN_FILTER, GLctx.LINEAR);
+  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_MAG_FILTER, GLctx.LINEAR);
+  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_WRAP_S, GLctx.CLAMP_TO_EDGE);
+  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_WRAP_T, GLctx.CLAMP_TO_EDGE);
+  HEAP32[out >> 2] = width;
+  HEAP32[(out >> 2) + 1] = height;
+  return id;
+});
+
+namespace Engine {
+namespace {
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 position;
+attribute vec2 uv;
+attribute vec4 color;
+uniform vec2 target;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+  vUv = uv;
+  vColor = color;
+  gl_Position = vec4(position.x * 2.0 / target.x - 1.0, 1.0 - position.y * 2.0 / target.y, 0.0, 1.0);
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D picture;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() { gl_FragColor = texture2D(picture, vUv) * vColor; })";
+
+// Indices are 16-bit in WebGL 1: a batch is drawn before it outgrows them.
+constexpr size_t kMaxBatchVertices = 65535;
+
+unsigned Compile(unsigned kind, const char* source) {
+  unsigned shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error(std::string("WebGL shader: ") + log);
+  }
+  return shader;
+}
+
+uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+int Packed(Color c) {
+  return static_cast<int>((uint32_t(Channel(c.r)) << 24) | (uint32_t(Channel(c.g)) << 16) |
+                          (uint32_t(Channel(c.b)) << 8) | Channel(c.a));
+}
+
+bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameShape(const Shape& a, const Shape& b) {
+  return a.kind == b.kind && a.center == b.center && a.size == b.size && a.cornerRadius == b.cornerRadius &&
+         a.rotation == b.rotation && a.points == b.points && SameColor(a.fill, b.fill) &&
+         SameColor(a.outline, b.outline) && a.outlineWidth == b.outlineWidth;
+}
+
+// FNV-1a over every value that changes a drawing's pixels.
+uint64_t ContentHash(const std::vector<Shape>& shapes) {
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  for (const Shape& s : shapes) {
+    const float values[] = {s.center.x,   s.center.y, s.size.x,    s.size.y,    s.cornerRadius, s.rotation,
+                            s.outlineWidth, s.fill.r, s.fill.g,    s.fill.b,    s.fill.a,       s.outline.r,
+                            s.outline.g,  s.outline.b, s.outline.a};
+    const int kind = static_cast<int>(s.kind);
+    add(&kind, sizeof kind);
+    add(values, sizeof values);
+    if (!s.points.empty()) add(s.points.data(), s.points.size() * sizeof(Vec2));
+  }
+  return h;
+}
+
+// Scales in steps of an eighth of an octave, as the window's canvas does: a drawing at a
+// slowly changing size reuses a few meshes, and no step is large enough to see.
+constexpr float kStepsPerOctave = 8;
+int ScaleStep(float pixelsPerUnit) {
+  return static_cast<int>(std::lround(std::log2(std::max(pixelsPerUnit, 1e-6f)) * kStepsPerOctave));
+}
+// A mesh serves scales up to a step smaller than it was made at: its soft edges are made that
+// much wider, so they never end up narrower than a pixel.
+const float kFeatherMade = kFeatherPixels * std::exp2(1 / kStepsPerOctave);
+
+float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+
+// An upright, unmirrored map: the text can sit on whole pixels, one texel each.
+bool Upright(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0; }
+
+}  // namespace
+
+size_t WebCanvas::MeshKeyHash::operator()(const MeshKey& k) const {
+  uint64_t h = k.content;
+  h ^= std::hash<int>()(k.scale * 4099 + k.stretch) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return static_cast<size_t>(h);
+}
+
+WebCanvas::WebCanvas() {
+  program_ = glCreateProgram();
+  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glBindAttribLocation(program_, 0, "position");
+  glBindAttribLocation(program_, 1, "uv");
+  glBindAttribLocation(program_, 2, "color");
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  glUseProgram(program_);
+  sizeUniform_ = glGetUniformLocation(program_, "target");
+  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+  glGenBuffers(1, &buffer_);
+  glGenBuffers(1, &indexBuffer_);
+  // Untextured shapes sample one white texel, so a single program draws everything.
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  texture_ = white_;
+}
+
+WebCanvas::~WebCanvas() {
+  ClearTexts();
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+  glDeleteProgram(program_);
+}
+
+void WebCanvas::BeginFrame(int width, int height) {
+  targetWidth_ = std::max(1, width);
+  targetHeight_ = std::max(1, height);
+  glUseProgram(program_);
+  glUniform2f(sizeUniform_, static_cast<float>(targetWidth_), static_cast<float>(targetHeight_));
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  texture_ = white_;
+}
+
+void WebCanvas::Use(unsigned texture) {
+  if (texture == texture_) return;
+  Flush();
+  texture_ = texture;
+}
+
+void WebCanvas::Flush() {
+  if (indices_.empty()) {
+    vertices_.clear();
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(uint16_t), indices_.data(), GL_STREAM_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+WebCanvas::KeptMesh& WebCanvas::MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels) {
+  float scale = std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
+  MeshKey key{ContentHash(shapes), ScaleStep(scale), ScaleStep(MaxStretch(toPixels))};
+  KeptMesh& kept = meshes_[key];
+  if (kept.lastUsed == 0 ||
+      !std::equal(kept.shapes.begin(), kept.shapes.end(), shapes.begin(), shapes.end(), SameShape)) {
+    kept.shapes = shapes;
+    kept.pixelsPerUnit = scale;
+    kept.mesh = TessellateSmooth(shapes, scale, MaxStretch(toPixels), kFeatherMade);
+    ++meshesMade_;
+  }
+  kept.lastUsed = frame_ + 1;
+  return kept;
+}
+
+void WebCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWorld, Color tint) {
+  if (shapes.empty() || tint.a <= 0) return;
+  Affine2 toPixels = view_ * toWorld;
+  if (std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c) < 1e-12f) return;
+  const KeptMesh& kept = MeshFor(shapes, toPixels);
+  const SmoothMesh& mesh = kept.mesh;
+  if (mesh.indices.empty() || mesh.positions.size() > kMaxBatchVertices) return;
+  float unit = 1 / kept.pixelsPerUnit;
+  Affine2 m = toPixels * Affine2{unit, 0, 0, unit, 0, 0};
+  if (!clip_.empty()) {
+    DrawClipped(kept, m, tint);
+    return;
+  }
+  Use(white_);
+  if (vertices_.size() + mesh.positions.size() > kMaxBatchVertices) Flush();
+  const auto base = static_cast<uint16_t>(vertices_.size());
+  const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f),
+              tb = std::clamp(tint.b, 0.0f, 1.0f), ta = std::clamp(tint.a, 0.0f, 1.0f);
+  const bool plain = tr == 1 && tg == 1 && tb == 1 && ta == 1;
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    Vec2 p = m.Apply(mesh.positions[i]);
+    Rgba8 c = mesh.colors[i];
+    if (!plain)
+      c = {static_cast<uint8_t>(c.r * tr + 0.5f), static_cast<uint8_t>(c.g * tg + 0.5f),
+           static_cast<uint8_t>(c.b * tb + 0.5f), static_cast<uint8_t>(c.a * ta + 0.5f)};
+    vertices_.push_back({p.x, p.y, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+  }
+  for (int i : mesh.indices) indices_.push_back(static_cast<uint16_t>(base + i));
+}
+
+// The region goes into the stencil buffer; the shapes are drawn only where it is set.
+void WebCanvas::DrawClipped(const KeptMesh& kept, const Affine2& m, Color tint) {
+  Flush();
+  std::vector<Vec2> region = std::move(clip_);
+  clip_.clear();
+  glEnable(GL_STENCIL_TEST);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+  Use(white_);
+  for (size_t i = 0; i < region.size(); ++i) vertices_.push_back({region[i].x, region[i].y, 0.5f, 0.5f, 255, 255, 255, 255});
+  for (size_t i = 2; i < region.size(); ++i)
+    indices_.insert(indices_.end(), {0, static_cast<uint16_t>(i - 1), static_cast<uint16_t>(i)});
+  Flush();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_EQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  // Drawn as unclipped, then the region is set again for the next shapes of this image.
+  Affine2 inverseUnit{kept.pixelsPerUnit, 0, 0, kept.pixelsPerUnit, 0, 0};
+  Affine2 saved = view_;
+  view_ = m * inverseUnit;
+  DrawShapes(kept.shapes, Affine2{}, tint);
+  view_ = saved;
+  Flush();
+  glDisable(GL_STENCIL_TEST);
+  clip_ = std::move(region);
+}
+
+const WebCanvas::TextEntry* WebCanvas::TextFor(const std::string& key, std::string_view utf8, int pixels, bool bold,
+                                               Color fill, Color outline, int outlinePixels,
+                                               TextAlignment alignment) {
+  if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+    texts_.splice(texts_.begin(), texts_, it->second);
+    return &texts_.front();
+  }
+  int size[2] = {0, 0};
+  std::string text(utf8);
+  unsigned texture = spireleap_make_text(text.c_str(), pixels, bold ? 1 : 0, Packed(fill), Packed(outline),
+                                         outlinePixels, static_cast<int>(alignment), size);
+  if (!texture) return nullptr;
+  ++textsMade_;
+  texts_.push_front({key, texture, size[0], size[1]});
+  textIndex_[key] = texts_.begin();
+  while (texts_.size() > kMaxTexts) {
+    Flush();
+    glDeleteTextures(1, &texts_.back().texture);
+    if (texture_ == texts_.back().texture) texture_ = white_;
+    textIndex_.erase(texts_.back().key);
+    texts_.pop_back();
+  }
+  return &texts_.front();
+}
+
+void WebCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) {
+  if (utf8.empty() || style.fontSize <= 0) return;
+  bool outlined = style.outlineColor.a > 0 && style.outlineWidth > 0;
+  // Fading text keeps its texture: the fade goes on the vertices, the cache sees full colour.
+  float fade = std::max(style.color.a, outlined ? style.outlineColor.a : 0.0f);
+  if (fade <= 0) return;
+  Affine2 m = view_ * toWorld;
+  float pixelsPerUnit = std::hypot(m.c, m.d);  // vertical stretch: font sizes are heights
+  int pixels = std::min(static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)), kMaxTextPixels);
+  if (pixels <= 0) return;
+  Color fill = style.color, outline{0, 0, 0, 0};
+  fill.a /= fade;
+  int outlinePixels = 0;
+  if (outlined) {
+    outlinePixels = std::max(1, static_cast<int>(std::lround(style.outlineWidth * pixelsPerUnit)));
+    outline = style.outlineColor;
+    outline.a /= fade;
+  }
+  textKey_.assign(utf8);
+  textKey_ += '\x1f';
+  for (int v : {pixels, bold ? 1 : 0, Packed(fill), Packed(outline), outlinePixels, static_cast<int>(style.alignment)})
+    textKey_ += std::to_string(v) + ',';
+  const TextEntry* text = TextFor(textKey_, utf8, pixels, bold, fill, outline, outlinePixels, style.alignment);
+  if (!text) return;
+
+  // The texture in the map's units, anchored by alignment and centred vertically.
+  float unitsPerTexel = style.fontSize / pixels;
+  float w = text->width * unitsPerTexel, h = text->height * unitsPerTexel;
+  float left = style.alignment == TextAlignment::Left ? 0 : style.alignment == TextAlignment::Right ? -w : -w * 0.5f;
+  Vec2 corners[4] = {m.Apply({left, h * 0.5f}), m.Apply({left + w, h * 0.5f}), m.Apply({left + w, -h * 0.5f}),
+                     m.Apply({left, -h * 0.5f})};
+  if (Upright(m) && std::fabs(m.a + m.d) < 1e-4f * m.a) {
+    Vec2 topLeft{std::round(corners[0].x), std::round(corners[0].y)};
+    float tw = static_cast<float>(text->width), th = static_cast<float>(text->height);
+    corners[0] = topLeft;
+    corners[1] = {topLeft.x + tw, topLeft.y};
+    corners[2] = {topLeft.x + tw, topLeft.y + th};
+    corners[3] = {topLeft.x, topLeft.y + th};
+  }
+  Use(text->texture);
+  if (vertices_.size() + 4 > kMaxBatchVertices) Flush();
+  const auto base = static_cast<uint16_t>(vertices_.size());
+  const uint8_t alpha = Channel(fade);
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], 255, 255, 255, alpha});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<uint16_t>(base + i));
+}
+
+void WebCanvas::EndFrame() {
+  Flush();
+  ++frame_;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ + 1 - it->second.lastUsed > kMeshIdleFrames)
+      it = meshes_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void WebCanvas::ClearTexts() {
+  Flush();
+  for (TextEntry& t : texts_) glDeleteTextures(1, &t.texture);
+  texts_.clear();
+  textIndex_.clear();
+  texture_ = white_;
+}
+
+}  // namespace Engine

@@ -1,0 +1,220 @@
+#include "platform/web/web_runner.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/services/main_thread.h"
+#include "platform/web/web_audio.h"
+
+namespace Engine {
+namespace {
+
+constexpr Color kBandColor = Color::Hex(0x0B0B10);
+
+void ClearTo(Color c) {
+  glClearColor(c.r, c.g, c.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+}  // namespace
+
+// The browser's callbacks, each handed the runner.
+struct WebRunner::Events {
+  static void Frame(void* self) { static_cast<WebRunner*>(self)->RunFrame(); }
+
+  static void Press(WebRunner& r, Vec2 page) {
+    if (!r.mapping_.InGame(page)) return;
+    r.world_.GetSystem<InputSystem>().Push({PointerAction::Press, r.mapping_.FromWindow(page)});
+  }
+  static void Move(WebRunner& r, Vec2 page) {
+    r.world_.GetSystem<InputSystem>().Push({PointerAction::Move, r.mapping_.FromWindow(page)});
+  }
+  static void Release(WebRunner& r, Vec2 page) {
+    r.world_.GetSystem<InputSystem>().Push({PointerAction::Release, r.mapping_.FromWindow(page)});
+  }
+
+  static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* self) {
+    WebRunner& r = *static_cast<WebRunner*>(self);
+    WebAudioOutput::Unlock();
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      Vec2 at{static_cast<float>(t.targetX), static_cast<float>(t.targetY)};
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (r.finger_ >= 0 || r.mouseHeld_ || !r.mapping_.InGame(at)) continue;
+        r.finger_ = t.identifier;
+        Press(r, at);
+      } else if (t.identifier == r.finger_) {
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+          Move(r, at);
+        } else {
+          r.finger_ = -1;
+          Release(r, at);
+        }
+      }
+    }
+    return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+  }
+
+  static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    WebRunner& r = *static_cast<WebRunner*>(self);
+    Vec2 at{static_cast<float>(e->targetX), static_cast<float>(e->targetY)};
+    switch (type) {
+      case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        WebAudioOutput::Unlock();
+        if (e->button != 0 || r.finger_ >= 0 || r.mouseHeld_ || !r.mapping_.InGame(at)) return EM_FALSE;
+        r.mouseHeld_ = true;
+        Press(r, at);
+        return EM_TRUE;
+      case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (r.finger_ < 0) Move(r, at);
+        return EM_FALSE;
+      default:  // up, or the pointer left the page's canvas
+        if (!r.mouseHeld_ || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0)) return EM_FALSE;
+        r.mouseHeld_ = false;
+        Release(r, at);
+        return EM_TRUE;
+    }
+  }
+
+  static EM_BOOL Key(int, const EmscriptenKeyboardEvent* e, void* self) {
+    if (e->repeat || std::string(e->key) != "Escape") return EM_FALSE;
+    static_cast<WebRunner*>(self)->world_.GetSystem<InputSystem>().PushBack();
+    return EM_TRUE;
+  }
+
+  static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    static_cast<WebRunner*>(self)->SetAppState(e->hidden ? AppState::Background : AppState::Foreground);
+    return EM_FALSE;
+  }
+
+  static EM_BOOL Resize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebRunner*>(self)->ApplyLayout();
+    return EM_FALSE;
+  }
+
+  static EM_BOOL ContextLost(int, const void*, void* self) {
+    Log::Warning("WebGL context lost; drawing stops until the browser gives it back");
+    static_cast<WebRunner*>(self)->context_ = 0;
+    return EM_TRUE;
+  }
+};
+
+WebRunner::WebRunner(World& world, const std::string& canvasSelector) : world_(world), selector_(canvasSelector) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_TRUE;  // clipped image fills
+  attributes.antialias = EM_FALSE;  // the meshes' soft edges do that
+  attributes.premultipliedAlpha = EM_FALSE;
+  attributes.majorVersion = 1;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);
+  if (context <= 0) {
+    Log::Error("This browser gives no WebGL to draw the game with");
+    return;
+  }
+  emscripten_webgl_make_context_current(context);
+  context_ = static_cast<int>(context);
+  canvas_ = std::make_unique<WebCanvas>();
+  const char* s = selector_.c_str();
+  emscripten_set_touchstart_callback(s, this, EM_TRUE, Events::Touch);
+  emscripten_set_touchmove_callback(s, this, EM_TRUE, Events::Touch);
+  emscripten_set_touchend_callback(s, this, EM_TRUE, Events::Touch);
+  emscripten_set_touchcancel_callback(s, this, EM_TRUE, Events::Touch);
+  emscripten_set_mousedown_callback(s, this, EM_TRUE, Events::Mouse);
+  emscripten_set_mousemove_callback(s, this, EM_TRUE, Events::Mouse);
+  emscripten_set_mouseup_callback(s, this, EM_TRUE, Events::Mouse);
+  emscripten_set_mouseleave_callback(s, this, EM_TRUE, Events::Mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, Events::Key);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, Events::Visibility);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Resize);
+  emscripten_set_webglcontextlost_callback(s, this, EM_TRUE,
+                                           reinterpret_cast<em_webgl_context_callback>(Events::ContextLost));
+  ApplyLayout();
+  world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<WebAudioOutput>());
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info(std::string("WebGL renderer: ") + (renderer ? renderer : "unknown"));
+}
+
+WebRunner::~WebRunner() {
+  world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>());
+  canvas_.reset();
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+void WebRunner::ApplyLayout() {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
+  double ratio = emscripten_get_device_pixel_ratio();
+  int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  emscripten_set_canvas_element_size(selector_.c_str(), width, height);
+  mapping_ = ScreenMapping::For(std::max(1, static_cast<int>(std::lround(cssWidth))),
+                                std::max(1, static_cast<int>(std::lround(cssHeight))), width, height);
+  world_.setScreenSize(mapping_.box.width, mapping_.box.height);
+}
+
+void WebRunner::SetAppState(AppState state) {
+  if (state == appState_) return;
+  appState_ = state;
+  if (state == AppState::Foreground) lastTime_ = 0;  // the time hidden is not played
+  MainThreadDispatcher::Of(world_).Post([this, state] {
+    if (onAppStateChanged) onAppStateChanged(state);
+  });
+}
+
+void WebRunner::Start() { emscripten_set_main_loop_arg(Events::Frame, this, 0, EM_FALSE); }
+
+void WebRunner::RunFrame() {
+  double now = emscripten_get_now();
+  double dt = lastTime_ > 0 ? (now - lastTime_) / 1000 : 1.0 / 60;
+  lastTime_ = now;
+  world_.Step(static_cast<float>(std::min(dt, double(kWebMaxFrameTime))));
+  ++framesRun_;
+  Render();
+  lastFrameMs_ = emscripten_get_now() - now;
+}
+
+void WebRunner::Render() {
+  if (context_ <= 0 || !canvas_) return;
+  // The page may have been resized without an event (the address bar sliding away).
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
+  if (std::lround(cssWidth) != mapping_.windowWidth || std::lround(cssHeight) != mapping_.windowHeight) ApplyLayout();
+  const Letterbox& box = mapping_.box;
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, mapping_.drawableWidth, mapping_.drawableHeight);
+  ClearTo(kBandColor);
+  // GL counts rows from the bottom; the letterbox from the top.
+  glViewport(box.x, mapping_.drawableHeight - box.y - box.height, box.width, box.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.x, mapping_.drawableHeight - box.y - box.height, box.width, box.height);
+  Camera* cam = MainCameraOf(world_);
+  ClearTo(cam ? cam->background : kBandColor);
+  canvas_->BeginFrame(box.width, box.height);
+  Affine2 screenToTarget{1, 0, 0, -1, 0, static_cast<float>(box.height)};
+  if (cam) {
+    canvas_->SetView(screenToTarget * WorldToScreen(*cam, world_.screenWidth(), world_.screenHeight()));
+    DrawWorld(world_, *canvas_);
+  }
+  PaintUi(world_, *canvas_, screenToTarget);
+  canvas_->EndFrame();
+}
+
+Vec2 WebRunner::ScreenToPage(Vec2 screen) const {
+  const Letterbox& box = mapping_.box;
+  Vec2 drawable{screen.x + box.x, box.height - screen.y + box.y};
+  return {drawable.x * mapping_.windowWidth / mapping_.drawableWidth,
+          drawable.y * mapping_.windowHeight / mapping_.drawableHeight};
+}
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+// Runs a world in a page: the WebGL canvas letterboxed to the game's portrait shape, touches
+// and the mouse as the game's one pointer (the first finger down drives a drag, the others are
+// ignored until it lifts), Escape as the back key, page visibility as the app going to the
+// background, one world step per animation frame of the measured time, then the world's draw
+// list and the UI. The page counterpart of SdlRunner.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/letterbox.h"
+#include "platform/services/app_state.h"
+#include "platform/web/web_canvas.h"
+#include "platform/world.h"
+
+namespace Engine {
+
+// A frame never advances the game by more than this, however long the stall before it.
+constexpr float kWebMaxFrameTime = 0.1f;
+
+class WebRunner {
+ public:
+  // Opens a WebGL context on the page's canvas (a CSS selector), sizes the world's screen to
+  // the game area and gives the world's audio the page's Web Audio output. False from ok()
+  // when the browser gives no WebGL.
+  WebRunner(World& world, const std::string& canvasSelector);
+  ~WebRunner();
+  WebRunner(const WebRunner&) = delete;
+  WebRunner& operator=(const WebRunner&) = delete;
+
+  bool ok() const { return context_ > 0; }
+  World& world() const { return world_; }
+  WebCanvas& canvas() { return *canvas_; }
+  const ScreenMapping& mapping() const { return mapping_; }
+
+  // Heard inside a frame (through the main-thread dispatcher), once per change.
+  std::function<void(AppState)> onAppStateChanged;
+
+  // Hands the page's animation frames to RunFrame; returns at once (the browser runs the loop).
+  void Start();
+  // Steps the world by the time since the previous frame (capped) and draws it.
+  void RunFrame();
+  // Draws the world as it is now.
+  void Render();
+
+  long framesRun() const { return framesRun_; }
+  // Milliseconds the last frame's step and drawing took on the main thread.
+  double lastFrameMilliseconds() const { return lastFrameMs_; }
+
+  // Game screen pixels (origin lower left, y up) to CSS pixels of the page's canvas.
+  Vec2 ScreenToPage(Vec2 screen) const;
+
+ private:
+  struct Events;
+  void ApplyLayout();
+  void SetAppState(AppState state);
+
+  World& world_;
+  std::string selector_;
+  int context_ = 0;
+  std::unique_ptr<WebCanvas> canvas_;
+  ScreenMapping mapping_;
+  AppState appState_ = AppState::Foreground;
+  double lastTime_ = 0;
+  double lastFrameMs_ = 0;
+  long framesRun_ = 0;
+  // The finger that holds the pointer, or -1; the mouse holds it while `mouseHeld_`.
+  long finger_ = -1;
+  bool mouseHeld_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""The game in a phone's browser: Debian's chromium, headless, at 390x844 with touch, plays the
+page built in build-web/ as a player would. The page loads with no console error, the home
+screen shows, a tap on PLAY starts level 1, a touch drag of the hero onto the enemy's floor wins
+it (the saved level and the panel read from the page's hook, and a screenshot that shows a
+picture), and after a reload the saved level is still 2.
+
+usage: page_test.py PAGE_DIR SPIRELEAP [--shots DIR]
+SPIRELEAP is the desktop program, asked for level 1's winning drop (`solve`)."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+# What the test needs but does not build: reported as skipped (CTest's code 77), never passed.
+SKIPPED = 77
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+try:
+    import cdp  # noqa: E402
+except ImportError as e:
+    print("skipped: %s (Debian's python3-websocket drives the browser)" % e)
+    sys.exit(SKIPPED)
+
+WIDTH, HEIGHT = 390, 844
+DRAG_STEPS = 24
+# A picture of the game has many colours; a blank or single-colour page has one or two.
+MIN_COLOURS = 24
+
+checks = []
+
+
+def check(what, ok, detail=""):
+    checks.append(ok)
+    print(("ok    " if ok else "FAIL  ") + what + ((": " + detail) if detail and not ok else ""), flush=True)
+    if not ok:
+        raise SystemExit(finish())
+
+
+def finish():
+    failed = checks.count(False)
+    print("%d passed, %d failed" % (len(checks) - failed, failed))
+    return 1 if failed else 0
+
+
+def status(page):
+    return page.ask("status") or {}
+
+
+def wait_status(page, what, test, timeout=90):
+    seen = {}
+
+    def matches():
+        seen.update(status(page))
+        return dict(seen) if seen and test(seen) else None
+
+    try:
+        return page.wait_for(what, matches, timeout)
+    except AssertionError:
+        check(what, False, "last status %r" % seen)
+
+
+def next_frames(page, count=1):
+    """Waits until the game has run `count` more frames, so each touch is seen in a frame of its own."""
+    start = status(page).get("frames", 0)
+    wait_status(page, "%d more frames" % count, lambda s: s.get("frames", 0) >= start + count, timeout=30)
+
+
+def tap(page, point):
+    page.touch("touchStart", point["x"], point["y"])
+    next_frames(page, 2)
+    page.touch("touchEnd")
+
+
+def shot(page, folder, name):
+    data = page.screenshot()
+    if folder:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    return data
+
+
+def winning_drop(program):
+    out = subprocess.run([program, "solve", "--level", "1"], capture_output=True, text=True, timeout=60)
+    first = out.stdout.split()[0] if out.returncode == 0 and out.stdout.split() else ""
+    tower, _, floor = first.partition(":")
+    if not (tower.isdigit() and floor.isdigit()):
+        raise SystemExit("cannot read level 1's winning drop from `%s solve --level 1`: %r %r" %
+                         (program, out.stdout, out.stderr))
+    return int(tower), int(floor)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("page_dir")
+    parser.add_argument("program")
+    parser.add_argument("--shots", help="folder to save web-home.png, web-level1-drag.png, web-win.png in")
+    args = parser.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    if not os.path.exists(os.path.join(args.page_dir, "spireleap.wasm")):
+        print("skipped: no browser build in %s (scripts/deps.sh build_web, or ./play.sh --web, makes it)" % args.page_dir)
+        return SKIPPED
+    if not shutil.which("chromium"):
+        print("skipped: no chromium to play the page in")
+        return SKIPPED
+    tower, floor = winning_drop(args.program)
+
+    server = cdp.Server(args.page_dir)
+    page = cdp.Browser(WIDTH, HEIGHT)
+    try:
+        for domain in ("Runtime", "Log", "Page"):
+            page.send(domain + ".enable")
+        page.phone()
+        page.send("Page.navigate", url="http://127.0.0.1:%d/index.html" % server.port)
+
+        s = wait_status(page, "the home screen", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 30)
+        check("the page boots to the home screen", s["scene"] == "UI")
+        check("a fresh page starts at level 1", s["level"] == 1, str(s))
+        # A first start is greeted by the house card; its button goes on to the game.
+        card = page.wait_for("the welcome card or PLAY", lambda: page.ask("button Play") or page.ask("button PlayButton"))
+        if page.ask("button Play"):
+            tap(page, card)
+        play = page.wait_for("PLAY on the home screen", lambda: not page.ask("button Play") and page.ask("button PlayButton"))
+        wait_status(page, "the boot bar to end", lambda s: not s.get("loading"))
+        page.pump(1.0)  # the loader's fade is over
+        home = shot(page, args.shots, "web-home.png")
+        check("the home screen shows a picture", cdp.distinct_colours(home) >= MIN_COLOURS,
+              "%d colours" % cdp.distinct_colours(home))
+
+        tap(page, play)
+        s = wait_status(page, "level 1 ready to drag", lambda s: s.get("scene") == "Game" and s.get("state") == "ready")
+        # As the simulator does: the board has settled once the hero stays draggable for 2 s.
+        page.pump(2.0)
+        s = wait_status(page, "level 1 still ready", lambda s: s.get("state") == "ready")
+        check("a tap on PLAY starts level 1", s["level"] == 1 and s["state"] == "ready", str(s))
+
+        hero, target = page.ask("hero"), page.ask("floor %d %d" % (tower, floor))
+        check("the hero and floor %d:%d are on the page" % (tower, floor), bool(hero and target), "%r %r" % (hero, target))
+        page.touch("touchStart", hero["x"], hero["y"])
+        next_frames(page, 2)
+        for i in range(1, DRAG_STEPS + 1):
+            t = i / DRAG_STEPS
+            page.touch("touchMove", hero["x"] + (target["x"] - hero["x"]) * t, hero["y"] + (target["y"] - hero["y"]) * t)
+            next_frames(page)
+            if i == DRAG_STEPS * 2 // 3:
+                shot(page, args.shots, "web-level1-drag.png")
+        next_frames(page, 2)
+        page.touch("touchEnd")
+        s = wait_status(page, "the win panel", lambda s: s.get("panel") == "win", timeout=60)
+        check("the drag wins level 1 and saves level 2", s["panel"] == "win" and s["level"] == 2, str(s))
+        page.pump(2.0)  # the panel has come in
+        win = shot(page, args.shots, "web-win.png")
+        colours = cdp.distinct_colours(win)
+        check("the win panel's screenshot shows a picture", colours >= MIN_COLOURS, "%d colours" % colours)
+
+        page.send("Page.reload")
+        s = wait_status(page, "the home screen after a reload", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 10)
+        check("after a reload the saved level is still 2", s["level"] == 2, str(s))
+        page.pump(0.5)
+        errors = page.console_errors()
+        check("no console errors", not errors, "; ".join(errors[:5]))
+    finally:
+        page.close()
+        server.close()
+    return finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
