@@ -2,7 +2,7 @@
 """Frame time of the full board of level 182 in the browser build, in headless chromium
 (software WebGL through SwiftShader) at 540x960, the size the window's bench_window_frame uses.
 
-usage: web_board_frame.py [PAGE_DIR] [--runs N] [--frames N]
+usage: web_board_frame.py [PAGE_DIR] [--runs N] [--frames N] [--shot PNG]
 
 Each run plays `frames` whole frames back to back inside the page (the world's step and its
 drawing, as the window's RunFrame) and reports per-frame milliseconds: once as the main thread
@@ -25,20 +25,31 @@ def main():
     parser.add_argument("page_dir", nargs="?", default="build-web")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--frames", type=int, default=300)
+    parser.add_argument("--shot", help="a PNG of the board to save")
     args = parser.parse_args()
     server = cdp.Server(args.page_dir)
     page = cdp.Browser(540, 960)
     try:
         page.send("Runtime.enable")
-        page.send("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=False)
+        page.send("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=True)
+        page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         page.send("Page.navigate", url="http://127.0.0.1:%d/index.html" % server.port)
         page.wait_for("the home screen", lambda: (page.ask("status") or {}).get("scene") == "UI", 120)
+        # A first start is greeted by the house card, which would cover the board.
+        card = page.wait_for("the welcome card", lambda: page.ask("button Play"), 60)
+        page.touch("touchStart", card["x"], card["y"])
+        page.pump(0.2)
+        page.touch("touchEnd")
+        page.wait_for("the card to close", lambda: not page.ask("button Play") and page.ask("button PlayButton"), 60)
         answer = page.ask("level %d" % LEVEL)
         if "error" in answer:
             raise SystemExit(answer["error"])
         page.wait_for("level %d ready" % LEVEL, lambda: (page.ask("status") or {}).get("state") == "ready", 120)
         page.pump(2.0)
         page.ask("frames 60")  # every mesh and text of the board is made
+        if args.shot:
+            with open(args.shot, "wb") as f:
+                f.write(page.screenshot())
         figures = {"main thread": [], "drawn (glFinish)": []}
         for _ in range(args.runs):
             figures["main thread"].append(page.ask("frames %d" % args.frames))

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -179,6 +180,8 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
 
 int main() {
   Engine::LogToBrowserConsole();
+  // The page's files (Data/, content/rigs/) are packed beside the program and mounted here.
+  setenv("SPIRELEAP_CONTENT_DIR", "/content", 1);
   App::SessionOptions options;
   options.dataDir = "/data";  // nothing is written there: the page's storage keeps everything
   game = std::make_unique<App::GameSession>(options);

@@ -141,9 +141,6 @@ constexpr float kStepsPerOctave = 8;
 int ScaleStep(float pixelsPerUnit) {
   return static_cast<int>(std::lround(std::log2(std::max(pixelsPerUnit, 1e-6f)) * kStepsPerOctave));
 }
-// A mesh serves scales up to a step smaller than it was made at: its soft edges are made that
-// much wider, so they never end up narrower than a pixel.
-const float kFeatherMade = kFeatherPixels * std::exp2(1 / kStepsPerOctave);
 
 float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
@@ -240,7 +237,9 @@ WebCanvas::KeptMesh& WebCanvas::MeshFor(const std::vector<Shape>& shapes, const 
       !std::equal(kept.shapes.begin(), kept.shapes.end(), shapes.begin(), shapes.end(), SameShape)) {
     kept.shapes = shapes;
     kept.pixelsPerUnit = scale;
-    kept.mesh = TessellateSmooth(shapes, scale, MaxStretch(toPixels), kFeatherMade);
+    // Hard-edged: the page's canvas is multisampled, which smooths every edge without the
+    // faint seam that soft edges laid side by side leave where two shapes meet.
+    kept.mesh = TessellateSmooth(shapes, scale, MaxStretch(toPixels), 0);
     ++meshesMade_;
   }
   kept.lastUsed = frame_ + 1;

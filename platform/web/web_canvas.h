@@ -1,7 +1,8 @@
 // The engine's Canvas over WebGL (emscripten's GLES2). Each drawing is tessellated once per
-// scale into a smooth mesh (feathered edges) and kept, found again by what its shapes are;
-// every frame its corners are moved into target pixels and batched, so a frame is a handful
-// of draw calls. Text is drawn by the browser's 2D canvas into a texture, kept per text and
+// scale into a hard-edged mesh and kept, found again by what its shapes are; every frame its
+// corners are moved into target pixels and batched, so a frame is a handful of draw calls. The
+// page's canvas is multisampled, which smooths the edges and leaves no seam where two shapes
+// meet edge to edge. Text is drawn by the browser's 2D canvas into a texture, kept per text and
 // style. Clipped image fills go through the stencil buffer.
 #pragma once
 

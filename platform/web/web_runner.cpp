@@ -114,7 +114,7 @@ WebRunner::WebRunner(World& world, const std::string& canvasSelector) : world_(w
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_FALSE;
   attributes.stencil = EM_TRUE;  // clipped image fills
-  attributes.antialias = EM_FALSE;  // the meshes' soft edges do that
+  attributes.antialias = EM_TRUE;  // multisampled: the meshes are hard-edged
   attributes.premultipliedAlpha = EM_FALSE;
   attributes.majorVersion = 1;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);

@@ -139,11 +139,20 @@ def main():
 
         hero, target = page.ask("hero"), page.ask("floor %d %d" % (tower, floor))
         check("the hero and floor %d:%d are on the page" % (tower, floor), bool(hero and target), "%r %r" % (hero, target))
+        # Halfway, a second finger lands on the sky and wanders off: only the first drives the drag.
+        second = {"x": WIDTH * 0.5, "y": HEIGHT * 0.25, "id": 1}
         page.touch("touchStart", hero["x"], hero["y"])
         next_frames(page, 2)
         for i in range(1, DRAG_STEPS + 1):
             t = i / DRAG_STEPS
-            page.touch("touchMove", hero["x"] + (target["x"] - hero["x"]) * t, hero["y"] + (target["y"] - hero["y"]) * t)
+            first = {"x": hero["x"] + (target["x"] - hero["x"]) * t, "y": hero["y"] + (target["y"] - hero["y"]) * t, "id": 0}
+            if i < DRAG_STEPS // 2:
+                page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[first])
+            else:
+                if i > DRAG_STEPS // 2:
+                    second["x"] -= 6
+                kind = "touchStart" if i == DRAG_STEPS // 2 else "touchMove"
+                page.send("Input.dispatchTouchEvent", type=kind, touchPoints=[first, dict(second)])
             next_frames(page)
             if i == DRAG_STEPS * 2 // 3:
                 shot(page, args.shots, "web-level1-drag.png")
@@ -155,6 +164,16 @@ def main():
         win = shot(page, args.shots, "web-win.png")
         colours = cdp.distinct_colours(win)
         check("the win panel's screenshot shows a picture", colours >= MIN_COLOURS, "%d colours" % colours)
+
+        # The save keeps its keys hashed and its values scrambled, as the desktop's file does.
+        saved = page.evaluate("Object.keys(localStorage).filter(k => k.startsWith('spireleap/save/'))"
+                              ".map(k => [k, localStorage.getItem(k)])")
+        entries = [(k[len("spireleap/save/"):], v) for k, v in saved if not k.startswith("spireleap/save/#")]
+        check("the save is in the page's storage", len(entries) > 0, repr(saved))
+        plain = [k for k, v in entries if not (len(k) == 32 and all(c in "0123456789abcdef" for c in k))]
+        check("the save's keys are hashed", not plain, repr(plain[:3]))
+        # An int 2 kept plain would read "1" (the type) and its four bytes "02000000".
+        check("the saved level 2 is not kept as it is", not any(v == "1" + "02000000" for _, v in entries), repr(entries[:5]))
 
         page.send("Page.reload")
         s = wait_status(page, "the home screen after a reload", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 10)
