@@ -46,6 +46,8 @@ LAYERS = [
     Layer("tools", ["tools"], ["engine"] + GAME),
     # The program opens the window module by path and never includes the SDL backend.
     Layer("app", ["app"], ["engine", "headless", "web", "local", "fakes", "content", "tools"] + GAME),
+    # The page's entry point and its session platform: the app as the browser build has it.
+    Layer("page", ["app/web"], ["app", "engine", "web", "local", "content"] + GAME, ["emscripten"]),
     Layer("tests", ["tests/", "bench/", "fuzz/"],
           ["engine", "local", "fakes", "content", "tools", "app"] + BACKENDS + GAME,
           ["SQLite", "SDL2", "emscripten", "GoogleTest", "Google Benchmark"]),
