@@ -54,8 +54,10 @@ constexpr float kPoolY = -810;
 constexpr float kPlayBarY = -810;
 // The dig strike of the digging animation, and its length.
 constexpr double kDigLoop = 0.7, kDigStrike = 0.42;
-// The strike peaks near the blows' level, leaving the mixer room for the music under it.
-constexpr double kDigGain = 0.42;
+// Every mine's first worker starts digging at the same moment when the mine opens, so up to
+// six strikes land together: their sum over the music stays under -1 dBFS. One pick alone is
+// a soft tap under the music's peak.
+constexpr double kDigGain = 0.078;
 
 Rig LoadRig(Engine::World& world, const std::string& name) {
   Engine::SkeletonLoad load =

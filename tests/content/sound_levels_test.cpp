@@ -71,8 +71,9 @@ TEST(SoundLevelsTest, EverySoundPeaksUnderMinusOneDbfsWithNoClippedSample) {
     ASSERT_FALSE(r.samples.empty()) << name;
     EXPECT_LE(r.peak, kCeiling) << name << " peaks at " << Dbfs(r.peak) << " dBFS";
     EXPECT_EQ(r.clipped, 0) << name;
-    // Headroom is not silence: every sound still carries something to hear.
-    EXPECT_GT(r.peak, 0.1) << name << " peaks at only " << Dbfs(r.peak) << " dBFS";
+    // Headroom is not silence: every sound still carries something to hear (the mine's pick,
+    // heard six at a time, is a soft tap by design).
+    EXPECT_GT(r.peak, name == "mine_dig" ? 0.05 : 0.1) << name << " peaks at only " << Dbfs(r.peak) << " dBFS";
   }
 }
 
@@ -86,6 +87,14 @@ TEST(SoundLevelsTest, AnySoundOverEitherTrackStaysUnderMinusOneDbfs) {
       const double sum = r.peak + sounds.at(track).peak;
       EXPECT_LE(sum, kCeiling) << name << " over " << track << " can reach " << Dbfs(sum) << " dBFS";
     }
+}
+
+// When the mine opens, each open mine's first worker starts digging at once: six picks can
+// strike together over the home track.
+TEST(SoundLevelsTest, SixPicksStrikingTogetherOverTheHomeTrackStayUnderMinusOneDbfs) {
+  const auto& sounds = Sounds();
+  const double sum = 6 * sounds.at("mine_dig").peak + sounds.at("Home").peak;
+  EXPECT_LE(sum, kCeiling) << "six picks over the home track reach " << Dbfs(sum) << " dBFS";
 }
 
 // A win cheers at once and the panel's jingle follows a second later (a frame or so either
