@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "app/game_session.h"
 #include "app/temp_folder.h"
@@ -117,6 +118,38 @@ bool ChangeShown(Engine::World& world) {
 bool Won() {
   auto* m = Controller::GameManager::Instance.get();
   return m && m->isWin;
+}
+
+bool HudHomeReady() {
+  auto* ui = Controller::UI::Instance.get();
+  Engine::Button* home = ui ? ui->homeButton.get() : nullptr;
+  return home && home->interactable && home->gameObject().activeInHierarchy();
+}
+
+bool HomeShown() {
+  auto* home = Controller::Home::Instance.get();
+  return home && home->gameObject().activeInHierarchy();
+}
+
+// The tour's own save as a player's some way into the mine has it: coins, two more mines
+// open, six workers at work, a princess in the first mine and one waiting in the pool.
+void SetUpWorkingMine() {
+  using Data::GameData;
+  GameData::SetCoin(1265);
+  GameData::SetWorkerTutDone(2);
+  GameData::SetPrincessTutDone(2);
+  GameData::SetWorker(0);
+  GameData::SetPrincess(1);
+  const struct {
+    int id;
+    int workers;
+  } slots[] = {{1, 3}, {2, 2}, {4, 1}};
+  // The mine slots' saved keys, each followed by the slot's number.
+  for (const auto& slot : slots) {
+    GameData::SetDataBool("MineUnlock_" + std::to_string(slot.id), true);
+    GameData::SetDataInt("WorkerCount_" + std::to_string(slot.id), slot.workers);
+  }
+  GameData::SetDataBool("Princess_1", true);
 }
 
 Item::Floor* FirstTargetFloor() {
@@ -242,6 +275,18 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Until(HeroReady, 20);
     tour.For(0.5);
     tour.Shot("09-next-level");
+    tour.Until(HudHomeReady, 10);
+    // The HUD's home button, as a click on it would.
+    if (auto* ui = Controller::UI::Instance.get()) ui->homeButton->onClick.Invoke();
+    if (!tour.Until(HomeShown, 20)) {
+      std::fprintf(stderr, "spireleap screenshots: the home button did not lead home\n");
+      return 1;
+    }
+    tour.For(2.5);  // the loading screen fades off
+    SetUpWorkingMine();
+    if (auto* home = Controller::Home::Instance.get()) tour.Click(home->mineButton.get());
+    tour.For(4.0);
+    tour.Shot("10-mine-working");
   } catch (const ShotError& e) {
     std::fprintf(stderr, "spireleap screenshots: %s\n", e.what());
     return 1;

@@ -53,10 +53,10 @@ const char* const kScreenshotsUsage =
     "Usage: spireleap screenshots --out DIR [--levels FILE] [--level N] [--window WxH]\n"
     "Plays a short tour in a window and saves a PNG of each step into DIR: the boot bar, home,\n"
     "level N (1 to 200, 1 by default) before and during a drag, the first change of the hero's\n"
-    "power each drop brings (floating from its cause), after each drop, the win panel and the\n"
-    "next level. The drops are the solver's shortest win of the level. The tour plays\n"
-    "from a temporary data folder of its own, removed afterwards. --window sets the window's size\n"
-    "(540x960 by default).\n";
+    "power each drop brings (floating from its cause), after each drop, the win panel, the\n"
+    "next level and a working mine (its save given coins, mines and workers). The drops are the\n"
+    "solver's shortest win of the level. The tour plays from a temporary data folder of its\n"
+    "own, removed afterwards. --window sets the window's size (540x960 by default).\n";
 
 const char* const kSolveUsage =
     "Usage: spireleap solve --level N [--levels FILE]\n"
