@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
   xvfb xauth desktop-file-utils
-build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors in every tree this script builds (a developer's own tree need not).
+build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPIRELEAP_WERROR=ON
 # The page the plain tree's web_page test plays in chromium.
 build_web build-web
 ctest --test-dir build --output-on-failure -j"$(nproc)"
@@ -27,15 +28,18 @@ if [ -f "$driver" ]; then
   preload="$driver"
   ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
 fi
-# -O1 keeps the sanitized tests quick while leaving the stack traces readable.
-build_tree build-asan -DSPIRELEAP_SANITIZE=ON -DSPIRELEAP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1"
+# -O1 keeps the sanitized tests quick; line tables (-g1) are all a report's stack trace needs,
+# and cost a quarter less to compile and link than full debug information.
+build_tree build-asan -DSPIRELEAP_SANITIZE=ON -DSPIRELEAP_BENCH=OFF -DSPIRELEAP_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1"
 LD_PRELOAD="$preload" ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 
-# The fuzz tree builds only the fuzz programs and their libraries.
+# The fuzz tree builds only the fuzz programs and the engine and game they read into (line
+# tables for the reports, as above).
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G "Unix Makefiles" -DSPIRELEAP_FUZZ=ON \
-    -DSPIRELEAP_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DSPIRELEAP_BENCH=OFF -DSPIRELEAP_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 fi
 cmake --build build-fuzz --target spireleap_fuzz -j"$(nproc)"
 ctest --test-dir build-fuzz --output-on-failure -L fuzz -j"$(nproc)"

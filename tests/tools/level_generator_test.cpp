@@ -40,15 +40,24 @@ TEST(LevelGeneratorTest, TheShippedFileIsWhatItsSeedMakes) {
   EXPECT_EQ(Tools::LevelsToJson(Infos(made)), ShippedText());
 }
 
+// Under AddressSanitizer a level costs about six times as much. The sanitized tree makes the
+// first 300: past the shipped 200 they take the same paths as the rest (three drawings a level
+// measured), and the plain tree makes all of them.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kLevelsToMake = 300;
+#else
+constexpr int kLevelsToMake = Tools::kMostGeneratedLevels;
+#endif
+
 // The command's help promises up to this many levels for any seed; the start power of the
 // late levels once grew past what a level may reach, and no seed made 359.
 TEST(LevelGeneratorTest, TheMostLevelsPromisedAreMadeAndAllWinnable) {
-  auto made = Tools::LevelGenerator(9).Generate(Tools::kMostGeneratedLevels);
-  ASSERT_EQ(made.size(), static_cast<size_t>(Tools::kMostGeneratedLevels));
+  auto made = Tools::LevelGenerator(9).Generate(kLevelsToMake);
+  ASSERT_EQ(made.size(), static_cast<size_t>(kLevelsToMake));
   Data::LevelData data;
   data.level = Infos(made);
   Data::LevelLimits limits = Tools::ShippedLimits();
-  limits.levelCount = Tools::kMostGeneratedLevels;
+  limits.levelCount = kLevelsToMake;
   for (const auto& p : data.Validate(limits)) ADD_FAILURE() << p.ToString();
   for (const auto& m : made) EXPECT_TRUE(m.solution.winnable) << "level " << m.info.Level;
 }
