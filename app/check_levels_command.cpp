@@ -18,8 +18,12 @@ namespace {
 
 int FloorCount(const Data::LevelInfo& level) {
   std::set<std::pair<int, int>> floors;
-  for (const auto* list : {&level.enemies, &level.item, &level.weapon})
-    for (const Data::StatInfo& s : *list) floors.insert({s.Tower, s.Floor});
+  auto add = [&](const auto& list) {
+    for (const auto& s : list) floors.insert({s.Tower, s.Floor});
+  };
+  add(level.enemies);
+  add(level.item);
+  add(level.weapon);
   return static_cast<int>(floors.size());
 }
 

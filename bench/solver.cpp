@@ -67,9 +67,9 @@ BENCHMARK(BM_SolveLargestShippedLevel)->Unit(benchmark::kMillisecond);
 // try them all.
 Data::LevelInfo Column(int floors, const char* top = nullptr) {
   Data::LevelInfo info;
-  info.player.push_back({0, 0, 0, "+10", 0});
-  for (int f = 0; f < floors; ++f) info.enemies.push_back({0, 1, f, "+1", 0});
-  if (top) info.enemies.push_back({0, 1, floors, top, 0});
+  info.player.push_back({0, 0, 0, "+10"});
+  for (int f = 0; f < floors; ++f) info.enemies.push_back({Data::EnemyId::Brute, 1, f, "+1"});
+  if (top) info.enemies.push_back({Data::EnemyId::Brute, 1, floors, top});
   return info;
 }
 
@@ -85,7 +85,7 @@ BENCHMARK(BM_SolveTallTower)->Arg(16)->Arg(20)->Arg(100)->Unit(benchmark::kMilli
 // no ceiling on the power), so it runs to its budget and decides nothing.
 void BM_SolveUntilTheBudget(benchmark::State& state) {
   Data::LevelInfo level = Column(18, "+1000");
-  level.enemies.push_back({6, 2, 0, "\u00D72", 0});
+  level.enemies.push_back({Data::EnemyId::Archer, 2, 0, "\u00D72"});
   size_t boards = 0;
   for (auto _ : state) {
     Rules::Solution s = Rules::Solve(level);

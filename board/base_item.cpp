@@ -15,8 +15,8 @@ void BaseItem::OnEnable() {
   T = &transform();
 }
 
-void BaseItem::SetStat(int itemId, Floor* onFloor, const std::string& s, bool all) {
-  id = itemId;
+void BaseItem::SetStat(int kindNumber, Floor* onFloor, const std::string& s, bool all) {
+  id = kindNumber;
   floor = onFloor;
   statStr = s;
   stat = XAL::Core::GameUtils::Stat(s);
@@ -39,13 +39,13 @@ bool BaseItem::Harmful() const {
          XAL::Core::GameUtils::ApplyStat(kProbe, statStr) < kProbe;
 }
 
-void BaseItem::SetEnemyAnim(int weapon) {
+void BaseItem::SetEnemyAnim(Data::WeaponId weapon) {
   weaponId = weapon;
-  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->enemyAnimData.at(weapon));
+  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->enemyAnimData.at(Data::Index(weapon)));
 }
 
-void BaseItem::SetEbAnim(int ebId) {
-  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->ebAnimInfos.at(ebId).data);
+void BaseItem::SetEbAnim(Data::EnemyId look) {
+  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->ebAnimInfos.at(Data::Index(look)).data);
 }
 
 Engine::TrackEntryPtr BaseItem::Track(int track, const std::string& animName, bool loop) {

@@ -21,8 +21,9 @@ class BaseItem : public Engine::Component {
  public:
   Engine::Ref<Controller::GameManager> Manager;
   Engine::Transform* T = nullptr;
-  int id = 0;
-  int weaponId = 0;
+  int id = 0;  // the number of what it is, read by its kind below
+  // What the hero holds, or what an armed enemy carries.
+  Data::WeaponId weaponId = Data::WeaponId::Fists;
   Engine::Ref<Floor> floor;
   int stat = 0;
   std::string statStr;
@@ -37,11 +38,18 @@ class BaseItem : public Engine::Component {
   Engine::LabelBadge harmfulBadge;
   Engine::Ref<Engine::Object> harmfulMark;  // optional; shown only on a harmful item
 
-  void SetStat(int itemId, Floor* onFloor, const std::string& s, bool all);
+  Data::EnemyId AsEnemy() const { return static_cast<Data::EnemyId>(id); }  // an enemy's or a boss's look
+  Data::ItemId AsItem() const { return static_cast<Data::ItemId>(id); }
+  Data::WeaponId AsWeapon() const { return static_cast<Data::WeaponId>(id); }
+  bool Archer() const {
+    return (kind == Data::ItemKind::Enemy || kind == Data::ItemKind::Boss) && Data::IsArcher(AsEnemy());
+  }
+
+  void SetStat(int kindNumber, Floor* onFloor, const std::string& s, bool all);
   // Whether taking this object's stat text lowers a power (-8, ÷2, ×0).
   bool Harmful() const;
-  void SetEnemyAnim(int weapon);
-  void SetEbAnim(int ebId);
+  void SetEnemyAnim(Data::WeaponId weapon);
+  void SetEbAnim(Data::EnemyId look);
   // Sets an animation with no cross-fade; none when the object has no animation, or while
   // its pose is held (a character's death owns its animations to the end).
   Engine::TrackEntryPtr Track(int track, const std::string& animName, bool loop);

@@ -48,12 +48,12 @@ void Floor::ExecutePlayerData(const std::string& stat, bool levelBoss, std::func
     a();
 }
 
-void Floor::ExecuteEnemyData(int id, int floorIndex, const std::string& stat, int weapon) {
+void Floor::ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string& stat, Data::WeaponId weapon) {
   floorId = floorIndex;
   auto* enemy = world().Instantiate(enemyPrefab, &gameObject(), Position());
-  if (id == 6) enemy->bowEnemy = true;
-  enemy->SetStat(id, this, stat, false);
-  if (weapon != 0)
+  if (Data::IsArcher(id)) enemy->bowEnemy = true;
+  enemy->SetStat(Data::Index(id), this, stat, false);
+  if (weapon != Data::WeaponId::Fists)
     enemy->SetEnemyAnim(weapon);
   else
     enemy->SetEbAnim(id);
@@ -62,11 +62,12 @@ void Floor::ExecuteEnemyData(int id, int floorIndex, const std::string& stat, in
   baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(enemy));
 }
 
-void Floor::ExecuteBossData(int id, const std::string& stat) {
+void Floor::ExecuteBossData(int bossKind, const std::string& stat) {
   auto* boss = world().Instantiate(bossPrefab, &gameObject(), Position());
   boss->transform().setPosition(trans.at(0)->transform().position() - Engine::Vec3(1, 0, 0));
-  boss->SetStat(id + 1, this, stat, false);
-  boss->SetEbAnim(id + 1);
+  const Data::EnemyId look = Data::BossLook(bossKind);
+  boss->SetStat(Data::Index(look), this, stat, false);
+  boss->SetEbAnim(look);
   Engine::Vec3 s = boss->transform().localScale();
   boss->transform().setLocalScale(s * 2.5f);
   if (boss->statText) {
@@ -80,12 +81,12 @@ void Floor::ExecuteBossData(int id, const std::string& stat) {
   if (floorSprite) floorSprite->setEnabled(false);
 }
 
-void Floor::ExecuteItemData(int id, int floorIndex, const std::string& stat) {
+void Floor::ExecuteItemData(Data::ItemId id, int floorIndex, const std::string& stat) {
   floorId = floorIndex;
-  itemPrefab = _manager->xalData->itemPrefab.at(id);
+  itemPrefab = _manager->xalData->itemPrefab.at(Data::Index(id));
   auto* item = world().Instantiate(itemPrefab, &gameObject(), Position());
-  item->SetStat(id, this, stat, true);
-  if (id == 3 || id == 4 || id == 5) {
+  item->SetStat(Data::Index(id), this, stat, true);
+  if (Data::IsRescue(id)) {
     baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(item));
     itemList.insert(itemList.begin(), Engine::Ref<BaseItem>(item));
   } else {
@@ -94,11 +95,11 @@ void Floor::ExecuteItemData(int id, int floorIndex, const std::string& stat) {
   }
 }
 
-void Floor::ExecuteWeaponData(int id, int floorIndex, const std::string& stat) {
+void Floor::ExecuteWeaponData(Data::WeaponId id, int floorIndex, const std::string& stat) {
   floorId = floorIndex;
-  weaponPrefab = _manager->xalData->weaponPrefab.at(id - 1);
+  weaponPrefab = _manager->xalData->weaponPrefab.at(Data::Index(id) - Data::Index(Data::WeaponId::Sword));
   auto* weapon = world().Instantiate(weaponPrefab, &gameObject(), Position());
-  weapon->SetStat(id, this, stat, true);
+  weapon->SetStat(Data::Index(id), this, stat, true);
   weaponList.emplace_back(weapon);
   baseItemList.emplace_back(weapon);
 }

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "core/kinds.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "platform/tween_component.h"
 #include "platform/tween.h"
 #include "platform/tween_component.h"
 #include "platform/world.h"
@@ -67,10 +67,10 @@ class Floor : public Engine::Component {
   BaseItem* LastSameItem() const { return itemList.empty() ? nullptr : itemList.front().get(); }
 
   void ExecutePlayerData(const std::string& stat, bool levelBoss, std::function<void()> a);
-  void ExecuteEnemyData(int id, int floorIndex, const std::string& stat, int weapon);
-  void ExecuteBossData(int id, const std::string& stat);
-  void ExecuteItemData(int id, int floorIndex, const std::string& stat);
-  void ExecuteWeaponData(int id, int floorIndex, const std::string& stat);
+  void ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string& stat, Data::WeaponId weapon);
+  void ExecuteBossData(int bossKind, const std::string& stat);
+  void ExecuteItemData(Data::ItemId id, int floorIndex, const std::string& stat);
+  void ExecuteWeaponData(Data::WeaponId id, int floorIndex, const std::string& stat);
 
   void RepositionItem();
   // Slides the labels of the floor's objects sideways, in the objects' order, until no two

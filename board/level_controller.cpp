@@ -45,18 +45,13 @@ void LevelController::ExecuteLevel() {
   const int n = level;
   const Data::LevelInfo& info = levelData->level.at(n - 1);
   if (n < kHighestLevel) bossNextLevel = !levelData->level.at(n).boss.empty();
-  auto hasItem = [&](int id) {
-    return std::any_of(info.item.begin(), info.item.end(), [id](const Data::StatInfo& s) { return s.id == id; });
-  };
   Core::LevelFacts facts;
   facts.boss = !info.boss.empty();
-  facts.worker = hasItem(3);
-  facts.princess = hasItem(4);
-  facts.chest = hasItem(5);
+  facts.worker = info.HasItem(Data::ItemId::Worker);
+  facts.princess = info.HasItem(Data::ItemId::Princess);
+  facts.chest = info.HasItem(Data::ItemId::Chest);
   Core::GameEvents::Of(world()).OnLevelLoaded.Raise(facts);
-  if (info.item.size() > 2 &&
-      std::all_of(info.item.begin(), info.item.end(), [](const Data::StatInfo& s) { return s.id == 5; }))
-    Manager->rewardLevel = true;
+  if (info.RewardLevel()) Manager->rewardLevel = true;
 
   for (auto& e : info.enemies) maxTower = std::max(maxTower, e.Tower);
   for (auto& i : info.item) maxTower = std::max(maxTower, i.Tower);

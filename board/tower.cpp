@@ -49,21 +49,21 @@ void Tower::ExecutePlayer(const std::string& dame, bool levelBoss, std::function
   floor->ExecutePlayerData(dame, levelBoss, std::move(a));
 }
 
-void Tower::ExecuteEnemy(int id, int floorId, const std::string& dame, int weapon) {
+void Tower::ExecuteEnemy(Data::EnemyId id, int floorId, const std::string& dame, Data::WeaponId weapon) {
   FloorFor(floorId)->ExecuteEnemyData(id, floorId, dame, weapon);
 }
 
-void Tower::ExecuteBoss(int id, const std::string& dame) {
+void Tower::ExecuteBoss(int bossKind, const std::string& dame) {
   Floor* floor = world().Instantiate(floorPrefab, &gameObject(), transform().position());
   floorList.emplace_back(floor);
-  floor->ExecuteBossData(id, dame);
+  floor->ExecuteBossData(bossKind, dame);
 }
 
-void Tower::ExecuteItem(int id, int floorId, const std::string& dame) {
+void Tower::ExecuteItem(Data::ItemId id, int floorId, const std::string& dame) {
   FloorFor(floorId)->ExecuteItemData(id, floorId, dame);
 }
 
-void Tower::ExecuteWeapon(int id, int floorId, const std::string& dame) {
+void Tower::ExecuteWeapon(Data::WeaponId id, int floorId, const std::string& dame) {
   FloorFor(floorId)->ExecuteWeaponData(id, floorId, dame);
 }
 
@@ -137,7 +137,7 @@ bool Tower::HasBowEnemy() {
     if (!f) continue;
     for (size_t i = 0; i < f->enemyList.size(); ++i) {
       auto* e = dynamic_cast<Character::Enemy*>(f->enemyList[i].get());
-      if (!e || e->id != 6 || e->IsDead() || !e->gameObject().activeInHierarchy()) continue;
+      if (!e || !e->Archer() || e->IsDead() || !e->gameObject().activeInHierarchy()) continue;
       if (i != 0)
         cList.insert(cList.begin(), Engine::Ref<Character::Enemy>(e));
       else

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/kinds.h"
 #include "platform/world.h"
 
 namespace Character {
@@ -34,10 +35,10 @@ class Tower : public Engine::Component {
   bool HasEmptyCell() const;
 
   void ExecutePlayer(const std::string& dame, bool levelBoss, std::function<void()> a);
-  void ExecuteEnemy(int id, int floorId, const std::string& dame, int weapon);
-  void ExecuteBoss(int id, const std::string& dame);
-  void ExecuteItem(int id, int floorId, const std::string& dame);
-  void ExecuteWeapon(int id, int floorId, const std::string& dame);
+  void ExecuteEnemy(Data::EnemyId id, int floorId, const std::string& dame, Data::WeaponId weapon);
+  void ExecuteBoss(int bossKind, const std::string& dame);
+  void ExecuteItem(Data::ItemId id, int floorId, const std::string& dame);
+  void ExecuteWeapon(Data::WeaponId id, int floorId, const std::string& dame);
 
   void ActiveTopTower();
   void RepositionFloor();

@@ -49,7 +49,9 @@ void BaseCharacter::HitFeedback() {
 
 bool BaseCharacter::CanAttack() const { return target && stat > target->stat; }
 
-std::string BaseCharacter::AttackName() const { return Manager->xalData->playerAnimInfos.at(weaponId).Attack(); }
+std::string BaseCharacter::AttackName() const {
+  return Manager->xalData->playerAnimInfos.at(Data::Index(weaponId)).Attack();
+}
 
 void BaseCharacter::PlayerAttack(std::function<void()> done) {
   if (dead_) return;
@@ -111,7 +113,8 @@ void BaseCharacter::Dead(std::function<void()> actionOnDone) {
       WhenComplete(PlayTrack(0, "dead", false), std::move(actionOnDone));
       break;
   }
-  const bool bossSound = kind == Data::ItemKind::Boss || (kind == Data::ItemKind::Enemy && id != 0 && id != 6);
+  const bool bossSound =
+      kind == Data::ItemKind::Boss || (kind == Data::ItemKind::Enemy && AsEnemy() != Data::EnemyId::Brute && !Archer());
   if (bossSound)
     PlayBossSound();
   else
@@ -151,7 +154,7 @@ void BaseCharacter::EnemyAttack() {
 
 void BaseCharacter::EbAttack() {
   Engine::Ref<BaseCharacter> self(this);
-  WhenComplete(Track(0, Manager->xalData->ebAnimInfos.at(id).Attack(), false), [self] {
+  WhenComplete(Track(0, Manager->xalData->ebAnimInfos.at(Data::Index(AsEnemy())).Attack(), false), [self] {
     if (self) self->Track(0, "idle", true);
   });
 }
@@ -188,7 +191,7 @@ Engine::Routine BaseCharacter::BossFight(bool heroWins) {
   }
 }
 
-void BaseCharacter::GetItem(int itemId, float delay) {
+void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   if (dead_) return;
   if (delay != 0) {
     _timeDelay = &XAL::Core::Yield::GetTime(delay);
@@ -200,14 +203,15 @@ void BaseCharacter::GetItem(int itemId, float delay) {
   Engine::Ref<BaseCharacter> self(this);
   Engine::Ref<Item::BaseItem> theItem(it);
   auto applyValue = [this, it] { ApplyChange(it->statStr, it->LabelPosition()); };
+  using Data::ItemId;
   switch (itemId) {
-    case 0:
-    case 2:
+    case ItemId::Potion:
+    case ItemId::Gem:
       applyValue();
       OnHit();
       it->Hide(false);
       break;
-    case 1:
+    case ItemId::Trap:
       applyValue();
       OnHit();
       WhenComplete(it->Track(0, "attack", false), [theItem] {
@@ -215,13 +219,13 @@ void BaseCharacter::GetItem(int itemId, float delay) {
       });
       Play(SoundData::BayGau);
       break;
-    case 3:
+    case ItemId::Worker:
       Track(0, "win", true);
       it->Track(0, "win", true);
       it->OnActionDone(false);
       Data::GameData::SetWorker(Data::GameData::Worker() + 1);
       break;
-    case 4:
+    case ItemId::Princess:
       WhenComplete(it->Track(0, "free", false), [theItem] {
         if (!theItem) return;
         theItem->Track(0, "free", true);
@@ -229,10 +233,10 @@ void BaseCharacter::GetItem(int itemId, float delay) {
         Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
       });
       break;
-    case 5:
+    case ItemId::Chest:
       OpenChest(*it);
       break;
-    case 6:
+    case ItemId::LevelUp:
       applyValue();
       Play(SoundData::NhatDo);
       WhenComplete(Track(0, "lvup", false), [self] {
@@ -260,24 +264,25 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
   });
 }
 
-Engine::Routine BaseCharacter::GetItemNext(int itemId) {
+Engine::Routine BaseCharacter::GetItemNext(Data::ItemId itemId) {
+  using Data::ItemId;
   co_await *_timeDelay;
-  if (itemId != 3 && itemId != 4 && itemId != 5) co_return;
+  if (!Data::IsRescue(itemId)) co_return;
   Engine::Ref<Item::BaseItem> theItem = item;
   if (!theItem) co_return;
   Track(0, "run", true);
   Engine::Vec3 to = theItem->transform().localPosition() - Engine::Vec3(1, 0, 0);
-  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), to, itemId == 3 ? 0.5f : 0.1f));
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), to, itemId == ItemId::Worker ? 0.5f : 0.1f));
   if (!theItem) co_return;
   switch (itemId) {
-    case 3:
+    case ItemId::Worker:
       Track(0, "win", true);
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
       if (Manager) Manager->WinGame();
       Data::GameData::SetWorker(Data::GameData::Worker() + 1);
       break;
-    case 4:
+    case ItemId::Princess:
       Win();
       co_await Engine::AnimationEnd(theItem->Track(0, "free", false));
       if (!theItem) co_return;
@@ -286,15 +291,17 @@ Engine::Routine BaseCharacter::GetItemNext(int itemId) {
       if (Manager) Manager->WinGame();
       Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
       break;
-    case 5:
+    case ItemId::Chest:
       OpenChest(*theItem);
+      break;
+    default:
       break;
   }
 }
 
-void BaseCharacter::GetWeapon(int newWeaponId, std::function<void()> actionOnGet) {
+void BaseCharacter::GetWeapon(Data::WeaponId newWeaponId, std::function<void()> actionOnGet) {
   weaponId = newWeaponId;
-  if (anim) anim->SetSkeletonData(Manager->xalData->playerAnimInfos.at(weaponId).data);
+  if (anim) anim->SetSkeletonData(Manager->xalData->playerAnimInfos.at(Data::Index(weaponId)).data);
   if (actionOnGet) actionOnGet();
   Engine::Ref<BaseCharacter> self(this);
   WhenComplete(Track(0, "pickup", false), [self] {
@@ -321,7 +328,8 @@ void BaseCharacter::EnemyIdle() { Track(0, "idle", true); }
 void BaseCharacter::Win() { Track(0, "win", true); }
 
 void BaseCharacter::PlayAttackSound(int rnd) {
-  if (rnd < 0 || rnd > 2 || weaponId < 0 || weaponId > 5) return;
+  const int w = Data::Index(weaponId);
+  if (rnd < 0 || rnd > 2 || w < 0 || w >= Data::kWeaponIds) return;
   static constexpr SoundData kTable[6][3] = {
       {SoundData::Dam1, SoundData::Dam2, SoundData::Dam3},
       {SoundData::Kiem1, SoundData::Kiem2, SoundData::Kiem3},
@@ -330,13 +338,14 @@ void BaseCharacter::PlayAttackSound(int rnd) {
       {SoundData::Dagger1, SoundData::Dagger2, SoundData::Dagger3},
       {SoundData::Riu1, SoundData::Riu2, SoundData::Riu3},
   };
-  Play(kTable[weaponId][rnd]);
+  Play(kTable[w][rnd]);
 }
 
 void BaseCharacter::PlayComboSound() {
   static constexpr SoundData kCombo[6] = {SoundData::ComboDam,  SoundData::ComboKiem,   SoundData::ComboChuy,
                                           SoundData::ComboMace, SoundData::ComboDagger, SoundData::ComboRiu};
-  if (weaponId >= 0 && weaponId <= 5) Play(kCombo[weaponId]);
+  const int w = Data::Index(weaponId);
+  if (w >= 0 && w < Data::kWeaponIds) Play(kCombo[w]);
 }
 
 void BaseCharacter::PlayBossSound() {

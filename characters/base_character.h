@@ -55,8 +55,8 @@ class BaseCharacter : public Item::BaseItem {
   void EbAttack();
   void FightBoss(BaseCharacter* b);
   void Power();
-  void GetItem(int itemId, float delay);
-  void GetWeapon(int weaponId, std::function<void()> actionOnGet);
+  void GetItem(Data::ItemId itemId, float delay);
+  void GetWeapon(Data::WeaponId weaponId, std::function<void()> actionOnGet);
   void Idle(std::function<void()> actionOnDone);
   // Idle, waited for in a routine: it goes on once "down" has completed and "idle" plays.
   Engine::WaitForCallback Settled();
@@ -79,7 +79,7 @@ class BaseCharacter : public Item::BaseItem {
   bool dead_ = false;
 
  private:
-  Engine::Routine GetItemNext(int itemId);
+  Engine::Routine GetItemNext(Data::ItemId itemId);
   // The hero opens a chest: both play "open"; when the chest's ends, 10 coins, the chest stays
   // open and the level is won.
   void OpenChest(Item::BaseItem& chest);

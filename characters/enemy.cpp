@@ -26,7 +26,7 @@ void Enemy::StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e) 
   // Once the level has ended (or this enemy is dying) its blows and arrows change nothing.
   if (!target || dead_ || (Manager && Manager->LevelOver())) return;
   if (e.name == "attack") {
-    if (id == 6)
+    if (Archer())
       Shoot();
     else
       target->OnHit();
@@ -34,7 +34,7 @@ void Enemy::StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e) 
   }
   if (e.name == "end") {
     if (bowEnemy && volleyShot.get() == &entry) return;
-    if (id == 6 && arrowsInFlight_ > 0) {
+    if (Archer() && arrowsInFlight_ > 0) {
       blowPending_ = true;
       return;
     }

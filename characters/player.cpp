@@ -170,8 +170,8 @@ Engine::Routine Player::Land() {
     Idle(nullptr);
     item = f->Item();
     if (item) {
-      int itemId = item->id;
-      bool guarded = (itemId == 3 || itemId == 4 || itemId == 5) && f->HasEnemy();
+      const Data::ItemId itemId = item->AsItem();
+      bool guarded = Data::IsRescue(itemId) && f->HasEnemy();
       if (!guarded) {
         transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
         GetItem(itemId, 0);
@@ -191,7 +191,7 @@ Engine::Routine Player::Land() {
     weapon = f->Weapon();
     if (weapon) {
       transform().setLocalPosition(weapon->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
-      GetWeapon(weapon->id, [this] { AttachEvents(); });
+      GetWeapon(weapon->AsWeapon(), [this] { AttachEvents(); });
       co_return;
     }
   }
@@ -221,7 +221,7 @@ Engine::Routine Player::Land() {
         target->canDodge = false;
         target->onDone = nullptr;
       }
-      if (target->id != 0)
+      if (target->AsEnemy() != Data::EnemyId::Brute)
         target->EbAttack();
       else
         target->EnemyAttack();
@@ -252,8 +252,8 @@ void Player::Check(bool canAttackEnemy) {
       };
   } else if (f->HasItem()) {
     item = f->Item();
-    if (item && (item->id == 3 || item->id == 4 || item->id == 5)) {
-      GetItem(item->id, 0.25f);
+    if (item && Data::IsRescue(item->AsItem())) {
+      GetItem(item->AsItem(), 0.25f);
       return;
     }
   }

@@ -1,5 +1,6 @@
 #include "content/board_content.h"
 
+#include <array>
 #include <utility>
 
 #include "board/base_item.h"
@@ -45,8 +46,9 @@ constexpr Color kHarmfulTint{0.8f, 0.34f, 0.9f, 1};
 const std::array<Color, 4> kHighlight{Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.38f}, Color{1, 0.8f, 0.25f, 0.5f},
                                       Color{1, 0.93f, 0.5f, 0.95f}};
 
-// Looks of the hero by weapon id, and the sounds of each weapon's three blows.
-constexpr const char* kHeroRigs[] = {"hero_fists", "hero_sword", "hero_hammer", "hero_mace", "hero_dagger", "hero_axe"};
+// Looks of the hero by weapon, and the sounds of each weapon's three blows.
+constexpr std::array<const char*, Data::kWeaponIds> kHeroRigs{"hero_fists", "hero_sword",  "hero_hammer",
+                                                              "hero_mace",  "hero_dagger", "hero_axe"};
 constexpr SoundData kHeroSounds[][3] = {{SoundData::Dam1, SoundData::Dam2, SoundData::Dam3},
                                         {SoundData::Kiem1, SoundData::Kiem2, SoundData::Kiem3},
                                         {SoundData::Chuy1, SoundData::Chuy2, SoundData::Chuy3},
@@ -54,15 +56,16 @@ constexpr SoundData kHeroSounds[][3] = {{SoundData::Dam1, SoundData::Dam2, Sound
                                         {SoundData::Dagger1, SoundData::Dagger2, SoundData::Dagger3},
                                         {SoundData::Riu1, SoundData::Riu2, SoundData::Riu3}};
 // An enemy carrying weapon w looks like the brute holding it.
-constexpr const char* kArmedEnemyRigs[] = {"enemy_brute",        "enemy_brute_sword",  "enemy_brute_hammer",
-                                           "enemy_brute_mace",   "enemy_brute_dagger", "enemy_brute_axe"};
+constexpr std::array<const char*, Data::kWeaponIds> kArmedEnemyRigs{"enemy_brute",        "enemy_brute_sword",
+                                                                    "enemy_brute_hammer", "enemy_brute_mace",
+                                                                    "enemy_brute_dagger", "enemy_brute_axe"};
 
 struct EnemyKind {
   const char* rig;
   std::vector<Character::AnimInfo> attacks;
 };
 
-// Enemy kinds 0..6, then the bosses (boss kind + 1). Every rig has "attack", "attack2" and
+// By look (Data::EnemyId): the enemy kinds, then the bosses' looks. Every rig has "attack", "attack2" and
 // "attack3"; the archer's plain "attack" only looses its arrow (a volley shot), so its list
 // uses the two shots that also end the hero.
 std::vector<EnemyKind> EnemyKinds() {
@@ -85,14 +88,21 @@ struct PropKind {
   float labelY;
 };
 
-// Items by id: potion, bear trap, gem, worker, princess in her cage, chest, level-up star. The
-// princess's number sits on her cage's bars, below the row the hero's number rides in.
-constexpr PropKind kItems[] = {{"item_potion", 1.15f}, {"item_trap", 1.0f},       {"item_gem", 1.1f},
-                               {"item_worker", 1.95f}, {"item_princess", 1.6f}, {"item_chest", 1.1f},
-                               {"item_lvup", 1.2f}};
-// Weapons by id - 1: sword, hammer, mace, dagger, axe.
-constexpr PropKind kWeapons[] = {{"weapon_sword", 1.5f}, {"weapon_hammer", 1.5f}, {"weapon_mace", 1.5f},
-                                 {"weapon_dagger", 1.4f}, {"weapon_axe", 1.5f}};
+// Items by Data::ItemId: potion, bear trap, gem, worker, princess in her cage, chest, level-up
+// star. The princess's number sits on her cage's bars, below the row the hero's number rides in.
+constexpr std::array<PropKind, Data::kItemIds> kItems{{{"item_potion", 1.15f},
+                                                       {"item_trap", 1.0f},
+                                                       {"item_gem", 1.1f},
+                                                       {"item_worker", 1.95f},
+                                                       {"item_princess", 1.6f},
+                                                       {"item_chest", 1.1f},
+                                                       {"item_lvup", 1.2f}}};
+// The weapons to pick up, from Data::WeaponId::Sword on: sword, hammer, mace, dagger, axe.
+constexpr std::array<PropKind, Data::kWeaponIds - 1> kWeapons{{{"weapon_sword", 1.5f},
+                                                               {"weapon_hammer", 1.5f},
+                                                               {"weapon_mace", 1.5f},
+                                                               {"weapon_dagger", 1.4f},
+                                                               {"weapon_axe", 1.5f}}};
 
 // The boss is shown 2.5 times larger than drawn and the board keeps its label's height in
 // world units, so the label is placed over the grown head and drawn small.
@@ -306,8 +316,8 @@ BoardContent BuildBoardContent(Engine::World& world) {
   RigReader rigs(world.app().contentPath + "/content/rigs/", c);
 
   Character::XalData& x = c.xalData;
-  for (int w = 0; w < 6; ++w) {
-    Character::AnimData d{rigs.Get(kHeroRigs[w]), {}};
+  for (int w = 0; w < Data::kWeaponIds; ++w) {
+    Character::AnimData d{rigs.Get(kHeroRigs[static_cast<size_t>(w)]), {}};
     for (int k = 0; k < 3; ++k) d.attackList.push_back({"attack" + std::to_string(k + 1), kHeroSounds[w][k]});
     x.playerAnimInfos.push_back(std::move(d));
   }
@@ -343,7 +353,7 @@ BoardContent BuildBoardContent(Engine::World& world) {
     box->pointerPriority = 10;
   });
 
-  Rig bruteRig = x.ebAnimInfos[0].data;
+  Rig bruteRig = x.ebAnimInfos[Data::Index(Data::EnemyId::Brute)].data;
   Engine::PrefabOf<Engine::Component> arrow = c.arrow;
   c.enemy = Template<Character::Enemy>("Enemy", [bruteRig, arrow](Object& root) {
     auto* enemy = root.AddComponent<Character::Enemy>();
@@ -351,7 +361,7 @@ BoardContent BuildBoardContent(Engine::World& world) {
     enemy->arrowPrefab = arrow;
   });
 
-  Rig ogreRig = x.ebAnimInfos[7].data;
+  Rig ogreRig = x.ebAnimInfos[Data::Index(Data::EnemyId::OgreKing)].data;
   c.boss = Template<Character::Enemy>("Boss", [ogreRig, arrow](Object& root) {
     auto* boss = root.AddComponent<Character::Enemy>();
     SetUpCharacter(*boss, root, ogreRig, Data::ItemKind::Boss, 0, kBossLabelY, 0.75f / kBossScale);

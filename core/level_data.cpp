@@ -14,12 +14,42 @@
 
 namespace Data {
 
-void ReadJson(const XAL::Core::JsonField& field, StatInfo& out) {
-  field.Read("id", out.id);
+namespace {
+
+using XAL::Core::JsonField;
+
+// "0 to 6: potion, trap, ..." for the kinds first to last.
+template <class Id>
+std::string KindList(int first, int last) {
+  std::string names;
+  for (int i = first; i <= last; ++i) names += (i == first ? "" : ", ") + KindName(static_cast<Id>(i));
+  return std::to_string(first) + " to " + std::to_string(last) + ": " + names;
+}
+
+// The member `name` as a kind of `what` from first to last.
+template <class Id>
+Id ReadKind(const JsonField& record, const char* name, int first, int last, const char* what) {
+  const JsonField field = record.Member(name);
+  int number = 0;
+  ReadJson(field, number);
+  if (number < first || number > last)
+    field.Fail(std::to_string(number) + " is no " + what + " (" + KindList<Id>(first, last) + ")");
+  return static_cast<Id>(number);
+}
+
+// Everything of a record but its id, which the caller has read.
+template <class Id>
+void ReadPlace(const JsonField& field, Placement<Id>& out, bool armedLook) {
   field.Read("Tower", out.Tower);
   field.Read("Floor", out.Floor);
   field.Read("Dame", out.Dame);
-  field.Read("Weapon", out.Weapon);
+  if (armedLook) {
+    out.Weapon = ReadKind<WeaponId>(field, "Weapon", 0, kWeaponIds - 1, "weapon an enemy carries");
+  } else {
+    int weapon = 0;
+    field.Read("Weapon", weapon);
+    out.Weapon = static_cast<WeaponId>(weapon);
+  }
   // Only the upper ends: a tower or floor below the first is the checker's to explain.
   if (out.Tower > LevelFileLimits::kMostTowers)
     field.Fail("Tower " + std::to_string(out.Tower) + " is beyond the " + std::to_string(LevelFileLimits::kMostTowers) +
@@ -27,6 +57,30 @@ void ReadJson(const XAL::Core::JsonField& field, StatInfo& out) {
   if (out.Floor >= LevelFileLimits::kMostFloors)
     field.Fail("Floor " + std::to_string(out.Floor) + " is beyond the " + std::to_string(LevelFileLimits::kMostFloors) +
                " floors a tower may have (0 to " + std::to_string(LevelFileLimits::kMostFloors - 1) + ")");
+}
+
+}  // namespace
+
+// The hero's record and the boss's: the boss kind is checked by the level's reader, which
+// knows the list.
+void ReadJson(const JsonField& field, Placement<int>& out) {
+  field.Read("id", out.id);
+  ReadPlace(field, out, false);
+}
+
+void ReadJson(const JsonField& field, EnemyInfo& out) {
+  out.id = ReadKind<EnemyId>(field, "id", 0, kEnemyIds - 1, "enemy look");
+  ReadPlace(field, out, true);
+}
+
+void ReadJson(const JsonField& field, ItemInfo& out) {
+  out.id = ReadKind<ItemId>(field, "id", 0, kItemIds - 1, "item kind");
+  ReadPlace(field, out, false);
+}
+
+void ReadJson(const JsonField& field, WeaponInfo& out) {
+  out.id = ReadKind<WeaponId>(field, "id", Index(WeaponId::Sword), kWeaponIds - 1, "weapon to pick up");
+  ReadPlace(field, out, false);
 }
 
 void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out) {
@@ -43,18 +97,36 @@ void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out) {
   field.Read("item", out.item);
   field.Read("weapon", out.weapon);
   field.Read("boss", out.boss);
+  for (size_t k = 0; k < out.boss.size(); ++k) {
+    const int kind = out.boss[k].id;
+    if (kind < 0 || kind >= kBossKinds)
+      field.Member("boss").Element(k).Member("id").Fail(std::to_string(kind) + " is no boss kind (0 to " +
+                                                        std::to_string(kBossKinds - 1) +
+                                                        ": a boss of kind k wears enemy look k + 1)");
+  }
 
   std::map<std::pair<int, int>, int> onFloor;
-  const std::pair<const char*, const std::vector<StatInfo>*> placed[] = {
-      {"enemies", &out.enemies}, {"item", &out.item}, {"weapon", &out.weapon}};
-  for (const auto& [list, stats] : placed)
-    for (size_t k = 0; k < stats->size(); ++k) {
-      const StatInfo& s = (*stats)[k];
+  auto place = [&](const char* list, const auto& placed) {
+    for (size_t k = 0; k < placed.size(); ++k) {
+      const auto& s = placed[k];
       if (++onFloor[{s.Tower, s.Floor}] > LevelFileLimits::kMostObjectsOnAFloor)
         field.Member(list).Element(k).Fail(
             "tower " + std::to_string(s.Tower) + " floor " + std::to_string(s.Floor) + " would hold more than the " +
             std::to_string(LevelFileLimits::kMostObjectsOnAFloor) + " objects a floor may have");
     }
+  };
+  place("enemies", out.enemies);
+  place("item", out.item);
+  place("weapon", out.weapon);
+}
+
+bool LevelInfo::HasItem(ItemId id) const {
+  return std::any_of(item.begin(), item.end(), [id](const ItemInfo& i) { return i.id == id; });
+}
+
+bool LevelInfo::RewardLevel() const {
+  return item.size() > 2 &&
+         std::all_of(item.begin(), item.end(), [](const ItemInfo& i) { return i.id == ItemId::Chest; });
 }
 
 std::string LevelProblem::ToString() const {
@@ -102,8 +174,6 @@ LevelData LevelData::FromJson(const std::string& json) {
 
 namespace {
 
-constexpr int kItemKinds = 7;  // value items, the striking item, worker, princess, chest, level-up
-
 // Collects the problems of one level.
 class LevelCheck {
  public:
@@ -117,8 +187,8 @@ class LevelCheck {
     if (info_.enemies.empty() && info_.item.empty() && info_.boss.empty())
       Report("", -1, "the level has no enemy, item or boss");
 
-    for (const StatInfo& s : info_.enemies) maxTower_ = std::max(maxTower_, s.Tower);
-    for (const StatInfo& s : info_.item) maxTower_ = std::max(maxTower_, s.Tower);
+    for (const EnemyInfo& s : info_.enemies) maxTower_ = std::max(maxTower_, s.Tower);
+    for (const ItemInfo& s : info_.item) maxTower_ = std::max(maxTower_, s.Tower);
 
     CheckTexts("player", info_.player);
     CheckTexts("enemies", info_.enemies);
@@ -142,7 +212,8 @@ class LevelCheck {
     out_.push_back({number_, list, record, message, false});
   }
 
-  void CheckTexts(const std::string& list, const std::vector<StatInfo>& records) {
+  template <class Id>
+  void CheckTexts(const std::string& list, const std::vector<Placement<Id>>& records) {
     for (size_t k = 0; k < records.size(); ++k) {
       const std::string& dame = records[k].Dame;
       try {
@@ -160,7 +231,8 @@ class LevelCheck {
   }
 
   // Tower and floor of a placement in one of the towers sized from the data.
-  void CheckPlace(const char* list, int k, const StatInfo& s) {
+  template <class Id>
+  void CheckPlace(const char* list, int k, const Placement<Id>& s) {
     if (s.Tower < 1)
       Report(list, k, "Tower " + std::to_string(s.Tower) + " is not a tower to attack (the hero's own is 0)");
     else if (s.Tower > maxTower_)
@@ -181,53 +253,57 @@ class LevelCheck {
 
   void CheckEnemies() {
     for (size_t i = 0; i < info_.enemies.size(); ++i) {
-      const StatInfo& s = info_.enemies[i];
+      const EnemyInfo& s = info_.enemies[i];
       int k = static_cast<int>(i);
       CheckPlace("enemies", k, s);
-      if (s.id < 0)
-        Report("enemies", k, "id " + std::to_string(s.id) + " is negative");
-      else if (s.Weapon == 0)
-        CheckBound("enemies", k, "id (enemy look)", s.id, 0, limits_.enemyLooks);
-      if (s.Weapon != 0) CheckBound("enemies", k, "Weapon (enemy look)", s.Weapon, 0, limits_.enemyWeaponLooks);
+      const int id = Index(s.id), weapon = Index(s.Weapon);
+      const bool armed = s.Weapon != WeaponId::Fists;
+      if (id < 0)
+        Report("enemies", k, "id " + std::to_string(id) + " is negative");
+      else if (!armed)
+        CheckBound("enemies", k, "id (enemy look)", id, 0, limits_.enemyLooks);
+      if (armed) CheckBound("enemies", k, "Weapon (enemy look)", weapon, 0, limits_.enemyWeaponLooks);
     }
   }
 
   void CheckItems() {
     for (size_t i = 0; i < info_.item.size(); ++i) {
-      const StatInfo& s = info_.item[i];
+      const ItemInfo& s = info_.item[i];
       int k = static_cast<int>(i);
       CheckPlace("item", k, s);
-      if (s.id >= kItemKinds)
-        Report("item", k,
-               "id " + std::to_string(s.id) + " is no item kind (0 to " + std::to_string(kItemKinds - 1) + ")");
+      const int id = Index(s.id);
+      if (id >= kItemIds)
+        Report("item", k, "id " + std::to_string(id) + " is no item kind (0 to " + std::to_string(kItemIds - 1) + ")");
       else
-        CheckBound("item", k, "id (item template)", s.id, 0, limits_.itemTemplates);
+        CheckBound("item", k, "id (item template)", id, 0, limits_.itemTemplates);
     }
   }
 
   void CheckWeapons() {
     for (size_t i = 0; i < info_.weapon.size(); ++i) {
-      const StatInfo& s = info_.weapon[i];
+      const WeaponInfo& s = info_.weapon[i];
       int k = static_cast<int>(i);
       CheckPlace("weapon", k, s);
+      const int id = Index(s.id), first = Index(WeaponId::Sword);
       std::optional<int> templates;
-      if (limits_.weaponTemplates) templates = *limits_.weaponTemplates + 1;  // ids start at 1
-      CheckBound("weapon", k, "id (weapon template)", s.id, 1, templates);
-      if (s.id >= 1) CheckBound("weapon", k, "id (hero look)", s.id, 1, limits_.heroLooks);
+      if (limits_.weaponTemplates) templates = *limits_.weaponTemplates + first;  // the templates start at the sword
+      CheckBound("weapon", k, "id (weapon template)", id, first, templates);
+      if (id >= first) CheckBound("weapon", k, "id (hero look)", id, first, limits_.heroLooks);
     }
   }
 
   void CheckBoss() {
     if (info_.boss.empty()) return;
-    const StatInfo& s = info_.boss[0];
+    const BossInfo& s = info_.boss[0];
+    // Widened: a kind near the top of int has no look in range.
+    const std::int64_t look = static_cast<std::int64_t>(s.id) + kBossLookOffset;
     if (s.id < 0)
       Report("boss", 0, "id " + std::to_string(s.id) + " is negative");
     else
-      CheckBound("boss", 0, "id + 1 (boss look)", static_cast<std::int64_t>(s.id) + 1, 1, limits_.enemyLooks);
-    const bool lookInRange = !limits_.enemyLooks || static_cast<std::int64_t>(s.id) + 1 < *limits_.enemyLooks;
+      CheckBound("boss", 0, "id + 1 (boss look)", look, kBossLookOffset, limits_.enemyLooks);
+    const bool lookInRange = !limits_.enemyLooks || look < *limits_.enemyLooks;
     if (s.id >= 0 && lookInRange && limits_.bossLooks) {
       const std::vector<int>& looks = *limits_.bossLooks;
-      const std::int64_t look = static_cast<std::int64_t>(s.id) + 1;
       if (std::none_of(looks.begin(), looks.end(), [look](int l) { return l == look; })) {
         std::string kinds;
         for (int l : looks) kinds += (kinds.empty() ? "" : ", ") + std::to_string(l - 1);
@@ -242,9 +318,10 @@ class LevelCheck {
   // for the run of empty towers before it rather than one per tower.
   void CheckTowersFilled() {
     std::set<int> filled;
-    for (const auto* list : {&info_.enemies, &info_.item})
-      for (const StatInfo& s : *list)
-        if (s.Tower >= 1) filled.insert(s.Tower);
+    for (const EnemyInfo& s : info_.enemies)
+      if (s.Tower >= 1) filled.insert(s.Tower);
+    for (const ItemInfo& s : info_.item)
+      if (s.Tower >= 1) filled.insert(s.Tower);
     std::int64_t next = 1;  // the first tower not yet known to be filled
     for (int tower : filled) {
       if (tower > next) ReportEmptyTowers(next, tower - 1);
@@ -262,8 +339,12 @@ class LevelCheck {
   void CheckAnchors() {
     if (!limits_.floorAnchors) return;
     std::map<std::pair<int, int>, int> counts;
-    for (const auto* list : {&info_.enemies, &info_.item, &info_.weapon})
-      for (const StatInfo& s : *list) ++counts[{s.Tower, s.Floor}];
+    auto tally = [&](const auto& list) {
+      for (const auto& s : list) ++counts[{s.Tower, s.Floor}];
+    };
+    tally(info_.enemies);
+    tally(info_.item);
+    tally(info_.weapon);
     for (const auto& [place, count] : counts)
       if (count > *limits_.floorAnchors)
         Report("", -1,

@@ -9,29 +9,40 @@
 #include <vector>
 
 #include "core/json_helper.h"
+#include "core/kinds.h"
 
 namespace Data {
 
-// The kind of a board object, set in its template.
-enum class ItemKind { Player = 0, Enemy = 1, Boss = 2, Item = 3, Weapon = 4 };
-
-// One placement in a level.
-struct StatInfo {
-  int id = 0;
+// One placement in a level. The file holds numbers; the reader turns each into the kind its
+// list places (an enemy's look, an item, a weapon) and refuses a number that names none.
+template <class Id>
+struct Placement {
+  Id id{};
   int Tower = 0;  // 0 is the hero's own tower
   int Floor = 0;  // 0 is the bottom floor
   std::string Dame;
-  int Weapon = 0;  // enemies: 0 for none, else the look of an enemy carrying that weapon
+  // Enemies: Fists for none, else the look of an enemy carrying that weapon. Read and kept
+  // for every record, as the file has it.
+  WeaponId Weapon = WeaponId::Fists;
 };
+using HeroInfo = Placement<int>;       // the id is not read
+using EnemyInfo = Placement<EnemyId>;  // any look, a boss's too
+using ItemInfo = Placement<ItemId>;
+using WeaponInfo = Placement<WeaponId>;  // Sword to Axe
+using BossInfo = Placement<int>;         // the boss kind, 0 to kBossKinds - 1: it wears BossLook(id)
 
 // One level.
 struct LevelInfo {
   int Level = 0;
-  std::vector<StatInfo> player;
-  std::vector<StatInfo> enemies;
-  std::vector<StatInfo> item;
-  std::vector<StatInfo> weapon;
-  std::vector<StatInfo> boss;
+  std::vector<HeroInfo> player;
+  std::vector<EnemyInfo> enemies;
+  std::vector<ItemInfo> item;
+  std::vector<WeaponInfo> weapon;
+  std::vector<BossInfo> boss;
+
+  bool HasItem(ItemId id) const;
+  // A reward level: more than two items, every one a chest.
+  bool RewardLevel() const;
 
   // Level numbers start at 1: element i of the file is "level i+1" in messages.
   static std::string JsonItemName(size_t index) { return "level " + std::to_string(index + 1); }
@@ -48,7 +59,10 @@ struct LevelFileLimits {
   static constexpr int kMostObjectsOnAFloor = 16;
 };
 
-void ReadJson(const XAL::Core::JsonField& field, StatInfo& out);
+void ReadJson(const XAL::Core::JsonField& field, Placement<int>& out);
+void ReadJson(const XAL::Core::JsonField& field, EnemyInfo& out);
+void ReadJson(const XAL::Core::JsonField& field, ItemInfo& out);
+void ReadJson(const XAL::Core::JsonField& field, WeaponInfo& out);
 void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out);
 
 // A level file that cannot be read or does not have the level shape.

@@ -53,8 +53,6 @@ void Erase(std::vector<int>& list, int value) {
   if (it != list.end()) list.erase(it);
 }
 
-bool IsRescue(int itemId) { return itemId == 3 || itemId == 4 || itemId == 5; }
-
 bool EmptyTower(const TowerState& t) {
   return std::all_of(t.floors.begin(), t.floors.end(), [](const FloorState& f) { return f.EmptyFloor(); });
 }
@@ -158,7 +156,7 @@ class Turn {
     }
     if (!f->items.empty()) {
       int item = f->items.back();
-      if (IsRescue(P(item).id) && !f->enemies.empty()) {
+      if (P(item).Rescue() && !f->enemies.empty()) {
         int guard = f->enemies.front();
         target_ = guard;
         if (CanAttack(guard))
@@ -172,7 +170,7 @@ class Turn {
     }
     if (!f->weapons.empty()) {
       int weapon = f->weapons.front();
-      s_.weaponId = P(weapon).id;
+      s_.weaponId = P(weapon).AsWeapon();
       ApplyText(P(weapon).text);
       Done(weapon, false);
       return;
@@ -213,12 +211,13 @@ class Turn {
   // Direct pick-ups on landing. A value that leaves the hero at 0 or below kills it before
   // the item is done, so that item can no longer win the level.
   void TakeItem(int item) {
+    using Data::ItemId;
     const Piece& p = P(item);
-    const int id = p.id;
-    if (id == 0 || id == 1 || id == 2 || id == 6) ApplyText(p.text);
-    if (id == 0 || id == 2 || id == 3 || id == 6) Done(item, false);
-    if (id == 1 || id == 4) Done(item, false);
-    if (id == 5) {
+    const ItemId id = p.AsItem();
+    if (id == ItemId::Potion || id == ItemId::Trap || id == ItemId::Gem || id == ItemId::LevelUp) ApplyText(p.text);
+    if (id == ItemId::Potion || id == ItemId::Gem || id == ItemId::Worker || id == ItemId::LevelUp) Done(item, false);
+    if (id == ItemId::Trap || id == ItemId::Princess) Done(item, false);
+    if (id == ItemId::Chest) {
       // The chest's win comes right after it is done; the turn check in between can only
       // start a volley whose arrows land after the win.
       Done(item, false, false);
@@ -237,7 +236,7 @@ class Turn {
   // hero. An archer's attack looses an arrow first: it strikes as a plain hit (its volley
   // settings do not apply to a blow), then the blow ends the hero.
   void StrikeBack(int enemy) {
-    if (P(enemy).id == 6) Arrow(enemy);
+    if (P(enemy).Archer()) Arrow(enemy);
     Lose();
   }
 
@@ -298,7 +297,7 @@ class Turn {
       if (canAttackEnemy) continuation = Continuation::AttackIfCan;
     } else if (!f->items.empty()) {
       int item = f->items.back();
-      if (IsRescue(P(item).id)) {
+      if (P(item).Rescue()) {
         DelayedPickup(item);
         return;
       }
@@ -343,7 +342,7 @@ class Turn {
     if (!target) return order;
     for (const FloorState& f : target->floors)
       for (size_t i = 0; i < f.enemies.size(); ++i) {
-        if (P(f.enemies[i]).id != 6) continue;
+        if (!P(f.enemies[i]).Archer()) continue;
         if (i != 0)
           order.insert(order.begin(), f.enemies[i]);
         else
@@ -386,7 +385,7 @@ class Turn {
     canDrag_ = false;
     if (!CanAttack(boss)) {
       // A boss drawn with the archer's look is an archer: its strike looses an arrow first.
-      if (P(boss).id == 6) Arrow(boss);
+      if (P(boss).Archer()) Arrow(boss);
       Lose();
       return;
     }
@@ -411,11 +410,12 @@ FloorState& FloorFor(TowerState& tower, int floorId, int& nextUid) {
   return tower.floors.back();
 }
 
-int AddPiece(std::vector<Piece>& pieces, Data::ItemKind kind, int id, const Data::StatInfo& s, int floorUid) {
+template <class Id>
+int AddPiece(std::vector<Piece>& pieces, Data::ItemKind kind, int id, const Data::Placement<Id>& s, int floorUid) {
   Piece p;
   p.kind = kind;
   p.id = id;
-  p.look = kind == Data::ItemKind::Enemy ? s.Weapon : 0;
+  p.look = kind == Data::ItemKind::Enemy ? s.Weapon : Data::WeaponId::Fists;
   p.text = s.Dame;
   p.stat = GameUtils::Stat(s.Dame);
   p.floor = floorUid;
@@ -443,7 +443,7 @@ BoardState StartState(const Data::LevelInfo& info) {
 
   for (const auto& e : info.enemies) {
     FloorState& f = FloorFor(s.towers.at(e.Tower), e.Floor, s.nextFloorUid);
-    int k = AddPiece(*pieces, Data::ItemKind::Enemy, e.id, e, f.uid);
+    int k = AddPiece(*pieces, Data::ItemKind::Enemy, Data::Index(e.id), e, f.uid);
     f.enemies.push_back(k);
     f.baseItems.insert(f.baseItems.begin(), k);
   }
@@ -452,21 +452,21 @@ BoardState StartState(const Data::LevelInfo& info) {
     last.bossTower = true;
     FloorState f;
     f.uid = s.nextFloorUid++;
-    int k = AddPiece(*pieces, Data::ItemKind::Boss, info.boss[0].id + 1, info.boss[0], f.uid);
+    int k = AddPiece(*pieces, Data::ItemKind::Boss, Data::Index(Data::BossLook(info.boss[0].id)), info.boss[0], f.uid);
     f.bosses.push_back(k);
     f.baseItems.push_back(k);
     last.floors.push_back(std::move(f));
   }
   for (const auto& w : info.weapon) {
     FloorState& f = FloorFor(s.towers.at(w.Tower), w.Floor, s.nextFloorUid);
-    int k = AddPiece(*pieces, Data::ItemKind::Weapon, w.id, w, f.uid);
+    int k = AddPiece(*pieces, Data::ItemKind::Weapon, Data::Index(w.id), w, f.uid);
     f.weapons.push_back(k);
     f.baseItems.push_back(k);
   }
   for (const auto& i : info.item) {
     FloorState& f = FloorFor(s.towers.at(i.Tower), i.Floor, s.nextFloorUid);
-    int k = AddPiece(*pieces, Data::ItemKind::Item, i.id, i, f.uid);
-    if (IsRescue(i.id)) {
+    int k = AddPiece(*pieces, Data::ItemKind::Item, Data::Index(i.id), i, f.uid);
+    if (Data::IsRescue(i.id)) {
       f.baseItems.insert(f.baseItems.begin(), k);
       f.items.insert(f.items.begin(), k);
     } else {
@@ -474,8 +474,7 @@ BoardState StartState(const Data::LevelInfo& info) {
       f.items.push_back(k);
     }
   }
-  s.rewardLevel = info.item.size() > 2 &&
-                  std::all_of(info.item.begin(), info.item.end(), [](const Data::StatInfo& i) { return i.id == 5; });
+  s.rewardLevel = info.RewardLevel();
   for (TowerState& t : s.towers)
     if (!t.bossTower)
       std::stable_sort(t.floors.begin(), t.floors.end(),

@@ -20,11 +20,20 @@ const char* StatusName(Status status);
 // One object placed by the level data; it never changes during play.
 struct Piece {
   Data::ItemKind kind = Data::ItemKind::Enemy;
-  int id = 0;    // enemy kind (6 an archer), boss kind + 1, item kind or weapon kind
-  int look = 0;  // the Weapon look of an enemy; 0 otherwise
+  int id = 0;                                   // the number of what it is, read by its kind below
+  Data::WeaponId look = Data::WeaponId::Fists;  // what an enemy carries; Fists otherwise
   std::string text;
   int stat = 0;   // the number of the text
   int floor = 0;  // uid of the floor it stands on
+
+  Data::EnemyId AsEnemy() const { return static_cast<Data::EnemyId>(id); }  // an enemy's or a boss's look
+  Data::ItemId AsItem() const { return static_cast<Data::ItemId>(id); }
+  Data::WeaponId AsWeapon() const { return static_cast<Data::WeaponId>(id); }
+  // An archer's strike looses an arrow first, a boss wearing the archer's look too.
+  bool Archer() const {
+    return (kind == Data::ItemKind::Enemy || kind == Data::ItemKind::Boss) && Data::IsArcher(AsEnemy());
+  }
+  bool Rescue() const { return kind == Data::ItemKind::Item && Data::IsRescue(AsItem()); }
 };
 
 // A floor in play. The lists hold indices into the level's pieces, in the board's orders.
@@ -72,7 +81,7 @@ struct BoardState {
   int maxTower = 0;                // the number of towers the level was built with
   bool rewardLevel = false;
   int power = 0;
-  int weaponId = 0;
+  Data::WeaponId weaponId = Data::WeaponId::Fists;
   int heroFloor = -1;  // uid of the floor the hero stands on; -1 once it has been taken away
   int step = 1;
   bool towerChanged = false;

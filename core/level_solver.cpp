@@ -37,14 +37,12 @@ constexpr int kNoWin = std::numeric_limits<int>::max();
 // board's size: a board of many floors with many drops costs far more than a small one.
 constexpr size_t kWorkPerBoard = 50;
 
-bool IsRescue(int itemId) { return itemId == 3 || itemId == 4 || itemId == 5; }
-
 // A worker, princess or chest is still on the board: it can end the level at once.
 bool AnyRescue(const BoardState& s) {
   for (const TowerState& t : s.towers)
     for (const FloorState& f : t.floors)
       for (int item : f.items)
-        if (IsRescue(s.piece(item).id)) return true;
+        if (s.piece(item).Rescue()) return true;
   return false;
 }
 
@@ -76,7 +74,7 @@ std::optional<std::int64_t> PowerCeiling(const BoardState& s, int opponent) {
           if (k == opponent) continue;
           const std::string op = GameUtils::Symbol(p.text);
           const std::int64_t n = p.stat;
-          if (p.kind == Data::ItemKind::Enemy && p.id == 6) {
+          if (p.kind == Data::ItemKind::Enemy && p.Archer()) {
             const bool arrowRaises = ((op == "+" || op == "-") && n < 0) || (op == "\u00D7" && n >= 2);
             if (arrowRaises) return std::nullopt;
           }
@@ -108,7 +106,7 @@ bool Hopeless(const BoardState& s) {
         if (unbeatable(b)) return true;
       if (t.bossTower || f.items.size() > 2) continue;
       for (int e : f.enemies)
-        if (s.piece(e).id != 6 && unbeatable(e)) return true;
+        if (!s.piece(e).Archer() && unbeatable(e)) return true;
     }
   return false;
 }
@@ -316,11 +314,12 @@ std::vector<bool> Ideas(const Data::LevelInfo& level) {
   auto anyItem = [&](auto test) { return std::any_of(level.item.begin(), level.item.end(), test); };
   const std::string divide = "\u00F7";
   return {
-      std::any_of(level.enemies.begin(), level.enemies.end(), [](const Data::StatInfo& e) { return e.id == 6; }),
-      anyItem([&](const Data::StatInfo& i) { return i.Dame.rfind(divide, 0) == 0; }),
-      anyItem([](const Data::StatInfo& i) { return i.Dame.rfind("-", 0) == 0; }),
+      std::any_of(level.enemies.begin(), level.enemies.end(),
+                  [](const Data::EnemyInfo& e) { return Data::IsArcher(e.id); }),
+      anyItem([&](const Data::ItemInfo& i) { return i.Dame.rfind(divide, 0) == 0; }),
+      anyItem([](const Data::ItemInfo& i) { return i.Dame.rfind("-", 0) == 0; }),
       !level.weapon.empty(),
-      anyItem([](const Data::StatInfo& i) { return i.id >= 3 && i.id <= 5; }),
+      anyItem([](const Data::ItemInfo& i) { return Data::IsRescue(i.id); }),
       !level.boss.empty(),
   };
 }

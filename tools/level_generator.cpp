@@ -42,7 +42,7 @@ class Builder {
 
   std::optional<Data::LevelInfo> Build() {
     info_.Level = plan_.number;
-    info_.player.push_back({0, 0, 0, Plus(plan_.heroPower), 0});
+    info_.player.push_back({0, 0, 0, Plus(plan_.heroPower), Data::WeaponId::Fists});
     int towers = r_.Range(plan_.minTowers, plan_.maxTowers);
     std::vector<std::vector<RoomKind>> rooms(towers);
     for (auto& tower : rooms) {
@@ -77,7 +77,8 @@ class Builder {
     if (plan_.boss) {
       long long boss = EnemyStat(0.55, 0.85);
       if (boss < 1) return std::nullopt;
-      info_.boss.push_back({r_.Range(6, 8), 0, 0, Plus(boss), 0});
+      const int kind = r_.Range(Data::BossKindOf(Data::EnemyId::OgreKing), Data::BossKindOf(Data::EnemyId::Lich));
+      info_.boss.push_back({kind, 0, 0, Plus(boss), Data::WeaponId::Fists});
     }
     return info_;
   }
@@ -118,17 +119,23 @@ class Builder {
     for (long long a : archers_) power_ -= a;
   }
 
-  int EnemyKind() { return r_.Range(0, 5); }
-  int Look() { return plan_.armedLooks && r_.Chance(0.2) ? r_.Range(1, 5) : 0; }
-
-  void AddEnemy(int tower, int floor, long long stat, int kind) {
-    info_.enemies.push_back({kind, tower, floor, Plus(stat), kind == 6 ? 0 : Look()});
+  // Any enemy but the archer, which only comes with its own floors.
+  Data::EnemyId EnemyKind() {
+    return static_cast<Data::EnemyId>(r_.Range(Data::Index(Data::EnemyId::Brute), Data::Index(Data::EnemyId::Slime)));
   }
-  void AddItem(int tower, int floor, int id, const std::string& text) {
-    info_.item.push_back({id, tower, floor, text, 0});
+  Data::WeaponId AnyWeapon() {
+    return static_cast<Data::WeaponId>(r_.Range(Data::Index(Data::WeaponId::Sword), Data::Index(Data::WeaponId::Axe)));
+  }
+  Data::WeaponId Look() { return plan_.armedLooks && r_.Chance(0.2) ? AnyWeapon() : Data::WeaponId::Fists; }
+
+  void AddEnemy(int tower, int floor, long long stat, Data::EnemyId kind) {
+    info_.enemies.push_back({kind, tower, floor, Plus(stat), Data::IsArcher(kind) ? Data::WeaponId::Fists : Look()});
+  }
+  void AddItem(int tower, int floor, Data::ItemId id, const std::string& text) {
+    info_.item.push_back({id, tower, floor, text, Data::WeaponId::Fists});
   }
 
-  bool Fight(int tower, int floor, double lo, double hi, int kind) {
+  bool Fight(int tower, int floor, double lo, double hi, Data::EnemyId kind) {
     long long s = EnemyStat(lo, hi);
     if (s < 1) return false;
     AddEnemy(tower, floor, s, kind);
@@ -137,9 +144,9 @@ class Builder {
     return true;
   }
 
-  int ValueItemKind() { return r_.Chance(0.5) ? 0 : 2; }
+  Data::ItemId ValueItemKind() { return r_.Chance(0.5) ? Data::ItemId::Potion : Data::ItemId::Gem; }
 
-  void Take(int tower, int floor, int id, const std::string& text) {
+  void Take(int tower, int floor, Data::ItemId id, const std::string& text) {
     AddItem(tower, floor, id, text);
     if (text.rfind("+", 0) == 0)
       power_ += std::stoll(text.substr(1));
@@ -178,15 +185,16 @@ class Builder {
         Take(tower, floor, ValueItemKind(), Gain(0.2, 0.5));
         return Fight(tower, floor, 0.4, 0.75, EnemyKind());
       case RoomKind::Striking:
-        Take(tower, floor, 1, r_.Chance(0.7) ? "-" + std::to_string(Share(0.15, 0.45)) : Gain(0.2, 0.5));
+        Take(tower, floor, Data::ItemId::Trap,
+             r_.Chance(0.7) ? "-" + std::to_string(Share(0.15, 0.45)) : Gain(0.2, 0.5));
         break;
       case RoomKind::LevelUp:
-        Take(tower, floor, 6, r_.Chance(0.5) ? Multiplier() : Gain(0.4, 0.8));
+        Take(tower, floor, Data::ItemId::LevelUp, r_.Chance(0.5) ? Multiplier() : Gain(0.4, 0.8));
         break;
       case RoomKind::Weapon:
       case RoomKind::ArmedFloor: {
         std::string text = r_.Chance(0.2) ? kTimes + "2" : Gain(0.3, 0.7);
-        info_.weapon.push_back({r_.Range(1, 5), tower, floor, text, 0});
+        info_.weapon.push_back({AnyWeapon(), tower, floor, text, Data::WeaponId::Fists});
         if (text[0] == '+')
           power_ += std::stoll(text.substr(1));
         else
@@ -200,7 +208,7 @@ class Builder {
         long long a = archerStats_.at(floor);
         if (a >= power_) return false;
         archers_.erase(std::find(archers_.begin(), archers_.end(), a));
-        AddEnemy(tower, floor, a, 6);
+        AddEnemy(tower, floor, a, Data::EnemyId::Archer);
         power_ += a;
         Volley();
         if (kind == RoomKind::ArcherGuard) return Fight(tower, floor, 0.3, 0.6, EnemyKind());
@@ -215,7 +223,7 @@ class Builder {
         break;
       }
       case RoomKind::Chests:
-        for (int i = 0; i < 3; ++i) AddItem(tower, floor, 5, "+0");
+        for (int i = 0; i < 3; ++i) AddItem(tower, floor, Data::ItemId::Chest, "+0");
         break;
     }
     return power_ >= 1 && power_ <= kHighestPower;
@@ -238,10 +246,10 @@ std::optional<Data::LevelInfo> LevelGenerator::Draw(const LevelPlan& plan, Level
 
 std::string LevelGenerator::Shape(const Data::LevelInfo& level) {
   std::map<std::pair<int, int>, std::vector<std::string>> floors;
-  for (const auto& e : level.enemies) floors[{e.Tower, e.Floor}].push_back(e.id == 6 ? "a" : "e");
+  for (const auto& e : level.enemies) floors[{e.Tower, e.Floor}].push_back(Data::IsArcher(e.id) ? "a" : "e");
   for (const auto& i : level.item) {
     std::string op = i.Dame.substr(0, i.Dame[0] == '+' || i.Dame[0] == '-' ? 1 : 2);
-    floors[{i.Tower, i.Floor}].push_back("i" + std::to_string(i.id) + (i.id >= 3 && i.id <= 5 ? "" : op));
+    floors[{i.Tower, i.Floor}].push_back("i" + std::to_string(Data::Index(i.id)) + (Data::IsRescue(i.id) ? "" : op));
   }
   for (const auto& w : level.weapon) floors[{w.Tower, w.Floor}].push_back("w" + w.Dame.substr(0, 1));
   std::string shape = level.boss.empty() ? "" : "B";

@@ -77,15 +77,15 @@ LevelPlan PlanFor(int number) {
     if (Introduced(number, idea.from) && idea.kind != RoomKind::Enemy) plan.introduce.push_back(idea.kind);
   }
 
-  if (number >= kWorkerFrom) plan.rescues.push_back(3);
-  if (number >= kPrincessFrom) plan.rescues.push_back(4);
-  if (number >= kChestFrom) plan.rescues.push_back(5);
+  if (number >= kWorkerFrom) plan.rescues.push_back(Data::ItemId::Worker);
+  if (number >= kPrincessFrom) plan.rescues.push_back(Data::ItemId::Princess);
+  if (number >= kChestFrom) plan.rescues.push_back(Data::ItemId::Chest);
   // A rescue ends the level before any boss could be fought, so boss levels have none.
   if (!plan.boss && !plan.reward && !plan.rescues.empty()) {
     bool fresh = Introduced(number, kWorkerFrom) || Introduced(number, kPrincessFrom) || Introduced(number, kChestFrom);
     plan.rescueChance = fresh ? 1.0 : 0.3;
-    if (Introduced(number, kPrincessFrom)) plan.rescues = {4};
-    if (Introduced(number, kChestFrom)) plan.rescues = {5};
+    if (Introduced(number, kPrincessFrom)) plan.rescues = {Data::ItemId::Princess};
+    if (Introduced(number, kChestFrom)) plan.rescues = {Data::ItemId::Chest};
   }
 
   if (plan.reward) {

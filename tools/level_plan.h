@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "core/kinds.h"
+
 namespace Tools {
 
 // The kinds of floor a level is made of.
@@ -36,10 +38,10 @@ struct LevelPlan {
   long long heroPower = 5;
   int minTowers = 1, maxTowers = 1;
   int minFloors = 1, maxFloors = 1;
-  std::vector<RoomChoice> pool;     // what ordinary floors are drawn from
-  std::vector<RoomKind> introduce;  // each appears at least once
-  std::vector<int> rescues;         // item kinds a Rescue floor may hold
-  double rescueChance = 0;          // chance of a Rescue floor ending the last tower
+  std::vector<RoomChoice> pool;       // what ordinary floors are drawn from
+  std::vector<RoomKind> introduce;    // each appears at least once
+  std::vector<Data::ItemId> rescues;  // what a Rescue floor may hold
+  double rescueChance = 0;            // chance of a Rescue floor ending the last tower
   bool boss = false;
   bool reward = false;
   bool armedLooks = false;  // enemies may show a weapon

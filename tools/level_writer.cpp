@@ -5,13 +5,16 @@
 namespace Tools {
 namespace {
 
-std::string Record(const Data::StatInfo& s) {
-  return "{\"id\": " + std::to_string(s.id) + ", \"Tower\": " + std::to_string(s.Tower) +
+// The file keeps the numbers of the kinds.
+template <class Id>
+std::string Record(const Data::Placement<Id>& s) {
+  return "{\"id\": " + std::to_string(static_cast<int>(s.id)) + ", \"Tower\": " + std::to_string(s.Tower) +
          ", \"Floor\": " + std::to_string(s.Floor) + ", \"Dame\": " + nlohmann::json(s.Dame).dump() +
-         ", \"Weapon\": " + std::to_string(s.Weapon) + "}";
+         ", \"Weapon\": " + std::to_string(Data::Index(s.Weapon)) + "}";
 }
 
-void List(std::string& out, const char* name, const std::vector<Data::StatInfo>& records, bool last) {
+template <class Id>
+void List(std::string& out, const char* name, const std::vector<Data::Placement<Id>>& records, bool last) {
   out += "      \"";
   out += name;
   out += "\": [";

@@ -80,7 +80,8 @@ TEST(CheckLevelsCommandTest, TheChartIsWrittenWholeOrTheCheckFails) {
   std::filesystem::remove_all(dir);
 }
 
-// Files that cannot be read as levels at all.
+// Files that cannot be read as levels at all, among them a record whose number names no kind
+// of what its list places.
 struct BrokenFile {
   const char* file;
   std::string message;
@@ -102,7 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BrokenFile{"not_json.json", "not_json.json: not valid JSON: "},
                     BrokenFile{"wrong_shape.json", "wrong_shape.json: Items: expected a list, found {\"Level\":1}"},
                     BrokenFile{"wrong_type.json", "level 2, enemies[0].Dame: expected a text, found 5"},
-                    BrokenFile{"missing.json", "missing.json: the level file cannot be read"}));
+                    BrokenFile{"missing.json", "missing.json: the level file cannot be read"},
+                    BrokenFile{"faulty_item_kind.json",
+                               "faulty_item_kind.json: level 1, item[0].id: 7 is no item kind (0 to 6: potion, trap, "
+                               "gem, worker, princess, chest, level-up star)\n"},
+                    BrokenFile{
+                        "faulty_boss_kind.json",
+                        "faulty_boss_kind.json: level 1, boss[0].id: 9 is no boss kind (0 to 8: a boss of kind k "
+                        "wears enemy look k + 1)\n"},
+                    BrokenFile{"faulty_enemy_look.json",
+                               "faulty_enemy_look.json: level 1, enemies[0].Weapon: 6 is no weapon an enemy carries (0 "
+                               "to 5: fists, sword, hammer, mace, dagger, axe)\n"},
+                    BrokenFile{"faulty_weapon_kind.json",
+                               "faulty_weapon_kind.json: level 1, weapon[0].id: 6 is no weapon to pick up (1 to 5: "
+                               "sword, hammer, mace, dagger, axe)\n"}));
 
 TEST(CheckLevelsCommandTest, TooFewLevelsFail) {
   LevelCommandTest::Run run = Spireleap("check-levels " + DataFile("few_levels.json"));
@@ -150,12 +164,7 @@ TEST_P(FaultyLevelTest, FailsNamingLevelListAndRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, FaultyLevelTest,
-    testing::Values(FaultyLevel{"faulty_item_kind.json", "level 12, item[0]: id 7 is no item kind (0 to 6)"},
-                    FaultyLevel{"faulty_boss_kind.json",
-                                "level 12, boss[0]: id + 1 (boss look) 10 is beyond the 10 the character asset has"},
-                    FaultyLevel{"faulty_enemy_look.json",
-                                "level 12, enemies[0]: Weapon (enemy look) 6 is beyond the 6 the character asset has"},
-                    FaultyLevel{"faulty_crowded_floor.json",
+    testing::Values(FaultyLevel{"faulty_crowded_floor.json",
                                 "level 12: tower 1 floor 0 holds 5 objects but a floor has 4 anchors"},
                     FaultyLevel{"faulty_empty_tower.json",
                                 "level 12: tower 1 holds no enemy or item, so it could never be cleared"},
@@ -164,17 +173,5 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultyLevel{"faulty_weapon_tower.json",
                                 "level 12, weapon[0]: Tower 2 is beyond the row of towers, whose last is 1"},
                     FaultyLevel{"faulty_unwinnable.json", ""}));
-
-TEST(CheckLevelsCommandTest, AWeaponKindBeyondTheAssetIsReportedForTemplateAndLook) {
-  Data::LevelData data = Data::LevelData::Load(kShipped);
-  data.level[11] = Data::LevelData::Load(DataFile("faulty_weapon_kind.json")).level.at(0);
-  std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "levels_with_weapon_kind.json";
-  std::ofstream(path, std::ios::binary) << Tools::LevelsToJson(data.level);
-  LevelCommandTest::Run run = Spireleap("check-levels " + path.string());
-  std::filesystem::remove(path);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("level 12, weapon[0]: id (weapon template) 6 is beyond"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("level 12, weapon[0]: id (hero look) 6 is beyond"), std::string::npos) << run.err;
-}
 
 }  // namespace

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "level 2, enemies[0].Dame: expected a text, found 5"},
         SolveRun{"AFaultyRecordNamesLevelListAndRecord",
                  "solve --level 1 --levels " + DataFile("faulty_item_kind.json"), 1, "",
-                 "level 1, item[0]: id 7 is no item kind (0 to 6)"}));
+                 "level 1, item[0].id: 7 is no item kind (0 to 6: potion"}));
 
 TEST(SolveCommandShippedTest, ReadsTheShippedFileUnderTheContentPath) {
   Data::LevelData data = Data::LevelData::Load(SPIRELEAP_SOURCE_DIR "/Data/LevelData.json");

@@ -81,7 +81,7 @@ TEST_F(LevelLoop, AWeaponIsTakenAtPickAndChangesTheHerosLook) {
   ASSERT_EQ(Start(spec), "ready");
   App::MoveOutcome out = Drop(1, 0);
   EXPECT_EQ(out.power, 15);
-  EXPECT_EQ(Hero().weaponId, 1);
+  EXPECT_EQ(Hero().weaponId, Data::WeaponId::Sword);
   // The new look still carries the events: the hero can fight with it.
   out = Drop(1, 1);
   EXPECT_EQ(out.state, "won");

@@ -9,11 +9,13 @@
 
 #include "platform/world.h"
 
+using Data::EnemyId;
+using Data::ItemId;
 using Data::LevelData;
 using Data::LevelInfo;
 using Data::LevelLimits;
 using Data::LevelProblem;
-using Data::StatInfo;
+using Data::WeaponId;
 
 namespace {
 
@@ -41,12 +43,15 @@ TEST(LevelFileTest, ReadsEveryFieldByName) {
   const LevelInfo& first = data.level[0];
   EXPECT_EQ(first.Level, 1);
   ASSERT_EQ(first.enemies.size(), 2u);
-  const StatInfo& e = first.enemies[1];
-  EXPECT_EQ(e.id, 0);
+  EXPECT_EQ(first.enemies[0].id, EnemyId::Archer);
+  const Data::EnemyInfo& e = first.enemies[1];
+  EXPECT_EQ(e.id, EnemyId::Brute);
   EXPECT_EQ(e.Tower, 2);
   EXPECT_EQ(e.Floor, 1);
   EXPECT_EQ(e.Dame, "+12");
-  EXPECT_EQ(e.Weapon, 2);
+  EXPECT_EQ(e.Weapon, WeaponId::Hammer);
+  EXPECT_EQ(first.item.at(0).id, ItemId::Chest);
+  EXPECT_EQ(data.level[1].weapon.at(0).id, WeaponId::Hammer);
   EXPECT_EQ(first.item.at(0).Dame, "×2");
   EXPECT_TRUE(first.boss.empty());
   EXPECT_EQ(data.level[1].boss.at(0).id, 3);
@@ -99,6 +104,53 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{LEVEL_WITH_ENEMY(R"({"id": -3000000000, "Tower": 1, "Floor": 0, "Dame": "+1", "Weapon": 0})"),
                 "outside the 32-bit range"},
         BadFile{LEVEL_WITH_ENEMY(R"(null)"), "level 1, enemies[1]: expected an object, found null"}));
+
+// A number that names no kind of what its list places is refused where it stands, with the
+// kinds the list may name.
+struct UnknownKind {
+  const char* list;
+  const char* record;
+  const char* message;
+};
+
+void PrintTo(const UnknownKind& k, std::ostream* os) { *os << k.list << " " << k.record; }
+
+class UnknownKindTest : public testing::TestWithParam<UnknownKind> {};
+
+TEST_P(UnknownKindTest, IsRefusedNamingTheRecordAndTheKinds) {
+  const UnknownKind& k = GetParam();
+  std::string level = R"({"Level": 1, "player": [{"id": 0, "Tower": 0, "Floor": 0, "Dame": "+5", "Weapon": 0}])";
+  for (const char* list : {"enemies", "item", "weapon", "boss"})
+    level += std::string(", \"") + list + "\": [" + (list == std::string(k.list) ? k.record : "") + "]";
+  try {
+    LevelData::FromJson(R"({"Items": [)" + level + "}]}");
+    FAIL() << "accepted " << k.record;
+  } catch (const XAL::Core::JsonFormatError& e) {
+    EXPECT_EQ(std::string(e.what()), k.message);
+  }
+}
+
+#define RECORD(id, weapon) R"({"id": )" #id R"(, "Tower": 1, "Floor": 0, "Dame": "+1", "Weapon": )" #weapon "}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnknownKindTest,
+    testing::Values(
+        UnknownKind{"enemies", RECORD(10, 0),
+                    "level 1, enemies[0].id: 10 is no enemy look (0 to 9: brute, goblin, orc, skeleton, wolf, slime, "
+                    "archer, ogre king, dragon, lich)"},
+        UnknownKind{"enemies", RECORD(-1, 0),
+                    "level 1, enemies[0].id: -1 is no enemy look (0 to 9: brute, goblin, orc, skeleton, wolf, slime, "
+                    "archer, ogre king, dragon, lich)"},
+        UnknownKind{"enemies", RECORD(2, 6),
+                    "level 1, enemies[0].Weapon: 6 is no weapon an enemy carries (0 to 5: fists, sword, hammer, mace, "
+                    "dagger, axe)"},
+        UnknownKind{"item", RECORD(7, 0),
+                    "level 1, item[0].id: 7 is no item kind (0 to 6: potion, trap, gem, worker, princess, chest, "
+                    "level-up star)"},
+        UnknownKind{"weapon", RECORD(0, 0),
+                    "level 1, weapon[0].id: 0 is no weapon to pick up (1 to 5: sword, hammer, mace, dagger, axe)"},
+        UnknownKind{"boss", RECORD(9, 0),
+                    "level 1, boss[0].id: 9 is no boss kind (0 to 8: a boss of kind k wears enemy look k + 1)"}));
 
 // The reader's limits are far past any designed level; a level right at each of them reads.
 TEST(LevelFileTest, ALevelAtEveryLimitIsRead) {
@@ -183,15 +235,18 @@ TEST_F(LevelFileOnDiskTest, AMissingFileIsAnErrorNamingThePath) {
 
 // ---- validation ----
 
-StatInfo At(int id, int tower, int floor, const char* dame, int weapon = 0) { return {id, tower, floor, dame, weapon}; }
+template <class Id>
+Data::Placement<Id> At(Id id, int tower, int floor, const char* dame, WeaponId weapon = WeaponId::Fists) {
+  return {id, tower, floor, dame, weapon};
+}
 
 // A level that breaks none of the rules: two towers to attack, a boss and a weapon.
 LevelInfo GoodLevel() {
   LevelInfo info;
   info.player = {At(0, 0, 0, "+5")};
-  info.enemies = {At(6, 1, 0, "+3"), At(0, 2, 0, "+10", 2)};
-  info.item = {At(5, 1, 1, "×2"), At(3, 2, 1, "+0")};
-  info.weapon = {At(1, 2, 0, "+4")};
+  info.enemies = {At(EnemyId::Archer, 1, 0, "+3"), At(EnemyId::Brute, 2, 0, "+10", WeaponId::Hammer)};
+  info.item = {At(ItemId::Chest, 1, 1, "×2"), At(ItemId::Worker, 2, 1, "+0")};
+  info.weapon = {At(WeaponId::Sword, 2, 0, "+4")};
   info.boss = {At(2, 0, 0, "+99")};
   return info;
 }
@@ -285,24 +340,25 @@ INSTANTIATE_TEST_SUITE_P(
               "Tower 0 is not a tower to attack"},
         Fault{"EnemyOnHeroTower", [](LevelInfo& l) { l.enemies[0].Tower = 0; }, "enemies", 0, "Tower 0"},
         Fault{"NegativeFloor", [](LevelInfo& l) { l.item[0].Floor = -1; }, "item", 0, "Floor -1 is negative"},
-        Fault{"EnemyLook", [](LevelInfo& l) { l.enemies[0].id = 8; }, "enemies", 0,
+        Fault{"EnemyLook", [](LevelInfo& l) { l.enemies[0].id = EnemyId{8}; }, "enemies", 0,
               "id (enemy look) 8 is beyond the 8"},
-        Fault{"EnemyKindNegative", [](LevelInfo& l) { l.enemies[1].id = -1; }, "enemies", 1, "id -1 is negative"},
-        Fault{"EnemyWeaponLook", [](LevelInfo& l) { l.enemies[1].Weapon = 4; }, "enemies", 1,
+        Fault{"EnemyKindNegative", [](LevelInfo& l) { l.enemies[1].id = EnemyId{-1}; }, "enemies", 1,
+              "id -1 is negative"},
+        Fault{"EnemyWeaponLook", [](LevelInfo& l) { l.enemies[1].Weapon = WeaponId{4}; }, "enemies", 1,
               "Weapon (enemy look) 4 is beyond the 4"},
-        Fault{"NegativeEnemyWeapon", [](LevelInfo& l) { l.enemies[1].Weapon = -2; }, "enemies", 1, "below 0"},
-        Fault{"ItemKind", [](LevelInfo& l) { l.item[0].id = 7; }, "item", 0, "id 7 is no item kind (0 to 6)"},
-        Fault{"NegativeItemKind", [](LevelInfo& l) { l.item[0].id = -1; }, "item", 0, "is below 0"},
-        Fault{"WeaponZero", [](LevelInfo& l) { l.weapon[0].id = 0; }, "weapon", 0, "0 is below 1"},
-        Fault{"WeaponTemplate", [](LevelInfo& l) { l.weapon[0].id = 4; }, "weapon", 0,
+        Fault{"NegativeEnemyWeapon", [](LevelInfo& l) { l.enemies[1].Weapon = WeaponId{-2}; }, "enemies", 1, "below 0"},
+        Fault{"ItemKind", [](LevelInfo& l) { l.item[0].id = ItemId{7}; }, "item", 0, "id 7 is no item kind (0 to 6)"},
+        Fault{"NegativeItemKind", [](LevelInfo& l) { l.item[0].id = ItemId{-1}; }, "item", 0, "is below 0"},
+        Fault{"WeaponZero", [](LevelInfo& l) { l.weapon[0].id = WeaponId::Fists; }, "weapon", 0, "0 is below 1"},
+        Fault{"WeaponTemplate", [](LevelInfo& l) { l.weapon[0].id = WeaponId{4}; }, "weapon", 0,
               "id (weapon template) 4 is beyond"},
         Fault{"BossLook", [](LevelInfo& l) { l.boss[0].id = 7; }, "boss", 0, "id + 1 (boss look) 8 is beyond the 8"},
         Fault{"BossKindWithAnEnemysLook", [](LevelInfo& l) { l.boss[0].id = 0; }, "boss", 0,
               "id 0 is a boss kind whose look (1) is an enemy's", false},
         Fault{"CrowdedFloor",
               [](LevelInfo& l) {
-                l.enemies.push_back(At(1, 2, 0, "+1"));
-                l.item.push_back(At(0, 2, 0, "+1"));
+                l.enemies.push_back(At(EnemyId::Goblin, 2, 0, "+1"));
+                l.item.push_back(At(ItemId::Potion, 2, 0, "+1"));
               },
               "", -1, "tower 2 floor 0 holds 4 objects but a floor has 3 anchors"},
         Fault{"Nothing",
@@ -318,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelValidationTest, AWeaponNeedsAHeroLook) {
   LevelData data;
   data.level = {GoodLevel()};
-  data.level[0].weapon[0].id = 2;
+  data.level[0].weapon[0].id = WeaponId::Hammer;
   LevelLimits limits = Limits();
   limits.heroLooks = 2;
   auto problems = data.Validate(limits);

@@ -409,7 +409,7 @@ TEST(LevelModelTest, TheFloorTheHeroLandsOnIsNeverHandedOver) {
 TEST(LevelModelTest, TheBuildStopsWhereTheGameWould) {
   EXPECT_THROW(StartState(Level("+10").Enemy(1, 0, "+x")), std::exception);
   Data::LevelInfo noHero;
-  noHero.enemies.push_back({1, 1, 0, "+1", 0});
+  noHero.enemies.push_back({Data::EnemyId::Goblin, 1, 0, "+1"});
   EXPECT_THROW(StartState(noHero), std::out_of_range);
   EXPECT_THROW(StartState(Level("+10").Weapon(3, 0, 1, "+1")), std::out_of_range);
 }

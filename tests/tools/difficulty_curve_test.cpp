@@ -19,8 +19,8 @@ Levels Falling(int count) {
   for (int n = 1; n <= count; ++n) {
     LevelInfo level;
     level.Level = n;
-    level.player.push_back({0, 0, 0, "+10", 0});
-    if (n % 10 == 0) level.boss.push_back({6, 0, 0, "+5", 0});
+    level.player.push_back({0, 0, 0, "+10"});
+    if (n % 10 == 0) level.boss.push_back({6, 0, 0, "+5"});
     run.levels.push_back(level);
     Rules::Difficulty d;
     d.decided = true;
@@ -69,8 +69,8 @@ TEST(DifficultyCurveTest, EachBreakIsNamed) {
        "level 71 after the boss of level 70 is no breather"},
       {"two ideas at once",
        [](Levels& r) {
-         r.levels[30].enemies.push_back({6, 1, 0, "+1", 0});
-         r.levels[30].weapon.push_back({1, 1, 1, "+2", 0});
+         r.levels[30].enemies.push_back({Data::EnemyId::Archer, 1, 0, "+1"});
+         r.levels[30].weapon.push_back({Data::WeaponId::Sword, 1, 1, "+2"});
        },
        "level 31 brings archers and weapons at once"},
       {"a level not won", [](Levels& r) { r.measures[4].decided = false; }, "level 5 is not shown winnable"},

@@ -14,8 +14,11 @@
 
 namespace {
 
+using Data::EnemyId;
+using Data::EnemyInfo;
+using Data::ItemId;
+using Data::ItemInfo;
 using Data::LevelInfo;
-using Data::StatInfo;
 
 std::string ShippedText() {
   std::ifstream file(std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json", std::ios::binary);
@@ -113,7 +116,7 @@ TEST(LevelGeneratorTest, TheFirstTwoLevelsTeachTheDragWithOneEnemyTower) {
   for (int n : {1, 2}) {
     const LevelInfo& l = Shipped()[n - 1];
     EXPECT_TRUE(l.item.empty() && l.weapon.empty() && l.boss.empty()) << n;
-    for (const StatInfo& e : l.enemies) EXPECT_EQ(e.Tower, 1);
+    for (const EnemyInfo& e : l.enemies) EXPECT_EQ(e.Tower, 1);
     EXPECT_EQ(Rules::Solve(l).moves.size(), static_cast<size_t>(n));
   }
   EXPECT_EQ(Shipped()[0].enemies.size(), 1u);
@@ -125,8 +128,8 @@ TEST(LevelGeneratorTest, BossesStandOnEveryTenthLevel) {
     int n = static_cast<int>(i) + 1;
     ASSERT_EQ(l.boss.size(), n % 10 == 0 ? 1u : 0u) << "level " << n;
     if (!l.boss.empty()) {
-      EXPECT_GE(l.boss[0].id, 6);
-      EXPECT_LE(l.boss[0].id, 8);
+      EXPECT_GE(Data::BossLook(l.boss[0].id), EnemyId::OgreKing) << "level " << n;
+      EXPECT_LE(Data::BossLook(l.boss[0].id), EnemyId::Lich) << "level " << n;
     }
   }
 }
@@ -140,14 +143,20 @@ struct Debut {
 
 void PrintTo(const Debut& d, std::ostream* os) { *os << d.what; }
 
-bool AnyItem(const LevelInfo& l, const std::function<bool(const StatInfo&)>& f) {
+bool AnyItem(const LevelInfo& l, const std::function<bool(const ItemInfo&)>& f) {
   return std::any_of(l.item.begin(), l.item.end(), f);
 }
+bool Holds(const LevelInfo& l, ItemId id) {
+  return AnyItem(l, [id](const ItemInfo& s) { return s.id == id; });
+}
 bool ValueItem(const LevelInfo& l, const std::string& op) {
-  return AnyItem(l, [&](const StatInfo& s) { return (s.id == 0 || s.id == 2) && s.Dame.rfind(op, 0) == 0; });
+  return AnyItem(l, [&](const ItemInfo& s) {
+    return (s.id == ItemId::Potion || s.id == ItemId::Gem) && s.Dame.rfind(op, 0) == 0;
+  });
 }
 bool Reward(const LevelInfo& l) {
-  return l.item.size() > 2 && std::all_of(l.item.begin(), l.item.end(), [](const StatInfo& s) { return s.id == 5; });
+  return l.item.size() > 2 &&
+         std::all_of(l.item.begin(), l.item.end(), [](const ItemInfo& s) { return s.id == ItemId::Chest; });
 }
 
 class DebutTest : public testing::TestWithParam<Debut> {};
@@ -162,23 +171,23 @@ TEST_P(DebutTest, ArrivesAtItsLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     OneIdeaAtATime, DebutTest,
-    testing::Values(
-        Debut{"adding", [](const LevelInfo& l) { return ValueItem(l, "+"); }, 5},
-        Debut{"multiplying", [](const LevelInfo& l) { return ValueItem(l, "\u00D7"); }, 7},
-        Debut{"taking away", [](const LevelInfo& l) { return ValueItem(l, "-"); }, 11},
-        Debut{"dividing", [](const LevelInfo& l) { return ValueItem(l, "\u00F7"); }, 13},
-        Debut{"striking item", [](const LevelInfo& l) { return AnyItem(l, [](auto& s) { return s.id == 1; }); }, 15},
-        Debut{"level-up", [](const LevelInfo& l) { return AnyItem(l, [](auto& s) { return s.id == 6; }); }, 17},
-        Debut{"weapon", [](const LevelInfo& l) { return !l.weapon.empty(); }, 21},
-        Debut{"archer",
-              [](const LevelInfo& l) {
-                return std::any_of(l.enemies.begin(), l.enemies.end(), [](auto& s) { return s.id == 6; });
-              },
-              25},
-        Debut{"worker", [](const LevelInfo& l) { return AnyItem(l, [](auto& s) { return s.id == 3; }); }, 31},
-        Debut{"princess", [](const LevelInfo& l) { return AnyItem(l, [](auto& s) { return s.id == 4; }); }, 34},
-        Debut{"chest", [](const LevelInfo& l) { return AnyItem(l, [](auto& s) { return s.id == 5; }); }, 37},
-        Debut{"reward level", Reward, 43}));
+    testing::Values(Debut{"adding", [](const LevelInfo& l) { return ValueItem(l, "+"); }, 5},
+                    Debut{"multiplying", [](const LevelInfo& l) { return ValueItem(l, "\u00D7"); }, 7},
+                    Debut{"taking away", [](const LevelInfo& l) { return ValueItem(l, "-"); }, 11},
+                    Debut{"dividing", [](const LevelInfo& l) { return ValueItem(l, "\u00F7"); }, 13},
+                    Debut{"striking item", [](const LevelInfo& l) { return Holds(l, ItemId::Trap); }, 15},
+                    Debut{"level-up", [](const LevelInfo& l) { return Holds(l, ItemId::LevelUp); }, 17},
+                    Debut{"weapon", [](const LevelInfo& l) { return !l.weapon.empty(); }, 21},
+                    Debut{"archer",
+                          [](const LevelInfo& l) {
+                            return std::any_of(l.enemies.begin(), l.enemies.end(),
+                                               [](auto& s) { return s.id == EnemyId::Archer; });
+                          },
+                          25},
+                    Debut{"worker", [](const LevelInfo& l) { return Holds(l, ItemId::Worker); }, 31},
+                    Debut{"princess", [](const LevelInfo& l) { return Holds(l, ItemId::Princess); }, 34},
+                    Debut{"chest", [](const LevelInfo& l) { return Holds(l, ItemId::Chest); }, 37},
+                    Debut{"reward level", Reward, 43}));
 
 TEST(LevelGeneratorTest, RescuesAreGuardedAndChestsOutsideRewardLevelsToo) {
   int rewards = 0;
@@ -187,11 +196,11 @@ TEST(LevelGeneratorTest, RescuesAreGuardedAndChestsOutsideRewardLevelsToo) {
       ++rewards;
       continue;
     }
-    for (const StatInfo& item : l.item) {
-      if (item.id < 3 || item.id > 5) continue;
+    for (const ItemInfo& item : l.item) {
+      if (item.id != ItemId::Worker && item.id != ItemId::Princess && item.id != ItemId::Chest) continue;
       bool guarded = std::any_of(l.enemies.begin(), l.enemies.end(),
-                                 [&](const StatInfo& e) { return e.Tower == item.Tower && e.Floor == item.Floor; });
-      EXPECT_TRUE(guarded) << "level " << l.Level << " item kind " << item.id;
+                                 [&](const EnemyInfo& e) { return e.Tower == item.Tower && e.Floor == item.Floor; });
+      EXPECT_TRUE(guarded) << "level " << l.Level << " item " << Data::KindName(item.id);
     }
   }
   EXPECT_GE(rewards, 10);
@@ -201,16 +210,20 @@ TEST(LevelGeneratorTest, TowersFloorsAndEnemyLooksStayInTheirRanges) {
   int enemies = 0, armed = 0;
   for (const LevelInfo& l : Shipped()) {
     std::map<int, std::set<int>> floors;
-    for (const auto* list : {&l.enemies, &l.item, &l.weapon})
-      for (const StatInfo& s : *list) floors[s.Tower].insert(s.Floor);
+    auto add = [&](const auto& list) {
+      for (const auto& s : list) floors[s.Tower].insert(s.Floor);
+    };
+    add(l.enemies);
+    add(l.item);
+    add(l.weapon);
     EXPECT_GE(floors.size(), 1u);
     EXPECT_LE(floors.size(), 4u) << "level " << l.Level;
     for (const auto& [tower, ids] : floors) EXPECT_LE(ids.size(), 4u) << "level " << l.Level;
-    for (const StatInfo& e : l.enemies) {
-      EXPECT_GE(e.id, 0);
-      EXPECT_LE(e.id, 6);
+    for (const EnemyInfo& e : l.enemies) {
+      EXPECT_GE(Data::Index(e.id), Data::Index(EnemyId::Brute));
+      EXPECT_LE(Data::Index(e.id), Data::Index(EnemyId::Archer));
       ++enemies;
-      armed += e.Weapon != 0;
+      armed += e.Weapon != Data::WeaponId::Fists;
     }
   }
   EXPECT_GT(armed, 0);
@@ -220,8 +233,13 @@ TEST(LevelGeneratorTest, TowersFloorsAndEnemyLooksStayInTheirRanges) {
 TEST(LevelGeneratorTest, NumbersGrowIntoThousandsAndMillions) {
   auto largest = [](const LevelInfo& l) {
     long long best = 0;
-    for (const auto* list : {&l.enemies, &l.item, &l.weapon, &l.boss})
-      for (const StatInfo& s : *list) best = std::max<long long>(best, XAL::Core::GameUtils::Stat(s.Dame));
+    auto scan = [&](const auto& list) {
+      for (const auto& s : list) best = std::max<long long>(best, XAL::Core::GameUtils::Stat(s.Dame));
+    };
+    scan(l.enemies);
+    scan(l.item);
+    scan(l.weapon);
+    scan(l.boss);
     return best;
   };
   EXPECT_LT(largest(Shipped()[0]), 10);
@@ -247,8 +265,8 @@ TEST(LevelGeneratorTest, NoTwoLevelsShareAShape) {
 
 TEST(LevelGeneratorTest, AShapeIgnoresTheNumbersButNotTheKinds) {
   LevelInfo a;
-  a.enemies = {{1, 1, 0, "+5", 0}, {6, 1, 1, "+2", 0}};
-  a.item = {{0, 1, 1, "\u00D72", 0}};
+  a.enemies = {{EnemyId::Goblin, 1, 0, "+5"}, {EnemyId::Archer, 1, 1, "+2"}};
+  a.item = {{ItemId::Potion, 1, 1, "\u00D72"}};
   LevelInfo b = a;
   b.enemies[0].Dame = "+500";
   b.item[0].Dame = "\u00D73";
@@ -256,7 +274,7 @@ TEST(LevelGeneratorTest, AShapeIgnoresTheNumbersButNotTheKinds) {
   b.item[0].Dame = "+3";
   EXPECT_NE(Tools::LevelGenerator::Shape(a), Tools::LevelGenerator::Shape(b));
   b = a;
-  b.enemies[1].id = 2;
+  b.enemies[1].id = EnemyId::Orc;
   EXPECT_NE(Tools::LevelGenerator::Shape(a), Tools::LevelGenerator::Shape(b));
 }
 
