@@ -12,6 +12,7 @@
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
+#include "feedback/weapon_sounds.h"
 #include "platform/tween.h"
 
 namespace Character {
@@ -327,25 +328,14 @@ Engine::WaitForCallback BaseCharacter::Settled() {
 void BaseCharacter::EnemyIdle() { Track(0, "idle", true); }
 void BaseCharacter::Win() { Track(0, "win", true); }
 
-void BaseCharacter::PlayAttackSound(int rnd) {
-  const int w = Data::Index(weaponId);
-  if (rnd < 0 || rnd > 2 || w < 0 || w >= Data::kWeaponIds) return;
-  static constexpr SoundData kTable[6][3] = {
-      {SoundData::Dam1, SoundData::Dam2, SoundData::Dam3},
-      {SoundData::Kiem1, SoundData::Kiem2, SoundData::Kiem3},
-      {SoundData::Chuy1, SoundData::Chuy2, SoundData::Chuy3},
-      {SoundData::Mace1, SoundData::Mace2, SoundData::Mace3},
-      {SoundData::Dagger1, SoundData::Dagger2, SoundData::Dagger3},
-      {SoundData::Riu1, SoundData::Riu2, SoundData::Riu3},
-  };
-  Play(kTable[w][rnd]);
+void BaseCharacter::PlayAttackSound(int blow) {
+  const SoundManager::WeaponSounds* sounds = SoundManager::SoundsOf(weaponId);
+  if (!sounds || blow < 0 || blow >= static_cast<int>(sounds->blows.size())) return;
+  Play(sounds->blows[static_cast<size_t>(blow)]);
 }
 
 void BaseCharacter::PlayComboSound() {
-  static constexpr SoundData kCombo[6] = {SoundData::ComboDam,  SoundData::ComboKiem,   SoundData::ComboChuy,
-                                          SoundData::ComboMace, SoundData::ComboDagger, SoundData::ComboRiu};
-  const int w = Data::Index(weaponId);
-  if (w >= 0 && w < Data::kWeaponIds) Play(kCombo[w]);
+  if (const SoundManager::WeaponSounds* sounds = SoundManager::SoundsOf(weaponId)) Play(sounds->combo);
 }
 
 void BaseCharacter::PlayBossSound() {

@@ -62,7 +62,7 @@ class BaseCharacter : public Item::BaseItem {
   Engine::WaitForCallback Settled();
   void EnemyIdle();
   void Win();
-  void PlayAttackSound(int rnd);
+  void PlayAttackSound(int blow);
   void PlayComboSound();
   void PlayBossSound();
   void BowEnemyAttack(bool canDodge, std::function<void()> onDone);

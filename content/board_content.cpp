@@ -10,6 +10,7 @@
 #include "characters/enemy.h"
 #include "characters/player.h"
 #include "content/board_sprites.h"
+#include "feedback/weapon_sounds.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -46,15 +47,9 @@ constexpr Color kHarmfulTint{0.8f, 0.34f, 0.9f, 1};
 const std::array<Color, 4> kHighlight{Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.38f}, Color{1, 0.8f, 0.25f, 0.5f},
                                       Color{1, 0.93f, 0.5f, 0.95f}};
 
-// Looks of the hero by weapon, and the sounds of each weapon's three blows.
+// Looks of the hero by weapon (its attacks sound as the weapon does: SoundManager::kWeaponSounds).
 constexpr std::array<const char*, Data::kWeaponIds> kHeroRigs{"hero_fists", "hero_sword",  "hero_hammer",
                                                               "hero_mace",  "hero_dagger", "hero_axe"};
-constexpr SoundData kHeroSounds[][3] = {{SoundData::Dam1, SoundData::Dam2, SoundData::Dam3},
-                                        {SoundData::Kiem1, SoundData::Kiem2, SoundData::Kiem3},
-                                        {SoundData::Chuy1, SoundData::Chuy2, SoundData::Chuy3},
-                                        {SoundData::Mace1, SoundData::Mace2, SoundData::Mace3},
-                                        {SoundData::Dagger1, SoundData::Dagger2, SoundData::Dagger3},
-                                        {SoundData::Riu1, SoundData::Riu2, SoundData::Riu3}};
 // An enemy carrying weapon w looks like the brute holding it.
 constexpr std::array<const char*, Data::kWeaponIds> kArmedEnemyRigs{"enemy_brute",        "enemy_brute_sword",
                                                                     "enemy_brute_hammer", "enemy_brute_mace",
@@ -318,7 +313,9 @@ BoardContent BuildBoardContent(Engine::World& world) {
   Character::XalData& x = c.xalData;
   for (int w = 0; w < Data::kWeaponIds; ++w) {
     Character::AnimData d{rigs.Get(kHeroRigs[static_cast<size_t>(w)]), {}};
-    for (int k = 0; k < 3; ++k) d.attackList.push_back({"attack" + std::to_string(k + 1), kHeroSounds[w][k]});
+    const SoundManager::WeaponSounds& sounds = SoundManager::kWeaponSounds[static_cast<size_t>(w)];
+    for (size_t k = 0; k < sounds.blows.size(); ++k)
+      d.attackList.push_back({"attack" + std::to_string(k + 1), sounds.blows[k]});
     x.playerAnimInfos.push_back(std::move(d));
   }
   for (const EnemyKind& k : EnemyKinds()) x.ebAnimInfos.push_back({rigs.Get(k.rig), k.attacks});
