@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/base_item.h"
+#include "board/board_metrics.h"
 #include "board/tower.h"
 #include "characters/enemy.h"
 #include "characters/game_manager.h"
@@ -69,11 +70,11 @@ void Floor::ExecuteBossData(int bossKind, const std::string& stat) {
   boss->SetStat(Data::Index(look), this, stat, false);
   boss->SetEbAnim(look);
   Engine::Vec3 s = boss->transform().localScale();
-  boss->transform().setLocalScale(s * 2.5f);
+  boss->transform().setLocalScale(s * BoardMetrics::kBossScale);
   if (boss->statText) {
     Engine::Transform& lt = boss->statText->transform();
     Engine::Vec3 lp = lt.localPosition();
-    lt.setLocalPosition({lp.x, lp.y / 2.5f, lp.z});
+    lt.setLocalPosition({lp.x, lp.y / BoardMetrics::kBossScale, lp.z});
   }
   boss->EnemyIdle();
   bossList.emplace_back(boss);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/board_metrics.h"
 #include "board/floor.h"
 #include "board/tower.h"
 #include "characters/enemy.h"
@@ -57,7 +58,7 @@ void LevelController::ExecuteLevel() {
   for (auto& i : info.item) maxTower = std::max(maxTower, i.Tower);
   const int count = maxTower + 1 + (info.boss.empty() ? 0 : 1);
   for (int i = 0; i < count; ++i) {
-    Tower* tower = world().Instantiate(towerPrefab, nullptr, {5.0f * i - 2.5f, -5, 0});
+    Tower* tower = world().Instantiate(towerPrefab, nullptr, {BoardMetrics::TowerX(i), BoardMetrics::kTowerBaseY, 0});
     tower->towerId = i;
     towerList.emplace_back(tower);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_metrics.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
 #include "characters/enemy.h"
@@ -37,7 +38,7 @@ bool Tower::HasEmptyCell() const {
 Floor* Tower::FloorFor(int floorId) {
   for (auto& f : floorList)
     if (f && f->floorId == floorId) return f.get();
-  Engine::Vec3 at = transform().position() + Engine::Vec3(0, 2.6f * floorId, 0);
+  Engine::Vec3 at = transform().position() + Engine::Vec3(0, BoardMetrics::kFloorPitch * floorId, 0);
   Floor* floor = world().Instantiate(floorPrefab, &gameObject(), at);
   floorList.emplace_back(floor);
   return floor;
@@ -99,7 +100,7 @@ void Tower::OnChanged(Floor* floor, int step) {
 
 void Tower::Sort() {
   for (size_t i = 0; i < floorList.size(); ++i)
-    if (floorList[i]) Engine::Tween::MoveLocal(floorList[i]->gameObject(), {0, 2.6f * i, 0}, 0.1f);
+    if (floorList[i]) Engine::Tween::MoveLocal(floorList[i]->gameObject(), {0, BoardMetrics::kFloorPitch * i, 0}, 0.1f);
   for (size_t i = 0; i < floorList.size(); ++i) {
     if (!floorList[i]) continue;
     floorList[i]->floorId = static_cast<int>(i);

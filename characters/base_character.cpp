@@ -1,5 +1,6 @@
 #include "characters/base_character.h"
 
+#include "board/board_metrics.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
 #include "board/tower.h"
@@ -177,7 +178,7 @@ Engine::Routine BaseCharacter::BossFight(bool heroWins) {
   Engine::Vec3 p = transform().localPosition();
   co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f));
   auto zoom = Track(0, "zoom", false);
-  Engine::Tween::ScaleTo(gameObject(), {2.5f, 2.5f, 0}, 0.5f);
+  Engine::Tween::ScaleTo(gameObject(), {Item::BoardMetrics::kBossScale, Item::BoardMetrics::kBossScale, 0}, 0.5f);
   Play(SoundData::TienHoa);
   co_await Engine::AnimationEnd(zoom);
   if (heroWins) {

@@ -1,5 +1,6 @@
 #include "characters/view_port_handler.h"
 
+#include "board/board_metrics.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
 #include "board/tower.h"
@@ -36,7 +37,7 @@ void ViewPortHandler::OverView(int maxTower) {
     return;
   }
   Engine::Vec3 start = transform().position();
-  Engine::Vec3 away = start + Engine::Vec3((maxTower - 2) * 5.0f, 0, 0);
+  Engine::Vec3 away = start + Engine::Vec3((maxTower - 2) * Item::BoardMetrics::kTowerSpacing, 0, 0);
   Engine::Ref<ViewPortHandler> self(this);
   Engine::Tween::MoveLocal(gameObject(), away, 0.5f).SetDelay(1.0f).OnComplete([self, start, m, allowDrag] {
     if (!self) return;

@@ -99,9 +99,8 @@ constexpr std::array<PropKind, Data::kWeaponIds - 1> kWeapons{{{"weapon_sword", 
                                                                {"weapon_dagger", 1.4f},
                                                                {"weapon_axe", 1.5f}}};
 
-// The boss is shown 2.5 times larger than drawn and the board keeps its label's height in
-// world units, so the label is placed over the grown head and drawn small.
-constexpr float kBossScale = 2.5f;
+// The boss is shown larger than drawn (Item::BoardMetrics::kBossScale) and the board keeps its
+// label's height in world units, so the label is placed over the grown head and drawn small.
 constexpr float kBossLabelY = 5.4f;
 
 class RigReader {
@@ -361,7 +360,7 @@ BoardContent BuildBoardContent(Engine::World& world) {
   Rig ogreRig = x.ebAnimInfos[Data::Index(Data::EnemyId::OgreKing)].data;
   c.boss = Template<Character::Enemy>("Boss", [ogreRig, arrow](Object& root) {
     auto* boss = root.AddComponent<Character::Enemy>();
-    SetUpCharacter(*boss, root, ogreRig, Data::ItemKind::Boss, 0, kBossLabelY, 0.75f / kBossScale);
+    SetUpCharacter(*boss, root, ogreRig, Data::ItemKind::Boss, 0, kBossLabelY, 0.75f / Item::BoardMetrics::kBossScale);
     boss->arrowPrefab = arrow;
   });
 

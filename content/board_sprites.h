@@ -2,6 +2,7 @@
 // drop highlight, the bow enemies' arrow and the layered backdrop behind the towers.
 #pragma once
 
+#include "board/board_metrics.h"
 #include "platform/world.h"
 
 namespace Content::BoardSprites {
@@ -29,7 +30,7 @@ inline constexpr const char* HILLS_NEAR = "backdrop_hills_near";  // green hills
 inline constexpr const char* GROUND = "backdrop_ground";    // grass and earth, pivot at the grass line
 
 inline constexpr float kFloorWidth = 4.6f;
-inline constexpr float kFloorHeight = 2.6f;
+inline constexpr float kFloorHeight = Item::BoardMetrics::kFloorPitch;
 inline constexpr float kWallTop = 2.28f;      // where a roof sits on a floor
 inline constexpr float kGroundDepth = 0.9f;   // the ground line below a tower's walking line
 inline constexpr float kBackdropWidth = 64;   // every backdrop strip spans this, centred on its pivot

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_metrics.h"
 #include "board/level_controller.h"
 #include "characters/camera_shake.h"
 #include "characters/game_manager.h"
@@ -16,7 +17,7 @@
 namespace Content {
 namespace {
 
-constexpr float kTowerBaseY = -5;
+using Item::BoardMetrics::kTowerBaseY;
 
 // How many towers the saved level builds, for placing the backdrop under the whole row.
 int TowerCount(const Data::LevelData& levels) {
@@ -41,7 +42,8 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
   auto* shake = cameraObject->AddComponent<Controller::CameraShake>();
 
   const int towers = TowerCount(levels);
-  const float rowCentreX = 5.0f * (towers - 1) * 0.5f - 2.5f;
+  const float rowCentreX =
+      Item::BoardMetrics::kTowerSpacing * static_cast<float>(towers - 1) * 0.5f + Item::BoardMetrics::kFirstTowerX;
   world.Instantiate(*board.backdrop, nullptr, BackdropPosition(rowCentreX, kTowerBaseY));
 
   auto* manager = world.CreateObject("GameManager")->AddComponent<Controller::GameManager>();
