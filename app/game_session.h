@@ -20,6 +20,9 @@ struct SessionOptions {
   std::string remoteConfigFile;  // empty: the shipped Data/RemoteConfig.json
   uint64_t seed = 20261223;
   bool offline = false;
+  // dataDir is a folder made for this run and removed when it ends: what is written there is
+  // not synced to the disk (Engine::Durability). Never set for a folder of the player's.
+  bool scratchData = false;
   // Runs right after the local services are installed, so a caller (the simulator, a test)
   // can put scripted ones in their place.
   std::function<void(Engine::World&)> overrideServices;

@@ -14,12 +14,13 @@ bool SessionSaves(Engine::World& world) {
 }
 
 std::shared_ptr<Engine::EventLog> OpenSessionEventLog(Engine::World& world) {
-  return std::make_shared<Engine::LocalEventLog>(Engine::LocalEventLog::PathIn(world.app().dataPath), &world);
+  return std::make_shared<Engine::LocalEventLog>(Engine::LocalEventLog::PathIn(world.app().dataPath), &world,
+                                                 world.app().dataDurability);
 }
 
 std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::World& world) {
-  return std::make_shared<Engine::LocalNotificationStore>(
-      Engine::LocalNotificationStore::PathIn(world.app().dataPath));
+  return std::make_shared<Engine::LocalNotificationStore>(Engine::LocalNotificationStore::PathIn(world.app().dataPath),
+                                                          world.app().dataDurability);
 }
 
 void InstallSessionReachability(Engine::World& world, bool forcedOffline) {

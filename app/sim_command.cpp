@@ -185,6 +185,7 @@ int SimCommand(const std::vector<std::string>& args) {
       return 1;
     }
     parsed.session.dataDir = temp.path();
+    parsed.session.scratchData = true;
   }
   // The result reports what was saved, so a folder nothing can be saved into ends the run
   // before it starts.

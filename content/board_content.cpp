@@ -1,5 +1,7 @@
 #include "content/board_content.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <utility>
 
@@ -58,6 +60,7 @@ constexpr std::array<const char*, Data::kWeaponIds> kArmedEnemyRigs{"enemy_brute
 struct EnemyKind {
   const char* rig;
   std::vector<Character::AnimInfo> attacks;
+  bool boss = false;
 };
 
 // By look (Data::EnemyId): the enemy kinds, then the bosses' looks. Every rig has "attack", "attack2" and
@@ -66,15 +69,22 @@ struct EnemyKind {
 std::vector<EnemyKind> EnemyKinds() {
   return {
       {"enemy_brute", {{"attack", SoundData::Dam1}, {"attack2", SoundData::Dam2}, {"attack3", SoundData::Dam3}}},
-      {"enemy_goblin", {{"attack", SoundData::Dagger1}, {"attack2", SoundData::Dagger2}, {"attack3", SoundData::DaggerDam}}},
+      {"enemy_goblin",
+       {{"attack", SoundData::Dagger1}, {"attack2", SoundData::Dagger2}, {"attack3", SoundData::DaggerDam}}},
       {"enemy_orc", {{"attack", SoundData::Riu1}, {"attack2", SoundData::Riu2}, {"attack3", SoundData::Riu3}}},
       {"enemy_skeleton", {{"attack", SoundData::Kiem1}, {"attack2", SoundData::Kiem2}, {"attack3", SoundData::Kiem3}}},
       {"enemy_wolf", {{"attack", SoundData::Dam2}, {"attack2", SoundData::QuaiGam1}, {"attack3", SoundData::Dam3}}},
       {"enemy_slime", {{"attack", SoundData::Chuy1}, {"attack2", SoundData::Chuy2}}},
       {"enemy_archer", {{"attack2", SoundData::BanCung}, {"attack3", SoundData::BanCung}}},
-      {"boss_ogre_king", {{"attack", SoundData::Chuy1}, {"attack2", SoundData::Chuy3}, {"attack3", SoundData::QuaiGam2}}},
-      {"boss_dragon", {{"attack", SoundData::QuaiGam1}, {"attack2", SoundData::QuaiGam3}, {"attack3", SoundData::QuaiGam2}}},
-      {"boss_lich", {{"attack", SoundData::Mace1}, {"attack2", SoundData::Mace2}, {"attack3", SoundData::QuaiGam3}}},
+      {"boss_ogre_king",
+       {{"attack", SoundData::Chuy1}, {"attack2", SoundData::Chuy3}, {"attack3", SoundData::QuaiGam2}},
+       true},
+      {"boss_dragon",
+       {{"attack", SoundData::QuaiGam1}, {"attack2", SoundData::QuaiGam3}, {"attack3", SoundData::QuaiGam2}},
+       true},
+      {"boss_lich",
+       {{"attack", SoundData::Mace1}, {"attack2", SoundData::Mace2}, {"attack3", SoundData::QuaiGam3}},
+       true},
   };
 }
 
@@ -107,16 +117,29 @@ class RigReader {
  public:
   RigReader(std::string folder, BoardContent& content) : folder_(std::move(folder)), content_(content) {}
 
+  // A rig is read when a board first shows it (a level shows a few of the 36); only whether
+  // its file is there is asked now, so a missing one is reported at once.
   Rig Get(const std::string& name) {
     if (auto it = content_.rigs.find(name); it != content_.rigs.end()) return it->second;
-    Engine::SkeletonLoad load = Engine::SkeletonJson::ReadFile(folder_ + name + ".json");
-    Rig rig = load.data;
-    if (!rig) {
-      Engine::Log::Error("Board rig " + name + " not loaded: " + load.error);
-      content_.rigErrors.push_back(load.error.empty() ? name + ": not loaded" : load.error);
+    const std::string path = folder_ + name + ".json";
+    Rig rig;
+    if (::access(path.c_str(), R_OK) != 0) {
+      const std::string error = path + ": cannot be opened";
+      Engine::Log::Error("Board rig " + name + " not loaded: " + error);
+      content_.rigErrors.push_back(error);
       auto empty = std::make_shared<Engine::SkeletonData>(name);
       empty->AddBone(Engine::BoneData("root"));
       rig = empty;
+    } else {
+      rig = Engine::SkeletonData::WhenUsed(name, [name, path](Engine::SkeletonData& self) {
+        std::string error = Engine::SkeletonJson::ReadFileInto(path, self);
+        if (!error.empty()) {
+          // As for a missing file: the board still runs, with nothing drawn.
+          Engine::Log::Error("Board rig " + name + " not loaded: " + error);
+          self.AddBone(Engine::BoneData("root"));
+        }
+        return error;
+      });
     }
     content_.rigs.emplace(name, rig);
     return rig;
@@ -317,7 +340,10 @@ BoardContent BuildBoardContent(Engine::World& world) {
       d.attackList.push_back({"attack" + std::to_string(k + 1), sounds.blows[k]});
     x.playerAnimInfos.push_back(std::move(d));
   }
-  for (const EnemyKind& k : EnemyKinds()) x.ebAnimInfos.push_back({rigs.Get(k.rig), k.attacks});
+  for (const EnemyKind& k : EnemyKinds()) {
+    if (k.boss) c.bossLooks.push_back(static_cast<int>(x.ebAnimInfos.size()));
+    x.ebAnimInfos.push_back({rigs.Get(k.rig), k.attacks});
+  }
   for (const char* r : kArmedEnemyRigs) x.enemyAnimData.push_back(rigs.Get(r));
   for (const PropKind& p : kItems) {
     const bool potionOrGem = p.rig == std::string("item_potion") || p.rig == std::string("item_gem");

@@ -68,9 +68,13 @@ struct BoardContent {
   // Sky, clouds, hills and ground behind the towers (see BackdropPosition).
   std::shared_ptr<const Engine::Prefab> backdrop;
   Character::XalData xalData;
+  // The enemy looks (indices of xalData.ebAnimInfos) made to be shown as bosses.
+  std::vector<int> bossLooks;
 
-  // Every rig read, by name, and what went wrong reading any of them (empty when all loaded;
-  // a rig that failed is replaced by an empty one so the board still runs).
+  // Every rig, by name, each read the first time it is used, and the rigs whose files are
+  // missing (empty when all are there); a missing rig is replaced by an empty one so the board
+  // still runs. A file that cannot be read when first used is replaced the same way, and its
+  // rig keeps why in lastError().
   std::map<std::string, std::shared_ptr<const Engine::SkeletonData>> rigs;
   std::vector<std::string> rigErrors;
 };
@@ -78,7 +82,7 @@ struct BoardContent {
 // The names of every rig the board uses (the files under content/rigs/ without ".json").
 const std::vector<std::string>& BoardRigNames();
 
-// Registers the board's drawings in the world's sprite library, reads the rigs and builds
+// Registers the board's drawings in the world's sprite library, finds the rigs and builds
 // every template.
 BoardContent BuildBoardContent(Engine::World& world);
 

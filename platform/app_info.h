@@ -7,11 +7,18 @@ namespace Engine {
 
 enum class Reachability { NotReachable = 0, ViaCarrier = 1, ViaLocalArea = 2 };
 
+// Whether what is written into the data folder must outlast a crash of the machine. Either way
+// every write is in the file when it returns, so a killed process loses nothing; only Synced
+// also waits until the disk has it. A folder made for one run and removed at its end holds
+// nothing worth that wait (dozens of syncs a level); the player's folder always gets it.
+enum class Durability { Synced, Unsynced };
+
 struct AppInfo {
   std::string identifier = "com.spireleap.game";  // the package name
   std::string version = "0.0.0";
   std::string dataPath;          // the user's data folder for this app
   std::string cachePath;         // where things made once and kept between runs go; empty: nowhere
+  Durability dataDurability = Durability::Synced;  // of the writes into dataPath
   std::string contentPath = ".";  // where shipped files (Data/...) are read from
   std::string platform = "Linux";
   Reachability reachability = Reachability::ViaLocalArea;

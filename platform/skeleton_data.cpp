@@ -61,6 +61,21 @@ SlotTimeline& Animation::Slot(int slot) {
   return slots.back();
 }
 
+std::shared_ptr<const SkeletonData> SkeletonData::WhenUsed(std::string name, Fill fill) {
+  auto data = std::make_shared<SkeletonData>(std::move(name));
+  data->fill_ = std::move(fill);
+  return data;
+}
+
+void SkeletonData::Make() const {
+  // Taken out first: the additions the fill makes ask for the rig again, and must find it ready.
+  Fill fill = std::move(fill_);
+  fill_ = nullptr;
+  auto& self = const_cast<SkeletonData&>(*this);
+  std::string why = fill(self);
+  if (!why.empty()) self.lastError_ = std::move(why);
+}
+
 bool SkeletonData::Refuse(std::string why) {
   lastError_ = std::move(why);
   Log::Error("Skeleton \"" + name_ + "\": " + lastError_);
@@ -73,6 +88,7 @@ int SkeletonData::RefuseBuild(std::string why) {
 }
 
 int SkeletonData::AddBone(BoneData bone) {
+  Ready();
   if (bone.name.empty()) return RefuseBuild("a bone needs a name");
   if (FindBone(bone.name) >= 0) return RefuseBuild("bone \"" + bone.name + "\" is defined twice");
   if (bone.parent < -1 || bone.parent >= static_cast<int>(bones_.size()))
@@ -82,6 +98,7 @@ int SkeletonData::AddBone(BoneData bone) {
 }
 
 int SkeletonData::AddSlot(SlotData slot) {
+  Ready();
   if (slot.name.empty()) return RefuseBuild("a slot needs a name");
   if (FindSlot(slot.name) >= 0) return RefuseBuild("slot \"" + slot.name + "\" is defined twice");
   if (slot.bone < 0 || slot.bone >= static_cast<int>(bones_.size()))
@@ -120,6 +137,7 @@ std::string SkeletonData::CheckAnimation(const Animation& a) const {
 }
 
 bool SkeletonData::AddAnimation(Animation animation) {
+  Ready();
   if (std::string why = CheckAnimation(animation); !why.empty()) return Refuse(std::move(why));
   std::stable_sort(animation.events.begin(), animation.events.end(),
                    [](const EventData& a, const EventData& b) { return a.time < b.time; });
@@ -128,18 +146,21 @@ bool SkeletonData::AddAnimation(Animation animation) {
 }
 
 int SkeletonData::FindBone(std::string_view name) const {
+  Ready();
   for (size_t i = 0; i < bones_.size(); ++i)
     if (bones_[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
 int SkeletonData::FindSlot(std::string_view name) const {
+  Ready();
   for (size_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
 const Animation* SkeletonData::FindAnimation(std::string_view name) const {
+  Ready();
   for (const Animation& a : animations_)
     if (a.name == name) return &a;
   return nullptr;

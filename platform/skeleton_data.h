@@ -3,6 +3,7 @@
 // Built in code or loaded from our JSON rig format (skeleton_json.h, docs/RIG_FORMAT.md).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,7 +117,15 @@ class SkeletonData {
  public:
   explicit SkeletonData(std::string name = {}) : name_(std::move(name)) {}
 
-  const std::string& name() const { return name_; }
+  // Builds the rig through the additions below; gives why it could not (empty when it could).
+  using Fill = std::function<std::string(SkeletonData&)>;
+  // A rig made the first time anything of it is asked for: `fill` runs then, once, and what
+  // it gives back, when not empty, is kept as lastError(). The game ships dozens of rigs and a
+  // level shows a handful; the others then cost nothing to read. Like every rig, it belongs
+  // to the thread of its world.
+  static std::shared_ptr<const SkeletonData> WhenUsed(std::string name, Fill fill);
+
+  const std::string& name() const { return Ready().name_; }
 
   // Building. Each addition is checked; a bad one is refused, the reason logged as an error
   // and kept in lastError(): AddBone and AddSlot then return -1, AddAnimation false.
@@ -124,19 +133,25 @@ class SkeletonData {
   int AddSlot(SlotData slot);              // the bone must exist; names are unique
   bool AddAnimation(Animation animation);  // bones and slots must exist; key times and event
                                            // times must not decrease and lie in 0..duration
-  const std::string& lastError() const { return lastError_; }
+  const std::string& lastError() const { return Ready().lastError_; }
 
-  const std::vector<BoneData>& bones() const { return bones_; }
-  const std::vector<SlotData>& slots() const { return slots_; }
-  const std::vector<Animation>& animations() const { return animations_; }
+  const std::vector<BoneData>& bones() const { return Ready().bones_; }
+  const std::vector<SlotData>& slots() const { return Ready().slots_; }
+  const std::vector<Animation>& animations() const { return Ready().animations_; }
   // Slot indices, first drawn first.
-  const std::vector<int>& drawOrder() const { return drawOrder_; }
+  const std::vector<int>& drawOrder() const { return Ready().drawOrder_; }
 
   int FindBone(std::string_view name) const;  // -1 when missing
   int FindSlot(std::string_view name) const;
   const Animation* FindAnimation(std::string_view name) const;
 
  private:
+  // The rig, made first when it waits for its fill.
+  const SkeletonData& Ready() const {
+    if (fill_) Make();
+    return *this;
+  }
+  void Make() const;
   bool Refuse(std::string why);
   int RefuseBuild(std::string why);  // Refuse, for the additions that return an index
   std::string CheckAnimation(const Animation& animation) const;
@@ -147,6 +162,8 @@ class SkeletonData {
   std::vector<Animation> animations_;
   std::vector<int> drawOrder_;
   std::string lastError_;
+  // Only ever set on a rig made by WhenUsed, which is never a const object itself.
+  mutable Fill fill_;
 };
 
 }  // namespace Engine

@@ -421,10 +421,8 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-}  // namespace
-
-SkeletonLoad SkeletonJson::Read(std::string_view text, std::string_view source) {
-  const std::string src(source);
+// The rig of `text`, or none with the message.
+std::shared_ptr<SkeletonData> ReadRig(std::string_view text, const std::string& src, std::string& error) {
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
@@ -433,10 +431,12 @@ SkeletonLoad SkeletonJson::Read(std::string_view text, std::string_view source) 
     std::string what = e.what();
     if (auto at = what.find("parse error"); at != std::string::npos)
       if (auto colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
-    return {nullptr, src + ": " + LineAndColumn(text, e.byte) + ": bad JSON: " + what};
+    error = src + ": " + LineAndColumn(text, e.byte) + ": bad JSON: " + what;
+    return nullptr;
   } catch (const Json::exception& e) {
     // A number too large for any type, and the like: the text is JSON, but not one we can read.
-    return {nullptr, src + ": bad JSON: " + e.what()};
+    error = src + ": bad JSON: " + e.what();
+    return nullptr;
   }
   std::string name = src;
   if (root.is_object() && root.contains("name") && root["name"].is_string()) name = root["name"].get<std::string>();
@@ -444,19 +444,45 @@ SkeletonLoad SkeletonJson::Read(std::string_view text, std::string_view source) 
   try {
     RigReader(data).Read(root);
   } catch (const RigFault& f) {
-    return {nullptr, src + ": " + f.what()};
+    error = src + ": " + f.what();
+    return nullptr;
   } catch (const Json::exception& e) {
-    return {nullptr, src + ": " + e.what()};
+    error = src + ": " + e.what();
+    return nullptr;
   }
-  return {data, {}};
+  return data;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = std::move(all).str();
+  return true;
+}
+
+}  // namespace
+
+SkeletonLoad SkeletonJson::Read(std::string_view json, std::string_view source) {
+  std::string error;
+  std::shared_ptr<SkeletonData> data = ReadRig(json, std::string(source), error);
+  return {std::move(data), std::move(error)};
 }
 
 SkeletonLoad SkeletonJson::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, path + ": cannot be opened"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Read(text.str(), path);
+  std::string text;
+  if (!ReadText(path, text)) return {nullptr, path + ": cannot be opened"};
+  return Read(text, path);
+}
+
+std::string SkeletonJson::ReadFileInto(const std::string& path, SkeletonData& out) {
+  std::string text;
+  if (!ReadText(path, text)) return path + ": cannot be opened";
+  std::string error;
+  std::shared_ptr<SkeletonData> data = ReadRig(text, path, error);
+  if (data) out = std::move(*data);
+  return error;
 }
 
 }  // namespace Engine

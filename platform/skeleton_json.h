@@ -23,6 +23,9 @@ class SkeletonJson {
   // from its "name" member, else from `source`.
   static SkeletonLoad Read(std::string_view json, std::string_view source);
   static SkeletonLoad ReadFile(const std::string& path);
+  // Reads the file into `out`, which becomes that rig; on failure `out` is left as it was and
+  // the message is given (empty on success). Made for SkeletonData::WhenUsed.
+  static std::string ReadFileInto(const std::string& path, SkeletonData& out);
 };
 
 }  // namespace Engine

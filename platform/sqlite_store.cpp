@@ -451,7 +451,8 @@ using ConnectionPtr = std::unique_ptr<SqliteStore::Connection>;
 // Connects to the database at `path`, checking it and creating its tables when it is new.
 // Otherwise `fault` says whether the file or the machine is in the way, `failure` says why,
 // and nothing stays open.
-ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, std::string& failure) {
+ConnectionPtr Connect(const std::string& path, bool obscured, Durability durability, Fault& fault,
+                      std::string& failure) {
   fault = Fault::None;
   sqlite3* opened = nullptr;  // for the system's own reason behind an error of the machine
   auto fail = [&](Fault why) {
@@ -501,11 +502,16 @@ ConnectionPtr Connect(const std::string& path, bool obscured, Fault& fault, std:
   const bool fresh = text == "0";
   if (!fresh)
     if (Fault f = CheckSchema(db, obscured, salt, failure); f != Fault::None) return fail(f);
+  // Set first, so that not even the change of journal mode waits for the disk when it need not.
+  // With FULL every commit is on disk when it returns; with OFF it is in the file (the system
+  // has it, a killed process loses nothing) but only a crash of the machine could lose it.
+  if ((rc = Exec(db, durability == Durability::Synced ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF",
+                 failure)))
+    return fail(FaultOf(rc));
   // WAL: a commit is one append and one sync of the log instead of journal, database and
-  // folder syncs; with synchronous=FULL every commit is still on disk when it returns.
+  // folder syncs.
   if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", text, failure))) return fail(FaultOf(rc));
   if (text != "wal") Log::Info("Preference store " + path + " runs in journal mode " + text);
-  if ((rc = Exec(db, "PRAGMA synchronous = FULL", failure))) return fail(FaultOf(rc));
   if (fresh) {
     if ((rc = CreateSchema(db, obscured, salt, failure))) return fail(FaultOf(rc));
     // Into the file itself now: the salt there is what tells this file's log from another's.
@@ -606,9 +612,20 @@ Fault ReadAll(const std::string& path, bool obscured, std::unique_ptr<Scrambler>
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, bool obscured, std::unique_ptr<Connection> connection,
+SqliteStore::SqliteStore(std::string path, bool obscured, Durability durability, std::unique_ptr<Connection> connection,
                          std::shared_ptr<DataFolderLock> lock)
-    : path_(std::move(path)), obscured_(obscured), lock_(std::move(lock)), connection_(std::move(connection)) {}
+    : path_(std::move(path)),
+      obscured_(obscured),
+      durability_(durability),
+      lock_(std::move(lock)),
+      connection_(std::move(connection)) {}
+
+bool SqliteStore::syncsCommits() const {
+  if (!connection_ || !connection_->db) return false;
+  std::string text, failure;
+  if (QueryText(connection_->db.get(), "PRAGMA synchronous", text, failure)) return false;
+  return text != "0";
+}
 
 SqliteStore::~SqliteStore() {
   if (readOnly_ || unsaved_.empty()) return;
@@ -619,13 +636,14 @@ SqliteStore::~SqliteStore() {
 }
 
 std::unique_ptr<PreferenceStore> SqliteStore::OpenReadOnly(const std::string& path, bool obscured,
-                                                           std::shared_ptr<DataFolderLock> lock, const std::string& why,
-                                                           bool retry) {
+                                                           Durability durability, std::shared_ptr<DataFolderLock> lock,
+                                                           const std::string& why, bool retry) {
   auto connection = std::make_unique<Connection>();
   std::map<std::string, Value> values;
   std::string failure, note;
   Fault fault = ReadAll(path, obscured, connection->scrambler, values, failure, note);
-  std::unique_ptr<SqliteStore> store(new SqliteStore(path, obscured, std::move(connection), std::move(lock)));
+  std::unique_ptr<SqliteStore> store(
+      new SqliteStore(path, obscured, durability, std::move(connection), std::move(lock)));
   store->readOnly_ = true;
   store->retry_ = retry && fault == Fault::None;
   store->reportedUnsaved_ = true;
@@ -657,7 +675,7 @@ bool SqliteStore::Reconnect() {
   if (!LinkAmong(path_).empty() || !ForeignLog(path_).empty()) return false;
   Fault fault = Fault::None;
   std::string failure;
-  std::unique_ptr<Connection> connection = Connect(path_, obscured_, fault, failure);
+  std::unique_ptr<Connection> connection = Connect(path_, obscured_, durability_, fault, failure);
   if (!connection) return false;
   connection_ = std::move(connection);
   readOnly_ = false;
@@ -666,7 +684,7 @@ bool SqliteStore::Reconnect() {
   return true;
 }
 
-std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool obscured) {
+std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool obscured, Durability durability) {
   const std::string fallback = "; keeping its values in memory for this run";
   try {
     std::error_code ec;
@@ -687,13 +705,14 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
     std::string refused;
     std::shared_ptr<DataFolderLock> lock =
         DataFolderLock::Acquire(folder.empty() ? std::string(".") : folder.string(), refusal, refused);
-    if (!lock) return OpenReadOnly(path, obscured, nullptr, refused, refusal != DataFolderLock::Refusal::InUse);
+    if (!lock)
+      return OpenReadOnly(path, obscured, durability, nullptr, refused, refusal != DataFolderLock::Refusal::InUse);
 
     if (std::string why = ForeignLog(path); !why.empty()) {
       std::string failure;
       std::string aside = RenameAside(path + "-wal", "foreign", failure);
       if (aside.empty())
-        return OpenReadOnly(path, obscured, lock,
+        return OpenReadOnly(path, obscured, durability, lock,
                             "its write-ahead log is not its own (" + why + ") and could not be moved aside: " + failure,
                             false);
       fs::remove(path + "-shm", ec);  // the index of that log, rebuilt for the file's own
@@ -704,7 +723,7 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
 
     Fault fault = Fault::None;
     std::string failure;
-    std::unique_ptr<Connection> connection = Connect(path, obscured, fault, failure);
+    std::unique_ptr<Connection> connection = Connect(path, obscured, durability, fault, failure);
     if (fault == Fault::Damaged && fs::is_regular_file(fs::symlink_status(path, ec))) {
       std::string moveFailure;
       std::string aside = MoveAside(path, moveFailure);
@@ -715,15 +734,15 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
       }
       Log::Warning("Preference store " + path + " is unusable (" + failure + "); kept it as " + aside +
                    " and started a fresh one");
-      connection = Connect(path, obscured, fault, failure);
+      connection = Connect(path, obscured, durability, fault, failure);
     }
     if (!connection && fault == Fault::Unwritable && !fs::is_directory(path, ec))
-      return OpenReadOnly(path, obscured, lock, failure, true);
+      return OpenReadOnly(path, obscured, durability, lock, failure, true);
     if (!connection) {
       Log::Error("Preference store " + path + " cannot be opened (" + failure + ")" + fallback);
       return std::make_unique<MemoryStore>();
     }
-    return std::unique_ptr<PreferenceStore>(new SqliteStore(path, obscured, std::move(connection), lock));
+    return std::unique_ptr<PreferenceStore>(new SqliteStore(path, obscured, durability, std::move(connection), lock));
   } catch (const std::exception& e) {
     Log::Error("Preference store " + path + ": " + e.what() + fallback);
   }
@@ -801,7 +820,7 @@ bool SqliteStore::Commit(const Changes& changes, std::string& failure) {
   }
   // The stamp goes in with every commit: it is what marks the log as this file's own.
   if (ok) ok = run(connection_->stamp.get());
-  // synchronous=FULL makes the commit durable before sqlite3_step returns.
+  // Synced, the commit is durable before sqlite3_step returns.
   if (ok) ok = run(connection_->commit.get());
   if (ok) return true;
   failure = sqlite3_errmsg(db);
@@ -885,8 +904,9 @@ std::string OpenGameStores(World& world) {
     world.setPrefs(std::make_unique<MemoryStore>(), std::make_unique<MemoryStore>());
     return why;
   }
-  world.setPrefs(SqliteStore::Open((folder / kSaveFileName).string(), true),
-                 SqliteStore::Open((folder / kPlainPrefsFileName).string(), false));
+  const Durability durability = world.app().dataDurability;
+  world.setPrefs(SqliteStore::Open((folder / kSaveFileName).string(), true, durability),
+                 SqliteStore::Open((folder / kPlainPrefsFileName).string(), false, durability));
   return "";
 }
 

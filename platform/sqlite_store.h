@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/app_info.h"
 #include "platform/store.h"
 
 namespace Engine {
@@ -32,7 +33,9 @@ class SqliteStore : public PreferenceStore {
   //   once that progress cannot be saved, and keeps this run's changes in memory;
   // - a store file, -wal or -shm that is a symbolic link is not followed: an error is logged
   //   and a MemoryStore is returned, as when no database can be had at all.
-  static std::unique_ptr<PreferenceStore> Open(const std::string& path, bool obscured);
+  // Unsynced leaves out the wait for the disk (see Durability); the checks are the same.
+  static std::unique_ptr<PreferenceStore> Open(const std::string& path, bool obscured,
+                                               Durability durability = Durability::Synced);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -54,6 +57,10 @@ class SqliteStore : public PreferenceStore {
 
   const std::string& path() const { return path_; }
   bool obscured() const { return obscured_; }
+  Durability durability() const { return durability_; }
+  // Whether SQLite itself waits for the disk on every commit of this store's connection (its
+  // synchronous setting); false while there is no connection.
+  bool syncsCommits() const;
   // False while some change of this run is only in memory: the file could only be read, or a
   // write failed and waits for the next one.
   bool saving() const { return !readOnly_ && unsaved_.empty(); }
@@ -66,11 +73,11 @@ class SqliteStore : public PreferenceStore {
   // What is written for a key (as the game names it); no value means the key is deleted.
   using Changes = std::map<std::string, std::optional<Value>>;
 
-  SqliteStore(std::string path, bool obscured, std::unique_ptr<Connection> connection,
+  SqliteStore(std::string path, bool obscured, Durability durability, std::unique_ptr<Connection> connection,
               std::shared_ptr<DataFolderLock> lock);
   // A store that only reads the file: its values are loaded now. With `retry`, each change
   // tries the file again and, once it can be written, saves what is waiting.
-  static std::unique_ptr<PreferenceStore> OpenReadOnly(const std::string& path, bool obscured,
+  static std::unique_ptr<PreferenceStore> OpenReadOnly(const std::string& path, bool obscured, Durability durability,
                                                        std::shared_ptr<DataFolderLock> lock, const std::string& why,
                                                        bool retry);
   // A read-only store taking the file up again; true once it writes to it.
@@ -85,6 +92,7 @@ class SqliteStore : public PreferenceStore {
 
   std::string path_;
   bool obscured_;
+  Durability durability_;
   std::shared_ptr<DataFolderLock> lock_;  // let go of only after the database is closed
   std::unique_ptr<Connection> connection_;
   bool readOnly_ = false;  // no connection: values come from `snapshot_`
@@ -99,7 +107,8 @@ inline constexpr const char* kSaveFileName = "save.db";
 inline constexpr const char* kPlainPrefsFileName = "prefs.db";
 
 // Opens `<dataPath>/save.db` (obscured) and `<dataPath>/prefs.db` (plain) from the world's app
-// info and installs them as the world's stores. An empty data path means DefaultDataPath().
+// info and installs them as the world's stores, with the data folder's durability. An empty
+// data path means DefaultDataPath().
 // Returns "" or, when another process holds the data folder, a message saying so: the world
 // then gets stores in memory only, the files are not opened, and the caller should stop.
 std::string OpenGameStores(World& world);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_info.h"
 #include "platform/live.h"
 #include "platform/services/analytics.h"
 #include "platform/world.h"
@@ -46,7 +47,8 @@ class LocalEventLog : public EventLog {
   // Opens (or creates) the log, creating its folder; when it cannot, appends are logged as
   // warnings and dropped, and the game goes on. With a world, the records of one of its frames
   // go in one transaction committed at the frame's end (one sync instead of one per record).
-  explicit LocalEventLog(const std::string& path, World* world = nullptr);
+  // Unsynced, no commit waits for the disk (see Durability).
+  explicit LocalEventLog(const std::string& path, World* world = nullptr, Durability durability = Durability::Synced);
   ~LocalEventLog() override;
   LocalEventLog(const LocalEventLog&) = delete;
   LocalEventLog& operator=(const LocalEventLog&) = delete;

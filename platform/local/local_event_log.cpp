@@ -30,7 +30,7 @@ std::string LocalEventLog::PathIn(const std::string& dataPath) {
   return (std::filesystem::path(dataPath.empty() ? DefaultDataPath() : dataPath) / kFileName).string();
 }
 
-LocalEventLog::LocalEventLog(const std::string& path, World* world) : world_(world) {
+LocalEventLog::LocalEventLog(const std::string& path, World* world, Durability durability) : world_(world) {
   std::error_code ec;
   auto folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -38,8 +38,10 @@ LocalEventLog::LocalEventLog(const std::string& path, World* world) : world_(wor
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
+    if (durability == Durability::Unsynced)
+      rc = sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
   }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v2(raw, "INSERT INTO events (time, source, name, detail) VALUES (?, ?, ?, ?)", -1, &insert_,
                             nullptr);

@@ -79,7 +79,7 @@ std::string LocalNotificationStore::PathIn(const std::string& dataPath) {
   return (folder / kFileName).string();
 }
 
-LocalNotificationStore::LocalNotificationStore(std::string path) : path_(std::move(path)) {
+LocalNotificationStore::LocalNotificationStore(std::string path, Durability durability) : path_(std::move(path)) {
   std::error_code ec;
   fs::path folder = fs::path(path_).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
@@ -88,7 +88,7 @@ LocalNotificationStore::LocalNotificationStore(std::string path) : path_(std::mo
   db_.reset(raw);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-    if (Exec(kCreateTable)) return;
+    if ((durability == Durability::Synced || Exec("PRAGMA synchronous = OFF")) && Exec(kCreateTable)) return;
   }
   Log::Error("Notifications cannot be kept in " + path_ + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
   db_.reset();

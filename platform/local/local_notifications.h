@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_info.h"
 #include "platform/services/local_notifications.h"
 
 struct sqlite3;
@@ -21,8 +22,9 @@ class LocalNotificationStore : public LocalNotifications {
   static std::string PathIn(const std::string& dataPath);
 
   // Opens or creates the database at `path` with its folder. Never throws: when it cannot be
-  // used, an error is logged and notifications are scheduled without being kept.
-  explicit LocalNotificationStore(std::string path);
+  // used, an error is logged and notifications are scheduled without being kept. Unsynced,
+  // no change waits for the disk (see Durability).
+  explicit LocalNotificationStore(std::string path, Durability durability = Durability::Synced);
   ~LocalNotificationStore() override;
   LocalNotificationStore(const LocalNotificationStore&) = delete;
   LocalNotificationStore& operator=(const LocalNotificationStore&) = delete;

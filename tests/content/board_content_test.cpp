@@ -1,9 +1,11 @@
 #include "content/board_content.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +77,7 @@ TEST_F(BoardContentTest, EveryRigLoadsAndEveryShippedRigIsUsed) {
   for (const std::string& name : used) {
     ASSERT_TRUE(content.rigs.count(name)) << name;
     EXPECT_GE(Rig(name).slots().size(), 3u) << name << " draws almost nothing";
+    EXPECT_EQ(Rig(name).lastError(), "") << name;
   }
   std::set<std::string> shipped;
   for (const auto& f : fs::directory_iterator(fs::path(SPIRELEAP_SOURCE_DIR) / "content" / "rigs"))
@@ -92,6 +95,31 @@ TEST_F(BoardContentTest, AMissingRigIsReportedAndReplacedByAnEmptyOne) {
   ASSERT_EQ(missing.xalData.playerAnimInfos.size(), 6u);
   ASSERT_TRUE(missing.xalData.playerAnimInfos[0].data);
   EXPECT_EQ(missing.xalData.playerAnimInfos[0].data->bones().size(), 1u);
+}
+
+// Rigs are read when first shown: a broken file says nothing until a board uses the rig, then
+// is reported and drawn as nothing, while the others read as ever.
+TEST_F(BoardContentTest, ARigThatCannotBeReadIsReportedWhenFirstUsedAndReplacedByAnEmptyOne) {
+  const fs::path root = fs::temp_directory_path() / ("spireleap-rigs-" + std::to_string(::getpid()));
+  const fs::path rigs = root / "content" / "rigs";
+  fs::create_directories(rigs);
+  for (const std::string& name : Content::BoardRigNames())
+    fs::copy_file(fs::path(SPIRELEAP_SOURCE_DIR) / "content" / "rigs" / (name + ".json"), rigs / (name + ".json"));
+  std::ofstream(rigs / "hero_sword.json", std::ios::trunc) << "{\"bones\": [";
+  Engine::World other;
+  other.app().contentPath = root.string();
+  Engine::LogCapture log;
+  BoardContent broken = Content::BuildBoardContent(other);
+  EXPECT_TRUE(broken.rigErrors.empty());
+  EXPECT_FALSE(log.Contains("hero_sword")) << "read before it was used";
+  const SkeletonData& sword = *broken.xalData.playerAnimInfos.at(1).data;
+  EXPECT_EQ(sword.bones().size(), 1u);
+  EXPECT_TRUE(log.Contains("Board rig hero_sword not loaded")) << log.Text();
+  EXPECT_NE(sword.lastError().find("hero_sword.json: line 1"), std::string::npos) << sword.lastError();
+  EXPECT_EQ(broken.xalData.playerAnimInfos.at(0).data->bones().size(), Rig("hero_fists").bones().size());
+  EXPECT_EQ(broken.xalData.playerAnimInfos.at(0).data->lastError(), "");
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }
 
 struct AnimRequirement {

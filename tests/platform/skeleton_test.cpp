@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/log.h"
@@ -173,6 +174,52 @@ TEST(SkeletonDataTest, CodeBuiltRigsRefuseBadReferencesWithALoggedReason) {
   EXPECT_EQ(log.Count(LogLevel::Error), 3);
   EXPECT_EQ(data.bones().size(), 1u);
   EXPECT_TRUE(data.animations().empty());
+}
+
+// Every way of looking at a rig made when used makes it first, and only once.
+TEST(SkeletonDataTest, ARigMadeWhenUsedIsMadeByTheFirstLookOfAnyKindAndOnlyOnce) {
+  struct Look {
+    const char* name;
+    std::function<void(const SkeletonData&)> look;
+  };
+  const Look looks[] = {
+      {"name", [](const SkeletonData& d) { EXPECT_EQ(d.name(), "fighter"); }},
+      {"bones", [](const SkeletonData& d) { EXPECT_EQ(d.bones().size(), Fighter()->bones().size()); }},
+      {"slots", [](const SkeletonData& d) { EXPECT_EQ(d.slots().size(), Fighter()->slots().size()); }},
+      {"animations", [](const SkeletonData& d) { EXPECT_NE(d.animations().size(), 0u); }},
+      {"drawOrder", [](const SkeletonData& d) { EXPECT_EQ(d.drawOrder(), Fighter()->drawOrder()); }},
+      {"FindBone", [](const SkeletonData& d) { EXPECT_GE(d.FindBone("root"), 0); }},
+      {"FindSlot", [](const SkeletonData& d) { EXPECT_GE(d.FindSlot(Fighter()->slots()[0].name), 0); }},
+      {"FindAnimation", [](const SkeletonData& d) { EXPECT_NE(d.FindAnimation("attack"), nullptr); }},
+      {"lastError", [](const SkeletonData& d) { EXPECT_EQ(d.lastError(), ""); }},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.name);
+    int made = 0;
+    auto rig = SkeletonData::WhenUsed("not yet", [&made](SkeletonData& self) {
+      ++made;
+      return SkeletonJson::ReadFileInto(kDataDir + "fighter.json", self);
+    });
+    EXPECT_EQ(made, 0);
+    l.look(*rig);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(rig->bones().size(), Fighter()->bones().size());
+    EXPECT_EQ(rig->FindAnimation("attack")->duration, Fighter()->FindAnimation("attack")->duration);
+    EXPECT_EQ(made, 1);
+  }
+}
+
+TEST(SkeletonDataTest, ARigThatCannotBeMadeKeepsWhyAndWhatTheFillLeft) {
+  LogCapture log;
+  auto rig = SkeletonData::WhenUsed("broken", [](SkeletonData& self) {
+    std::string why = SkeletonJson::ReadFileInto(kDataDir + "broken_rig.json", self);
+    self.AddBone({"root"});
+    return why;
+  });
+  EXPECT_EQ(rig->bones().size(), 1u);
+  EXPECT_EQ(rig->name(), "broken");
+  EXPECT_NE(rig->lastError().find("broken_rig.json: line 5"), std::string::npos) << rig->lastError();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the fill decides what to log";
 }
 
 struct SampleCase {

@@ -332,12 +332,67 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreDamagedFileTest,
 
 // ---- durability ----
 
+struct DurabilityCase {
+  const char* name;
+  bool obscured;
+  Durability durability;
+  bool syncs;  // what SQLite reports for the store's connection
+};
+
+class StoreDurabilityModeTest : public testing::TestWithParam<DurabilityCase> {};
+
+// A scratch store only leaves out the wait for the disk: what it wrote is in the file it
+// leaves behind, checks and all.
+TEST_P(StoreDurabilityModeTest, SyncsOnlyWhenAskedAndKeepsEveryValueEitherWay) {
+  const DurabilityCase& c = GetParam();
+  TempDir dir("spireleap-store");
+  const std::string path = dir.File("save.db");
+  {
+    auto store = SqliteStore::Open(path, c.obscured, c.durability);
+    auto* sqlite = dynamic_cast<SqliteStore*>(store.get());
+    ASSERT_NE(sqlite, nullptr);
+    EXPECT_EQ(sqlite->durability(), c.durability);
+    EXPECT_EQ(sqlite->syncsCommits(), c.syncs);
+    store->SetInt("level", 12);
+    store->SetString("name", "scratch");
+  }
+  EXPECT_EQ(IntegrityCheck(path), "ok");
+  LogCapture log;
+  auto store = SqliteStore::Open(path, c.obscured);
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << log.Text();
+  EXPECT_TRUE(dynamic_cast<SqliteStore&>(*store).syncsCommits());
+  EXPECT_EQ(store->GetInt("level", 0), 12);
+  EXPECT_EQ(store->GetString("name", ""), "scratch");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreDurabilityModeTest,
+                         testing::Values(DurabilityCase{"SyncedSave", true, Durability::Synced, true},
+                                         DurabilityCase{"UnsyncedSave", true, Durability::Unsynced, false},
+                                         DurabilityCase{"SyncedPrefs", false, Durability::Synced, true},
+                                         DurabilityCase{"UnsyncedPrefs", false, Durability::Unsynced, false}),
+                         [](const testing::TestParamInfo<DurabilityCase>& info) { return info.param.name; });
+
+TEST(StoreDurability, GameStoresTakeTheDataFoldersDurability) {
+  for (Durability durability : {Durability::Synced, Durability::Unsynced}) {
+    TempDir dir("spireleap-store");
+    World world;
+    world.app().dataPath = dir.path();
+    world.app().dataDurability = durability;
+    ASSERT_EQ(OpenGameStores(world), "");
+    for (PreferenceStore* store : {&world.prefs(), &world.plainPrefs()}) {
+      auto* sqlite = dynamic_cast<SqliteStore*>(store);
+      ASSERT_NE(sqlite, nullptr);
+      EXPECT_EQ(sqlite->syncsCommits(), durability == Durability::Synced) << sqlite->path();
+    }
+  }
+}
+
 std::string DurableKey(int i) { return "write" + std::to_string(i); }
 std::string DurableText(int i) { return "value number " + std::to_string(i); }
 
 // Child side: every write that returned is reported on the pipe before the next begins.
-[[noreturn]] void WriteAndReport(const std::string& path, int writes, int reportFd) {
-  auto store = SqliteStore::Open(path, true);
+[[noreturn]] void WriteAndReport(const std::string& path, Durability durability, int writes, int reportFd) {
+  auto store = SqliteStore::Open(path, true, durability);
   for (int32_t i = 0; i < writes; ++i) {
     if (i % 2 == 0)
       store->SetInt(DurableKey(i), i * 7919);
@@ -353,48 +408,51 @@ bool HasWrite(PreferenceStore& store, int i) {
   return store.GetString(DurableKey(i), "") == DurableText(i);
 }
 
+// Unsynced too: a write leaves the process before it returns, so only the machine's crash,
+// never the process's, could take it.
 TEST(StoreDurability, EveryReturnedWriteSurvivesAKill) {
   constexpr int kWrites = 200;
-  for (uint32_t seed : {3u, 17u, 29u, 101u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TempDir dir("spireleap-store");
-    const std::string path = dir.File("save.db");
-    std::mt19937 rng(seed);
-    const int killAfter = std::uniform_int_distribution<int>(1, kWrites / 2)(rng);
+  for (Durability durability : {Durability::Synced, Durability::Unsynced})
+    for (uint32_t seed : {3u, 17u, 29u, 101u}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (durability == Durability::Synced ? ", synced" : ", unsynced"));
+      TempDir dir("spireleap-store");
+      const std::string path = dir.File("save.db");
+      std::mt19937 rng(seed);
+      const int killAfter = std::uniform_int_distribution<int>(1, kWrites / 2)(rng);
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(fds[0]);
+        WriteAndReport(path, durability, kWrites, fds[1]);
+      }
+      close(fds[1]);
+      int lastReported = -1;
+      int32_t index = 0;
+      while (read(fds[0], &index, sizeof index) == sizeof index) {
+        lastReported = index;
+        if (index + 1 == killAfter) kill(child, SIGKILL);
+      }
       close(fds[0]);
-      WriteAndReport(path, kWrites, fds[1]);
-    }
-    close(fds[1]);
-    int lastReported = -1;
-    int32_t index = 0;
-    while (read(fds[0], &index, sizeof index) == sizeof index) {
-      lastReported = index;
-      if (index + 1 == killAfter) kill(child, SIGKILL);
-    }
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was not killed mid-run";
-    ASSERT_GE(lastReported, killAfter - 1);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was not killed mid-run";
+      ASSERT_GE(lastReported, killAfter - 1);
 
-    EXPECT_EQ(IntegrityCheck(path), "ok");
-    LogCapture log;
-    auto store = SqliteStore::Open(path, true);
-    ASSERT_TRUE(IsSqlite(*store));
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << log.Text();
-    for (int i = 0; i <= lastReported; ++i) EXPECT_TRUE(HasWrite(*store, i)) << "write " << i << " lost";
-    // The write in flight at the kill may or may not have landed; nothing after it can have.
-    for (int i = lastReported + 2; i < kWrites; ++i) EXPECT_FALSE(store->HasKey(DurableKey(i))) << i;
-    if (store->HasKey(DurableKey(lastReported + 1))) {
-      EXPECT_TRUE(HasWrite(*store, lastReported + 1));
+      EXPECT_EQ(IntegrityCheck(path), "ok");
+      LogCapture log;
+      auto store = SqliteStore::Open(path, true);
+      ASSERT_TRUE(IsSqlite(*store));
+      EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << log.Text();
+      for (int i = 0; i <= lastReported; ++i) EXPECT_TRUE(HasWrite(*store, i)) << "write " << i << " lost";
+      // The write in flight at the kill may or may not have landed; nothing after it can have.
+      for (int i = lastReported + 2; i < kWrites; ++i) EXPECT_FALSE(store->HasKey(DurableKey(i))) << i;
+      if (store->HasKey(DurableKey(lastReported + 1))) {
+        EXPECT_TRUE(HasWrite(*store, lastReported + 1));
+      }
     }
-  }
 }
 
 }  // namespace

@@ -70,8 +70,11 @@ class FrameLogger : public Engine::Component {
   }
 };
 
-TEST_F(LocalServicesFixture, TheRecordsOfAFrameAreCommittedTogetherWhenItEnds) {
-  auto log = std::make_shared<LocalEventLog>(EventsPath(), &world);
+// Whether or not its commits wait for the disk (a scratch folder's do not), the log commits alike.
+class EventLogDurabilityTest : public LocalServicesFixture, public testing::WithParamInterface<Engine::Durability> {};
+
+TEST_P(EventLogDurabilityTest, TheRecordsOfAFrameAreCommittedTogetherWhenItEnds) {
+  auto log = std::make_shared<LocalEventLog>(EventsPath(), &world, GetParam());
   Engine::LocalAnalytics analytics(world, log);
   Engine::LocalAttribution attribution(world, log);
   size_t seenInFrame = 99;
@@ -95,6 +98,12 @@ TEST_F(LocalServicesFixture, TheRecordsOfAFrameAreCommittedTogetherWhenItEnds) {
   analytics.LogEvent("LEVEL_PLAY_0008");
   EXPECT_EQ(ReadAll(EventsPath()).size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Log, EventLogDurabilityTest,
+                         testing::Values(Engine::Durability::Synced, Engine::Durability::Unsynced),
+                         [](const testing::TestParamInfo<Engine::Durability>& info) {
+                           return info.param == Engine::Durability::Synced ? "Synced" : "Unsynced";
+                         });
 
 TEST_F(LocalServicesFixture, ALogClosedMidFrameKeepsWhatTheFrameWrote) {
   size_t kept = 0;

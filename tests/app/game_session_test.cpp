@@ -1,0 +1,80 @@
+// How a run's session treats its data folder and the content it reads at start.
+#include "app/game_session.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/sqlite_store.h"
+#include "support/temp_dir.h"
+#include "tools/level_limits.h"
+
+namespace {
+
+using TestSupport::TempDir;
+
+// Points the player's default data folder at a folder of the test for its lifetime.
+class DefaultDataHome {
+ public:
+  explicit DefaultDataHome(const std::string& dir) {
+    if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  }
+  ~DefaultDataHome() {
+    if (old_)
+      setenv("XDG_DATA_HOME", old_->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(GameSession, OnlyAFolderMadeForTheRunIsWrittenWithoutWaitingForTheDisk) {
+  struct Case {
+    const char* what;
+    bool namedFolder;
+    bool scratch;
+    bool syncs;
+  };
+  const Case cases[] = {
+      {"a folder named on the command line", true, false, true},
+      {"a folder made for the run", true, true, false},
+      {"the player's own folder, even if asked", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("spireleap-session");
+    DefaultDataHome home(dir.File("home"));
+    App::SessionOptions options;
+    if (c.namedFolder) options.dataDir = dir.File("data");
+    options.scratchData = c.scratch;
+    App::GameSession session(options);
+    ASSERT_EQ(session.dataFolderInUse(), "");
+    EXPECT_EQ(session.world().app().dataDurability == Engine::Durability::Synced, c.syncs);
+    auto* save = dynamic_cast<Engine::SqliteStore*>(&session.world().prefs());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->syncsCommits(), c.syncs);
+    EXPECT_EQ(save->path().rfind(dir.path(), 0), 0u) << save->path() << " is outside the test's folder";
+  }
+}
+
+// The boss looks are found from the rigs made for bosses, without reading every enemy's rig.
+TEST(GameSession, BossLooksAreTheRigsThatCanPlayABosssDefeat) {
+  TempDir dir("spireleap-session");
+  App::SessionOptions options;
+  options.dataDir = dir.File("data");
+  App::GameSession session(options);
+  std::string error;
+  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  session.Boot(false);
+  Data::LevelLimits limits = session.Limits();
+  ASSERT_TRUE(limits.bossLooks);
+  EXPECT_EQ(*limits.bossLooks, *Tools::ShippedLimits().bossLooks);
+  EXPECT_EQ(limits.enemyLooks, Tools::ShippedLimits().enemyLooks);
+}
+
+}  // namespace
