@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -92,6 +93,8 @@ bool PlayLevel(App::GameSession& session, int level, Totals& totals, std::string
 std::unique_ptr<App::GameSession> NewSession(Scratch& scratch) {
   App::SessionOptions options;
   options.dataDir = scratch.Fresh();
+  // Removed when the benchmark ends, as sim's own folder: nothing written there waits for the disk.
+  options.scratchData = true;
   auto session = std::make_unique<App::GameSession>(options);
   std::string error;
   if (!session->LoadLevels(error)) return nullptr;
@@ -190,6 +193,13 @@ void BM_PlayAllShippedLevels(benchmark::State& state) {
   state.counters["levels"] = levels;
   Report(state, totals);
 }
-BENCHMARK(BM_PlayAllShippedLevels)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_PlayAllShippedLevels)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Min);
 
 }  // namespace
