@@ -409,7 +409,8 @@ bool HasWrite(PreferenceStore& store, int i) {
 }
 
 // Unsynced too: a write leaves the process before it returns, so only the machine's crash,
-// never the process's, could take it.
+// never the process's, could take it. Unsynced writes are quick enough to all be done before
+// the kill lands, so that writer goes on far longer.
 TEST(StoreDurability, EveryReturnedWriteSurvivesAKill) {
   constexpr int kWrites = 200;
   for (Durability durability : {Durability::Synced, Durability::Unsynced})
@@ -426,7 +427,7 @@ TEST(StoreDurability, EveryReturnedWriteSurvivesAKill) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         close(fds[0]);
-        WriteAndReport(path, durability, kWrites, fds[1]);
+        WriteAndReport(path, durability, durability == Durability::Synced ? kWrites : kWrites * 1000, fds[1]);
       }
       close(fds[1]);
       int lastReported = -1;
@@ -448,7 +449,8 @@ TEST(StoreDurability, EveryReturnedWriteSurvivesAKill) {
       EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << log.Text();
       for (int i = 0; i <= lastReported; ++i) EXPECT_TRUE(HasWrite(*store, i)) << "write " << i << " lost";
       // The write in flight at the kill may or may not have landed; nothing after it can have.
-      for (int i = lastReported + 2; i < kWrites; ++i) EXPECT_FALSE(store->HasKey(DurableKey(i))) << i;
+      for (int i = lastReported + 2; i < lastReported + 2 + kWrites; ++i)
+      EXPECT_FALSE(store->HasKey(DurableKey(i))) << i;
       if (store->HasKey(DurableKey(lastReported + 1))) {
         EXPECT_TRUE(HasWrite(*store, lastReported + 1));
       }
