@@ -10,6 +10,13 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
   state_->Apply(*skeleton_);
   skeleton_->UpdateWorldTransform();
+  bonesPlaced_ = true;
+}
+
+void SkeletonAnimation::PlaceBones() const {
+  if (bonesPlaced_ || !skeleton_) return;
+  bonesPlaced_ = true;
+  skeleton_->UpdateWorldTransform();
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
@@ -24,6 +31,7 @@ AnimationState& SkeletonAnimation::state() {
 
 Skeleton& SkeletonAnimation::skeleton() {
   Initialize(false);
+  PlaceBones();
   return *skeleton_;
 }
 
@@ -42,7 +50,7 @@ void SkeletonAnimation::Advance(float dt) {
   running->Update(dt * timeScale);
   if (!self) return;  // destroyed by one of its callbacks
   state_->Apply(*skeleton_);
-  skeleton_->UpdateWorldTransform();
+  bonesPlaced_ = false;
 }
 
 void SkeletonAnimation::OnEnable() {

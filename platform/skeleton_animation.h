@@ -35,7 +35,7 @@ class SkeletonAnimation : public Component, public WorldDrawable, public ColorTa
   void Initialize(bool overwrite);
   void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
 
-  // Built on first use.
+  // Built on first use. The skeleton comes with its bone matrices of the last pose.
   AnimationState& state();
   Skeleton& skeleton();
 
@@ -53,6 +53,7 @@ class SkeletonAnimation : public Component, public WorldDrawable, public ColorTa
   template <class F>
   void ForEachSlot(F&& visit) const {
     if (!skeleton_) return;
+    PlaceBones();
     const Affine2 toWorld = SkeletonToWorld();
     skeleton_->ForEachSlot([&](const SlotView& s) {
       const Affine2 m = toWorld * s.toSpace;
@@ -72,8 +73,15 @@ class SkeletonAnimation : public Component, public WorldDrawable, public ColorTa
   void OnDisable() override;
 
  private:
+  // Works out the bone matrices of the pose the last Advance left, if not done yet. They are
+  // only ever looked at through skeleton() and ForEachSlot, and nothing changes the pose but
+  // through them, so doing it at the first look gives what doing it at once would; a run that
+  // draws nothing (headless) never needs them.
+  void PlaceBones() const;
+
   std::shared_ptr<AnimationState> state_;  // shared so that a rebuild inside its own update is safe
   std::unique_ptr<Skeleton> skeleton_;
+  mutable bool bonesPlaced_ = true;
   AnimationSystem* system_ = nullptr;
 };
 
