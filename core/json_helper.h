@@ -17,7 +17,9 @@ class JsonFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value of a document together with where it sits ("level 3, enemies[2].Dame").
+// A value of a document together with where it sits ("level 3, enemies[2].Dame"). The place
+// is spelled out only for a message: a member or element knows the field it came from (which
+// must outlive it, as the fields of one reading do) and its own name or index.
 class JsonField {
  public:
   // `item` marks an element of the top-level list, whose members read as "level 3, Level".
@@ -31,17 +33,25 @@ class JsonField {
     if (!value_.is_object()) Fail("expected an object, found " + Shown(value_));
     auto it = value_.find(name);
     if (it == value_.end()) Fail(std::string("missing field \"") + name + "\"");
-    std::string inner = where_.empty() ? name : where_ + (item_ ? ", " : ".") + name;
-    return JsonField(*it, std::move(inner));
+    return JsonField(*it, this, name, 0);
   }
-  JsonField Element(size_t index) const { return JsonField(value_[index], where_ + "[" + std::to_string(index) + "]"); }
+  JsonField Element(size_t index) const { return JsonField(value_[index], this, nullptr, index); }
+
+  // Where the value sits, as messages name it.
+  std::string Where() const {
+    if (!parent_) return where_;
+    std::string outer = parent_->Where();
+    if (!name_) return outer + "[" + std::to_string(index_) + "]";
+    return outer.empty() ? name_ : outer + (parent_->item_ ? ", " : ".") + name_;
+  }
 
   // Reads the member `name` into `out` (through ReadJson for its type).
   template <class T>
   void Read(const char* name, T& out) const;
 
   [[noreturn]] void Fail(const std::string& problem) const {
-    throw JsonFormatError(where_.empty() ? problem : where_ + ": " + problem);
+    const std::string where = Where();
+    throw JsonFormatError(where.empty() ? problem : where + ": " + problem);
   }
 
   // A short rendering of a value for messages. Only the beginning is ever turned into text,
@@ -79,9 +89,15 @@ class JsonField {
     }
   }
 
+  JsonField(const nlohmann::json& value, const JsonField* parent, const char* name, size_t index)
+      : value_(value), item_(false), parent_(parent), name_(name), index_(index) {}
+
   const nlohmann::json& value_;
-  std::string where_;
+  std::string where_;  // of a field made with one; otherwise from the parent
   bool item_;
+  const JsonField* parent_ = nullptr;
+  const char* name_ = nullptr;  // a member's name; none for an element
+  size_t index_ = 0;            // an element's index
 };
 
 inline void ReadJson(const JsonField& field, int& out) {
@@ -130,7 +146,12 @@ class JsonHelper {
   static std::vector<T> FromJson(const std::string& json, size_t mostItems = SIZE_MAX) {
     nlohmann::json document;
     try {
-      document = nlohmann::json::parse(json, RefuseDeepNesting);
+      // The parser that can watch the nesting is markedly slower; it is needed only where a
+      // list or object opens too deep, and then it finds whichever fault comes first.
+      if (OpensDeeperThan(json, kDeepest))
+        document = nlohmann::json::parse(json, RefuseDeepNesting);
+      else
+        document = nlohmann::json::parse(json);
     } catch (const nlohmann::json::exception& e) {
       // A syntax error, and also a number too large for any type (1e999), which the
       // parser reports as out of range rather than as a parse error.
@@ -152,6 +173,31 @@ class JsonHelper {
   }
 
  private:
+  // Whether a list or object opens inside `deepest` others, outside strings. Up to the first
+  // fault of a text this counts as the parser does, so where this says no, the parser's
+  // callback below would never refuse.
+  static bool OpensDeeperThan(const std::string& text, int deepest) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (inString) {
+        if (c == '\\')
+          ++i;
+        else if (c == '"')
+          inString = false;
+      } else if (c == '"') {
+        inString = true;
+      } else if (c == '[' || c == '{') {
+        if (depth >= deepest) return true;
+        ++depth;
+      } else if ((c == ']' || c == '}') && depth > 0) {
+        --depth;
+      }
+    }
+    return false;
+  }
+
   // The parser's callback sees every list and object as it opens, with the number of those
   // around it; the error ends the reading there.
   static bool RefuseDeepNesting(int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
