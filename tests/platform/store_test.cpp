@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreDurabilityModeTest,
                                          DurabilityCase{"UnsyncedSave", true, Durability::Unsynced, false},
                                          DurabilityCase{"SyncedPrefs", false, Durability::Synced, true},
                                          DurabilityCase{"UnsyncedPrefs", false, Durability::Unsynced, false}),
-                         [](const testing::TestParamInfo<DurabilityCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DurabilityCase>& test) { return test.param.name; });
 
 TEST(StoreDurability, GameStoresTakeTheDataFoldersDurability) {
   for (Durability durability : {Durability::Synced, Durability::Unsynced}) {

@@ -101,8 +101,8 @@ TEST_P(EventLogDurabilityTest, TheRecordsOfAFrameAreCommittedTogetherWhenItEnds)
 
 INSTANTIATE_TEST_SUITE_P(Log, EventLogDurabilityTest,
                          testing::Values(Engine::Durability::Synced, Engine::Durability::Unsynced),
-                         [](const testing::TestParamInfo<Engine::Durability>& info) {
-                           return info.param == Engine::Durability::Synced ? "Synced" : "Unsynced";
+                         [](const testing::TestParamInfo<Engine::Durability>& test) {
+                           return test.param == Engine::Durability::Synced ? "Synced" : "Unsynced";
                          });
 
 TEST_F(LocalServicesFixture, ALogClosedMidFrameKeepsWhatTheFrameWrote) {
