@@ -97,6 +97,10 @@ GameSession::GameSession(SessionOptions options)
   w.app().dataPath = options_.dataDir.empty() ? Engine::DefaultDataPath() : options_.dataDir;
   // A run told to use another data folder keeps its cache there too and touches nothing else.
   w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
+  // Only a folder of the player's (theirs by default, or one named) keeps its writes through a
+  // crash of the machine; scratch space removed at the end of the run need not wait for it.
+  w.app().dataDurability =
+      options_.scratchData && !options_.dataDir.empty() ? Engine::Durability::Unsynced : Engine::Durability::Synced;
   w.random().Seed(options_.seed);
   dataFolderInUse_ = OpenSessionStores(w);
   levelsPath_ = options_.levelsFile;
@@ -180,11 +184,12 @@ Data::LevelLimits GameSession::Limits() const {
   limits.weaponTemplates = static_cast<int>(xal.weaponPrefab.size());
   limits.heroLooks = static_cast<int>(xal.playerAnimInfos.size());
   limits.floorAnchors = static_cast<int>(std::size(Content::kAnchorX));
-  // A boss look is one with the animations of a boss's defeat.
+  // A boss look is one made for a boss that has the animations of a boss's defeat; only
+  // those rigs are read for it, the others when a board first shows them.
   std::vector<int> bossLooks;
-  for (size_t i = 0; i < xal.ebAnimInfos.size(); ++i) {
-    const auto& data = xal.ebAnimInfos[i].data;
-    if (data && data->FindAnimation("up") && data->FindAnimation("run")) bossLooks.push_back(static_cast<int>(i));
+  for (int look : board_->bossLooks) {
+    const auto& data = xal.ebAnimInfos.at(static_cast<size_t>(look)).data;
+    if (data && data->FindAnimation("up") && data->FindAnimation("run")) bossLooks.push_back(look);
   }
   limits.bossLooks = bossLooks;
   return limits;
