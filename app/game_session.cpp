@@ -102,12 +102,26 @@ GameSession::GameSession(SessionOptions options)
   w.app().dataDurability =
       options_.scratchData && !options_.dataDir.empty() ? Engine::Durability::Unsynced : Engine::Durability::Synced;
   w.random().Seed(options_.seed);
-  dataFolderInUse_ = OpenSessionStores(w);
+  if (options_.storesLater)
+    folderLock_ = TakeSessionFolder(w, dataFolderInUse_);
+  else
+    OpenStores();
   levelsPath_ = options_.levelsFile;
   if (levelsPath_.empty() && contentError_.empty()) levelsPath_ = w.app().contentPath + "/" + kContentMarker;
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::OpenStores() {
+  if (storesOpen_) return;
+  storesOpen_ = true;
+  dataFolderInUse_ = OpenSessionStores(*world_);
+  folderLock_.reset();
+}
+
+void GameSession::ShowLoadingScreen() {
+  if (!loadingScreen_) loadingScreen_ = Content::BuildLoadingScreen(*world_);
+}
 
 bool GameSession::LoadLevels(std::string& error) {
   // The rigs come from the content folder whichever level file is played.
@@ -139,7 +153,8 @@ bool GameSession::SavesToDisk() {
   return SessionSaves(*world_);
 }
 
-void GameSession::Boot(bool bootBar) {
+void GameSession::BuildContent() {
+  if (board_) return;
   Engine::World& w = *world_;
   InstallSessionReachability(w, options_.offline);
   Engine::ServicesOf(w).vibrator = std::make_shared<Engine::LocalVibrator>();
@@ -154,7 +169,13 @@ void GameSession::Boot(bool bootBar) {
   board_ = std::make_shared<Content::BoardContent>(Content::BuildBoardContent(w));
   Content::RegisterHomeScene(w);
   Content::RegisterGameScene(w, board_, levels_);
+}
 
+void GameSession::Boot(bool bootBar) {
+  OpenStores();
+  BuildContent();
+  Engine::World& w = *world_;
+  const std::string serviceConfig = w.app().contentPath + "/Data/ServiceConfig.json";
   std::vector<Content::BootPart> parts = {
       [](Engine::World& world) {
         auto* sound = world.CreateObject("SoundManager")->AddComponent<Controller::SoundManager>();
@@ -169,7 +190,8 @@ void GameSession::Boot(bool bootBar) {
         world.EndConstruction();
       },
   };
-  Content::BootObjects boot = Content::BuildBootScene(w, Content::BootSettings{}, parts);
+  Content::BootObjects boot =
+      Content::BuildBootScene(w, Content::BootSettings{}, parts, loadingScreen_ ? &*loadingScreen_ : nullptr);
   if (boot.loading) boot.loading->bootOnStart = bootBar;
 }
 

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/level_controller.h"
 #include "content/board_content.h"
+#include "content/boot_scene.h"
 #include "core/level_data.h"
 #include "platform/world.h"
 
@@ -23,6 +25,9 @@ struct SessionOptions {
   // dataDir is a folder made for this run and removed when it ends: what is written there is
   // not synced to the disk (Engine::Durability). Never set for a folder of the player's.
   bool scratchData = false;
+  // The data folder is taken at once, but the save and preferences are opened only by
+  // OpenStores (a window shows its loader's screen first).
+  bool storesLater = false;
   // Runs right after the local services are installed, so a caller (the simulator, a test)
   // can put scripted ones in their place.
   std::function<void(Engine::World&)> overrideServices;
@@ -53,6 +58,8 @@ class GameSession {
   // Why the data folder cannot be played on ("" when it can): another copy of the game holds
   // it. The stores then only read, and the commands stop instead of playing.
   const std::string& dataFolderInUse() const { return dataFolderInUse_; }
+  // Why the content folder (levels, rigs) cannot be used ("" when it can); LoadLevels says it too.
+  const std::string& contentError() const { return contentError_; }
   const Data::LevelData& levels() const { return *levels_; }
   const std::string& levelsPath() const { return levelsPath_; }
 
@@ -66,8 +73,20 @@ class GameSession {
   // Whether the game's saved state reaches the data folder (false when the stores fell back
   // to memory because the folder could not be used, or the save can only be read).
   bool SavesToDisk();
-  // Registers the scenes and builds the run-wide objects. With bootBar false the loader does
-  // not fill its bar into the home scene (the simulator goes straight to a level).
+  // A start in the window comes in steps, a frame drawn between each, so the loader's screen is
+  // up at once and the rest is made while it shows: ShowLoadingScreen, OpenStores (with
+  // storesLater), LoadLevels, BuildContent, then Boot. Each step before Boot is optional:
+  // Boot makes what is still missing, in the same order.
+  //
+  // The loader's screen alone, before anything reads the save.
+  void ShowLoadingScreen();
+  // Opens the save and preferences of the data folder taken at construction (storesLater).
+  void OpenStores();
+  // The local services, the board content (rigs, sprites, templates) and the scenes.
+  void BuildContent();
+  // Builds the run-wide objects (on the loader's screen when it is shown). With bootBar false
+  // the loader does not fill its bar into the home scene (the simulator goes straight to a
+  // level).
   void Boot(bool bootBar);
   // What the board content can show, for checking level records (after Boot).
   Data::LevelLimits Limits() const;
@@ -80,6 +99,9 @@ class GameSession {
   std::string levelsPath_;
   std::shared_ptr<Data::LevelData> levels_;
   std::shared_ptr<Content::BoardContent> board_;
+  std::shared_ptr<void> folderLock_;  // held from construction until the stores hold it
+  bool storesOpen_ = false;
+  std::optional<Content::LoadingScreen> loadingScreen_;
 };
 
 }  // namespace App

@@ -51,25 +51,64 @@ int PlayCommand(const std::vector<std::string>& args) {
     }
   }
 
+  // The window comes first and shows the loader's screen; the save, the levels, the sound
+  // device, the board content and the run-wide objects are made after it, one step a frame,
+  // while the loader's bar has not started to move (its first delay is far longer than the
+  // few frames the steps take). Only the data folder is taken before: a second copy on it
+  // stops without a window.
+  session.storesLater = true;
   GameSession game(session);
   if (!game.dataFolderInUse().empty()) {
     std::fprintf(stderr, "spireleap play: %s; close it first\n", game.dataFolderInUse().c_str());
     return 1;
   }
-  std::string error;
-  if (!game.LoadLevels(error)) {
-    std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
+  if (!game.contentError().empty()) {
+    std::fprintf(stderr, "spireleap play: %s\n", game.contentError().c_str());
     return 1;
   }
+  std::string error;
+  window.soundAtOnce = false;
   std::unique_ptr<Engine::Window> runner = Engine::OpenWindow(game.world(), window, error);
   if (!runner) {
     std::fprintf(stderr, "spireleap play: cannot open the window: %s\n", error.c_str());
     return 1;
   }
+  game.ShowLoadingScreen();
+  const double start = game.world().time().time;
+  // A frame after each step; false when the window was closed or --quit-after ran out
+  // (the picture asked for is then of the last frame drawn).
+  auto frame = [&] {
+    return runner->RunFrame() &&
+           !(run.quitAfterSeconds > 0 && game.world().time().time - start >= run.quitAfterSeconds);
+  };
+  auto stop = [&] {
+    if (!run.screenshotPath.empty() && !runner->SaveScreenshot(run.screenshotPath, error)) {
+      std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  };
+  if (!frame()) return stop();
+  game.OpenStores();
+  if (!game.dataFolderInUse().empty()) {
+    std::fprintf(stderr, "spireleap play: %s; close it first\n", game.dataFolderInUse().c_str());
+    return 1;
+  }
+  if (!frame()) return stop();
+  if (!game.LoadLevels(error)) {
+    std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
+    return 1;
+  }
+  if (!frame()) return stop();
+  runner->OpenSound();
+  if (!frame()) return stop();
+  game.BuildContent();
+  if (!frame()) return stop();
   game.Boot(true);
   if (auto notifier =
           std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game.world()).appState))
     runner->SetAppStateListener([notifier](Engine::AppState state) { notifier->Report(state); });
+  if (run.quitAfterSeconds > 0) run.quitAfterSeconds -= game.world().time().time - start;
   if (!runner->Run(run, error)) {
     std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
     return 1;

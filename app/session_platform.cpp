@@ -1,5 +1,8 @@
 #include "app/session_platform.h"
 
+#include <filesystem>
+
+#include "platform/data_folder_lock.h"
 #include "platform/local/local_notifications.h"
 #include "platform/local/local_reachability.h"
 #include "platform/sqlite_store.h"
@@ -7,6 +10,16 @@
 namespace App {
 
 std::string OpenSessionStores(Engine::World& world) { return Engine::OpenGameStores(world); }
+
+std::shared_ptr<void> TakeSessionFolder(Engine::World& world, std::string& inUse) {
+  std::error_code ec;
+  std::filesystem::create_directories(world.app().dataPath, ec);
+  Engine::DataFolderLock::Refusal refusal = Engine::DataFolderLock::Refusal::None;
+  std::string why;
+  std::shared_ptr<void> hold = Engine::DataFolderLock::Acquire(world.app().dataPath, refusal, why);
+  if (refusal == Engine::DataFolderLock::Refusal::InUse) inUse = why;
+  return hold;
+}
 
 bool SessionSaves(Engine::World& world) {
   auto* save = dynamic_cast<Engine::SqliteStore*>(&world.prefs());

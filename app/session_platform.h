@@ -18,6 +18,10 @@ namespace App {
 // Installs the world's two stores. Returns "" or, when another copy of the game holds them,
 // a message saying so (the world then has stores in memory only).
 std::string OpenSessionStores(Engine::World& world);
+// Takes the world's data folder for this process before its stores are opened, so a copy that
+// would be refused stops before it shows anything: the hold (kept until the stores have it),
+// with `inUse` saying why when another copy holds the folder.
+std::shared_ptr<void> TakeSessionFolder(Engine::World& world, std::string& inUse);
 // Whether the saved state reaches lasting storage (false when the stores fell back to memory
 // or can only be read).
 bool SessionSaves(Engine::World& world);

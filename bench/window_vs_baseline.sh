@@ -53,19 +53,28 @@ done
 stats "game / baseline, main thread, same run" x "${ratios[@]}"
 
 echo "== time to the first frame (start to exit after one frame)"
-first_game=() first_base=()
+# The game twice a round: a first start on a fresh data folder (the save is made), then a later
+# start on the folder that start left; the baseline once, between them.
+first_game=() later_game=() first_base=()
 for i in $(seq "$repeats"); do
   rm -rf "$scratch/data"
   t0=$(ms_now); "$game" play --data-dir "$scratch/data" --quit-after 0.001 >/dev/null 2>&1; t1=$(ms_now)
   first_game+=("$(( (t1 - t0) / 1000000 ))")
   t0=$(ms_now); "$baseline" "$capture" --first-frame >/dev/null 2>&1; t1=$(ms_now)
   first_base+=("$(( (t1 - t0) / 1000000 ))")
+  t0=$(ms_now); "$game" play --data-dir "$scratch/data" --quit-after 0.001 >/dev/null 2>&1; t1=$(ms_now)
+  later_game+=("$(( (t1 - t0) / 1000000 ))")
 done
-stats "spireleap play, first frame" ms "${first_game[@]}"
+stats "spireleap play, first frame, first start" ms "${first_game[@]}"
+stats "spireleap play, first frame, later start" ms "${later_game[@]}"
 stats "baseline, first frame" ms "${first_base[@]}"
-ratios=()
-for i in $(seq 0 $((repeats - 1))); do ratios+=("$(python3 -c "print(${first_game[$i]} / ${first_base[$i]})")"); done
-stats "game / baseline, first frame, same run" x "${ratios[@]}"
+ratios=() later=()
+for i in $(seq 0 $((repeats - 1))); do
+  ratios+=("$(python3 -c "print(${first_game[$i]} / ${first_base[$i]})")")
+  later+=("$(python3 -c "print(${later_game[$i]} / ${first_base[$i]})")")
+done
+stats "game / baseline, first start, same run" x "${ratios[@]}"
+stats "game / baseline, later start, same run" x "${later[@]}"
 
 echo "== home screen idle at 60 Hz (CPU over 10 s of wall time, after 20 s of boot and home)"
 # The house ad that greets a start is closed by its button, as a player would, so what is

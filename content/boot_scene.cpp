@@ -8,6 +8,7 @@
 #include "content/ui_sprites.h"
 #include "content/ui_widgets.h"
 #include "core/root_manager.h"
+#include "platform/sprite_library.h"
 #include "platform/tween_component.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/toggle.h"
@@ -36,35 +37,20 @@ std::shared_ptr<const Engine::AnimationCurve> LoadingCurve() {
       std::vector<Engine::CurveKey>{{0, 0}, {0.25f, 0.45f}, {0.6f, 0.6f}, {1, 1}});
 }
 
-Controller::Loading* BuildLoading(Engine::World& world) {
-  Engine::Object* root = world.CreateObject("Loading");
-  Controller::Loading* loading = root->AddComponent<Controller::Loading>();
-  Engine::Object& canvas = W::Canvas(world, "LoadingCanvas", kLoadingOrder, root);
+// Registered once per world: a loader's screen made before the rest of the boot scene
+// leaves nothing to register again.
+void RegisterScreens(Engine::World& world) {
+  if (Engine::SpriteLibrary::Of(world).Has(S::SPLASH)) return;
+  Texts::RegisterEnglish(world);
+  UiSprites::Register(world);
+}
 
-  Engine::Object& screen = W::ImageNode(canvas, "LoadingScreen", S::SPLASH, {0, 0}, Engine::kReferenceResolution);
-  screen.GetComponent<Engine::Widget>()->raycastTarget = true;
-  W::TermNode(screen, "Title", Texts::GAME_TITLE, {0, 420}, {1000, 200}, [] {
-    W::TextLook look = W::Caption(150);
-    look.color = kGold;
-    return look;
-  }());
-  Engine::Object& back = W::ImageNode(screen, "Bar", S::BAR_BACK, {0, -560}, S::kBarSize);
-  Engine::Image& fill = W::AddImage(W::Node(back, "Fill", {0, 0}, S::kBarSize), S::BAR_FILL);
-  fill.SetFillAmount(0);
-  W::TermNode(screen, "Caption", Texts::LOADING, {0, -650}, {700, 80}, W::Caption(48));
-
-  Engine::Object& fade = W::ImageNode(canvas, "Fade", S::DIM, {0, 0}, W::kCoverSize, {0, 0, 0, 0});
-  Engine::ColorTween* overlay = fade.AddComponent<Engine::ColorTween>();
-  overlay->from = {0.02f, 0.02f, 0.06f, 0};
-  overlay->to = {0.02f, 0.02f, 0.06f, 1};
-  overlay->duration = kFadeSeconds;
-  overlay->easing = Engine::Ease::InOutSine;
-  overlay->setEnabled(false);
-
-  loading->loading = &screen;
-  loading->fillLoading = &fill;
+Controller::Loading* AttachLoading(const LoadingScreen& screen) {
+  Controller::Loading* loading = screen.root->AddComponent<Controller::Loading>();
+  loading->loading = screen.screen;
+  loading->fillLoading = screen.fill;
   loading->curve = Engine::Easing(LoadingCurve());
-  loading->color = overlay;
+  loading->color = screen.overlay;
   return loading;
 }
 
@@ -116,9 +102,41 @@ Controller::ThemeManager* BuildTheme(Engine::World& world, const BootSettings& s
 
 }  // namespace
 
-BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, const std::vector<BootPart>& parts) {
-  Texts::RegisterEnglish(world);
-  UiSprites::Register(world);
+LoadingScreen BuildLoadingScreen(Engine::World& world) {
+  RegisterScreens(world);
+  // Wakes once it is whole, with the overlay's tween already switched off.
+  world.BeginConstruction();
+  LoadingScreen made;
+  made.root = world.CreateObject("Loading");
+  Engine::Object& canvas = W::Canvas(world, "LoadingCanvas", kLoadingOrder, made.root);
+
+  Engine::Object& screen = W::ImageNode(canvas, "LoadingScreen", S::SPLASH, {0, 0}, Engine::kReferenceResolution);
+  screen.GetComponent<Engine::Widget>()->raycastTarget = true;
+  W::TermNode(screen, "Title", Texts::GAME_TITLE, {0, 420}, {1000, 200}, [] {
+    W::TextLook look = W::Caption(150);
+    look.color = kGold;
+    return look;
+  }());
+  Engine::Object& back = W::ImageNode(screen, "Bar", S::BAR_BACK, {0, -560}, S::kBarSize);
+  made.fill = &W::AddImage(W::Node(back, "Fill", {0, 0}, S::kBarSize), S::BAR_FILL);
+  made.fill->SetFillAmount(0);
+  W::TermNode(screen, "Caption", Texts::LOADING, {0, -650}, {700, 80}, W::Caption(48));
+
+  Engine::Object& fade = W::ImageNode(canvas, "Fade", S::DIM, {0, 0}, W::kCoverSize, {0, 0, 0, 0});
+  made.overlay = fade.AddComponent<Engine::ColorTween>();
+  made.overlay->from = {0.02f, 0.02f, 0.06f, 0};
+  made.overlay->to = {0.02f, 0.02f, 0.06f, 1};
+  made.overlay->duration = kFadeSeconds;
+  made.overlay->easing = Engine::Ease::InOutSine;
+  made.overlay->setEnabled(false);
+  made.screen = &screen;
+  world.EndConstruction();
+  return made;
+}
+
+BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, const std::vector<BootPart>& parts,
+                           const LoadingScreen* shown) {
+  RegisterScreens(world);
 
   // Everything wakes once the whole scene exists, with its settings in place.
   world.BeginConstruction();
@@ -128,7 +146,7 @@ BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, c
   made.root->disEnableLog = settings.disEnableLog;
   made.root->isTestNotification = settings.isTestNotification;
   made.root->marketing = settings.marketing;
-  made.loading = BuildLoading(world);
+  made.loading = AttachLoading(shown ? *shown : BuildLoadingScreen(world));
   made.theme = BuildTheme(world, settings);
   for (const BootPart& part : parts)
     if (part) part(world);

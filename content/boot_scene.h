@@ -16,6 +16,11 @@ namespace Controller {
 class Loading;
 class ThemeManager;
 }  // namespace Controller
+namespace Engine {
+class ColorTween;
+class Image;
+class Object;
+}  // namespace Engine
 
 namespace Content {
 
@@ -38,9 +43,23 @@ struct BootObjects {
   Controller::ThemeManager* theme = nullptr;
 };
 
-// The string table and the screens' drawings, then the root, the loader and the header,
-// then each part in order.
-BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, const std::vector<BootPart>& parts);
+// The loader's screen (background, title, empty bar, caption) and its fade overlay, without
+// the loader itself: what the window shows while the rest of the run is being made, before
+// the save is open. The boot scene then gives it its loader.
+struct LoadingScreen {
+  Engine::Object* root = nullptr;
+  Engine::Object* screen = nullptr;
+  Engine::Image* fill = nullptr;
+  Engine::ColorTween* overlay = nullptr;
+};
+// The string table and the screens' drawings (once per world), then the loader's screen.
+LoadingScreen BuildLoadingScreen(Engine::World& world);
+
+// The string table and the screens' drawings, then the root, the loader (on `shown` when the
+// loader's screen is already up, else on a screen made here) and the header, then each part in
+// order.
+BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, const std::vector<BootPart>& parts,
+                           const LoadingScreen* shown = nullptr);
 void RegisterBootScene(Engine::World& world, BootSettings settings, std::vector<BootPart> parts);
 
 }  // namespace Content

@@ -17,6 +17,9 @@ struct WindowOptions {
   int width = 540;  // window points
   int height = 960;
   std::string title = "Spireleap";
+  // False: the world stays silent until OpenSound, so opening the sound device (which can take
+  // a good part of a second) waits until the first frame is up.
+  bool soundAtOnce = true;
 };
 
 struct WindowRunOptions {
@@ -38,11 +41,13 @@ class Window {
   virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
   // Hears the window going to the background and coming back, once per change, inside a frame.
   virtual void SetAppStateListener(std::function<void(AppState)> listener) = 0;
+  // Gives the world the sound device (or silence when there is none); once is enough.
+  virtual void OpenSound() = 0;
 };
 
 // What the window module exports, looked up by these names. The version changes whenever
 // the interface above does, so a module left from another build is refused, not misread.
-constexpr int kWindowModuleVersion = 1;
+constexpr int kWindowModuleVersion = 2;
 constexpr const char* kWindowModuleFile = "spireleap-window.so";
 using WindowModuleVersionFn = int();
 // Gives a new window, or none with `error` set (no display, no renderer).

@@ -88,6 +88,9 @@ std::string OpenSessionStores(Engine::World& world) {
   return "";
 }
 
+// A page's storage belongs to its page: there is no folder to take.
+std::shared_ptr<void> TakeSessionFolder(Engine::World&, std::string&) { return nullptr; }
+
 bool SessionSaves(Engine::World& world) {
   auto* save = dynamic_cast<Engine::WebStore*>(&world.prefs());
   return save && save->saving();

@@ -18,6 +18,12 @@ namespace {
 SdlRunner::SdlRunner(World& world, const SdlOptions& options)
     : world_(world), backend_(options), canvas_(backend_.renderer(), backend_.text()) {
   ApplyLayout();
+  if (options.window.soundAtOnce) OpenSound();
+}
+
+void SdlRunner::OpenSound() {
+  if (soundOpened_) return;
+  soundOpened_ = true;
   const std::string& cache = world_.app().cachePath;
   world_.GetSystem<AudioSystem>().SetOutput(SdlAudioOutput::OpenOrSilent(cache.empty() ? cache : cache + "/tracks"));
 }

@@ -30,11 +30,13 @@ struct SdlRunOptions {
 class SdlRunner {
  public:
   // Opens the window (throws SdlError without a display), sizes the world's screen to the
-  // game area, and gives the world's audio the device (or silence when there is none), with
-  // its rendered tracks kept in the world's cache folder.
+  // game area, and opens the sound (below) unless the options leave it for later.
   explicit SdlRunner(World& world, const SdlOptions& options = {});
   // The world's audio goes back to silence before SDL shuts down.
   ~SdlRunner();
+  // Gives the world's audio the device (or silence when there is none), with its rendered
+  // tracks kept in the world's cache folder. Only the first call opens it.
+  void OpenSound();
   SdlRunner(const SdlRunner&) = delete;
   SdlRunner& operator=(const SdlRunner&) = delete;
 
@@ -84,6 +86,7 @@ class SdlRunner {
   AppState appState_ = AppState::Foreground;
   std::string screenshotError_;
   bool quitRequested_ = false;
+  bool soundOpened_ = false;
   long framesRun_ = 0;
   float lastFrameTime_ = 0;
   Uint64 lastCounter_ = 0;

@@ -24,6 +24,7 @@ class SdlWindow : public Window {
   void SetAppStateListener(std::function<void(AppState)> listener) override {
     runner_.onAppStateChanged = std::move(listener);
   }
+  void OpenSound() override { runner_.OpenSound(); }
 
  private:
   SdlRunner runner_;
@@ -37,8 +38,8 @@ extern "C" {
 __attribute__((visibility("default"))) int SpireleapWindowModuleVersion() { return Engine::kWindowModuleVersion; }
 
 __attribute__((visibility("default"))) Engine::Window* SpireleapOpenWindow(Engine::World& world,
-                                                                          const Engine::WindowOptions& options,
-                                                                          std::string& error) {
+                                                                           const Engine::WindowOptions& options,
+                                                                           std::string& error) {
   Engine::SdlOptions sdl;
   sdl.window = options;
   try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,20 +32,35 @@ int SavedCoins(const std::string& folder) {
   return Engine::SqliteStore::Open(folder + "/" + Engine::kSaveFileName, true)->GetInt(kCoin, -1);
 }
 
-TEST(DataFolderInUse, SimOnAFolderAnotherProcessHoldsSaysSoAndStops) {
-  TestSupport::TempDir dir("spireleap-folder-in-use");
-  const std::string folder = dir.File("data");
-  Engine::World holder;
-  holder.app().dataPath = folder;
-  ASSERT_EQ(Engine::OpenGameStores(holder), "");
-  holder.prefs().SetInt(kCoin, 300);
+// A command on a folder this process holds says so and stops, leaving the save as it was. The
+// window's start opens the save only after its first frame but takes the folder before the
+// window: it is refused with no window asked for (there is no display to show one on here).
+TEST(DataFolderInUse, ACommandOnAFolderAnotherProcessHoldsSaysSoAndStops) {
+  struct Case {
+    const char* command;
+    std::function<std::string(const std::string& folder)> arguments;
+  };
+  const Case cases[] = {
+      {"sim", WinningSim},
+      {"play", [](const std::string& folder) { return "play --data-dir '" + folder + "'"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TestSupport::TempDir dir("spireleap-folder-in-use");
+    const std::string folder = dir.File("data");
+    Engine::World holder;
+    holder.app().dataPath = folder;
+    ASSERT_EQ(Engine::OpenGameStores(holder), "");
+    holder.prefs().SetInt(kCoin, 300);
 
-  auto run = Spireleap(WinningSim(folder));
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "spireleap sim: the data folder " + folder + " is in use by another copy of the game (process " +
-                         std::to_string(getpid()) + "); close it first\n");
-  EXPECT_EQ(holder.prefs().GetInt(kCoin, 0), 300);
+    auto run = Spireleap(c.arguments(folder), SPIRELEAP_SOURCE_DIR, "unset DISPLAY WAYLAND_DISPLAY");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "spireleap " + std::string(c.command) + ": the data folder " + folder +
+                           " is in use by another copy of the game (process " + std::to_string(getpid()) +
+                           "); close it first\n");
+    EXPECT_EQ(holder.prefs().GetInt(kCoin, 0), 300);
+  }
 }
 
 TEST(DataFolderInUse, TwoSimsAtOnceNeverLoseEachOthersWin) {
