@@ -389,12 +389,31 @@ void AddSmoothShape(const Shape& shape, float pixelsPerUnit, float curveStretch,
 
 }  // namespace
 
-SmoothMesh TessellateSmooth(const std::vector<Shape>& shapes, float pixelsPerUnit, float curveStretch,
-                            float feather) {
+SmoothMesh TessellateSmooth(const std::vector<Shape>& shapes, float pixelsPerUnit, float curveStretch, float feather) {
   SmoothMesh mesh;
   if (pixelsPerUnit <= 0) return mesh;
   for (const Shape& shape : shapes) AddSmoothShape(shape, pixelsPerUnit, curveStretch, feather, mesh);
   return mesh;
+}
+
+void TextQuad(const Affine2& m, float fontSize, float pixelSize, int width, int height, TextAlignment alignment,
+              Vec2 corners[4]) {
+  float unitsPerTexel = fontSize / pixelSize;
+  float w = width * unitsPerTexel, h = height * unitsPerTexel;
+  float left = alignment == TextAlignment::Left ? 0 : alignment == TextAlignment::Right ? -w : -w * 0.5f;
+  corners[0] = m.Apply({left, h * 0.5f});
+  corners[1] = m.Apply({left + w, h * 0.5f});
+  corners[2] = m.Apply({left + w, -h * 0.5f});
+  corners[3] = m.Apply({left, -h * 0.5f});
+  bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
+  if (upright && std::fabs(m.a + m.d) < 1e-4f * m.a) {
+    Vec2 topLeft{std::round(corners[0].x), std::round(corners[0].y)};
+    float tw = static_cast<float>(width), th = static_cast<float>(height);
+    corners[0] = topLeft;
+    corners[1] = {topLeft.x + tw, topLeft.y};
+    corners[2] = {topLeft.x + tw, topLeft.y + th};
+    corners[3] = {topLeft.x, topLeft.y + th};
+  }
 }
 
 }  // namespace Engine

@@ -37,6 +37,13 @@ void ClipToConvex(const TriangleList& triangles, const std::vector<Vec2>& region
 // Pixels per unit of a map, for widths (outlines) that must scale with it.
 float MapScale(const Affine2& map);
 
+// The screen corners (top left, top right, bottom right, bottom left) of a text picture of
+// width x height texels drawn through `toPixels` at `fontSize` map units per `pixelSize`
+// texels: anchored by alignment, centred vertically, and put on whole pixels when drawn upright
+// at its own size, so that text stays sharp.
+void TextQuad(const Affine2& toPixels, float fontSize, float pixelSize, int width, int height, TextAlignment alignment,
+              Vec2 corners[4]);
+
 struct ShapeTriangles {
   TriangleList fill;
   TriangleList outline;

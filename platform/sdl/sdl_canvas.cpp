@@ -12,7 +12,6 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 // An upright, unmirrored map: the text can sit on whole pixels, one texel each.
-bool Upright(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0; }
 
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 bool SameShape(const Shape& a, const Shape& b) {
@@ -42,9 +41,7 @@ uint64_t ContentHash(const std::vector<Shape>& shapes) {
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   };
   auto addFloat = [&add](float v) { add(&v, sizeof v); };
-  auto addColor = [&addFloat](Color c) {
-    addFloat(c.r), addFloat(c.g), addFloat(c.b), addFloat(c.a);
-  };
+  auto addColor = [&addFloat](Color c) { addFloat(c.r), addFloat(c.g), addFloat(c.b), addFloat(c.a); };
   for (const Shape& s : shapes) {
     int kind = static_cast<int>(s.kind);
     add(&kind, sizeof kind);
@@ -260,7 +257,7 @@ bool SdlCanvas::MakeTile(const KeptMesh& kept, Tile& tile) {
   std::vector<Uint32> pixels = BakedPixels(kept, tile);
   if (pixels.empty()) return false;
   SurfacePtr picture(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tile.width, tile.height, 32, tile.width * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888));
+                                                        SDL_PIXELFORMAT_ARGB8888));
   if (picture) tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.get()));
   if (!tile.texture) return false;
   // A tile with no see-through pixel is copied rather than blended (a sky, a wall), which
@@ -290,7 +287,8 @@ void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
                        m.Apply({tile.left, bottom})};
     if (upright) {  // whole pixels, exactly the tile's size (mirrored as the map has it)
       Vec2 origin{std::round(corners[0].x), std::round(corners[0].y)};
-      float w = m.a > 0 ? float(tile.width) : -float(tile.width), h = m.d < 0 ? float(tile.height) : -float(tile.height);
+      float w = m.a > 0 ? float(tile.width) : -float(tile.width),
+            h = m.d < 0 ? float(tile.height) : -float(tile.height);
       corners[0] = origin;
       corners[1] = {origin.x + w, origin.y};
       corners[2] = {origin.x + w, origin.y + h};
@@ -452,20 +450,8 @@ void SdlCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const 
   const TextImage* image = text_.Get(key);
   if (!image) return;
 
-  // The texture in the map's units, anchored by alignment and centred vertically.
-  float unitsPerTexel = style.fontSize / pixelSize;
-  float w = image->width * unitsPerTexel, h = image->height * unitsPerTexel;
-  float left = style.alignment == TextAlignment::Left ? 0 : style.alignment == TextAlignment::Right ? -w : -w * 0.5f;
-  Vec2 corners[4] = {m.Apply({left, h * 0.5f}), m.Apply({left + w, h * 0.5f}), m.Apply({left + w, -h * 0.5f}),
-                     m.Apply({left, -h * 0.5f})};
-  if (Upright(m) && std::fabs(m.a + m.d) < 1e-4f * m.a) {
-    Vec2 topLeft{std::round(corners[0].x), std::round(corners[0].y)};
-    float tw = static_cast<float>(image->width), th = static_cast<float>(image->height);
-    corners[0] = topLeft;
-    corners[1] = {topLeft.x + tw, topLeft.y};
-    corners[2] = {topLeft.x + tw, topLeft.y + th};
-    corners[3] = {topLeft.x, topLeft.y + th};
-  }
+  Vec2 corners[4];
+  TextQuad(m, style.fontSize, static_cast<float>(pixelSize), image->width, image->height, style.alignment, corners);
   Flush();
   SDL_Color tint{255, 255, 255, Channel(fade)};
   SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, tint, {0, 0}},

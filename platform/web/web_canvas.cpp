@@ -12,56 +12,57 @@
 // Draws one text with the page's 2D canvas and hands it to WebGL as a texture; 0 when there is
 // nothing to draw. The faces are the page's own (index.html loads them before the game starts),
 // so the text measures as EstimateTextExtent expects. `out` gets the width and height.
-EM_JS(unsigned, spireleap_make_text, (const char* utf8, int pixels, int bold, int fill, int outline, int outlinePixels,
-                                      int alignment, int* out), {
-  var text = UTF8ToString(utf8);
-  var canvas = Module.textCanvas || (Module.textCanvas = document.createElement('canvas'));
-  var g = canvas.getContext('2d');
-  var font = (bold ? "bold " : "") + pixels + 'px Spireleap, "DejaVu Sans", sans-serif';
-  g.font = font;
-  var probe = g.measureText('Hg');
-  var ascent = probe.fontBoundingBoxAscent || pixels * 0.93;
-  var descent = probe.fontBoundingBoxDescent || pixels * 0.24;
-  var lineHeight = Math.ceil(ascent + descent);
-  var lines = text.split('\n');
-  var widths = lines.map(function(line) { return g.measureText(line).width; });
-  var inner = Math.ceil(Math.max.apply(null, widths));
-  var width = inner + 2 * outlinePixels, height = lineHeight * lines.length + 2 * outlinePixels;
-  if (inner <= 0 || height <= 0) return 0;
-  canvas.width = width;
-  canvas.height = height;
-  g.font = font;
-  g.textBaseline = 'alphabetic';
-  g.lineJoin = 'round';
-  function css(c) {
-    return 'rgba(' + (c >>> 24) + ',' + ((c >>> 16) & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c & 255) / 255) + ')';
-  }
-  lines.forEach(function(line, i) {
-    var x = outlinePixels + (alignment == 0 ? 0 : alignment == 2 ? inner - widths[i] : (inner - widths[i]) / 2);
-    var y = outlinePixels + i * lineHeight + ascent;
-    if (outlinePixels > 0) {
-      g.lineWidth = 2 * outlinePixels;
-      g.strokeStyle = css(outline);
-      g.strokeText(line, x, y);
-    }
-    g.fillStyle = css(fill);
-    g.fillText(line, x, y);
-  });
-  var texture = GLctx.createTexture();
-  var id = GL.getNewId(GL.textures);
-  texture.name = id;
-  GL.textures[id] = texture;
-  GLctx.bindTexture(GLctx.TEXTURE_2D, texture);
-  GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-  GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, canvas);
-  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_MIN_FILTER, GLctx.LINEAR);
-  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_MAG_FILTER, GLctx.LINEAR);
-  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_WRAP_S, GLctx.CLAMP_TO_EDGE);
-  GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_WRAP_T, GLctx.CLAMP_TO_EDGE);
-  HEAP32[out >> 2] = width;
-  HEAP32[(out >> 2) + 1] = height;
-  return id;
-});
+EM_JS(unsigned, spireleap_make_text,
+      (const char* utf8, int pixels, int bold, int fill, int outline, int outlinePixels, int alignment, int* out), {
+        var text = UTF8ToString(utf8);
+        var canvas = Module.textCanvas || (Module.textCanvas = document.createElement('canvas'));
+        var g = canvas.getContext('2d');
+        var font = (bold ? "bold " : "") + pixels + 'px Spireleap, "DejaVu Sans", sans-serif';
+        g.font = font;
+        var probe = g.measureText('Hg');
+        var ascent = probe.fontBoundingBoxAscent || pixels * 0.93;
+        var descent = probe.fontBoundingBoxDescent || pixels * 0.24;
+        var lineHeight = Math.ceil(ascent + descent);
+        var lines = text.split('\n');
+        var widths = lines.map(function(line) { return g.measureText(line).width; });
+        var inner = Math.ceil(Math.max.apply(null, widths));
+        var width = inner + 2 * outlinePixels, height = lineHeight * lines.length + 2 * outlinePixels;
+        if (inner <= 0 || height <= 0) return 0;
+        canvas.width = width;
+        canvas.height = height;
+        g.font = font;
+        g.textBaseline = 'alphabetic';
+        g.lineJoin = 'round';
+        function css(c) {
+          return 'rgba(' + (c >>> 24) + ',' + ((c >>> 16) & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c & 255) / 255) +
+                 ')';
+        }
+        lines.forEach(function(line, i) {
+          var x = outlinePixels + (alignment == 0 ? 0 : alignment == 2 ? inner - widths[i] : (inner - widths[i]) / 2);
+          var y = outlinePixels + i * lineHeight + ascent;
+          if (outlinePixels > 0) {
+            g.lineWidth = 2 * outlinePixels;
+            g.strokeStyle = css(outline);
+            g.strokeText(line, x, y);
+          }
+          g.fillStyle = css(fill);
+          g.fillText(line, x, y);
+        });
+        var texture = GLctx.createTexture();
+        var id = GL.getNewId(GL.textures);
+        texture.name = id;
+        GL.textures[id] = texture;
+        GLctx.bindTexture(GLctx.TEXTURE_2D, texture);
+        GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+        GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, canvas);
+        GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_MIN_FILTER, GLctx.LINEAR);
+        GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_MAG_FILTER, GLctx.LINEAR);
+        GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_WRAP_S, GLctx.CLAMP_TO_EDGE);
+        GLctx.texParameteri(GLctx.TEXTURE_2D, GLctx.TEXTURE_WRAP_T, GLctx.CLAMP_TO_EDGE);
+        HEAP32[out >> 2] = width;
+        HEAP32[(out >> 2) + 1] = height;
+        return id;
+      });
 
 namespace Engine {
 namespace {
@@ -124,9 +125,9 @@ uint64_t ContentHash(const std::vector<Shape>& shapes) {
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   };
   for (const Shape& s : shapes) {
-    const float values[] = {s.center.x,   s.center.y, s.size.x,    s.size.y,    s.cornerRadius, s.rotation,
-                            s.outlineWidth, s.fill.r, s.fill.g,    s.fill.b,    s.fill.a,       s.outline.r,
-                            s.outline.g,  s.outline.b, s.outline.a};
+    const float values[] = {s.center.x, s.center.y,     s.size.x,    s.size.y,    s.cornerRadius,
+                            s.rotation, s.outlineWidth, s.fill.r,    s.fill.g,    s.fill.b,
+                            s.fill.a,   s.outline.r,    s.outline.g, s.outline.b, s.outline.a};
     const int kind = static_cast<int>(s.kind);
     add(&kind, sizeof kind);
     add(values, sizeof values);
@@ -145,7 +146,6 @@ int ScaleStep(float pixelsPerUnit) {
 float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 // An upright, unmirrored map: the text can sit on whole pixels, one texel each.
-bool Upright(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0; }
 
 }  // namespace
 
@@ -288,7 +288,8 @@ void WebCanvas::DrawClipped(const KeptMesh& kept, const Affine2& m, Color tint) 
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
   glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
   Use(white_);
-  for (size_t i = 0; i < region.size(); ++i) vertices_.push_back({region[i].x, region[i].y, 0.5f, 0.5f, 255, 255, 255, 255});
+  for (size_t i = 0; i < region.size(); ++i)
+    vertices_.push_back({region[i].x, region[i].y, 0.5f, 0.5f, 255, 255, 255, 255});
   for (size_t i = 2; i < region.size(); ++i)
     indices_.insert(indices_.end(), {0, static_cast<uint16_t>(i - 1), static_cast<uint16_t>(i)});
   Flush();
@@ -307,8 +308,7 @@ void WebCanvas::DrawClipped(const KeptMesh& kept, const Affine2& m, Color tint) 
 }
 
 const WebCanvas::TextEntry* WebCanvas::TextFor(const std::string& key, std::string_view utf8, int pixels, bool bold,
-                                               Color fill, Color outline, int outlinePixels,
-                                               TextAlignment alignment) {
+                                               Color fill, Color outline, int outlinePixels, TextAlignment alignment) {
   if (auto it = textIndex_.find(key); it != textIndex_.end()) {
     texts_.splice(texts_.begin(), texts_, it->second);
     return &texts_.front();
@@ -356,26 +356,15 @@ void WebCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const 
   const TextEntry* text = TextFor(textKey_, utf8, pixels, bold, fill, outline, outlinePixels, style.alignment);
   if (!text) return;
 
-  // The texture in the map's units, anchored by alignment and centred vertically.
-  float unitsPerTexel = style.fontSize / pixels;
-  float w = text->width * unitsPerTexel, h = text->height * unitsPerTexel;
-  float left = style.alignment == TextAlignment::Left ? 0 : style.alignment == TextAlignment::Right ? -w : -w * 0.5f;
-  Vec2 corners[4] = {m.Apply({left, h * 0.5f}), m.Apply({left + w, h * 0.5f}), m.Apply({left + w, -h * 0.5f}),
-                     m.Apply({left, -h * 0.5f})};
-  if (Upright(m) && std::fabs(m.a + m.d) < 1e-4f * m.a) {
-    Vec2 topLeft{std::round(corners[0].x), std::round(corners[0].y)};
-    float tw = static_cast<float>(text->width), th = static_cast<float>(text->height);
-    corners[0] = topLeft;
-    corners[1] = {topLeft.x + tw, topLeft.y};
-    corners[2] = {topLeft.x + tw, topLeft.y + th};
-    corners[3] = {topLeft.x, topLeft.y + th};
-  }
+  Vec2 corners[4];
+  TextQuad(m, style.fontSize, static_cast<float>(pixels), text->width, text->height, style.alignment, corners);
   Use(text->texture);
   if (vertices_.size() + 4 > kMaxBatchVertices) Flush();
   const auto base = static_cast<uint16_t>(vertices_.size());
   const uint8_t alpha = Channel(fade);
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], 255, 255, 255, alpha});
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], 255, 255, 255, alpha});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<uint16_t>(base + i));
 }
 
