@@ -7,36 +7,34 @@
 
 namespace Controller {
 
-void GameManager::OpenPortal(Portal portal, std::function<void()> onOpen) {
-  Engine::SkeletonAnimation* teleport = (portal == Portal::From ? fromTeleport : toTeleport).get();
+namespace {
+// Shows the portal and plays `name` on it; `onEnd` runs when it completes (at once when the
+// level has no such portal), after `settle` has left the portal idling or hidden.
+void PlayPortal(Engine::SkeletonAnimation* teleport, const char* name, void (*settle)(Engine::SkeletonAnimation&),
+                std::function<void()> onEnd) {
   if (!teleport) {
-    if (onOpen) onOpen();
+    if (onEnd) onEnd();
     return;
   }
   teleport->gameObject().SetActive(true);
-  auto entry = teleport->state().SetAnimation(0, "start", false);
+  auto entry = teleport->state().SetAnimation(0, name, false);
   if (!entry) return;
   Engine::Ref<Engine::SkeletonAnimation> ref(teleport);
-  entry->onComplete = [ref, onOpen](Engine::TrackEntry&) {
-    if (ref) ref->state().SetAnimation(0, "idle", true);
-    if (onOpen) onOpen();
+  entry->onComplete = [ref, settle, onEnd](Engine::TrackEntry&) {
+    if (ref) settle(*ref);
+    if (onEnd) onEnd();
   };
+}
+}  // namespace
+
+void GameManager::OpenPortal(Portal portal, std::function<void()> onOpen) {
+  PlayPortal((portal == Portal::From ? fromTeleport : toTeleport).get(), "start",
+             [](Engine::SkeletonAnimation& t) { t.state().SetAnimation(0, "idle", true); }, std::move(onOpen));
 }
 
 void GameManager::ClosePortal(Portal portal, std::function<void()> onClosed) {
-  Engine::SkeletonAnimation* teleport = (portal == Portal::From ? fromTeleport : toTeleport).get();
-  if (!teleport) {
-    if (onClosed) onClosed();
-    return;
-  }
-  teleport->gameObject().SetActive(true);
-  auto entry = teleport->state().SetAnimation(0, "close", false);
-  if (!entry) return;
-  Engine::Ref<Engine::SkeletonAnimation> ref(teleport);
-  entry->onComplete = [ref, onClosed](Engine::TrackEntry&) {
-    if (ref) ref->gameObject().SetActive(false);
-    if (onClosed) onClosed();
-  };
+  PlayPortal((portal == Portal::From ? fromTeleport : toTeleport).get(), "close",
+             [](Engine::SkeletonAnimation& t) { t.gameObject().SetActive(false); }, std::move(onClosed));
 }
 
 Engine::WaitForCallback GameManager::PortalOpened(Portal portal) {
