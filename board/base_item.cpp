@@ -2,18 +2,12 @@
 
 #include "board/floor.h"
 #include "board/stat_popup.h"
-#include "characters/base_character.h"
-#include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "core/game_utils.h"
-#include "core/number_counter.h"
 
 namespace Item {
 
-void BaseItem::OnEnable() {
-  Manager = Controller::GameManager::Instance;
-  T = &transform();
-}
+void BaseItem::OnEnable() { T = &transform(); }
 
 void BaseItem::SetStat(int kindNumber, Floor* onFloor, const std::string& s, bool all) {
   id = kindNumber;
@@ -39,15 +33,6 @@ bool BaseItem::Harmful() const {
          XAL::Core::GameUtils::ApplyStat(kProbe, statStr) < kProbe;
 }
 
-void BaseItem::SetEnemyAnim(Data::WeaponId weapon) {
-  weaponId = weapon;
-  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->enemyAnimData.at(Data::Index(weapon)));
-}
-
-void BaseItem::SetEbAnim(Data::EnemyId look) {
-  if (anim && Manager) anim->SetSkeletonData(Manager->xalData->ebAnimInfos.at(Data::Index(look)).data);
-}
-
 Engine::TrackEntryPtr BaseItem::Track(int track, const std::string& animName, bool loop) {
   if (PoseHeld()) return nullptr;
   return PlayTrack(track, animName, loop);
@@ -62,7 +47,6 @@ Engine::TrackEntryPtr BaseItem::PlayTrack(int track, const std::string& animName
 
 void BaseItem::ApplyStat(int newStat) {
   stat = newStat;
-  if (Manager && Manager->numberCounter) Manager->numberCounter->SetUp(statText.get(), newStat);
   OnStatApplied();
 }
 
@@ -90,7 +74,6 @@ void BaseItem::Hide(bool canAttackEnemy) {
 }
 
 void BaseItem::OnActionDone(bool canAttackEnemy) {
-  if (Manager && Manager->player) Manager->player->item = nullptr;
   if (floor) floor->OnChanged(this);
   if (Data::GameData::OnChanged.HasListeners()) Data::GameData::OnChanged.Raise(canAttackEnemy);
 }

@@ -8,10 +8,6 @@
 #include "platform/render.h"
 #include "platform/skeleton_animation.h"
 
-namespace Controller {
-class GameManager;
-}  // namespace Controller
-
 namespace Item {
 
 class Floor;
@@ -19,7 +15,6 @@ class StatPopup;
 
 class BaseItem : public Engine::Component {
  public:
-  Engine::Ref<Controller::GameManager> Manager;
   Engine::Transform* T = nullptr;
   int id = 0;  // the number of what it is, read by its kind below
   // What the hero holds, or what an armed enemy carries.
@@ -48,8 +43,9 @@ class BaseItem : public Engine::Component {
   void SetStat(int kindNumber, Floor* onFloor, const std::string& s, bool all);
   // Whether taking this object's stat text lowers a power (-8, ÷2, ×0).
   bool Harmful() const;
-  void SetEnemyAnim(Data::WeaponId weapon);
-  void SetEbAnim(Data::EnemyId look);
+  // Takes on the look of what it is, armed with `armedWith` unless that is fists, just after
+  // its stat is set; only the characters have looks to choose from.
+  virtual void Dress(Data::WeaponId armedWith) { (void)armedWith; }
   // Sets an animation with no cross-fade; none when the object has no animation, or while
   // its pose is held (a character's death owns its animations to the end).
   Engine::TrackEntryPtr Track(int track, const std::string& animName, bool loop);
@@ -72,7 +68,7 @@ class BaseItem : public Engine::Component {
   // The characters' start-up and per-frame work.
   virtual void OnStart() {}
   virtual void OnUpdate() {}
-  // Runs after every ApplyStat.
+  // Runs after every ApplyStat: the characters count their label to the new value.
   virtual void OnStatApplied() {}
   virtual bool PoseHeld() const { return false; }
   // Track without the hold: for the sequence that holds the pose.

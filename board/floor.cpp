@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "board/base_item.h"
+#include "board/board_events.h"
 #include "board/board_metrics.h"
 #include "board/tower.h"
-#include "characters/enemy.h"
-#include "characters/game_manager.h"
-#include "characters/player.h"
 #include "core/game_utils.h"
 #include "feedback/sound.h"
 
@@ -25,40 +23,29 @@ void RemoveFrom(std::vector<Engine::Ref<T>>& list, const BaseItem* item) {
 
 }  // namespace
 
-void Floor::OnEnable() {
-  _manager = Controller::GameManager::Instance;
-  if (_manager && box) _manager->boxDic[this] = box;
-}
+void Floor::OnEnable() { BoardEvents::Of(world()).OnFloorShown.Raise(*this); }
 
 bool Floor::HasPlayer() const {
   for (Engine::Object* child : gameObject().children())
-    if (child->GetComponent<Character::Player>()) return true;
+    if (const BaseItem* item = child->GetComponent<BaseItem>(); item && item->kind == Data::ItemKind::Player)
+      return true;
   return false;
 }
 
-void Floor::ExecutePlayerData(const std::string& stat, bool levelBoss, std::function<void()> a) {
+void Floor::ExecutePlayerData(const std::string& stat, bool levelBoss) {
   Engine::Vec3 p = playerSpawnPoints->transform().position();
   Engine::Vec3 at = levelBoss ? Engine::Vec3(p.x - 5, p.y, 0) : p;
   auto* player = world().Instantiate(playerPrefab, &gameObject(), at);
   player->SetStat(0, this, stat, false);
-  player->parent = &transform();
-  _manager->player = player;
-  if (levelBoss)
-    player->MoveFromTeleport(playerSpawnPoints->transform().localPosition(), std::move(a));
-  else if (a)
-    a();
+  BoardEvents::Of(world()).OnHeroLaid.Raise(*player, levelBoss);
 }
 
 void Floor::ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string& stat, Data::WeaponId weapon) {
   floorId = floorIndex;
   auto* enemy = world().Instantiate(enemyPrefab, &gameObject(), Position());
-  if (Data::IsArcher(id)) enemy->bowEnemy = true;
   enemy->SetStat(Data::Index(id), this, stat, false);
-  if (weapon != Data::WeaponId::Fists)
-    enemy->SetEnemyAnim(weapon);
-  else
-    enemy->SetEbAnim(id);
-  enemy->EnemyIdle();
+  enemy->Dress(weapon);
+  enemy->Track(0, "idle", true);
   enemyList.emplace_back(enemy);
   baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(enemy));
 }
@@ -68,7 +55,7 @@ void Floor::ExecuteBossData(int bossKind, const std::string& stat) {
   boss->transform().setPosition(trans.at(0)->transform().position() - Engine::Vec3(1, 0, 0));
   const Data::EnemyId look = Data::BossLook(bossKind);
   boss->SetStat(Data::Index(look), this, stat, false);
-  boss->SetEbAnim(look);
+  boss->Dress(Data::WeaponId::Fists);
   Engine::Vec3 s = boss->transform().localScale();
   boss->transform().setLocalScale(s * BoardMetrics::kBossScale);
   if (boss->statText) {
@@ -76,16 +63,16 @@ void Floor::ExecuteBossData(int bossKind, const std::string& stat) {
     Engine::Vec3 lp = lt.localPosition();
     lt.setLocalPosition({lp.x, lp.y / BoardMetrics::kBossScale, lp.z});
   }
-  boss->EnemyIdle();
+  boss->Track(0, "idle", true);
   bossList.emplace_back(boss);
   baseItemList.emplace_back(boss);
   if (floorSprite) floorSprite->setEnabled(false);
 }
 
-void Floor::ExecuteItemData(Data::ItemId id, int floorIndex, const std::string& stat) {
+void Floor::ExecuteItemData(const Engine::PrefabOf<BaseItem>& prefab, Data::ItemId id, int floorIndex,
+                            const std::string& stat) {
   floorId = floorIndex;
-  itemPrefab = _manager->xalData->itemPrefab.at(Data::Index(id));
-  auto* item = world().Instantiate(itemPrefab, &gameObject(), Position());
+  auto* item = world().Instantiate(prefab, &gameObject(), Position());
   item->SetStat(Data::Index(id), this, stat, true);
   if (Data::IsRescue(id)) {
     baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(item));
@@ -96,10 +83,10 @@ void Floor::ExecuteItemData(Data::ItemId id, int floorIndex, const std::string& 
   }
 }
 
-void Floor::ExecuteWeaponData(Data::WeaponId id, int floorIndex, const std::string& stat) {
+void Floor::ExecuteWeaponData(const Engine::PrefabOf<BaseItem>& prefab, Data::WeaponId id, int floorIndex,
+                              const std::string& stat) {
   floorId = floorIndex;
-  weaponPrefab = _manager->xalData->weaponPrefab.at(Data::Index(id) - Data::Index(Data::WeaponId::Sword));
-  auto* weapon = world().Instantiate(weaponPrefab, &gameObject(), Position());
+  auto* weapon = world().Instantiate(prefab, &gameObject(), Position());
   weapon->SetStat(Data::Index(id), this, stat, true);
   weaponList.emplace_back(weapon);
   baseItemList.emplace_back(weapon);
@@ -176,11 +163,10 @@ void Floor::OnChanged(BaseItem* item) {
     case Data::ItemKind::Weapon: RemoveFrom(weaponList, item); break;
     case Data::ItemKind::Player: break;
   }
-  if (tower) tower->OnChanged(this, Controller::GameManager::Instance->step);
+  if (tower) BoardEvents::Of(world()).OnFloorChanged.Raise(*this);
 }
 
 void Floor::AllItemDone() {
-  auto* manager = Controller::GameManager::Instance.get();
   for (auto& ref : itemList) {
     BaseItem* item = ref.get();
     if (!item) continue;
@@ -190,13 +176,11 @@ void Floor::AllItemDone() {
         if (keep) keep->Track(0, "open-idle", true);
       };
     }
-    if (manager && manager->player) manager->player->CanDrag(true);
   }
   itemList.clear();
   baseItemList.clear();
-  if (manager) manager->rewardCount += 1;
   SoundManager::Sound::PlaySound(SoundManager::SoundData::MoRuong, false, false);
-  if (tower) tower->OnChanged(this, manager ? manager->step : 0);
+  if (tower) BoardEvents::Of(world()).OnFloorChanged.Raise(*this);
 }
 
 void Floor::ActiveBlur(bool active, const Floor* nearestFloor) {

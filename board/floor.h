@@ -12,15 +12,6 @@
 #include "platform/tween_component.h"
 #include "platform/world.h"
 
-namespace Character {
-class Player;
-class Enemy;
-}  // namespace Character
-
-namespace Controller {
-class GameManager;
-}
-
 namespace Item {
 
 class BaseItem;
@@ -28,7 +19,6 @@ class Tower;
 
 class Floor : public Engine::Component {
  public:
-  Engine::Ref<Controller::GameManager> _manager;
   Engine::Ref<Engine::Object> playerSpawnPoints;
   Engine::Ref<Tower> tower;
   int floorId = 0;
@@ -36,11 +26,10 @@ class Floor : public Engine::Component {
   Engine::Ref<Engine::BoxCollider> box;
   std::array<Engine::Color, 4> colors{};
   Engine::Ref<Engine::ColorTween> tColor;
-  Engine::PrefabOf<Character::Player> playerPrefab;
-  Engine::PrefabOf<Character::Enemy> enemyPrefab;
-  Engine::PrefabOf<Character::Enemy> bossPrefab;
-  Engine::PrefabOf<BaseItem> itemPrefab;
-  Engine::PrefabOf<BaseItem> weaponPrefab;
+  // The hero, an enemy and a boss as the characters make them.
+  Engine::PrefabOf<BaseItem> playerPrefab;
+  Engine::PrefabOf<BaseItem> enemyPrefab;
+  Engine::PrefabOf<BaseItem> bossPrefab;
   std::vector<Engine::Ref<Engine::Object>> trans;
   Engine::Ref<Engine::Object> topTower;
   // The floor's own sprite (not drawn on the boss floor).
@@ -66,11 +55,13 @@ class Floor : public Engine::Component {
   BaseItem* Item() const { return itemList.empty() ? nullptr : itemList.back().get(); }
   BaseItem* LastSameItem() const { return itemList.empty() ? nullptr : itemList.front().get(); }
 
-  void ExecutePlayerData(const std::string& stat, bool levelBoss, std::function<void()> a);
+  void ExecutePlayerData(const std::string& stat, bool levelBoss);
   void ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string& stat, Data::WeaponId weapon);
   void ExecuteBossData(int bossKind, const std::string& stat);
-  void ExecuteItemData(Data::ItemId id, int floorIndex, const std::string& stat);
-  void ExecuteWeaponData(Data::WeaponId id, int floorIndex, const std::string& stat);
+  void ExecuteItemData(const Engine::PrefabOf<BaseItem>& prefab, Data::ItemId id, int floorIndex,
+                       const std::string& stat);
+  void ExecuteWeaponData(const Engine::PrefabOf<BaseItem>& prefab, Data::WeaponId id, int floorIndex,
+                         const std::string& stat);
 
   void RepositionItem();
   // Slides the labels of the floor's objects sideways, in the objects' order, until no two

@@ -6,10 +6,6 @@
 #include "board/board_metrics.h"
 #include "board/floor.h"
 #include "board/tower.h"
-#include "characters/enemy.h"
-#include "characters/game_manager.h"
-#include "characters/player.h"
-#include "characters/view_port_handler.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
 #include "services/handle_analytics.h"
@@ -32,7 +28,7 @@ void LevelController::Start() {
     return;
   }
   ExecuteLevel();
-  OnTowerChanged(false);
+  OnTowerChanged();
   if (auto* analytics = HandleAnalytics::Instance.get())
     analytics->LogEventWithString(HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Level()));
   if (!Data::GameData::GetFirstLevelPlay(level)) {
@@ -52,7 +48,7 @@ void LevelController::ExecuteLevel() {
   facts.princess = info.HasItem(Data::ItemId::Princess);
   facts.chest = info.HasItem(Data::ItemId::Chest);
   Core::GameEvents::Of(world()).OnLevelLoaded.Raise(facts);
-  if (info.RewardLevel()) Manager->rewardLevel = true;
+  if (info.RewardLevel()) rewardLevel = true;
 
   for (auto& e : info.enemies) maxTower = std::max(maxTower, e.Tower);
   for (auto& i : info.item) maxTower = std::max(maxTower, i.Tower);
@@ -65,18 +61,17 @@ void LevelController::ExecuteLevel() {
   maxTower = count;
 
   const bool levelBoss = !info.boss.empty();
-  Engine::Ref<Controller::GameManager> manager = Manager;
-  const int towers = maxTower;
-  towerList.at(0)->ExecutePlayer(info.player.at(0).Dame, levelBoss, [manager, towers] {
-    if (manager && manager->cam) manager->cam->OverView(towers);
-  });
+  towerList.at(0)->ExecutePlayer(info.player.at(0).Dame, levelBoss);
   for (auto& e : info.enemies) towerList.at(e.Tower)->ExecuteEnemy(e.id, e.Floor, e.Dame, e.Weapon);
   if (levelBoss) {
     towerList.back()->bossTower = true;
     towerList.back()->ExecuteBoss(info.boss[0].id, info.boss[0].Dame);
   }
-  for (auto& w : info.weapon) towerList.at(w.Tower)->ExecuteWeapon(w.id, w.Floor, w.Dame);
-  for (auto& i : info.item) towerList.at(i.Tower)->ExecuteItem(i.id, i.Floor, i.Dame);
+  for (auto& w : info.weapon)
+    towerList.at(w.Tower)->ExecuteWeapon(weaponPrefabs->at(Data::Index(w.id) - Data::Index(Data::WeaponId::Sword)),
+                                         w.id, w.Floor, w.Dame);
+  for (auto& i : info.item)
+    towerList.at(i.Tower)->ExecuteItem(itemPrefabs->at(Data::Index(i.id)), i.id, i.Floor, i.Dame);
   RepositionTower();
 }
 
@@ -87,7 +82,7 @@ void LevelController::RepositionTower() {
   }
 }
 
-void LevelController::OnTowerChanged(bool towerChanged) {
+void LevelController::OnTowerChanged() {
   for (int i = static_cast<int>(towerList.size()) - 1; i >= 0; --i) {
     Tower* t = towerList[i].get();
     if (t && !t->PlayerTower() && t->EmptyTower()) towerList.erase(towerList.begin() + i);
@@ -99,7 +94,6 @@ void LevelController::OnTowerChanged(bool towerChanged) {
       targetTower = t.get();
       break;
     }
-  Manager->towerChanged = towerChanged;
 }
 
 void LevelController::UpdateChange(const Floor* landing) {
@@ -112,13 +106,5 @@ void LevelController::ActiveTowerBlur(bool active, const Floor* nearestFloor) {
 }
 
 bool LevelController::Boss() const { return targetTower && targetTower->bossTower; }
-
-void LevelController::FightBoss() {
-  auto* player = Manager ? Manager->player.get() : nullptr;
-  if (!player || !targetTower || targetTower->floorList.empty()) return;
-  Floor* floor0 = targetTower->floorList[0].get();
-  auto* boss = floor0 ? dynamic_cast<Character::Enemy*>(floor0->Boss()) : nullptr;
-  player->FightBoss(boss);
-}
 
 }  // namespace Item

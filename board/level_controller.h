@@ -6,12 +6,9 @@
 #include "core/level_data.h"
 #include "platform/world.h"
 
-namespace Controller {
-class GameManager;
-}  // namespace Controller
-
 namespace Item {
 
+class BaseItem;
 class Floor;
 class Tower;
 
@@ -20,10 +17,14 @@ class LevelController : public Engine::Component {
   // The last level built; a saved level past it has no board, only the coming-soon panel.
   static constexpr int kHighestLevel = 200;
 
-  Engine::Ref<Controller::GameManager> Manager;
   int level = 0;
   const Data::LevelData* levelData = nullptr;
   Engine::PrefabOf<Tower> towerPrefab;
+  // The items' templates by item number and the weapons' from the sword on.
+  const std::vector<Engine::PrefabOf<BaseItem>>* itemPrefabs = nullptr;
+  const std::vector<Engine::PrefabOf<BaseItem>>* weaponPrefabs = nullptr;
+  // Every chest of the level is a reward: a floor takes the hero in without giving one up.
+  bool rewardLevel = false;
   std::vector<Engine::Ref<Tower>> towerList;
   bool bossNextLevel = false;
   Engine::Ref<Tower> playerTower;
@@ -32,13 +33,13 @@ class LevelController : public Engine::Component {
 
   void ExecuteLevel();
   void RepositionTower();
-  void OnTowerChanged(bool towerChanged);
+  // Drops the emptied towers and picks the hero's tower and the one under attack.
+  void OnTowerChanged();
   // A floor of the tower under attack moves over to the hero's tower. The floor the hero is
   // landing on is never the one taken away: the hero would stand on a hidden floor.
   void UpdateChange(const Floor* landing = nullptr);
   void ActiveTowerBlur(bool active, const Floor* nearestFloor);
   bool Boss() const;
-  void FightBoss();
 
  protected:
   void Start() override;

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "board/base_item.h"
+#include "board/board_events.h"
 #include "board/board_metrics.h"
 #include "board/floor.h"
-#include "board/level_controller.h"
-#include "characters/enemy.h"
-#include "characters/game_manager.h"
-#include "characters/player.h"
-#include "core/game_data.h"
-#include "core/game_events.h"
 #include "core/yield.h"
 #include "platform/tween.h"
 
 namespace Item {
-
-void Tower::Start() { _manager = Controller::GameManager::Instance; }
 
 bool Tower::PlayerTower() const {
   for (auto& f : floorList)
@@ -44,10 +38,10 @@ Floor* Tower::FloorFor(int floorId) {
   return floor;
 }
 
-void Tower::ExecutePlayer(const std::string& dame, bool levelBoss, std::function<void()> a) {
+void Tower::ExecutePlayer(const std::string& dame, bool levelBoss) {
   Floor* floor = world().Instantiate(floorPrefab, &gameObject());
   floorList.emplace_back(floor);
-  floor->ExecutePlayerData(dame, levelBoss, std::move(a));
+  floor->ExecutePlayerData(dame, levelBoss);
 }
 
 void Tower::ExecuteEnemy(Data::EnemyId id, int floorId, const std::string& dame, Data::WeaponId weapon) {
@@ -60,12 +54,14 @@ void Tower::ExecuteBoss(int bossKind, const std::string& dame) {
   floor->ExecuteBossData(bossKind, dame);
 }
 
-void Tower::ExecuteItem(Data::ItemId id, int floorId, const std::string& dame) {
-  FloorFor(floorId)->ExecuteItemData(id, floorId, dame);
+void Tower::ExecuteItem(const Engine::PrefabOf<BaseItem>& prefab, Data::ItemId id, int floorId,
+                        const std::string& dame) {
+  FloorFor(floorId)->ExecuteItemData(prefab, id, floorId, dame);
 }
 
-void Tower::ExecuteWeapon(Data::WeaponId id, int floorId, const std::string& dame) {
-  FloorFor(floorId)->ExecuteWeaponData(id, floorId, dame);
+void Tower::ExecuteWeapon(const Engine::PrefabOf<BaseItem>& prefab, Data::WeaponId id, int floorId,
+                          const std::string& dame) {
+  FloorFor(floorId)->ExecuteWeaponData(prefab, id, floorId, dame);
 }
 
 void Tower::ActiveTopTower() {
@@ -81,21 +77,6 @@ void Tower::RepositionFloor() {
     f->tower = this;
     f->RepositionItem();
   }
-}
-
-void Tower::OnChanged(Floor* floor, int step) {
-  auto* manager = Controller::GameManager::Instance.get();
-  // Once the level has ended nothing more counts: no step, no camera move, no boss fight.
-  if (!manager || manager->LevelOver()) return;
-  if (EmptyTower() && step == towerId) {
-    manager->step += 1;
-    if (manager->IsWin()) return;
-    manager->lvController->OnTowerChanged(true);
-    Engine::World* w = &world();
-    manager->MoveCam([w] { Core::GameEvents::Of(*w).OnTowerCleared.Raise(); });
-    return;
-  }
-  if (floor && floor->EmptyFloor()) Core::GameEvents::Of(world()).OnFloorCleared.Raise();
 }
 
 void Tower::Sort() {
@@ -116,7 +97,7 @@ bool Tower::RemoveFloor(const Floor* keep) {
   floor->gameObject().SetActive(false);
   floorList.erase(it);
   Sort();
-  if (auto* manager = Controller::GameManager::Instance.get()) manager->boxDic.erase(floor);
+  BoardEvents::Of(world()).OnFloorTakenAway.Raise(*floor);
   return true;
 }
 
@@ -137,10 +118,11 @@ bool Tower::HasBowEnemy() {
   for (auto& f : floorList) {
     if (!f) continue;
     for (size_t i = 0; i < f->enemyList.size(); ++i) {
-      auto* e = dynamic_cast<Character::Enemy*>(f->enemyList[i].get());
-      if (!e || !e->Archer() || e->IsDead() || !e->gameObject().activeInHierarchy()) continue;
+      BaseItem* e = f->enemyList[i].get();
+      auto* bowman = dynamic_cast<Bowman*>(e);
+      if (!bowman || !e->Archer() || bowman->Fallen() || !e->gameObject().activeInHierarchy()) continue;
       if (i != 0)
-        cList.insert(cList.begin(), Engine::Ref<Character::Enemy>(e));
+        cList.insert(cList.begin(), Engine::Ref<BaseItem>(e));
       else
         cList.emplace_back(e);
     }
@@ -156,8 +138,7 @@ void Tower::BowEnemyAttack(std::function<void()> onDone) {
 
 Engine::Routine Tower::Volley(std::function<void()> onDone) {
   for (size_t i = 0; i < cList.size(); ++i) {
-    if (_manager && _manager->LevelOver()) co_return;
-    Character::Enemy* e = cList[i].get();
+    BaseItem* e = cList[i].get();
     if (e) {
       bool last = i + 1 == cList.size();
       bool canDodge = false;
@@ -167,7 +148,8 @@ Engine::Routine Tower::Volley(std::function<void()> onDone) {
         canDodge = f && f->HasPlayer() && f->Enemy() == e;
         callback = onDone;
       }
-      e->BowEnemyAttack(canDodge, callback);
+      // Once the level has ended the volley stops.
+      if (!dynamic_cast<Bowman&>(*e).Loose(canDodge, callback)) co_return;
     }
     co_await *_time;
   }

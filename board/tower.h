@@ -7,24 +7,31 @@
 #include "core/kinds.h"
 #include "platform/world.h"
 
-namespace Character {
-class Enemy;
-}
-namespace Controller {
-class GameManager;
-}
-
 namespace Item {
 
+class BaseItem;
 class Floor;
+
+// An archer as the tower's volley sees it; the enemies are archers.
+class Bowman {
+ public:
+  // One that is dying shoots no more.
+  virtual bool Fallen() const = 0;
+  // Shoots one arrow of the volley at the hero (who may dodge it); `onDone` goes on with the
+  // turn once it has struck. False, shooting nothing, once the level has ended.
+  virtual bool Loose(bool canDodge, std::function<void()> onDone) = 0;
+
+ protected:
+  ~Bowman() = default;
+};
 
 class Tower : public Engine::Component {
  public:
-  Engine::Ref<Controller::GameManager> _manager;
   int towerId = 0;
   bool bossTower = false;
   std::vector<Engine::Ref<Floor>> floorList;
-  std::vector<Engine::Ref<Character::Enemy>> cList;
+  // The archers of the volley, in the order they shoot.
+  std::vector<Engine::Ref<BaseItem>> cList;
   Engine::PrefabOf<Floor> floorPrefab;
   Engine::RoutineHandle _cache;
   const Engine::WaitForSeconds* _time = nullptr;
@@ -34,24 +41,20 @@ class Tower : public Engine::Component {
   bool EmptyTower() const;
   bool HasEmptyCell() const;
 
-  void ExecutePlayer(const std::string& dame, bool levelBoss, std::function<void()> a);
+  void ExecutePlayer(const std::string& dame, bool levelBoss);
   void ExecuteEnemy(Data::EnemyId id, int floorId, const std::string& dame, Data::WeaponId weapon);
   void ExecuteBoss(int bossKind, const std::string& dame);
-  void ExecuteItem(Data::ItemId id, int floorId, const std::string& dame);
-  void ExecuteWeapon(Data::WeaponId id, int floorId, const std::string& dame);
+  void ExecuteItem(const Engine::PrefabOf<BaseItem>& prefab, Data::ItemId id, int floorId, const std::string& dame);
+  void ExecuteWeapon(const Engine::PrefabOf<BaseItem>& prefab, Data::WeaponId id, int floorId, const std::string& dame);
 
   void ActiveTopTower();
   void RepositionFloor();
-  void OnChanged(Floor* floor, int step);
   // Takes away the first empty floor other than `keep`; false when there is none.
   bool RemoveFloor(const Floor* keep = nullptr);
   void AddFloor();
   void ActiveFloorBlur(bool active, const Floor* nearestFloor);
   bool HasBowEnemy();
   void BowEnemyAttack(std::function<void()> onDone);
-
- protected:
-  void Start() override;
 
  private:
   Floor* FloorFor(int floorId);

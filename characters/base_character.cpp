@@ -10,6 +10,7 @@
 #include "core/game_data.h"
 #include "core/game_events.h"
 #include "core/game_utils.h"
+#include "core/number_counter.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
@@ -24,6 +25,25 @@ using SoundManager::SoundData;
 namespace {
 void Play(SoundData s) { Sound::PlaySound(s, false, false); }
 }  // namespace
+
+void BaseCharacter::OnEnable() {
+  BaseItem::OnEnable();
+  Manager = Controller::GameManager::Instance;
+}
+
+void BaseCharacter::Dress(Data::WeaponId armedWith) {
+  bowEnemy = kind == Data::ItemKind::Enemy && Archer();
+  if (armedWith != Data::WeaponId::Fists) weaponId = armedWith;
+  if (!anim || !Manager) return;
+  if (armedWith != Data::WeaponId::Fists)
+    anim->SetSkeletonData(Manager->xalData->enemyAnimData.at(Data::Index(armedWith)));
+  else
+    anim->SetSkeletonData(Manager->xalData->ebAnimInfos.at(Data::Index(AsEnemy())).data);
+}
+
+void BaseCharacter::OnStatApplied() {
+  if (Manager && Manager->numberCounter) Manager->numberCounter->SetUp(statText.get(), stat);
+}
 
 void BaseCharacter::OnStart() {
   anim = gameObject().GetComponent<Engine::SkeletonAnimation>();
@@ -326,7 +346,6 @@ Engine::WaitForCallback BaseCharacter::Settled() {
   return Engine::WaitForCallback([this](Engine::WaitForCallback::Resume resume) { Idle(std::move(resume)); });
 }
 
-void BaseCharacter::EnemyIdle() { Track(0, "idle", true); }
 void BaseCharacter::Win() { Track(0, "win", true); }
 
 void BaseCharacter::PlayAttackSound(int blow) {

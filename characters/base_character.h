@@ -12,6 +12,9 @@
 namespace Item {
 class Floor;
 }
+namespace Controller {
+class GameManager;
+}
 
 namespace Character {
 
@@ -19,6 +22,7 @@ class Enemy;
 
 class BaseCharacter : public Item::BaseItem {
  public:
+  Engine::Ref<Controller::GameManager> Manager;
   float radius = 0.6f;
   uint32_t cellMask = 0;
   Engine::Vec3 scale{0.3f, 0.3f, 1};
@@ -29,7 +33,6 @@ class BaseCharacter : public Item::BaseItem {
   Engine::Ref<Item::BaseItem> item;
   bool bowEnemy = false;
   bool canDodge = false;
-  Engine::Transform* parent = nullptr;
   std::vector<Engine::Ref<Item::Floor>> FloorList;
   std::function<void()> onDone;
   // The entry of the latest volley shot: a shot only costs power, whatever the look that
@@ -60,7 +63,6 @@ class BaseCharacter : public Item::BaseItem {
   void Idle(std::function<void()> actionOnDone);
   // Idle, waited for in a routine: it goes on once "down" has completed and "idle" plays.
   Engine::WaitForCallback Settled();
-  void EnemyIdle();
   void Win();
   void PlayAttackSound(int blow);
   void PlayComboSound();
@@ -69,10 +71,16 @@ class BaseCharacter : public Item::BaseItem {
   void CheckBowEnemy(std::function<void()> onDone);
   void MoveFromTeleport(Engine::Vec3 position, std::function<void()> a);
   void MoveToTeleport(std::function<void()> a);
+  // An enemy armed with a weapon wears that weapon's look, any other enemy or boss its own;
+  // the hero's look goes with the weapon it picks up.
+  void Dress(Data::WeaponId armedWith) override;
 
  protected:
+  void OnEnable() override;
   void OnStart() override;
   void OnUpdate() override;
+  // Counts the label up or down to the new power.
+  void OnStatApplied() override;
   void HitFeedback();
   bool PoseHeld() const override { return dead_; }
   bool _canDrag = false;

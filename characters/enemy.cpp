@@ -22,6 +22,12 @@ void Enemy::OnStart() {
   if (Manager) target = Manager->player;
 }
 
+bool Enemy::Loose(bool dodge, std::function<void()> done) {
+  if (Manager && Manager->LevelOver()) return false;
+  BowEnemyAttack(dodge, std::move(done));
+  return true;
+}
+
 void Enemy::StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e) {
   // Once the level has ended (or this enemy is dying) its blows and arrows change nothing.
   if (!target || dead_ || (Manager && Manager->LevelOver())) return;

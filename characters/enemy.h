@@ -2,15 +2,18 @@
 // end of a winning attack, and make archers shoot arrows.
 #pragma once
 
+#include "board/tower.h"
 #include "characters/base_character.h"
 
 namespace Character {
 
-class Enemy : public BaseCharacter {
+class Enemy : public BaseCharacter, public Item::Bowman {
  public:
   Engine::PrefabOf<Engine::Component> arrowPrefab;
 
   void StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e);
+  bool Fallen() const override { return IsDead(); }
+  bool Loose(bool canDodge, std::function<void()> onDone) override;
 
  protected:
   void OnStart() override;

@@ -1,7 +1,10 @@
 #include "characters/game_manager.h"
 
+#include "board/board_events.h"
+#include "board/floor.h"
 #include "board/level_controller.h"
-#include "characters/base_character.h"
+#include "board/tower.h"
+#include "characters/enemy.h"
 #include "characters/view_port_handler.h"
 #include "core/game_events.h"
 
@@ -26,6 +29,48 @@ void PlayPortal(Engine::SkeletonAnimation* teleport, const char* name, void (*se
   };
 }
 }  // namespace
+
+void GameManager::Awake() {
+  Singleton::Awake();
+  if (Instance.get() != this) return;
+  Item::BoardEvents& board = Item::BoardEvents::Of(world());
+  board.OnHeroLaid.Add(*this, [this](Item::BaseItem& hero, bool throughPortal) { HeroLaid(hero, throughPortal); });
+  board.OnFloorShown.Add(*this, [this](Item::Floor& floor) {
+    if (floor.box) boxDic[&floor] = floor.box;
+  });
+  board.OnFloorTakenAway.Add(*this, [this](Item::Floor& floor) { boxDic.erase(&floor); });
+  board.OnFloorChanged.Add(*this, [this](Item::Floor& floor) { FloorChanged(floor); });
+}
+
+void GameManager::HeroLaid(Item::BaseItem& laid, bool throughPortal) {
+  auto* hero = dynamic_cast<Character::BaseCharacter*>(&laid);
+  player = hero;
+  Engine::Ref<GameManager> self(this);
+  const int towers = lvController ? lvController->maxTower : 0;
+  auto overView = [self, towers] {
+    if (self && self->cam) self->cam->OverView(towers);
+  };
+  if (!throughPortal)
+    overView();
+  else if (hero && hero->floor)
+    hero->MoveFromTeleport(hero->floor->playerSpawnPoints->transform().localPosition(), std::move(overView));
+}
+
+void GameManager::FloorChanged(Item::Floor& floor) {
+  // Once the level has ended nothing more counts: no step, no camera move, no boss fight.
+  Item::Tower* tower = floor.tower.get();
+  if (LevelOver() || !tower) return;
+  if (tower->EmptyTower() && step == tower->towerId) {
+    step += 1;
+    if (IsWin()) return;
+    lvController->OnTowerChanged();
+    towerChanged = true;
+    Engine::World* w = &world();
+    MoveCam([w] { Core::GameEvents::Of(*w).OnTowerCleared.Raise(); });
+    return;
+  }
+  if (floor.EmptyFloor()) Core::GameEvents::Of(world()).OnFloorCleared.Raise();
+}
 
 void GameManager::OpenPortal(Portal portal, std::function<void()> onOpen) {
   PlayPortal((portal == Portal::From ? fromTeleport : toTeleport).get(), "start",
@@ -64,9 +109,18 @@ void GameManager::MoveCam(std::function<void()> onDone) {
   Engine::Ref<GameManager> self(this);
   cam->Move([self, onDone] {
     if (!self || self->LevelOver()) return;
-    if (self->lvController->Boss()) self->lvController->FightBoss();
+    if (self->lvController->Boss()) self->FightBoss();
     if (onDone) onDone();
   });
+}
+
+void GameManager::FightBoss() {
+  Item::LevelController* lv = lvController.get();
+  Item::Tower* bossTower = lv ? lv->targetTower.get() : nullptr;
+  if (!player || !bossTower || bossTower->floorList.empty()) return;
+  Item::Floor* floor0 = bossTower->floorList[0].get();
+  auto* boss = floor0 ? dynamic_cast<Character::Enemy*>(floor0->Boss()) : nullptr;
+  player->FightBoss(boss);
 }
 
 void GameManager::ActiveBox(bool active) {

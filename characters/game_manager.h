@@ -1,5 +1,7 @@
 // The level's manager: its references and counters, the teleports, the win, the camera
-// moving on after a tower is cleared, and the floors' drop colliders.
+// moving on after a tower is cleared, and the floors' drop colliders. It follows the board
+// through the board's events: the hero laid on its floor, floors shown and taken away, and
+// objects leaving them.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,7 @@
 #include "platform/skeleton_animation.h"
 
 namespace Item {
+class BaseItem;
 class Floor;
 class LevelController;
 }  // namespace Item
@@ -45,7 +48,7 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   Engine::Ref<Character::BaseCharacter> player;
   Engine::Ref<Tutorial> tut;
   std::map<const Item::Floor*, Engine::Ref<Engine::BoxCollider>> boxDic;
-  bool rewardLevel = false;
+  // The towers have moved on since the hero's last turn.
   bool towerChanged = false;
   bool isWin = false;
   // The hero's death has started: the level is lost and can no longer be won.
@@ -67,6 +70,18 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   bool LevelOver() const { return isWin || isLose; }
   void MoveCam(std::function<void()> onDone);
   void ActiveBox(bool active);
+
+ protected:
+  void Awake() override;
+
+ private:
+  // The hero is on its first floor: it walks in through the portal on a level with a boss,
+  // then the camera looks over the level.
+  void HeroLaid(Item::BaseItem& hero, bool throughPortal);
+  // An object left `floor`: a tower emptied in its turn is cleared (the level won, or the
+  // camera moves on to the next tower, where a boss may wait); else an emptied floor is told.
+  void FloorChanged(Item::Floor& floor);
+  void FightBoss();
 };
 
 }  // namespace Controller

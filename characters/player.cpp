@@ -20,8 +20,11 @@ void Player::OnStart() {
   BaseCharacter::OnStart();
   AttachEvents();
   Engine::Ref<Player> self(this);
+  // An object done on the board is no longer the one the hero takes.
   checkSubscription_ = Data::GameData::OnChanged.Add([self](bool canAttackEnemy) {
-    if (self) self->Check(canAttackEnemy);
+    if (!self) return;
+    self->item = nullptr;
+    self->Check(canAttackEnemy);
   });
   nearestFloor = floor;
   Core::GameEvents::Of(world()).OnHeroPlaced.Raise();
@@ -85,6 +88,7 @@ void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
 }
 
 void Player::OnStatApplied() {
+  BaseCharacter::OnStatApplied();
   if (stat <= 0) Die();
 }
 
@@ -135,7 +139,7 @@ Engine::Routine Player::Land() {
   Item::Floor* landing = newNearestFloor.get();
   if (!landing->HasPlayer()) {
     nearestFloor = landing;
-    if (!Manager->rewardLevel) lv->UpdateChange(landing);
+    if (!lv->rewardLevel) lv->UpdateChange(landing);
   }
   Manager->ActiveBox(false);
   lv->ActiveTowerBlur(false, nullptr);
@@ -143,7 +147,6 @@ Engine::Routine Player::Land() {
   Item::Floor* f = nearestFloor.get();
   if (!f) co_return;
   transform().setPosition(f->playerSpawnPoints->transform().position());
-  parent = &f->transform();
   gameObject().SetParent(&f->gameObject(), true);
 
   // a. A floor of several items: dash to the first and open them all.
@@ -155,7 +158,16 @@ Engine::Routine Player::Land() {
     Track(0, "dash", true);
     co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), item->transform().localPosition(), 0.2f));
     Track(0, "idle", true);
-    if (nearestFloor) nearestFloor->AllItemDone();
+    if (Item::Floor* opened = nearestFloor.get()) {
+      // Opening them all counts one reward and ends the turn.
+      for (const auto& ref : opened->itemList)
+        if (ref) {
+          _canDrag = true;
+          break;
+        }
+      Manager->rewardCount += 1;
+      opened->AllItemDone();
+    }
     co_return;
   }
 

@@ -397,9 +397,9 @@ BoardContent BuildBoardContent(Engine::World& world) {
     namespace S = BoardSprites;
     root.setLayer(kCellLayer);
     auto* floor = root.AddComponent<Item::Floor>();
-    floor->playerPrefab = hero;
-    floor->enemyPrefab = enemy;
-    floor->bossPrefab = boss;
+    floor->playerPrefab = {hero.prefab};
+    floor->enemyPrefab = {enemy.prefab};
+    floor->bossPrefab = {boss.prefab};
     floor->floorSprite = AddSprite(*Child(root, "Room", {}), S::FLOOR, BoardLayers::kFloor, 0);
     floor->playerSpawnPoints = Child(root, "Spawn", kSpawnPoint);
     for (float ax : kAnchorX) floor->trans.emplace_back(Child(root, "Anchor", {ax, kStandY, 0}));

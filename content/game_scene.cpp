@@ -69,9 +69,10 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
   manager->fromTeleport = entry;
   manager->toTeleport = exit;
 
-  controller->Manager = manager;
   controller->levelData = &levels;
   controller->towerPrefab = board.tower;
+  controller->itemPrefabs = &board.xalData.itemPrefab;
+  controller->weaponPrefabs = &board.xalData.weaponPrefab;
 }
 
 void RegisterGameScene(Engine::World& world, std::shared_ptr<const BoardContent> board,

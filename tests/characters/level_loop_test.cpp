@@ -208,7 +208,7 @@ TEST_F(LevelLoop, ThreeChestsMakeARewardLevelOpenedAllAtOnce) {
   LevelSpec spec;
   spec.items = {{5, 1, 0, "+1"}, {5, 1, 0, "+1"}, {5, 1, 0, "+1"}};
   ASSERT_EQ(Start(spec), "ready");
-  EXPECT_TRUE(Manager().rewardLevel);
+  EXPECT_TRUE(Board().rewardLevel);
   EXPECT_EQ(Drop(1, 0).state, "won");
   EXPECT_EQ(Manager().rewardCount, 1);
 }

@@ -1,0 +1,34 @@
+// What happens on the board that the level's manager follows: the hero set on its first floor,
+// the floors' drop colliders coming and going, objects leaving a floor. The board raises these
+// and never calls up into the characters; the game manager listens. One set per world, so two
+// worlds alive never hear each other.
+#pragma once
+
+#include "platform/event.h"
+#include "platform/world.h"
+
+namespace Item {
+
+class BaseItem;
+class Floor;
+
+class BoardEvents : public Engine::System {
+ public:
+  // Lives among the world's systems only to be found per world; it has no frame work.
+  static constexpr Engine::Phase kPhase = Engine::Phase::Input;
+  explicit BoardEvents(Engine::World&) {}
+  void Tick(Engine::World&) override {}
+  static BoardEvents& Of(Engine::World& world) { return world.GetSystem<BoardEvents>(); }
+
+  // The hero stands on its first floor with its power; it is to walk in through the portal
+  // first when `throughPortal` (a level with a boss).
+  Engine::Event<BaseItem&, bool> OnHeroLaid;
+  // A floor is shown: its drop collider takes the hero while it is dragged.
+  Engine::Event<Floor&> OnFloorShown;
+  // An empty floor was taken away from its tower; it takes no more drops.
+  Engine::Event<Floor&> OnFloorTakenAway;
+  // An object left a floor of a tower, or the floor's items were all opened.
+  Engine::Event<Floor&> OnFloorChanged;
+};
+
+}  // namespace Item
