@@ -158,16 +158,7 @@ Engine::Routine Player::Land() {
     Track(0, "dash", true);
     co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), item->transform().localPosition(), 0.2f));
     Track(0, "idle", true);
-    if (Item::Floor* opened = nearestFloor.get()) {
-      // Opening them all counts one reward and ends the turn.
-      for (const auto& ref : opened->itemList)
-        if (ref) {
-          _canDrag = true;
-          break;
-        }
-      Manager->rewardCount += 1;
-      opened->AllItemDone();
-    }
+    if (nearestFloor) OpenAll(*nearestFloor);
     co_return;
   }
 
@@ -242,6 +233,17 @@ Engine::Routine Player::Land() {
       if (target) target->BowEnemyAttack(true, nullptr);
       break;
   }
+}
+
+void Player::OpenAll(Item::Floor& f) {
+  // Opening them all counts one reward and ends the turn, before the floor tells it is empty.
+  for (const auto& ref : f.itemList)
+    if (ref) {
+      _canDrag = true;
+      break;
+    }
+  Manager->rewardCount += 1;
+  f.AllItemDone();
 }
 
 void Player::Check(bool canAttackEnemy) {

@@ -42,6 +42,8 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   // The hero's turn after a release, from where it lands to the step that follows
   // (the fight, the pick-up, or its next drag).
   Engine::Routine Land();
+  // The hero has dashed to a floor of several items: they all open.
+  void OpenAll(Item::Floor& floor);
   void Die();
   int checkSubscription_ = -1;
 };
