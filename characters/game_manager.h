@@ -30,8 +30,6 @@ namespace Controller {
 // walks into `To` when it leaves the level (won, or flung out by a boss).
 enum class Portal { From, To };
 
-class UI;
-class Tutorial;
 class ViewPortHandler;
 class CameraShake;
 
@@ -39,14 +37,12 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
  public:
   Engine::Ref<Item::LevelController> lvController;
   Engine::Ref<Core::NumberCounter> numberCounter;
-  Engine::Ref<Controller::UI> UI;
   Engine::Ref<ViewPortHandler> cam;
   Engine::Ref<CameraShake> camShake;
   const Character::XalData* xalData = nullptr;
   int step = 1;
   int rewardCount = 0;
   Engine::Ref<Character::BaseCharacter> player;
-  Engine::Ref<Tutorial> tut;
   std::map<const Item::Floor*, Engine::Ref<Engine::BoxCollider>> boxDic;
   // The towers have moved on since the hero's last turn.
   bool towerChanged = false;

@@ -11,8 +11,6 @@
 #include "core/game_data.h"
 #include "core/number_counter.h"
 #include "platform/camera.h"
-#include "screens/tutorial.h"
-#include "screens/ui.h"
 
 namespace Content {
 namespace {
@@ -61,11 +59,9 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
   viewPort->manager = manager;
   manager->lvController = controller;
   manager->numberCounter = hud.numberCounter;
-  manager->UI = hud.ui;
   manager->cam = viewPort;
   manager->camShake = shake;
   manager->xalData = &board.xalData;
-  manager->tut = hud.tutorial;
   manager->fromTeleport = entry;
   manager->toTeleport = exit;
 

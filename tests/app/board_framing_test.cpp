@@ -78,7 +78,7 @@ class Framing : public LevelTest::LevelFixture {
     if (box)
       play.push_back(ToScreen(*cam, {hp.x + box->offset.x - box->size.x / 2, hp.y + box->offset.y - box->size.y / 2,
                                      box->size.x, box->size.y}));
-    Controller::UI* ui = manager->UI.get();
+    Controller::UI* ui = world().FindObjectOfType<Controller::UI>();
     if (!ui) return out + "no HUD\n";
     int buttons = 0;
     for (auto* button : {ui->homeButton.get(), ui->replayButton.get(), ui->powerButton.get(), ui->skipButton.get()}) {

@@ -20,10 +20,10 @@ using LevelTest::LevelSpec;
 
 class TutorialHandTest : public LevelFixture {
  protected:
-  Controller::Tutorial& Hand() const { return *Controller::GameManager::Instance->tut; }
-  bool Shown() const { return Hand().tween && Hand().tween->gameObject().activeSelf(); }
+  Controller::Tutorial& Hand() { return *world().FindObjectOfType<Controller::Tutorial>(true); }
+  bool Shown() { return Hand().tween && Hand().tween->gameObject().activeSelf(); }
   // Where the hand's sweep ends, against floor `index` of the tower under attack (-1: its top).
-  ::testing::AssertionResult PointsAtTargetFloor(int index) const {
+  ::testing::AssertionResult PointsAtTargetFloor(int index) {
     Item::Tower* target = Controller::GameManager::Instance->lvController->targetTower.get();
     if (!target || target->floorList.empty()) return ::testing::AssertionFailure() << "no tower under attack";
     const int at = index < 0 ? static_cast<int>(target->floorList.size()) - 1 : index;

@@ -44,8 +44,6 @@ class HudFixture : public BootFixture {
     hero->CanDrag(true);
     manager->player = hero;
     Content::Hud hud = Content::BuildHud(*root, {manager, nullptr});
-    manager->UI = hud.ui;
-    manager->tut = hud.tutorial;
     manager->numberCounter = hud.numberCounter;
     ui = hud.ui;
   }
