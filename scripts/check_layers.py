@@ -2,10 +2,13 @@
 """Fails on an #include that runs against the layers of the code.
 
 Every C++ file belongs to the layer of its folder; a layer may include its own headers and those
-of the layers it names, and only the outside libraries it names. Known crossings that are still to
-be removed are listed in scripts/layer_exceptions.txt, one file pair a line with its reason; an
-entry that no longer matches an include (or is no longer a crossing) fails too, so the list only
-shrinks. Each fault is printed as FILE:LINE: what and which rule, and the exit status is 1.
+of the layers it names, and only the outside libraries it names. A class declared ahead
+(`namespace Controller { class GameManager; }`) counts as an include of the layer that defines it,
+so a crossing cannot hide behind a declaration and a pointer. Known crossings that are still to
+be removed are listed in scripts/layer_exceptions.txt, one file pair a line with its reason (the
+header, or the declared class with its namespaces); an entry that no longer matches an include or
+a declaration (or is no longer a crossing) fails too, so the list only shrinks. Each fault is
+printed as FILE:LINE: what and which rule, and the exit status is 1.
 """
 
 import argparse
@@ -69,6 +72,16 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 EXCEPTIONS_FILE = os.path.join("scripts", "layer_exceptions.txt")
 
+# What a scan of the declarations skips: comments, raw strings, strings and character literals
+# (a brace in any of them is no scope), each kept as its newlines so line numbers still hold.
+UNSCANNED = re.compile(r"""//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'""",
+                       re.S)
+# A namespace opening, a class or struct named and what follows its name (a declaration ahead
+# ends there, a definition goes on with its bases or body), or a lone brace.
+SCOPE = re.compile(r"\bnamespace\s+([\w:]+)\s*\{"
+                   r"|(\b(?:enum|friend)\s+)?\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?([;:{])"
+                   r"|[{}]")
+
 
 def layer_of_folder(folder):
     for layer in LAYERS:
@@ -118,6 +131,31 @@ def rule_text(layer):
     return f"{describe(layer)} may include {allowed}"
 
 
+def blank(match):
+    return "\n" * match.group(0).count("\n")
+
+
+def classes(text):
+    """Yields (qualified name, line, defined) of each class or struct named at namespace scope:
+    defined when it is the class itself, else a declaration ahead."""
+    text = UNSCANNED.sub(blank, text)
+    scopes = []  # a namespace's name, or None for any other braces
+    for m in SCOPE.finditer(text):
+        namespace, skipped, name, after = m.groups()
+        if namespace:
+            scopes.extend(namespace.split("::"))
+        elif m.group(0) == "{":
+            scopes.append(None)
+        elif m.group(0) == "}":
+            if scopes:
+                scopes.pop()
+        else:
+            if not skipped and None not in scopes:
+                yield "::".join(scopes + [name]), text.count("\n", 0, m.start()) + 1, after != ";"
+            if after == "{":
+                scopes.append(None)
+
+
 def read_exceptions(root, problems):
     """Returns {(file, header): line number} of the listed crossings."""
     listed = {}
@@ -146,6 +184,8 @@ def check(root):
     listed = read_exceptions(root, problems)
     used = set()
     files = includes = 0
+    sources = []  # (file, its layer, its text)
+    defined = {}  # a class's qualified name: the layers that define one of that name
     for rel in source_files(root):
         folder = os.path.dirname(rel)
         layer = layer_of_folder(folder)
@@ -153,9 +193,25 @@ def check(root):
             problems.append(f"{rel}:1: the folder {folder or '.'} is in no layer (add it to the table in "
                             f"scripts/check_layers.py)")
             continue
-        files += 1
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
-            lines = f.readlines()
+            sources.append((rel, layer, f.read()))
+        for name, _, definition in classes(sources[-1][2]):
+            if definition:
+                defined.setdefault(name, set()).add(layer.name)
+    for rel, layer, whole in sources:
+        folder = os.path.dirname(rel)
+        files += 1
+        for name, number, definition in classes(whole):
+            owners = defined.get(name, set())
+            if definition or not owners or layer.name in owners or owners & set(layer.uses):
+                continue  # its own, of a layer it may use, or from outside the tree
+            pair = (rel, name)
+            if pair in listed:
+                used.add(pair)
+                continue
+            owner = next(l for l in LAYERS if l.name in owners)
+            problems.append(f"{rel}:{number}: declares {name} of {describe(owner)}: {rule_text(layer)}")
+        lines = whole.splitlines()
         for number, text in enumerate(lines, 1):
             m = INCLUDE.match(text)
             if not m:

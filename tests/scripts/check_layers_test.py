@@ -60,6 +60,29 @@ CASES = [
     ("a file in a folder of no layer fails",
      {"events/game_events.h": "#pragma once\n"},
      ["events/game_events.h:1: the folder events is in no layer"]),
+    ("a class declared ahead counts as an include of the layer defining it",
+     {"characters/game_manager.h": "namespace Controller {\nenum class Portal { From, To };\n"
+                                   "class GameManager : public Base {\n  class Inner;\n};\n}\n",
+      "board/floor.h": "#pragma once\nnamespace Controller {\nclass GameManager;\n}\nnamespace Item {\n"
+                       "class Floor {\n  Controller::GameManager* manager;\n};\n}\n"},
+     ["board/floor.h:3: declares Controller::GameManager of characters (characters): board (board) may include"]),
+    ("declarations pass downward and for what the tree does not define",
+     {"board/floor.h": "namespace Item {\nclass Floor {};\n}\n",
+      "screens/ui.h": "namespace Item {\nclass Floor;\n}\nnamespace Engine {\nclass Font;\n}\n"},
+     []),
+    ("declarations in comments, in a class or a function are none; braces in strings are no scope",
+     {"core/level_data.h": '// namespace Data { class Tutorial; }\n'
+                           'const char* k = "{";\nconst char* r = R"x(" { ")x";\n'
+                           "namespace Data {\nchar c = '{';\nclass Level {\n  friend class Controller::Tutorial;\n"
+                           "  class Tutorial;\n};\nvoid F() { struct Tutorial; }\n}\n"
+                           "namespace Controller {\nclass Tutorial;\n}\n",
+      "screens/tutorial.h": "namespace Controller {\nclass Tutorial {};\n}\nnamespace Data {\nclass Tutorial {};\n}\n"},
+     ["core/level_data.h:13: declares Controller::Tutorial of screens (screens, mine): core (core) may include"]),
+    ("a listed declaration passes",
+     {"characters/game_manager.h": "namespace Controller {\nclass GameManager {};\n}\n",
+      "board/floor.h": "namespace Controller {\nclass GameManager;\n}\n",
+      "scripts/layer_exceptions.txt": "board/floor.h -> Controller::GameManager: the floor registers itself\n"},
+     []),
     ("tests include everything, their support beside them, and the libraries",
      {"tests/app/sim_test.cpp": '#include "support/temp_dir.h"\n#include "core/level_builder.h"\n'
                                 '#include "platform/sdl/sdl_canvas.h"\n#include <gtest/gtest.h>\n#include <SDL.h>\n',
