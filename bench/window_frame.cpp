@@ -1,9 +1,11 @@
 // The window's frame with the full board of level 182 (the largest board) at 540x960: the
 // real game scene in the real SDL window, the world stepped and drawn and presented each
-// iteration. Reports the main thread's and the whole process's CPU time per frame, and
-// saves one frame as the renderer received it (board182.frame, next to this program) for
-// the plain SDL baseline (bench_sdl_baseline) to replay. Needs a display: run it under
-// xvfb-run (bench/window_vs_baseline.sh runs both side by side).
+// iteration. Reports the main thread's and the whole process's CPU time per frame and the
+// share of the window drawn again a frame (failing if what those frames left differs from
+// the same frame drawn whole), and saves one frame as the renderer received it, every call
+// of it (board182.frame, next to this program), for the plain SDL baseline
+// (bench_sdl_baseline) to replay whole. Needs a display: run it under xvfb-run
+// (bench/window_vs_baseline.sh runs both side by side).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -76,6 +78,15 @@ FrameCapture::Frame Capture(Engine::SdlRunner& runner) {
   return frame;
 }
 
+std::vector<Uint32> WindowPixels(Engine::SdlRunner& runner) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(runner.backend().renderer(), &w, &h);
+  std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+  if (SDL_RenderReadPixels(runner.backend().renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+    pixels.clear();
+  return pixels;
+}
+
 void BM_Level182BoardFrame(benchmark::State& state) {
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
   std::string pattern = (fs::temp_directory_path() / "spireleap-window-bench-XXXXXX").string();
@@ -117,8 +128,13 @@ void BM_Level182BoardFrame(benchmark::State& state) {
 
     double thread0 = CpuClock::ThreadMs(), process0 = CpuClock::ProcessMs();
     long made0 = runner->canvas().meshesMade(), baked0 = runner->canvas().texturesBaked();
-    for (auto _ : state) runner->RunFrame();
+    double redrawn = 0;
+    for (auto _ : state) {
+      runner->RunFrame();
+      redrawn += runner->canvas().redrawnShare();
+    }
     double frames = static_cast<double>(state.iterations());
+    state.counters["redrawn_share"] = redrawn / frames;
     state.counters["meshes_made"] = static_cast<double>(runner->canvas().meshesMade() - made0) / frames;
     state.counters["baked"] = static_cast<double>(runner->canvas().texturesBaked() - baked0) / frames;
     state.counters["main_cpu_ms"] = (CpuClock::ThreadMs() - thread0) / frames;
@@ -127,6 +143,20 @@ void BM_Level182BoardFrame(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(frame.calls.size());
     state.counters["textures_mb"] = static_cast<double>(runner->canvas().textureBytes()) / (1 << 20);
     state.SetLabel(runner->backend().rendererName());
+
+    // The picture those frames left, each drawn over the last where it changed, against the
+    // same frame drawn whole. Drawn twice first, so any drawing about to be baked is.
+    runner->Render();
+    runner->Render();
+    std::vector<Uint32> parts = WindowPixels(*runner);
+    runner->backend().ForgetPicture();
+    runner->Render();
+    std::vector<Uint32> whole = WindowPixels(*runner);
+    long differing = 0;
+    for (size_t i = 0; i < parts.size() && i < whole.size(); ++i) differing += parts[i] != whole[i];
+    state.counters["differing_pixels"] = static_cast<double>(differing);
+    if (differing > 0 || parts.empty() || parts.size() != whole.size())
+      state.SkipWithError("the picture drawn where it changed is not the picture drawn whole");
   }
   std::error_code ec;
   fs::remove_all(data, ec);

@@ -97,6 +97,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : requestedSupersample_(std::m
   if (video == "offscreen" || video == "dummy")
     Log::Warning("No display to show the window on; drawing off screen (" + video + ")");
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) rendererName_ = info.name;
+  // The GPU renderers' back buffers hold nothing certain after a present.
+  keepsPicture_ = rendererName_ == "software";
   Log::Info("SDL video: " + video + ", renderer: " + rendererName_ +
             (why.empty() ? std::string() : " (software rasteriser here: " + why + ")"));
   text_ = std::make_unique<TextCache>(renderer_.get());
@@ -114,6 +116,7 @@ void SdlBackend::UpdateLayout() {
   SDL_GetWindowSize(window_.get(), &ww, &wh);
   SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh);
   mapping_ = ScreenMapping::For(ww, wh, dw, dh);
+  pictureShown_ = false;  // a new size is a new surface, its pixels not yet drawn
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_.get(), &info);
   int limit = std::min(info.max_texture_width, info.max_texture_height);
@@ -139,26 +142,36 @@ Affine2 SdlBackend::ScreenToTarget() const {
   return {s, 0, 0, -s, 0, s * mapping_.box.height};
 }
 
-void SdlBackend::BeginFrame(Color background) {
+bool SdlBackend::BeginFrame(Color background) {
   SDL_Renderer* r = renderer_.get();
   if (frame_) {
     SDL_SetRenderTarget(r, frame_.get());
     SetDrawColor(r, background);
     SDL_RenderClear(r);
-    return;
+    return false;
   }
   const Letterbox& b = mapping_.box;
-  bool banded = b.x > 0 || b.y > 0 || b.width < mapping_.drawableWidth || b.height < mapping_.drawableHeight;
+  SDL_Rect area{b.x, b.y, b.width, b.height};
   SDL_SetRenderTarget(r, nullptr);
+  bool kept = keepsPicture_ && pictureShown_ && Channel(background.r) == Channel(lastBackground_.r) &&
+              Channel(background.g) == Channel(lastBackground_.g) &&
+              Channel(background.b) == Channel(lastBackground_.b);
+  pictureShown_ = keepsPicture_;
+  lastBackground_ = background;
+  if (kept) {
+    SDL_RenderSetViewport(r, &area);
+    return true;
+  }
+  bool banded = b.x > 0 || b.y > 0 || b.width < mapping_.drawableWidth || b.height < mapping_.drawableHeight;
   SDL_RenderSetViewport(r, nullptr);
   SetDrawColor(r, banded ? kBandColor : background);
   SDL_RenderClear(r);
-  SDL_Rect area{b.x, b.y, b.width, b.height};
   SDL_RenderSetViewport(r, &area);
   if (banded) {
     SetDrawColor(r, background);
     SDL_RenderFillRect(r, nullptr);
   }
+  return false;
 }
 
 void SdlBackend::EndFrame() {

@@ -58,8 +58,13 @@ class SdlBackend {
   // The game screen's pixels (origin lower left, y up) to the frame target's.
   Affine2 ScreenToTarget() const;
 
-  // Starts drawing the game area, cleared to `background`.
-  void BeginFrame(Color background);
+  // Starts drawing the game area. True when nothing was cleared because the target still
+  // shows the last frame on the same background: SDL's software renderer draws into the
+  // window's own pixels, which stay from one frame to the next until the window is resized
+  // or the renderer reset. Otherwise the area is cleared to `background`.
+  bool BeginFrame(Color background);
+  // The next frame is drawn whole, as if the window's pixels had been lost.
+  void ForgetPicture() { pictureShown_ = false; }
   // Puts the game area into the window between the bands.
   void EndFrame();
   void Present();
@@ -85,6 +90,9 @@ class SdlBackend {
   int requestedSupersample_ = 1;
   ScreenMapping mapping_;
   std::string rendererName_;
+  bool keepsPicture_ = false;  // the target's pixels stay between frames
+  bool pictureShown_ = false;  // a frame was drawn since the last layout
+  Color lastBackground_;
 };
 
 }  // namespace Engine

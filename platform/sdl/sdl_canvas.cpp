@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -248,6 +249,9 @@ void SdlCanvas::Bake(KeptMesh& kept) {
 
 void SdlCanvas::Unbake(KeptMesh& kept) {
   textureBytes_ -= kept.Bytes();
+  // This frame's calls may show them still.
+  for (Tile& t : kept.tiles)
+    if (t.texture) retired_.push_back(std::move(t.texture));
   kept.tiles.clear();
   kept.baked = false;
 }
@@ -263,8 +267,8 @@ bool SdlCanvas::MakeTile(const KeptMesh& kept, Tile& tile) {
   // A tile with no see-through pixel is copied rather than blended (a sky, a wall), which
   // is several times cheaper in software; a tinted draw that fades it blends again.
   tile.opaque = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 255; });
-  SDL_SetTextureBlendMode(tile.texture.get(), tile.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
+  tile.id = NewPictureId();
   textureBytes_ += static_cast<size_t>(tile.width) * tile.height * 4;
   ++texturesBaked_;
   return true;
@@ -306,20 +310,15 @@ void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
     if (x1 < 0 || y1 < 0 || x0 > target.w || y0 > target.h) continue;  // off the target
     if (!tile.made) MakeTile(kept, tile);
     if (!tile.texture) continue;
-    if (tile.opaque) {
-      // Copied only when drawn upright at full strength: turned, its corners show the clear
-      // beyond its edges; faded, it must blend.
-      SDL_BlendMode mode = upright && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-      SDL_BlendMode now;
-      if (SDL_GetTextureBlendMode(tile.texture.get(), &now) == 0 && now != mode)
-        SDL_SetTextureBlendMode(tile.texture.get(), mode);
-    }
+    // Copied only when drawn upright at full strength: turned, its corners show the clear
+    // beyond its edges; faded, it must blend.
+    SDL_BlendMode mode = tile.opaque && upright && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, color, {0, 0}},
                        {{corners[1].x, corners[1].y}, color, {1, 0}},
                        {{corners[2].x, corners[2].y}, color, {1, 1}},
                        {{corners[3].x, corners[3].y}, color, {0, 1}}};
     if (clip_.empty()) {
-      Submit(tile.texture.get(), v, 4, indices, 6, nullptr, &kept, &tile);
+      Submit(tile.texture.get(), tile.id, mode, v, 4, indices, 6, nullptr, &kept, &tile);
       continue;
     }
     std::vector<SDL_Vertex> triangles, vertices;
@@ -327,8 +326,8 @@ void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
     for (int i : indices) triangles.push_back(v[i]);
     AddClipped(triangles, vertices, clippedIndices);
     if (!clippedIndices.empty())
-      Submit(tile.texture.get(), vertices.data(), static_cast<int>(vertices.size()), clippedIndices.data(),
-             static_cast<int>(clippedIndices.size()), nullptr, &kept, &tile);
+      Submit(tile.texture.get(), tile.id, mode, vertices.data(), static_cast<int>(vertices.size()),
+             clippedIndices.data(), static_cast<int>(clippedIndices.size()), nullptr, &kept, &tile);
   }
 }
 
@@ -362,9 +361,32 @@ void SdlCanvas::AddClipped(const std::vector<SDL_Vertex>& triangles, std::vector
   }
 }
 
-void SdlCanvas::Submit(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount,
-                       const TextKey* key, const KeptMesh* kept, const Tile* tile) {
-  SDL_RenderGeometry(renderer_, texture, v, count, indices, indexCount);
+void SdlCanvas::Submit(SDL_Texture* texture, uint64_t picture, SDL_BlendMode blend, const SDL_Vertex* v, int count,
+                       const int* indices, int indexCount, const TextKey* key, const KeptMesh* kept, const Tile* tile) {
+  Draw d;
+  d.texture = texture;
+  d.picture = picture;
+  d.blend = blend;
+  d.firstVertex = static_cast<int>(now_.vertices.size());
+  d.vertexCount = count;
+  d.firstIndex = static_cast<int>(now_.indices.size());
+  d.indexCount = indexCount;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 0; i < count; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  // A pixel more all round: the renderer rounds corners to pixels and filters textures
+  // across their edges.
+  auto low = [](float p) { return static_cast<int>(std::clamp(std::floor(p), -1e6f, 1e6f)) - 1; };
+  auto high = [](float p) { return static_cast<int>(std::clamp(std::ceil(p), -1e6f, 1e6f)) + 1; };
+  d.box = {low(x0), low(y0), high(x1) - low(x0), high(y1) - low(y0)};
+  int tw = 0, th = 0;
+  if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0)
+    d.drawnWhole = x1 - x0 != static_cast<float>(tw) || y1 - y0 != static_cast<float>(th);
+  now_.vertices.insert(now_.vertices.end(), v, v + count);
+  now_.indices.insert(now_.indices.end(), indices, indices + indexCount);
+  now_.draws.push_back(d);
   ++geometryCalls_;
   if (!record_) return;
   Recorded r;
@@ -377,9 +399,7 @@ void SdlCanvas::Submit(SDL_Texture* texture, const SDL_Vertex* v, int count, con
   if (kept && tile) {
     r.imageWidth = tile->width;
     r.imageHeight = tile->height;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &mode);
-    r.imageOpaque = mode == SDL_BLENDMODE_NONE;
+    r.imageOpaque = blend == SDL_BLENDMODE_NONE;
     r.image = BakedPixels(*kept, *tile);
   }
   record_->push_back(std::move(r));
@@ -390,14 +410,179 @@ void SdlCanvas::Flush() {
     batch_.clear();
     return;
   }
-  Submit(nullptr, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
+  Submit(nullptr, 0, SDL_BLENDMODE_BLEND, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
          static_cast<int>(batchIndices_.size()), nullptr);
   batch_.clear();
   batchIndices_.clear();
 }
 
+void SdlCanvas::BeginFrame(Color background, bool pictureKept) {
+  now_.background = background;
+  pictureKept_ = pictureKept;
+}
+
+void SdlCanvas::FrameDraws::Clear() {
+  draws.clear();
+  vertices.clear();
+  indices.clear();
+}
+
+bool SdlCanvas::FrameDraws::Same(const Draw& a, const FrameDraws& other, const Draw& b) const {
+  if (a.texture != b.texture || a.picture != b.picture || a.blend != b.blend || a.vertexCount != b.vertexCount ||
+      a.indexCount != b.indexCount)
+    return false;
+  // Bit for bit: the same sums on the same values give the same floats.
+  return std::memcmp(&vertices[a.firstVertex], &other.vertices[b.firstVertex], sizeof(SDL_Vertex) * a.vertexCount) ==
+             0 &&
+         std::memcmp(&indices[a.firstIndex], &other.indices[b.firstIndex], sizeof(int) * a.indexCount) == 0;
+}
+
+namespace {
+
+long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// The pixels a merge would draw that neither rectangle needs.
+long MergeWaste(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect both;
+  long overlap = SDL_IntersectRect(&a, &b, &both) ? Area(both) : 0;
+  return Area(Union(a, b)) - (Area(a) + Area(b) - overlap);
+}
+
+// Adds a rectangle to a short list, merging it into one it overlaps or lies next to, and
+// merging the closest pair when the list is full.
+void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect r, size_t most) {
+  constexpr long kCheapWaste = 32 * 32;  // fewer calls are worth this many pixels
+  for (;;) {
+    size_t best = rects.size();
+    long bestWaste = 0;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      long waste = MergeWaste(rects[i], r);
+      if (best == rects.size() || waste < bestWaste) best = i, bestWaste = waste;
+    }
+    if (best == rects.size() || (bestWaste > kCheapWaste && rects.size() < most)) {
+      rects.push_back(r);
+      return;
+    }
+    // Merged, it may now reach another: take it out and add the union again.
+    r = Union(rects[best], r);
+    rects.erase(rects.begin() + static_cast<long>(best));
+  }
+}
+
+}  // namespace
+
+// The rectangles where this frame's picture may differ from the last's. The two lists of
+// calls are walked side by side; a call found in both, in the same order, draws the same
+// pixels over the same pixels below it, so only the boxes of calls in one list alone (a
+// drawing that moved shows in both, where it was and where it is) can differ.
+std::vector<SDL_Rect> SdlCanvas::ChangedRects() const {
+  std::vector<SDL_Rect> rects;
+  const std::vector<Draw>& a = last_.draws;
+  const std::vector<Draw>& b = now_.draws;
+  auto changed = [&](const Draw& d) {
+    SDL_Rect r;
+    SDL_Rect area{0, 0, now_.area.w, now_.area.h};
+    if (SDL_IntersectRect(&d.box, &area, &r)) AddRect(rects, r, kMaxChangedRects);
+  };
+  // How far ahead a call is looked for when the two lists part: a drawing that came or went
+  // shifts the rest by a few calls.
+  constexpr size_t kLookAhead = 8;
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (last_.Same(a[i], now_, b[j])) {
+      ++i, ++j;
+      continue;
+    }
+    size_t skipA = 0, skipB = 0;
+    for (size_t k = 1; k <= kLookAhead && !skipA && !skipB; ++k) {
+      if (i + k < a.size() && last_.Same(a[i + k], now_, b[j]))
+        skipA = k;
+      else if (j + k < b.size() && last_.Same(a[i], now_, b[j + k]))
+        skipB = k;
+    }
+    if (!skipA && !skipB) skipA = skipB = 1;  // changed in place
+    for (size_t k = 0; k < skipA; ++k) changed(a[i + k]);
+    for (size_t k = 0; k < skipB; ++k) changed(b[j + k]);
+    i += skipA, j += skipB;
+  }
+  for (; i < a.size(); ++i) changed(a[i]);
+  for (; j < b.size(); ++j) changed(b[j]);
+  return rects;
+}
+
+void SdlCanvas::Replay(const Draw& d) {
+  if (d.texture) {
+    SDL_BlendMode mode;
+    if (SDL_GetTextureBlendMode(d.texture, &mode) == 0 && mode != d.blend) SDL_SetTextureBlendMode(d.texture, d.blend);
+  }
+  SDL_RenderGeometry(renderer_, d.texture, &now_.vertices[d.firstVertex], d.vertexCount, &now_.indices[d.firstIndex],
+                     d.indexCount);
+}
+
+void SdlCanvas::FillBackground(const SDL_Rect* rect) {
+  SDL_Color c = ToSdl(now_.background);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderFillRect(renderer_, rect);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::Paint() {
+  SDL_RenderGetViewport(renderer_, &now_.area);
+  const SDL_Rect area{0, 0, now_.area.w, now_.area.h};  // as the calls' vertices have it
+  bool kept = pictureKept_ && SDL_RectEquals(&now_.area, &last_.area) && SameColor(now_.background, last_.background);
+  std::vector<SDL_Rect> rects;
+  long changed = 0;
+  if (kept) {
+    rects = ChangedRects();
+    for (SDL_Rect& r : rects) {
+      // Grown until it cuts no scaled picture but at the target's edge, which cuts it the
+      // same in a whole frame.
+      for (bool grown = true; grown;) {
+        grown = false;
+        for (const Draw& d : now_.draws) {
+          SDL_Rect shown, u;
+          if (!d.drawnWhole || !SDL_HasIntersection(&d.box, &r) || !SDL_IntersectRect(&d.box, &area, &shown)) continue;
+          SDL_UnionRect(&r, &shown, &u);
+          if (SDL_RectEquals(&u, &r)) continue;
+          r = u;
+          grown = true;
+        }
+      }
+      changed += Area(r);
+    }
+    if (changed > kMaxPartialShare * Area(area)) kept = false;
+  }
+  if (!kept) {
+    if (pictureKept_) FillBackground(nullptr);  // otherwise cleared by the caller
+    for (const Draw& d : now_.draws) Replay(d);
+    redrawnShare_ = 1;
+    return;
+  }
+  redrawnShare_ = Area(area) > 0 ? std::min(1.0, double(changed) / Area(area)) : 0;
+  for (const SDL_Rect& r : rects) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    FillBackground(&r);
+    for (const Draw& d : now_.draws)
+      if (SDL_HasIntersection(&d.box, &r)) Replay(d);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void SdlCanvas::EndFrame() {
   Flush();
+  Paint();
+  std::swap(now_, last_);
+  now_.Clear();
+  pictureKept_ = false;
+  retired_.clear();
+  text_.ReleaseEvicted();
   ++frame_;
   // Drawings made afresh each frame (particles) would pile up until they go idle: past a
   // bound, only what this frame drew is kept.
@@ -418,6 +603,7 @@ void SdlCanvas::EndFrame() {
     }
     ++it;
   }
+  retired_.clear();
 }
 
 void SdlCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) {
@@ -459,7 +645,7 @@ void SdlCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const 
                      {{corners[2].x, corners[2].y}, tint, {1, 1}},
                      {{corners[3].x, corners[3].y}, tint, {0, 1}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  Submit(image->texture.get(), v, 4, indices, 6, record_ ? &key : nullptr);
+  Submit(image->texture.get(), image->id, SDL_BLENDMODE_BLEND, v, 4, indices, 6, record_ ? &key : nullptr);
 }
 
 }  // namespace Engine

@@ -5,6 +5,12 @@
 // change every frame (particles) are drawn from their meshes, batched into
 // SDL_RenderGeometry. Text becomes textured quads from the text cache. Everything lands in
 // the pixels of the renderer's current target.
+//
+// A frame's geometry calls are kept until its end and then handed to the renderer. Where
+// the target still shows the last frame (BeginFrame says so), the calls are compared with
+// the last frame's and only the rectangles where they differ are cleared and drawn again,
+// each call cut to them: a board where only a hero breathes costs the hero's pixels, not the
+// screen's.
 #pragma once
 
 #include <SDL.h>
@@ -51,10 +57,17 @@ class SdlCanvas : public UiPaintCanvas {
   }
   void DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) override;
 
-  // Hands the batched triangles to the renderer. Text flushes first to keep the order;
+  // Starts a frame whose area is cleared to `background`. `pictureKept`: nothing was cleared,
+  // and the target still shows the last frame exactly as this canvas drew it (SDL's software
+  // renderer draws into the window's own pixels, which stay between frames); only what
+  // differs from the last frame is then drawn again. A frame not started this way draws
+  // every call onto a target taken to be cleared already.
+  void BeginFrame(Color background, bool pictureKept);
+  // Ends the batch of triangles as one geometry call. Text flushes first to keep the order;
   // the frame's end must flush too.
   void Flush();
-  // Ends a frame: flushes, and lets go of meshes that have not been drawn for a while.
+  // Ends a frame: hands its calls to the renderer (all of them, or those over what changed),
+  // and lets go of meshes that have not been drawn for a while.
   void EndFrame();
 
   long geometryCalls() const { return geometryCalls_; }
@@ -62,6 +75,14 @@ class SdlCanvas : public UiPaintCanvas {
   long texturesBaked() const { return texturesBaked_; }
   size_t meshesKept() const { return meshes_.size(); }
   size_t textureBytes() const { return textureBytes_; }
+  // The share of the target's pixels the last frame drew again: 1 for a whole frame, 0 when
+  // nothing changed.
+  double redrawnShare() const { return redrawnShare_; }
+  // Past this share of the target, a frame is drawn whole: cut into many rectangles, the
+  // calls would cost more than drawing them once.
+  static constexpr double kMaxPartialShare = 0.5;
+  // What changed is gathered into at most this many rectangles.
+  static constexpr size_t kMaxChangedRects = 12;
 
   // What one geometry call drew, for a replay of the frame elsewhere (the baseline program
   // of the benchmarks): the vertices in target pixels, and the text when it is a text
@@ -98,6 +119,7 @@ class SdlCanvas : public UiPaintCanvas {
       TexturePtr texture;
       float left = 0, top = 0;  // its top left corner in mesh pixels (y up)
       int width = 0, height = 0;
+      uint64_t id = 0;    // NewPictureId() of its texture
       bool made = false;  // a made tile without a texture is clear
       bool opaque = false;
     };
@@ -116,8 +138,35 @@ class SdlCanvas : public UiPaintCanvas {
   void DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint);
   void AddClipped(const std::vector<SDL_Vertex>& triangles, std::vector<SDL_Vertex>& vertices,
                   std::vector<int>& indices);
-  void Submit(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount,
-              const TextKey* key, const KeptMesh* kept = nullptr, const Tile* tile = nullptr);
+  // A geometry call of the frame: its vertices and indices (from its first vertex) live in
+  // the frame's arrays.
+  struct Draw {
+    SDL_Texture* texture = nullptr;
+    uint64_t picture = 0;  // the texture's NewPictureId(); 0 for plain triangles
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    SDL_Rect box{};  // every pixel it may touch
+    // A picture drawn larger or smaller than it is: SDL's software renderer samples it from
+    // where the visible part starts, so cut anywhere but at the target's edge its pixels
+    // would come out a little apart from the same call drawn whole.
+    bool drawnWhole = false;
+  };
+  struct FrameDraws {
+    std::vector<Draw> draws;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Rect area{};  // the renderer's viewport it was drawn in
+    Color background;
+    void Clear();
+    bool Same(const Draw& a, const FrameDraws& other, const Draw& b) const;
+  };
+  void Submit(SDL_Texture* texture, uint64_t picture, SDL_BlendMode blend, const SDL_Vertex* v, int count,
+              const int* indices, int indexCount, const TextKey* key, const KeptMesh* kept = nullptr,
+              const Tile* tile = nullptr);
+  std::vector<SDL_Rect> ChangedRects() const;
+  void Paint();
+  void Replay(const Draw& d);
+  void FillBackground(const SDL_Rect* rect);
 
   SDL_Renderer* renderer_;
   TextCache& text_;
@@ -129,6 +178,11 @@ class SdlCanvas : public UiPaintCanvas {
   std::unordered_map<MeshKey, KeptMesh, MeshKeyHash> meshes_;
   TextKey textKey_;  // filled in place for each label: no new string per label per frame
   std::vector<Recorded>* record_ = nullptr;
+  FrameDraws now_, last_;
+  bool pictureKept_ = false;
+  // Textures let go of while the frame's calls may still use them; freed once it is drawn.
+  std::vector<TexturePtr> retired_;
+  double redrawnShare_ = 1;
   float snapBias_ = 0;  // added to shape corners, in pixels
   long frame_ = 0;
   long geometryCalls_ = 0;

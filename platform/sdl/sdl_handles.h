@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,13 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter>;
+
+// A number no other picture made in this run has. What a texture shows is known by it, not by
+// its address: a freed texture's address may come back for another picture.
+inline uint64_t NewPictureId() {
+  static uint64_t last = 0;
+  return ++last;
+}
 
 // SDL could not give what the backend needs (no display, no renderer).
 class SdlError : public std::runtime_error {

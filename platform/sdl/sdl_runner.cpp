@@ -118,7 +118,8 @@ bool SdlRunner::RunFrame() {
 
 void SdlRunner::Render() {
   Camera* cam = MainCameraOf(world_);
-  backend_.BeginFrame(cam ? cam->background : kBandColor);
+  Color background = cam ? cam->background : kBandColor;
+  canvas_.BeginFrame(background, backend_.BeginFrame(background));
   Affine2 screenToTarget = backend_.ScreenToTarget();
   if (cam) {
     canvas_.SetView(screenToTarget * WorldToScreen(*cam, world_.screenWidth(), world_.screenHeight()));

@@ -101,6 +101,7 @@ bool TextCache::Make(const TextKey& key, TextImage& image) {
   SDL_SetTextureScaleMode(image.texture.get(), SDL_ScaleModeLinear);
   image.width = result->w;
   image.height = result->h;
+  image.id = NewPictureId();
   ++rasterised_;
   return true;
 }
@@ -116,6 +117,7 @@ const TextImage* TextCache::Get(const TextKey& key) {
   index_[key] = entries_.begin();
   while (entries_.size() > capacity_) {
     index_.erase(entries_.back().key);
+    evicted_.push_back(std::move(entries_.back().image.texture));
     entries_.pop_back();
   }
   return &entries_.front().image;
@@ -124,6 +126,7 @@ const TextImage* TextCache::Get(const TextKey& key) {
 void TextCache::Clear() {
   index_.clear();
   entries_.clear();
+  evicted_.clear();
 }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render.h"
 #include "platform/sdl/sdl_handles.h"
@@ -38,6 +39,7 @@ struct TextKeyHash {
 struct TextImage {
   TexturePtr texture;
   int width = 0, height = 0;  // pixels, outline included
+  uint64_t id = 0;            // NewPictureId() of this picture
 };
 
 class TextCache {
@@ -51,9 +53,12 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The texture of a text, made on first use; nullptr when it cannot be drawn. Valid until
-  // the next Get or Clear.
+  // The texture of a text, made on first use; nullptr when it cannot be drawn. The entry is
+  // valid until the next Get or Clear; its texture stays until ReleaseEvicted or Clear, as a
+  // frame still to be drawn may hold it.
   const TextImage* Get(const TextKey& key);
+  // Frees the textures of the entries evicted since the last call.
+  void ReleaseEvicted() { evicted_.clear(); }
   // Drops every texture (the renderer lost them, or the fonts changed).
   void Clear();
 
@@ -75,6 +80,7 @@ class TextCache {
   bool fontFailureLogged_ = false;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<TextKey, std::list<Entry>::iterator, TextKeyHash> index_;
+  std::vector<TexturePtr> evicted_;
   long rasterised_ = 0;
 };
 

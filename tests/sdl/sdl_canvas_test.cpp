@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/sdl/sdl_handles.h"
 
@@ -149,6 +151,166 @@ TEST_F(SdlCanvasTest, AClipRegionKeepsOnlyItsPart) {
     EXPECT_EQ(Red(40, 50), 255) << frame;
     EXPECT_EQ(Red(60, 50), 0) << frame;
   }
+}
+
+// A window's software target keeps its pixels between frames, so a frame draws only where
+// it differs from the last. Two canvases draw the same frames, one onto the picture it left
+// (what changed, cut to rectangles) and one onto a cleared target (everything): every
+// frame's pixels must come out the same, whatever changed.
+class KeptPictureTest : public testing::Test {
+ protected:
+  struct Target {
+    Target() {
+      surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 120, 160, 32, SDL_PIXELFORMAT_ARGB8888));
+      renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+      SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+      text = std::make_unique<TextCache>(renderer.get());
+      canvas = std::make_unique<SdlCanvas>(renderer.get(), *text);
+      canvas->SetView({10, 0, 0, -10, 60, 80});
+    }
+    ~Target() {
+      canvas.reset();
+      text.reset();
+    }
+    SurfacePtr surface;
+    RendererPtr renderer;
+    std::unique_ptr<TextCache> text;
+    std::unique_ptr<SdlCanvas> canvas;
+  };
+
+  ~KeptPictureTest() override {
+    kept.reset();
+    whole.reset();
+    TTF_Quit();
+  }
+
+  static std::vector<Shape> Drawing(ShapeKind kind, Vec2 size, Color fill) {
+    Shape s;
+    s.kind = kind;
+    s.size = size;
+    s.fill = fill;
+    s.outline = {0, 0, 0, 1};
+    s.outlineWidth = 0.1f;
+    return {s};
+  }
+
+  // Draws one frame on both targets; the number of pixels that differ between them.
+  int Frame(const std::function<void(SdlCanvas&)>& draw, Color background = {0.1f, 0.2f, 0.3f, 1}) {
+    SDL_Color bg{Uint8(background.r * 255 + 0.5f), Uint8(background.g * 255 + 0.5f), Uint8(background.b * 255 + 0.5f),
+                 255};
+    SDL_SetRenderDrawColor(whole->renderer.get(), bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(whole->renderer.get());
+    whole->canvas->BeginFrame(background, false);
+    draw(*whole->canvas);
+    whole->canvas->EndFrame();
+    if (first) {  // the kept target starts cleared, as a window's first frame does
+      SDL_SetRenderDrawColor(kept->renderer.get(), bg.r, bg.g, bg.b, 255);
+      SDL_RenderClear(kept->renderer.get());
+    }
+    kept->canvas->BeginFrame(background, !first);
+    first = false;
+    draw(*kept->canvas);
+    kept->canvas->EndFrame();
+    SDL_RenderFlush(whole->renderer.get());
+    SDL_RenderFlush(kept->renderer.get());
+    int differing = 0;
+    for (int y = 0; y < whole->surface->h; ++y) {
+      auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(whole->surface->pixels) +
+                                                y * whole->surface->pitch);
+      auto* b =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(kept->surface->pixels) + y * kept->surface->pitch);
+      for (int x = 0; x < whole->surface->w; ++x) differing += a[x] != b[x];
+    }
+    return differing;
+  }
+
+  const int ttf = TTF_Init();  // before the targets' text caches open their fonts
+  std::unique_ptr<Target> whole = std::make_unique<Target>(), kept = std::make_unique<Target>();
+  bool first = true;
+};
+
+TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
+  const auto wall = Drawing(ShapeKind::Rect, {10, 14}, {0.8f, 0.3f, 0.2f, 1});
+  const auto ball = Drawing(ShapeKind::Ellipse, {1.5f, 1.5f}, {0.2f, 0.9f, 0.3f, 0.8f});
+  const auto flag = Drawing(ShapeKind::Rect, {2, 1}, {1, 1, 0, 1});
+  TextStyle style;
+  style.fontSize = 1.2f;
+  style.outlineColor = {0, 0, 0, 1};
+  style.outlineWidth = 0.1f;
+  enum Redrawn { kWhole, kPart, kNothing };
+  struct Step {
+    const char* what;
+    Vec2 ball;       // where the ball is
+    float flagTurn;  // degrees
+    float flagScale;
+    float wallFade;     // the wall's tint alpha
+    bool ballOnTop;     // drawn after the flag, or before the wall
+    std::string label;  // empty: none
+    bool flagShown;
+    Redrawn redrawn;
+  };
+  const Step steps[] = {
+      {"first frame", {0, 0}, 0, 1, 1, true, "12", true, kWhole},
+      {"the same again: the drawings bake, the wall most of the picture", {0, 0}, 0, 1, 1, true, "12", true, kWhole},
+      {"baked, the same again", {0, 0}, 0, 1, 1, true, "12", true, kNothing},
+      {"the ball moves", {1.3f, -0.7f}, 0, 1, 1, true, "12", true, kPart},
+      {"the ball moves by less than a pixel", {1.36f, -0.75f}, 0, 1, 1, true, "12", true, kPart},
+      {"the flag stretches a little: its picture is drawn scaled",
+       {1.36f, -0.75f},
+       0,
+       1.04f,
+       1,
+       true,
+       "12",
+       true,
+       kPart},
+      {"the ball moves over a corner of the stretched flag", {-3.2f, 3.4f}, 0, 1.04f, 1, true, "12", true, kPart},
+      {"and on, over the flag", {-2.9f, 3.3f}, 0, 1.04f, 1, true, "12", true, kPart},
+      {"the flag turns", {1.36f, -0.75f}, 25, 1, 1, true, "12", true, kPart},
+      {"the ball moves over a corner of the turned flag", {-3.1f, 3.5f}, 25, 1, 1, true, "12", true, kPart},
+      {"and on, over the turned flag", {-2.6f, 3.2f}, 25, 1, 1, true, "12", true, kPart},
+      {"the flag grows", {1.36f, -0.75f}, 25, 1.3f, 1, true, "12", true, kPart},
+      {"the label changes", {1.36f, -0.75f}, 25, 1.3f, 1, true, "345", true, kPart},
+      {"the label goes", {1.36f, -0.75f}, 25, 1.3f, 1, true, "", true, kPart},
+      {"the ball goes under the wall", {1.36f, -0.75f}, 25, 1.3f, 1, false, "", true, kPart},
+      {"the flag goes", {1.36f, -0.75f}, 25, 1.3f, 1, false, "", false, kPart},
+      {"the flag comes back", {1.36f, -0.75f}, 25, 1.3f, 1, false, "", true, kPart},
+      {"the ball comes back over the wall, half off the target", {5.5f, 7.5f}, 25, 1.3f, 1, true, "", true, kPart},
+      {"the wall fades: most of the picture changes", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "", true, kWhole},
+      {"still", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "", true, kNothing},
+  };
+  for (const Step& s : steps) {
+    auto draw = [&](SdlCanvas& c) {
+      auto ballAt = Affine2::TRS(s.ball, 0, {1, 1});
+      if (!s.ballOnTop) c.DrawShapes(ball, ballAt, {1, 1, 1, 1});
+      c.DrawShapes(wall, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, s.wallFade});
+      if (s.flagShown)
+        c.DrawShapes(flag, Affine2::TRS({-2, 3}, s.flagTurn, {s.flagScale, 2 - s.flagScale}), {1, 1, 1, 1});
+      if (!s.label.empty()) c.DrawText(s.label, style, Affine2::TRS({2, 4}, 0, {1, 1}));
+      if (s.ballOnTop) c.DrawShapes(ball, ballAt, {1, 1, 1, 1});
+    };
+    EXPECT_EQ(Frame(draw), 0) << s.what;
+    double share = kept->canvas->redrawnShare();
+    switch (s.redrawn) {
+      case kWhole:
+        EXPECT_EQ(share, 1.0) << s.what;
+        break;
+      case kPart:  // a few small rectangles
+        EXPECT_GT(share, 0.0) << s.what;
+        EXPECT_LT(share, 0.25) << s.what;
+        break;
+      case kNothing:
+        EXPECT_EQ(share, 0.0) << s.what;
+        break;
+    }
+  }
+  // A new background colour draws the frame whole.
+  EXPECT_EQ(Frame(
+                [&](SdlCanvas& c) {
+                  c.DrawShapes(ball, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+                },
+                {0.5f, 0.5f, 0.5f, 1}),
+            0);
 }
 
 }  // namespace
