@@ -112,14 +112,19 @@ SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const 
     // Made at the very scale it is first drawn at, so a still board is drawn texel for pixel.
     kept.pixelsPerUnit = scale;
     kept.curveStretch = MaxStretch(toPixels);
-    kept.mesh = TessellateSmooth(shapes, kept.pixelsPerUnit, kept.curveStretch, kFeatherMade);
     kept.framesDrawn = 0;
     Unbake(kept);
-    ++meshesMade_;
+    Tessellate(kept);
   }
   if (kept.lastUsed != frame_ + 1) ++kept.framesDrawn;
   kept.lastUsed = frame_ + 1;
   return kept;
+}
+
+void SdlCanvas::Tessellate(KeptMesh& kept) {
+  kept.mesh = TessellateSmooth(kept.shapes, kept.pixelsPerUnit, kept.curveStretch, kFeatherMade);
+  kept.blank = kept.mesh.indices.empty();
+  ++meshesMade_;
 }
 
 void SdlCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWorld, Color tint) {
@@ -127,12 +132,14 @@ void SdlCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
   Affine2 toPixels = view_ * toWorld;
   if (std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c) < 1e-12f) return;  // flattened to nothing
   KeptMesh& kept = MeshFor(shapes, toPixels);
-  if (kept.mesh.indices.empty()) return;
+  if (kept.blank) return;
   if (!kept.baked && kept.framesDrawn >= 2) Bake(kept);
-  if (kept.baked)
+  if (kept.baked) {
     DrawBaked(kept, toPixels, tint);
-  else
-    DrawMesh(kept, toPixels, tint);
+    return;
+  }
+  if (kept.mesh.indices.empty()) Tessellate(kept);  // its pictures were let go
+  DrawMesh(kept, toPixels, tint);
 }
 
 void SdlCanvas::DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint) {
@@ -225,6 +232,7 @@ std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& til
 }
 
 void SdlCanvas::Bake(KeptMesh& kept) {
+  if (kept.mesh.indices.empty()) Tessellate(kept);
   const SmoothMesh& mesh = kept.mesh;
   Vec2 lo = mesh.positions[0], hi = mesh.positions[0];
   for (Vec2 p : mesh.positions) {
@@ -245,6 +253,8 @@ void SdlCanvas::Bake(KeptMesh& kept) {
       kept.tiles.push_back(std::move(t));
     }
   kept.baked = true;
+  // The tiles are made from the shapes; the soft-edged mesh is only drawn unbaked.
+  kept.mesh = SmoothMesh{};
 }
 
 void SdlCanvas::Unbake(KeptMesh& kept) {
@@ -580,6 +590,14 @@ void SdlCanvas::EndFrame() {
   Paint();
   std::swap(now_, last_);
   now_.Clear();
+  // A frame drawn from meshes (the first of a scene) is far larger than the baked frames
+  // after it; its arrays are not kept at that size.
+  if (now_.vertices.capacity() > 4 * last_.vertices.size() + 4096) {
+    now_ = FrameDraws{};
+    batch_ = {};
+    batchIndices_ = {};
+    unclipped_ = {};
+  }
   pictureKept_ = false;
   retired_.clear();
   text_.ReleaseEvicted();

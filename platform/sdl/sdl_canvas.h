@@ -110,7 +110,9 @@ class SdlCanvas : public UiPaintCanvas {
   };
   struct KeptMesh {
     std::vector<Shape> shapes;  // as tessellated: a drawing changed in place is made again
+    // Let go of once baked (its tiles are made from the shapes), made again if the pictures go.
     SmoothMesh mesh;
+    bool blank = false;  // the shapes cover no pixel
     float pixelsPerUnit = 1;
     float curveStretch = 1;
     long lastUsed = 0;     // frame number + 1; 0 for a new entry
@@ -130,6 +132,7 @@ class SdlCanvas : public UiPaintCanvas {
   using Tile = KeptMesh::Tile;
 
   KeptMesh& MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels);
+  void Tessellate(KeptMesh& kept);
   void Bake(KeptMesh& kept);
   void Unbake(KeptMesh& kept);
   bool MakeTile(const KeptMesh& kept, Tile& tile);
