@@ -101,6 +101,9 @@ class Component : public Live {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroying_ = false;
   bool activeAndEnabled_ = false;
+  // The class keeps the engine's empty Update / LateUpdate, so the frame loop need not visit it.
+  bool engineUpdate_ = false;
+  bool engineLateUpdate_ = false;
   uint64_t serial_ = 0;  // creation order in its world
 };
 
@@ -166,6 +169,12 @@ class Object : public Live {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    // Known from the type: &T::Update names the engine's own hook unless a class on the way
+    // declares one (one declared protected or private cannot be named here, and counts too).
+    if constexpr (requires { &T::Update; })
+      c->engineUpdate_ = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    if constexpr (requires { &T::LateUpdate; })
+      c->engineLateUpdate_ = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     Attach(std::move(c));
     return raw;
   }

@@ -187,8 +187,9 @@ void World::TearDown(Object* object) {
 void World::Free(Object* object) {
   std::unique_ptr<Object> owned = Detach(object);
   // Components die with their objects; drop them from the update list first.
-  components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->IsAlive(); }),
-                    components_.end());
+  auto dead = [](Component* c) { return !c->IsAlive(); };
+  std::erase_if(updates_, dead);
+  std::erase_if(lateUpdates_, dead);
   awakeQueue_.erase(std::remove_if(awakeQueue_.begin(), awakeQueue_.end(), [](Component* c) { return !c->IsAlive(); }),
                     awakeQueue_.end());
   std::erase_if(startQueue_, [](const auto& entry) { return !entry.second->IsAlive(); });
@@ -221,7 +222,8 @@ void World::FlushDestroyed() {
 
 void World::Register(Component* c) {
   c->serial_ = nextSerial_++;
-  components_.push_back(c);
+  if (!c->engineUpdate_) updates_.push_back(c);
+  if (!c->engineLateUpdate_) lateUpdates_.push_back(c);
   if (construction_ > 0)
     awakeQueue_.push_back(c);
   else
@@ -281,9 +283,11 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
+  std::vector<Component*>& list = late ? lateUpdates_ : updates_;
+  // Components made during the pass wait for the next frame.
+  size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
     if (late)
       Guard("LateUpdate", [&] { c->LateUpdate(); });

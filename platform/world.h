@@ -201,7 +201,9 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   int screenWidth_ = 1080, screenHeight_ = 1920;
 
-  std::vector<Component*> components_;  // every live component, in creation order
+  // The live components whose class has an Update (a LateUpdate) of its own, in creation
+  // order: a frame visits only those, in the order a pass over every component would.
+  std::vector<Component*> updates_, lateUpdates_;
   std::vector<Component*> awakeQueue_;
   // Components enabled but not started, by creation order: the only ones RunStarts visits.
   std::map<uint64_t, Component*> startQueue_;

@@ -55,6 +55,36 @@ TEST_F(WorldTest, HooksRunInLifecycleOrder) {
                                              "a.OnDestroy"}));
 }
 
+// Classes that declare their frame hooks in each way C++ allows: the frame loop visits only
+// classes with a hook of their own, so each of these must still be called, in creation order.
+class PublicUpdate : public Component {
+ public:
+  void Update() override { g_trace->push_back("public.Update"); }
+};
+class ProtectedLateUpdate : public Component {
+ protected:
+  void LateUpdate() override { g_trace->push_back("protected.LateUpdate"); }
+};
+class PrivateUpdate : public Component {
+  void Update() override { g_trace->push_back("private.Update"); }
+};
+class InheritedUpdate : public PublicUpdate {};
+class NoHooks : public Component {};
+
+TEST_F(WorldTest, EveryClassWithAFrameHookOfItsOwnGetsItEveryFrameInCreationOrder) {
+  Object* o = world.CreateObject("hooks");
+  o->AddComponent<NoHooks>();
+  o->AddComponent<PrivateUpdate>();
+  o->AddComponent<ProtectedLateUpdate>();
+  o->AddComponent<InheritedUpdate>();
+  o->AddComponent<PublicUpdate>();
+  Frames(2);
+  const std::vector<std::string> frame = {"private.Update", "public.Update", "public.Update", "protected.LateUpdate"};
+  std::vector<std::string> two = frame;
+  two.insert(two.end(), frame.begin(), frame.end());
+  EXPECT_EQ(trace, two);
+}
+
 TEST_F(WorldTest, TemplateTreeWakesOnlyWhenComplete) {
   Prefab prefab("root", [](Object& root) {
     root.AddComponent<Tracer>("root");
