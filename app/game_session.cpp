@@ -195,7 +195,7 @@ void GameSession::Boot(bool bootBar) {
   if (boot.loading) boot.loading->bootOnStart = bootBar;
 }
 
-Data::LevelLimits GameSession::Limits() const {
+Data::LevelLimits GameSession::Limits(bool bossLooks) const {
   Data::LevelLimits limits;
   limits.levelCount = 1;
   if (!board_) return limits;
@@ -206,14 +206,15 @@ Data::LevelLimits GameSession::Limits() const {
   limits.weaponTemplates = static_cast<int>(xal.weaponPrefab.size());
   limits.heroLooks = static_cast<int>(xal.playerAnimInfos.size());
   limits.floorAnchors = static_cast<int>(std::size(Content::kAnchorX));
+  if (!bossLooks) return limits;
   // A boss look is one made for a boss that has the animations of a boss's defeat; only
   // those rigs are read for it, the others when a board first shows them.
-  std::vector<int> bossLooks;
+  std::vector<int> looks;
   for (int look : board_->bossLooks) {
     const auto& data = xal.ebAnimInfos.at(static_cast<size_t>(look)).data;
-    if (data && data->FindAnimation("up") && data->FindAnimation("run")) bossLooks.push_back(look);
+    if (data && data->FindAnimation("up") && data->FindAnimation("run")) looks.push_back(look);
   }
-  limits.bossLooks = bossLooks;
+  limits.bossLooks = looks;
   return limits;
 }
 

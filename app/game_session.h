@@ -88,8 +88,10 @@ class GameSession {
   // the loader does not fill its bar into the home scene (the simulator goes straight to a
   // level).
   void Boot(bool bootBar);
-  // What the board content can show, for checking level records (after Boot).
-  Data::LevelLimits Limits() const;
+  // What the board content can show, for checking level records (after Boot). The boss looks
+  // are found by reading the boss rigs; without `bossLooks` they are left unchecked, which is
+  // all a level without a boss needs.
+  Data::LevelLimits Limits(bool bossLooks = true) const;
 
  private:
   SessionOptions options_;

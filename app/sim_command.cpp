@@ -228,7 +228,8 @@ int SimCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (level <= levelCount) {
-    Data::LevelLimits limits = session.Limits();
+    // Only this level's problems are reported, so the boss rigs are read only for a boss.
+    Data::LevelLimits limits = session.Limits(!session.levels().level.at(static_cast<size_t>(level - 1)).boss.empty());
     limits.levelCount = 0;
     int faults = 0;
     for (const Data::LevelProblem& p : session.levels().Validate(limits)) {
