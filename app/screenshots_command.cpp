@@ -81,7 +81,7 @@ class Tour {
   }
   // Drags the hero onto a floor, saving a picture half way.
   void Drag(Item::Floor* floor, const std::string& midShot) {
-    auto* manager = Controller::GameManager::Instance.get();
+    auto* manager = Controller::GameManager::In(game_.world());
     if (!manager || !manager->player || !floor) return;
     Engine::Vec3 from = manager->player->transform().position() + Engine::Vec3(0, 0.8f, 0);
     Engine::Vec3 to = floor->Position();
@@ -103,8 +103,8 @@ class Tour {
   std::filesystem::path out_;
 };
 
-bool HeroReady() {
-  auto* m = Controller::GameManager::Instance.get();
+bool HeroReady(const Engine::World& world) {
+  auto* m = Controller::GameManager::In(world);
   return m && m->player && m->player->CanDrag();
 }
 
@@ -115,19 +115,19 @@ bool ChangeShown(Engine::World& world) {
   return false;
 }
 
-bool Won() {
-  auto* m = Controller::GameManager::Instance.get();
+bool Won(const Engine::World& world) {
+  auto* m = Controller::GameManager::In(world);
   return m && m->isWin;
 }
 
-bool HudHomeReady() {
-  auto* ui = Controller::UI::Instance.get();
+bool HudHomeReady(const Engine::World& world) {
+  auto* ui = Controller::UI::In(world);
   Engine::Button* home = ui ? ui->homeButton.get() : nullptr;
   return home && home->interactable && home->gameObject().activeInHierarchy();
 }
 
-bool HomeShown() {
-  auto* home = Controller::Home::Instance.get();
+bool HomeShown(const Engine::World& world) {
+  auto* home = Controller::Home::In(world);
   return home && home->gameObject().activeInHierarchy();
 }
 
@@ -152,8 +152,8 @@ void SetUpWorkingMine() {
   GameData::SetDataBool("Princess_1", true);
 }
 
-Item::Floor* FirstTargetFloor() {
-  auto* m = Controller::GameManager::Instance.get();
+Item::Floor* FirstTargetFloor(const Engine::World& world) {
+  auto* m = Controller::GameManager::In(world);
   if (!m || !m->lvController || !m->lvController->targetTower) return nullptr;
   for (auto& f : m->lvController->targetTower->floorList)
     if (f && !f->EmptyFloor()) return f.get();
@@ -165,7 +165,7 @@ Item::Floor* FindFloor(Engine::World& world, int towerId, int floorId) {
     if (tower->towerId == towerId)
       for (auto& f : tower->floorList)
         if (f && f->floorId == floorId && f->gameObject().activeInHierarchy()) return f.get();
-  return FirstTargetFloor();
+  return FirstTargetFloor(world);
 }
 
 }  // namespace
@@ -237,6 +237,7 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
   }
   try {
     game.Boot(true);
+    Engine::World& world = game.world();
     Data::GameData::SetLevel(level);
     Tour tour(game, *runner, out);
     tour.For(2.0);
@@ -245,46 +246,45 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Shot("02-app-open-ad");
     tour.CloseAds();
     // The boot bar hides its loading screen once it is full; the home screen takes touches then.
-    tour.Until([] { return !Controller::Loading::Instance()->LoadAoa(); }, 20);
+    tour.Until([&world] { return !Controller::Loading::In(world)->LoadAoa(); }, 20);
     tour.For(0.5);
     tour.Shot("03-home");
-    if (auto* home = Controller::Home::Instance.get()) tour.Click(home->playButton.get());
+    if (auto* home = Controller::Home::In(world)) tour.Click(home->playButton.get());
     tour.For(1.2);
     tour.Shot("04-loading");
-    tour.Until(HeroReady, 20);
+    tour.Until([&world] { return HeroReady(world); }, 20);
     tour.For(0.5);
     tour.Shot("05-level");
     const std::vector<Rules::Move>& plan = solution.moves;
-    for (size_t move = 1; move <= plan.size() && !Won(); ++move) {
-      tour.Drag(FindFloor(game.world(), plan[move - 1].towerId, plan[move - 1].floorId), move == 1 ? "06-drag" : "");
-      Engine::World& world = game.world();
-      if (tour.Until([&world] { return ChangeShown(world) || Won(); }, 4) && !Won())
+    for (size_t move = 1; move <= plan.size() && !Won(world); ++move) {
+      tour.Drag(FindFloor(world, plan[move - 1].towerId, plan[move - 1].floorId), move == 1 ? "06-drag" : "");
+      if (tour.Until([&world] { return ChangeShown(world) || Won(world); }, 4) && !Won(world))
         tour.Shot("07-change-" + std::to_string(move));
       tour.For(0.3);
       tour.Shot("07-fight-" + std::to_string(move));
-      tour.Until([] { return HeroReady() || Won(); }, 20);
+      tour.Until([&world] { return HeroReady(world) || Won(world); }, 20);
     }
     // A boss fight after the last drop takes a while.
-    if (!tour.Until(Won, 60)) {
+    if (!tour.Until([&world] { return Won(world); }, 60)) {
       std::fprintf(stderr, "spireleap screenshots: level %d: the solver's drops did not win it on screen\n", level);
       return 1;
     }
     tour.For(2.5);
     tour.Shot("08-win-panel");
-    if (auto* ui = Controller::UI::Instance.get(); ui && ui->panelWin) tour.Click(ui->panelWin->noTksButton.get());
-    tour.Until(HeroReady, 20);
+    if (auto* ui = Controller::UI::In(world); ui && ui->panelWin) tour.Click(ui->panelWin->noTksButton.get());
+    tour.Until([&world] { return HeroReady(world); }, 20);
     tour.For(0.5);
     tour.Shot("09-next-level");
-    tour.Until(HudHomeReady, 10);
+    tour.Until([&world] { return HudHomeReady(world); }, 10);
     // The HUD's home button, as a click on it would.
-    if (auto* ui = Controller::UI::Instance.get()) ui->homeButton->onClick.Invoke();
-    if (!tour.Until(HomeShown, 20)) {
+    if (auto* ui = Controller::UI::In(world)) ui->homeButton->onClick.Invoke();
+    if (!tour.Until([&world] { return HomeShown(world); }, 20)) {
       std::fprintf(stderr, "spireleap screenshots: the home button did not lead home\n");
       return 1;
     }
     tour.For(2.5);  // the loading screen fades off
     SetUpWorkingMine();
-    if (auto* home = Controller::Home::Instance.get()) tour.Click(home->mineButton.get());
+    if (auto* home = Controller::Home::In(world)) tour.Click(home->mineButton.get());
     tour.For(4.0);
     tour.Shot("10-mine-working");
   } catch (const ShotError& e) {

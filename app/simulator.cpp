@@ -54,30 +54,30 @@ Engine::Object* NodeOf(const Engine::Ref<T>& ref) {
   return target ? &target->gameObject() : nullptr;
 }
 
-Controller::UI* Hud() { return Controller::UI::Instance.get(); }
-Controller::Home* HomeScreen() { return Controller::Home::Instance.get(); }
-Panel::PanelMine* Mine() { return Panel::PanelMine::Instance.get(); }
-Panel::PanelSetting* Settings() {
-  Controller::Home* home = HomeScreen();
+Controller::UI* Hud(const Engine::World& world) { return Controller::UI::In(world); }
+Controller::Home* HomeScreen(const Engine::World& world) { return Controller::Home::In(world); }
+Panel::PanelMine* Mine(const Engine::World& world) { return Panel::PanelMine::In(world); }
+Panel::PanelSetting* Settings(const Engine::World& world) {
+  Controller::Home* home = HomeScreen(world);
   return home ? home->panelSetting.get() : nullptr;
 }
-Item::MineSlot* MineSlotWithId(int id) {
-  Panel::PanelMine* mine = Mine();
+Item::MineSlot* MineSlotWithId(const Engine::World& world, int id) {
+  Panel::PanelMine* mine = Mine(world);
   if (!mine) return nullptr;
   for (auto& ref : mine->mineSlots)
     if (Item::MineSlot* slot = ref.get(); slot && slot->id == id) return slot;
   return nullptr;
 }
-InitPlugin::AdsManager* Ads() { return InitPlugin::AdsManager::Instance.get(); }
-Engine::Object* AdsWait() { return Ads() ? Ads()->_loadingAds.get() : nullptr; }
-Panel::PanelWin* WinPanel() { return Hud() ? Hud()->panelWin.get() : nullptr; }
-Panel::PanelLose* LosePanel() { return Hud() ? Hud()->panelLose.get() : nullptr; }
+InitPlugin::AdsManager* Ads(const Engine::World& world) { return InitPlugin::AdsManager::In(world); }
+Engine::Object* AdsWait(const Engine::World& world) { return Ads(world) ? Ads(world)->_loadingAds.get() : nullptr; }
+Panel::PanelWin* WinPanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelWin.get() : nullptr; }
+Panel::PanelLose* LosePanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelLose.get() : nullptr; }
 
 // Finds the clickable `member` of what `owner` gives; none while that is missing.
 template <class Owner, class Member>
-std::function<Engine::Object*()> Through(Owner owner, Member member) {
-  return [owner, member]() -> Engine::Object* {
-    auto* o = owner();
+std::function<Engine::Object*(const Engine::World&)> Through(Owner owner, Member member) {
+  return [owner, member](const Engine::World& world) -> Engine::Object* {
+    auto* o = owner(world);
     return o ? NodeOf(o->*member) : nullptr;
   };
 }
@@ -85,7 +85,7 @@ std::function<Engine::Object*()> Through(Owner owner, Member member) {
 // One name a click accepts, with how to find what it stands for on its place.
 struct ClickEntry {
   ClickName name;
-  std::function<Engine::Object*()> find;
+  std::function<Engine::Object*(const Engine::World&)> find;
 };
 
 const std::vector<ClickEntry>& ClickEntries() {
@@ -99,8 +99,8 @@ const std::vector<ClickEntry>& ClickEntries() {
         {{"settings", "vibrationToggle", "switches the vibration"},
          Through(Settings, &Panel::PanelSetting::vibrationToggle)},
         {{"settings", "closeButton", "closes the settings"},
-         [] {
-           Panel::PanelSetting* p = Settings();
+         [](const Engine::World& world) {
+           Panel::PanelSetting* p = Settings(world);
            Engine::Object* card = p ? p->gameObject().Find("Card") : nullptr;
            return card ? card->Find("Close") : nullptr;
          }},
@@ -113,8 +113,8 @@ const std::vector<ClickEntry>& ClickEntries() {
                         ? "opens mine " + std::to_string(info.id) + " for " + std::to_string(info.price) + " coins"
                         : "a video towards mine " + std::to_string(info.id) + " (" + std::to_string(info.price) +
                               " videos open it)"},
-                   [id = info.id] {
-                     Item::MineSlot* slot = MineSlotWithId(id);
+                   [id = info.id](const Engine::World& world) {
+                     Item::MineSlot* slot = MineSlotWithId(world, id);
                      return slot ? NodeOf(slot->unlockButton) : nullptr;
                    }});
     std::vector<ClickEntry> rest = {
@@ -186,21 +186,21 @@ void Simulator::StartHome() {
 }
 
 std::string Simulator::Screen() const {
-  if (Controller::Home* home = HomeScreen(); home && Active(&home->gameObject())) return "home";
-  if (Controller::UI* ui = Hud(); ui && Active(&ui->gameObject())) return "game";
+  if (Controller::Home* home = HomeScreen(session_.world()); home && Active(&home->gameObject())) return "home";
+  if (Controller::UI* ui = Hud(session_.world()); ui && Active(&ui->gameObject())) return "game";
   return {};
 }
 
 bool Simulator::HasHero() const {
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(session_.world());
   return manager && manager->player;
 }
 
 void Simulator::Wait(double seconds) { runner_.RunFor(static_cast<float>(seconds)); }
 
 std::string Simulator::State() const {
-  auto* ui = Controller::UI::Instance.get();
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* ui = Controller::UI::In(session_.world());
+  auto* manager = Controller::GameManager::In(session_.world());
   if (ui && Active(ui->panelComingSoon.get())) return "coming_soon";
   if (manager && manager->isWin) return "won";
   if (ui && ui->panelLose && Active(&ui->panelLose->gameObject())) return "lost";
@@ -209,12 +209,12 @@ std::string Simulator::State() const {
 }
 
 int Simulator::HeroPower() const {
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(session_.world());
   return manager && manager->player ? manager->player->stat : 0;
 }
 
 int Simulator::TowerCount() const {
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(session_.world());
   return manager && manager->lvController ? manager->lvController->maxTower : 0;
 }
 
@@ -248,7 +248,7 @@ Item::Floor* Simulator::FindFloor(int towerId, int floorId) const {
 
 void Simulator::DragHeroTo(Engine::Vec3 worldPoint) {
   Engine::World& world = session_.world();
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(world);
   Engine::Vec3 from = manager->player->transform().position() + kPressOffset;
   Engine::PressAtWorld(world, from);
   runner_.Step();
@@ -275,7 +275,7 @@ bool Simulator::Play(const Drop& drop, MoveOutcome& outcome, std::string& error)
     }
     target = floor->Position();
   }
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(session_.world());
   if (manager && manager->player) DragHeroTo(target);
   outcome.state = Settle();
   outcome.power = HeroPower();
@@ -285,15 +285,16 @@ bool Simulator::Play(const Drop& drop, MoveOutcome& outcome, std::string& error)
 void Simulator::Finish() { runner_.RunFor(kAfterResultSeconds); }
 
 std::string Simulator::Panel() const {
-  if (Active(AdsWait())) return "ads_wait";
-  if (Controller::UI* ui = Hud()) {
+  if (Active(AdsWait(session_.world()))) return "ads_wait";
+  if (Controller::UI* ui = Hud(session_.world())) {
     if (Active(ui->panelComingSoon.get())) return "coming_soon";
     if (ui->panelWin && Active(&ui->panelWin->gameObject())) return "win";
     if (ui->panelLose && Active(&ui->panelLose->gameObject())) return "lose";
   }
-  if (Panel::PanelMine* mine = Mine(); mine && Active(&mine->gameObject()))
+  if (Panel::PanelMine* mine = Mine(session_.world()); mine && Active(&mine->gameObject()))
     return Active(mine->confirmPanel.get()) ? "confirm_buy" : "mine";
-  if (Panel::PanelSetting* settings = Settings(); settings && Active(&settings->gameObject())) return "settings";
+  if (Panel::PanelSetting* settings = Settings(session_.world()); settings && Active(&settings->gameObject()))
+    return "settings";
   return {};
 }
 
@@ -309,7 +310,7 @@ Engine::Object* Simulator::FindClickable(const std::string& name) const {
   // where a real tap on that spot would land on the panel's cover.
   for (const std::string& place : {Place(), Screen()})
     for (const ClickEntry& entry : ClickEntries())
-      if (entry.name.place == place && entry.name.name == name) return entry.find();
+      if (entry.name.place == place && entry.name.name == name) return entry.find(session_.world());
   return nullptr;
 }
 
@@ -368,13 +369,13 @@ bool Simulator::Click(const std::string& name, std::string& error) {
 }
 
 bool Simulator::Drag(const MineDrag& drag, std::string& error) {
-  Panel::PanelMine* mine = Mine();
+  Panel::PanelMine* mine = Mine(session_.world());
   if (!mine || !Active(&mine->gameObject())) {
     error = "drag " + drag.text + ": the mine is not open";
     return false;
   }
   Item::MineItem* item = drag.princess ? mine->princess.get() : mine->worker.get();
-  Item::MineSlot* slot = MineSlotWithId(drag.slot);
+  Item::MineSlot* slot = MineSlotWithId(session_.world(), drag.slot);
   if (!slot) {
     error = "drag " + drag.text + ": the mine has no slot " + std::to_string(drag.slot);
     return false;

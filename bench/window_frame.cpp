@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr int kLevel = 182;
 
-bool HeroReady() {
-  auto* m = Controller::GameManager::Instance.get();
+bool HeroReady(const Engine::World& world) {
+  auto* m = Controller::GameManager::In(world);
   return m && m->player && m->player->CanDrag();
 }
 
@@ -114,8 +114,8 @@ void BM_Level182BoardFrame(benchmark::State& state) {
     session.Boot(false);
     Data::GameData::SetLevel(kLevel);
     session.world().scenes().LoadScene("Game");
-    for (int i = 0; i < 3000 && !HeroReady(); ++i) runner->RunFrame();
-    if (!HeroReady()) {
+    for (int i = 0; i < 3000 && !HeroReady(session.world()); ++i) runner->RunFrame();
+    if (!HeroReady(session.world())) {
       state.SkipWithError("the board of level 182 never became ready");
       return;
     }

@@ -29,11 +29,11 @@ void LevelController::Start() {
   }
   ExecuteLevel();
   OnTowerChanged();
-  if (auto* analytics = HandleAnalytics::Instance.get())
+  if (auto* analytics = HandleAnalytics::In(world()))
     analytics->LogEventWithString(HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Level()));
   if (!Data::GameData::GetFirstLevelPlay(level)) {
     Data::GameData::SetFirstLevelPlay(level);
-    if (auto* analytics = HandleAnalytics::Instance.get())
+    if (auto* analytics = HandleAnalytics::In(world()))
       analytics->LogEventWithString(HandleAnalytics::LEVEL_START_GAME, LevelText(level));
   }
 }

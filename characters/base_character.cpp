@@ -23,12 +23,12 @@ using SoundManager::Sound;
 using SoundManager::SoundData;
 
 namespace {
-void Play(SoundData s) { Sound::PlaySound(s, false, false); }
+void Play(Engine::World& world, SoundData s) { Sound::PlaySound(world, s, false, false); }
 }  // namespace
 
 void BaseCharacter::OnEnable() {
   BaseItem::OnEnable();
-  Manager = Controller::GameManager::Instance;
+  Manager = Controller::GameManager::In(world());
 }
 
 void BaseCharacter::Dress(Data::WeaponId armedWith) {
@@ -72,7 +72,7 @@ void BaseCharacter::HitFeedback() {
 bool BaseCharacter::CanAttack() const { return target && stat > target->stat; }
 
 std::string BaseCharacter::AttackName() const {
-  return Manager->xalData->playerAnimInfos.at(Data::Index(weaponId)).Attack();
+  return Manager->xalData->playerAnimInfos.at(Data::Index(weaponId)).Attack(world());
 }
 
 void BaseCharacter::PlayerAttack(std::function<void()> done) {
@@ -104,7 +104,7 @@ void BaseCharacter::OnHit() {
   WhenComplete(Track(0, "hit1", false), [self] {
     if (self) self->Track(0, "idle", true);
   });
-  if (kind == Data::ItemKind::Player) Play(SoundData::NguoiChanThuong);
+  if (kind == Data::ItemKind::Player) Play(world(), SoundData::NguoiChanThuong);
 }
 
 void BaseCharacter::Dead(std::function<void()> actionOnDone) {
@@ -140,7 +140,7 @@ void BaseCharacter::Dead(std::function<void()> actionOnDone) {
   if (bossSound)
     PlayBossSound();
   else
-    Play(world().random().Range(0, 2) == 0 ? SoundData::Chet1 : SoundData::Chet2);
+    Play(world(), world().random().Range(0, 2) == 0 ? SoundData::Chet1 : SoundData::Chet2);
 }
 
 Engine::Routine BaseCharacter::BossDeath() {
@@ -176,7 +176,7 @@ void BaseCharacter::EnemyAttack() {
 
 void BaseCharacter::EbAttack() {
   Engine::Ref<BaseCharacter> self(this);
-  WhenComplete(Track(0, Manager->xalData->ebAnimInfos.at(Data::Index(AsEnemy())).Attack(), false), [self] {
+  WhenComplete(Track(0, Manager->xalData->ebAnimInfos.at(Data::Index(AsEnemy())).Attack(world()), false), [self] {
     if (self) self->Track(0, "idle", true);
   });
 }
@@ -199,7 +199,7 @@ Engine::Routine BaseCharacter::BossFight(bool heroWins) {
   co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), p + Engine::Vec3(2, 0, 0), 0.25f));
   auto zoom = Track(0, "zoom", false);
   Engine::Tween::ScaleTo(gameObject(), {Item::BoardMetrics::kBossScale, Item::BoardMetrics::kBossScale, 0}, 0.5f);
-  Play(SoundData::TienHoa);
+  Play(world(), SoundData::TienHoa);
   co_await Engine::AnimationEnd(zoom);
   if (heroWins) {
     Engine::Ref<BaseCharacter> self(this);
@@ -239,7 +239,7 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
       WhenComplete(it->Track(0, "attack", false), [theItem] {
         if (theItem) theItem->Hide(false);
       });
-      Play(SoundData::BayGau);
+      Play(world(), SoundData::BayGau);
       break;
     case ItemId::Worker:
       Track(0, "win", true);
@@ -260,7 +260,7 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
       break;
     case ItemId::LevelUp:
       applyValue();
-      Play(SoundData::NhatDo);
+      Play(world(), SoundData::NhatDo);
       WhenComplete(Track(0, "lvup", false), [self] {
         if (self) self->Track(0, "idle", true);
       });
@@ -273,7 +273,7 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
 
 void BaseCharacter::OpenChest(Item::BaseItem& chest) {
   Track(0, "open", false);
-  Play(SoundData::MoRuong);
+  Play(world(), SoundData::MoRuong);
   Engine::Ref<BaseCharacter> self(this);
   Engine::Ref<Item::BaseItem> theChest(&chest);
   WhenComplete(chest.Track(0, "open", false), [self, theChest] {
@@ -329,7 +329,7 @@ void BaseCharacter::GetWeapon(Data::WeaponId newWeaponId, std::function<void()> 
   WhenComplete(Track(0, "pickup", false), [self] {
     if (self) self->Track(0, "idle", true);
   });
-  Play(SoundData::NhatDo);
+  Play(world(), SoundData::NhatDo);
   if (collectFx) collectFx->Play();
 }
 
@@ -351,16 +351,16 @@ void BaseCharacter::Win() { Track(0, "win", true); }
 void BaseCharacter::PlayAttackSound(int blow) {
   const SoundManager::WeaponSounds* sounds = SoundManager::SoundsOf(weaponId);
   if (!sounds || blow < 0 || blow >= static_cast<int>(sounds->blows.size())) return;
-  Play(sounds->blows[static_cast<size_t>(blow)]);
+  Play(world(), sounds->blows[static_cast<size_t>(blow)]);
 }
 
 void BaseCharacter::PlayComboSound() {
-  if (const SoundManager::WeaponSounds* sounds = SoundManager::SoundsOf(weaponId)) Play(sounds->combo);
+  if (const SoundManager::WeaponSounds* sounds = SoundManager::SoundsOf(weaponId)) Play(world(), sounds->combo);
 }
 
 void BaseCharacter::PlayBossSound() {
   int r = world().random().Range(0, 3);
-  Play(static_cast<SoundData>(static_cast<int>(SoundData::QuaiGam1) + r));
+  Play(world(), static_cast<SoundData>(static_cast<int>(SoundData::QuaiGam1) + r));
 }
 
 void BaseCharacter::BowEnemyAttack(bool dodge, std::function<void()> done) {

@@ -32,7 +32,7 @@ void PlayPortal(Engine::SkeletonAnimation* teleport, const char* name, void (*se
 
 void GameManager::Awake() {
   Singleton::Awake();
-  if (Instance.get() != this) return;
+  if (In(world()) != this) return;
   Item::BoardEvents& board = Item::BoardEvents::Of(world());
   board.OnHeroLaid.Add(*this, [this](Item::BaseItem& hero, bool throughPortal) { HeroLaid(hero, throughPortal); });
   board.OnFloorShown.Add(*this, [this](Item::Floor& floor) {

@@ -102,7 +102,7 @@ void Player::Die() {
 void Player::OnPointerDown(const Engine::PointerEventData&) {
   if (!_canDrag || dead_) return;
   _mouseDown = true;
-  Sound::PlaySound(SoundData::NhacLen, false, false);
+  Sound::PlaySound(world(), SoundData::NhacLen, false, false);
   _hits = {};
   FloorList.clear();
   _scan = true;
@@ -122,7 +122,7 @@ void Player::OnPointerUp(const Engine::PointerEventData&) {
   _canDrag = false;
   _mouseDown = false;
   transform().setLocalScale({1, 1, 1});
-  Sound::PlaySound(SoundData::TiepDat, false, false);
+  Sound::PlaySound(world(), SoundData::TiepDat, false, false);
   StartSequence(Land());
 }
 

@@ -4,11 +4,11 @@
 
 namespace Character {
 
-std::string AnimData::Attack() const {
+std::string AnimData::Attack(Engine::World& world) const {
   if (attackList.empty()) return {};
-  int i = Engine::World::Current().random().Range(0, static_cast<int>(attackList.size()));
+  int i = world.random().Range(0, static_cast<int>(attackList.size()));
   const AnimInfo& info = attackList[i];
-  if (info.sound != SoundManager::SoundData::None) SoundManager::Sound::PlaySound(info.sound, false, false);
+  if (info.sound != SoundManager::SoundData::None) SoundManager::Sound::PlaySound(world, info.sound, false, false);
   return info.animName;
 }
 

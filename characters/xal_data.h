@@ -24,8 +24,9 @@ struct AnimInfo {
 struct AnimData {
   std::shared_ptr<const Engine::SkeletonData> data;
   std::vector<AnimInfo> attackList;
-  // Draws one attack, plays its sound unless silent, and gives its animation name.
-  std::string Attack() const;
+  // Draws one attack from `world`'s random numbers, plays its sound unless silent, and gives
+  // its animation name.
+  std::string Attack(Engine::World& world) const;
 };
 
 struct XalData {

@@ -32,7 +32,7 @@ void InstallClickSound(Engine::World& world) {
   input.uiClick = [&world] {
     // Only through a sound manager that is there: a click never makes one.
     if (world.FindObjectOfType<Controller::SoundManager>())
-      ::SoundManager::Sound::PlaySound(::SoundManager::SoundData::BamNut);
+      ::SoundManager::Sound::PlaySound(world, ::SoundManager::SoundData::BamNut);
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_data.h"
+#include "core/singleton.h"
 #include "platform/log.h"
 
 namespace InitPlugin {
@@ -14,12 +15,7 @@ std::string VersionWithoutDots(const std::string& appVersion) {
 }
 
 void RootManager::Awake() {
-  if (!Instance) {
-    world().DontDestroyOnLoad(&gameObject());
-    Instance = this;
-  } else if (Instance.get() != this) {
-    world().Destroy(&gameObject());
-  }
+  XAL::Core::KeepFirstAcrossLoads(*this);
   Engine::Log::SetEnabled(!disEnableLog);
   version = VersionWithoutDots(world().app().version);
   if (version == Data::GameData::Version()) return;

@@ -9,7 +9,8 @@ namespace InitPlugin {
 
 class RootManager : public Engine::Component {
  public:
-  static inline Engine::Ref<RootManager> Instance;
+  // The run-wide instance of `world`, kept across scene loads; null before one wakes.
+  static RootManager* In(const Engine::World& world) { return world.Single<RootManager>(); }
 
   bool disEnableLog = false;
   bool isTestNotification = false;

@@ -34,7 +34,7 @@ void NotificationManager::Start() {
   }
   manager->Initialize({{ChannelId, "Notification", "Game's Notifications"}});
   manager->CancelAll();
-  if (InitPlugin::RootManager::Instance && InitPlugin::RootManager::Instance->isTestNotification)
+  if (InitPlugin::RootManager::In(world()) && InitPlugin::RootManager::In(world())->isTestNotification)
     SendNotification("Xal", "Comeback with us!", now() + std::chrono::seconds{10}, std::nullopt, false, "", kSmallIcon,
                      kLargeIcon);
   ScheduleCurrentNotifications();

@@ -5,14 +5,14 @@
 
 namespace SoundManager {
 
-void Sound::PlaySound(SoundData soundData, bool ignorePause, bool unloadAudio) {
+void Sound::PlaySound(Engine::World& world, SoundData soundData, bool ignorePause, bool unloadAudio) {
   if (!Data::GameData::Sound()) return;
-  Controller::SoundManager* manager = Controller::SoundManager::Instance();
-  manager->PlayOneShot(GetAudioClip(soundData), ignorePause, unloadAudio);
+  Controller::SoundManager* manager = Controller::SoundManager::In(world);
+  manager->PlayOneShot(GetAudioClip(world, soundData), ignorePause, unloadAudio);
 }
 
-std::shared_ptr<Engine::AudioClip> Sound::GetAudioClip(SoundData soundData) {
-  for (const auto& entry : Controller::SoundManager::Instance()->soundSources)
+std::shared_ptr<Engine::AudioClip> Sound::GetAudioClip(Engine::World& world, SoundData soundData) {
+  for (const auto& entry : Controller::SoundManager::In(world)->soundSources)
     if (entry.sound == soundData) return entry.audioClip;
   return nullptr;
 }

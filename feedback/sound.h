@@ -6,6 +6,7 @@
 
 #include "feedback/sound_data.h"
 #include "platform/audio.h"
+#include "platform/world.h"
 
 namespace SoundManager {
 
@@ -13,9 +14,9 @@ class Sound {
  public:
   // `ignorePause` keeps the effect going while the listener is paused; `unloadAudio` drops
   // the clip's samples once it has played.
-  static void PlaySound(SoundData soundData, bool ignorePause = false, bool unloadAudio = false);
-  // The clip of the first table entry for `soundData`, or none.
-  static std::shared_ptr<Engine::AudioClip> GetAudioClip(SoundData soundData);
+  static void PlaySound(Engine::World& world, SoundData soundData, bool ignorePause = false, bool unloadAudio = false);
+  // The clip of the first table entry for `soundData` in `world`'s sound manager, or none.
+  static std::shared_ptr<Engine::AudioClip> GetAudioClip(Engine::World& world, SoundData soundData);
 };
 
 }  // namespace SoundManager

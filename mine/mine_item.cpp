@@ -38,8 +38,8 @@ void MineItem::Start() {
   Engine::DragDropItem* drag = item.get();
   if (!drag) return;
   drag->onDragAction.AddListener(*this, [this](bool dragging) { OnDragItem(dragging); });
-  drag->onDragAction.AddListener(*this, [](bool dragging) {
-    if (Panel::PanelMine* panel = Panel::PanelMine::Instance.get()) panel->CheckBox(dragging);
+  drag->onDragAction.AddListener(*this, [this](bool dragging) {
+    if (Panel::PanelMine* panel = Panel::PanelMine::In(world())) panel->CheckBox(dragging);
   });
   drag->releaseHandler = [this](Engine::DragDropItem& dragged, Engine::DropContainer* found, Engine::Object* origin) {
     OnRelease(dragged, found, origin);
@@ -102,7 +102,7 @@ void MineItem::OnDragItem(bool drag) {
     SetDigSound(false);
     Track(0, "stand", true);
   }
-  Panel::PanelMine* panel = Panel::PanelMine::Instance.get();
+  Panel::PanelMine* panel = Panel::PanelMine::In(world());
   if (!panel) return;
   panel->UpdateMineWorker();
   if (kind == MineItemKind::Princess) panel->UpdateMinePrincess();

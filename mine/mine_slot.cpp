@@ -58,7 +58,7 @@ std::string MineSlot::MineName(MineKind kind) {
   return "";
 }
 
-Panel::PanelMine* MineSlot::Mine() const { return Panel::PanelMine::Instance.get(); }
+Panel::PanelMine* MineSlot::Mine() const { return Panel::PanelMine::In(world()); }
 
 void MineSlot::SetUp(int id_, Condition condition_, MineKind mineKind_, int price_) {
   id = id_;
@@ -247,7 +247,7 @@ void MineSlot::OnUnlockButton() {
     return;
   }
   Engine::Ref<MineSlot> self(this);
-  Controller::ShowVideoReward([self](bool watched) {
+  Controller::ShowVideoReward(world(), [self](bool watched) {
     if (MineSlot* slot = self.get()) slot->OnVideo(watched);
   });
 }
@@ -328,7 +328,7 @@ void MineSlot::OnVideo(bool watched) {
   if (!watched) return;
   SetWatchUnlockCount(WatchUnlockCount() + 1);
   if (WatchUnlockCount() >= price) SetIsUnlock(true);
-  Controller::LogEvent(HandleAnalytics::VIDEO_REWARD, diamond ? "diamond_mine" : "ruby_mine");
+  Controller::LogEvent(world(), HandleAnalytics::VIDEO_REWARD, diamond ? "diamond_mine" : "ruby_mine");
   SetUp(id, condition, mineKind, price);
 }
 

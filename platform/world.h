@@ -139,6 +139,19 @@ class World {
     return ref;
   }
 
+  // The game's single instances, one entry per type (core/singleton.h says which object is
+  // the one). An entry reads as missing once its object is destroyed or its scene unloaded,
+  // and belongs to this world alone.
+  template <class T>
+  T* Single() const {
+    auto it = singles_.find(std::type_index(typeid(T)));
+    return it == singles_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  void SetSingle(T* instance) {
+    singles_[std::type_index(typeid(T))] = Ref<Component>(instance);
+  }
+
   // Routines and delayed calls (used through Component).
   // A sequence (`untilDestroyed`) goes on while its owner's object is switched off and ends
   // only with its owner or by its handle, as the chain of callbacks it stands for would.
@@ -225,6 +238,7 @@ class World {
   std::vector<Delayed> delayed_;
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, Ref<Component>> singles_;
   std::vector<System*> phaseOrder_[static_cast<int>(Phase::Count)];
   int guardDepth_ = 0;  // calls into game code in progress
 };

@@ -10,9 +10,9 @@
 
 namespace Controller {
 
-Loading* Home::Load() const { return Loading::Instance(); }
-SoundManager* Home::Sound() const { return SoundManager::Instance(); }
-ThemeManager* Home::Theme() const { return ThemeManager::Instance(); }
+Loading* Home::Load() const { return Loading::In(world()); }
+SoundManager* Home::Sound() const { return SoundManager::In(world()); }
+ThemeManager* Home::Theme() const { return ThemeManager::In(world()); }
 
 void Home::Start() {
   if (Engine::Button* b = playButton.get()) b->onClick.AddListener(*this, [this] { OnPlay(); });
@@ -27,7 +27,7 @@ void Home::Start() {
     if (Engine::Object* mine = panelMine.get()) mine->SetActive(true);
     loader->activeMine = false;
   }
-  LogEvent(HandleAnalytics::OPEN_HOME, "");
+  LogEvent(world(), HandleAnalytics::OPEN_HOME, "");
   // A scene that starts while the hide-UI switch is on starts hidden too.
   Theme()->HideUi();
 }

@@ -107,7 +107,7 @@ void Loading::OnBootBarPaused() {
     LoadCallBack(0);
     return;
   }
-  InitPlugin::AdsManager* ads = InitPlugin::AdsManager::Instance.get();
+  InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world());
   // Without an ad layer nobody would ever resume the bar.
   if (!ads) {
     LoadCallBack(0);
@@ -127,7 +127,7 @@ Engine::Routine Loading::WaitOnTheAdLayer() {
   const int callBacksBefore = callBacks_;
   float quiet = 0;
   while (_loadAoa && callBacks_ == callBacksBefore) {
-    InitPlugin::AdsManager* ads = InitPlugin::AdsManager::Instance.get();
+    InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world());
     quiet = ads && ads->HoldsTheScreen() ? 0 : quiet + world().time().deltaTime;
     if (quiet >= kAdLayerPatience) {
       Engine::Log::Warning("The ad layer has not answered for " + std::to_string(static_cast<int>(kAdLayerPatience)) +

@@ -16,12 +16,12 @@ namespace {
 using Data::GameData;
 }  // namespace
 
-Controller::Loading* PanelLose::Load() const { return Controller::Loading::Instance(); }
+Controller::Loading* PanelLose::Load() const { return Controller::Loading::In(world()); }
 
 void PanelLose::ShowReason() {
   Engine::LocalizedLabel* reason = reasonText.get();
   if (!reason) return;
-  Controller::GameManager* level = manager ? manager.get() : Controller::GameManager::Instance.get();
+  Controller::GameManager* level = manager ? manager.get() : Controller::GameManager::In(world());
   const Character::BaseCharacter* hero = level && level->isLose ? level->player.get() : nullptr;
   const Character::BaseCharacter* opponent = hero ? hero->target.get() : nullptr;
   if (hero && hero->stat <= 0) {
@@ -52,11 +52,11 @@ void PanelLose::CloseChoice() {
 void PanelLose::OnSkipButton() {
   if (chosen_) return;
   Engine::Ref<PanelLose> self(this);
-  Controller::ShowVideoReward([self](bool rewarded) {
+  Controller::ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;
     self->CloseChoice();
-    Controller::LogEvent(HandleAnalytics::VIDEO_REWARD, "skip_level_lose_game");
-    Controller::LogLevelEvent(HandleAnalytics::LEVEL_SKIP_LOSE_GAME, GameData::Level());
+    Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_lose_game");
+    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_LOSE_GAME, GameData::Level());
     GameData::SetLevel(GameData::Level() + 1);
     GameData::SetCoin(GameData::Coin() + kSkipCoins);
     self->Load()->LoadActiveScene();
@@ -66,7 +66,7 @@ void PanelLose::OnSkipButton() {
 void PanelLose::OnNoTksButton() {
   if (chosen_) return;
   CloseChoice();
-  Controller::LogLevelEvent(HandleAnalytics::LEVEL_REPLAY_LOSE, GameData::Level());
+  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY_LOSE, GameData::Level());
   Load()->LoadActiveScene();
 }
 

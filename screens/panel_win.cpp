@@ -23,8 +23,8 @@ using Data::GameData;
 }  // namespace
 
 void PanelWin::OnEnable() {
-  _load = Controller::Loading::Instance();
-  if (!manager) manager = Controller::GameManager::Instance.get();
+  _load = Controller::Loading::In(world());
+  if (!manager) manager = Controller::GameManager::In(world());
   const int rewardCount = manager ? manager->rewardCount : 0;
   GameData::SetCoin(GameData::Coin() + rewardCount * kCoinsPerReward);
   GameData::SetLevel(GameData::Level() + 1);
@@ -62,15 +62,15 @@ void PanelWin::GoOn() {
   Controller::UI* hud = UI.get();
   const bool newWorker = hud && hud->levelWorker && GameData::WorkerTutDone() != kTutorialDone;
   const bool newPrincess = hud && hud->levelPrincess && GameData::PrincessTutDone() != kTutorialDone;
-  Controller::Loading* loader = _load ? _load.get() : Controller::Loading::Instance();
+  Controller::Loading* loader = _load ? _load.get() : Controller::Loading::In(world());
   if (newWorker || newPrincess)
-    loader->LoadScene(true, true, [] { Controller::Loading::Instance()->activeMine = true; });
+    loader->LoadScene(true, true, [&world = world()] { Controller::Loading::In(world)->activeMine = true; });
   else
     loader->LoadActiveScene();
 }
 
 void PanelWin::Collect(int before, int paid) {
-  Controller::ThemeManager* header = Controller::ThemeManager::Instance();
+  Controller::ThemeManager* header = Controller::ThemeManager::In(world());
   if (!coinCounter && header) coinCounter = header->coinText.get();
   StartRoutine(CollectCoins(before, before + paid));
 }
@@ -126,22 +126,22 @@ void PanelWin::OnNoTksButton() {
   GameData::SetTempCoin(0);
   CloseChoice();
   Collect(before, kNoThanksCoins);
-  Controller::LogLevelEvent(HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
+  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
 }
 
 void PanelWin::OnWatchGetCoinButton() {
   if (chosen_) return;
   if (Controller::LuckySpinUI* bar = spin.get()) bar->GetReward();
   Engine::Ref<PanelWin> self(this);
-  Controller::ShowVideoReward([self](bool rewarded) {
+  Controller::ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;
     const int before = GameData::Coin();
     GameData::SetCoin(before + self->coinSpin);
     GameData::SetTempCoin(0);
     self->CloseChoice();
     self->Collect(before, self->coinSpin);
-    Controller::LogEvent(HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");
-    Controller::LogLevelEvent(HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
+    Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");
+    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
   });
 }
 

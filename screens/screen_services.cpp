@@ -8,14 +8,16 @@
 
 namespace Controller {
 
-void LogEvent(const std::string& eventName, const std::string& child) {
-  if (HandleAnalytics* analytics = HandleAnalytics::Instance.get()) analytics->LogEventWithString(eventName, child);
+void LogEvent(const Engine::World& world, const std::string& eventName, const std::string& child) {
+  if (HandleAnalytics* analytics = HandleAnalytics::In(world)) analytics->LogEventWithString(eventName, child);
 }
 
-void LogLevelEvent(const std::string& eventName, int level) { LogEvent(eventName, HandleAnalytics::LevelText(level)); }
+void LogLevelEvent(const Engine::World& world, const std::string& eventName, int level) {
+  LogEvent(world, eventName, HandleAnalytics::LevelText(level));
+}
 
-void ShowVideoReward(std::function<void(bool)> onDone) {
-  InitPlugin::AdsManager* ads = InitPlugin::AdsManager::Instance.get();
+void ShowVideoReward(const Engine::World& world, std::function<void(bool)> onDone) {
+  InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world);
   if (!ads) {
     Engine::Log::Warning("No ad manager: the rewarded video cannot be shown");
     return;

@@ -36,7 +36,7 @@ void ThemeManager::Start() {
   UpdateLevel();
 
   if (Engine::Button* button = hideUiButton.get()) {
-    InitPlugin::RootManager* root = InitPlugin::RootManager::Instance.get();
+    InitPlugin::RootManager* root = InitPlugin::RootManager::In(world());
     button->setEnabled(root && root->marketing);
     button->onClick.AddListener([] { Data::GameData::SetHideUI(!Data::GameData::HideUI()); });
   }
@@ -63,9 +63,9 @@ void ThemeManager::UpdateLevel() {
 void ThemeManager::HideUi() {
   const float alpha = Data::GameData::HideUI() ? kHiddenAlpha : 1.0f;
   if (Engine::CanvasGroup* panel = uiPanel.get()) panel->alpha = alpha;
-  if (Home* home = Home::Instance.get())
+  if (Home* home = Home::In(world()))
     if (Engine::CanvasGroup* panel = home->homePanel.get()) panel->alpha = alpha;
-  if (UI* hud = UI::Instance.get())
+  if (UI* hud = UI::In(world()))
     if (Engine::CanvasGroup* panel = hud->gamePanel.get()) panel->alpha = alpha;
 }
 

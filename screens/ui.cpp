@@ -30,7 +30,7 @@ using Data::GameData;
 
 void UI::Awake() {
   Singleton::Awake();
-  if (Instance.get() != this) return;
+  if (In(world()) != this) return;
   Core::GameEvents& events = Core::GameEvents::Of(world());
   events.OnWon.Add(*this, [this] { Win(); });
   events.OnLost.Add(*this, [this] { Lose(); });
@@ -42,10 +42,10 @@ void UI::Awake() {
 }
 
 void UI::Start() {
-  _theme = ThemeManager::Instance();
-  _load = Loading::Instance();
-  _soundManager = SoundManager::Instance();
-  if (!Manager) Manager = GameManager::Instance.get();
+  _theme = ThemeManager::In(world());
+  _load = Loading::In(world());
+  _soundManager = SoundManager::In(world());
+  if (!Manager) Manager = GameManager::In(world());
 
   const bool showButtons = GameData::Level() > kLastLevelWithoutButtons;
   auto bind = [&](const Engine::Ref<Engine::Button>& button, void (UI::*handler)()) {
@@ -80,7 +80,7 @@ void UI::SetButtonsInteractable(bool on) {
 void UI::Win() {
   if (resultShown_) return;
   resultShown_ = true;
-  LogLevelEvent(HandleAnalytics::LEVEL_WIN, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN, GameData::Level());
   StopHeroDrag();
   SetButtonsInteractable(false);
   time = &XAL::Core::Yield::GetTime(kWinPause);
@@ -100,20 +100,20 @@ void UI::Win() {
 }
 
 Engine::Routine UI::WinCoro() {
-  ::SoundManager::Sound::PlaySound(::SoundManager::SoundData::TraiHooray, false, false);
+  ::SoundManager::Sound::PlaySound(world(), ::SoundManager::SoundData::TraiHooray, false, false);
   co_await *time;
 
   // The level before the win panel advances it.
   const int level = GameData::Level();
-  if (InitPlugin::AdsManager* ads = InitPlugin::AdsManager::Instance.get()) {
+  if (InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world())) {
     Engine::Ref<UI> self(this);
     ads->CheckReloadCMP_With_Level(level, [self, level](bool consentFormAgain) {
       if (!self || consentFormAgain) return;
-      InitPlugin::AdsManager* current = InitPlugin::AdsManager::Instance.get();
+      InitPlugin::AdsManager* current = InitPlugin::AdsManager::In(self->world());
       if (!current) return;
       const auto& rateLevels = current->SettingShowRate;
       if (std::find(rateLevels.begin(), rateLevels.end(), level) == rateLevels.end()) return;
-      if (InAppReview* review = InAppReview::Instance.get()) review->Review();
+      if (InAppReview* review = InAppReview::In(self->world())) review->Review();
       self->ShowWinPanel();
     });
   }
@@ -132,7 +132,7 @@ void UI::Lose() {
   StopHeroDrag();
   SetButtonsInteractable(false);
   if (Panel::PanelLose* panel = panelLose.get()) panel->gameObject().SetActive(true);
-  LogLevelEvent(HandleAnalytics::LEVEL_FAIL, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::LEVEL_FAIL, GameData::Level());
 }
 
 void UI::ComingSoon() {
@@ -142,20 +142,20 @@ void UI::ComingSoon() {
 void UI::OnHome() {
   _load->Load(false, false);
   _theme->SetCondition(ThemeManager::kClearCondition);
-  LogLevelEvent(HandleAnalytics::BACK_HOME_LEVEL, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::BACK_HOME_LEVEL, GameData::Level());
 }
 
 void UI::OnReplay() {
   _load->Load(true, true);
-  LogLevelEvent(HandleAnalytics::LEVEL_REPLAY, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY, GameData::Level());
 }
 
 void UI::OnSkip() {
   Engine::Ref<UI> self(this);
-  ShowVideoReward([self](bool rewarded) {
+  ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
-    LogEvent(HandleAnalytics::VIDEO_REWARD, "skip_level_in_game");
-    LogLevelEvent(HandleAnalytics::LEVEL_SKIP_IN_GAME, GameData::Level());
+    LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_in_game");
+    LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_IN_GAME, GameData::Level());
     GameData::SetLevel(GameData::Level() + 1);
     GameData::SetCoin(GameData::Coin() + kSkipCoins);
     self->_load->Load(true, true);
@@ -164,13 +164,14 @@ void UI::OnSkip() {
 
 void UI::OnPower() {
   Engine::Ref<UI> self(this);
-  ShowVideoReward([self](bool rewarded) {
+  ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
     GameManager* manager = self->Manager.get();
     if (Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr)
       // Stats use wrapping 32-bit arithmetic everywhere, doubling included.
       hero->ApplyStat(static_cast<int>(static_cast<std::uint32_t>(hero->stat) * 2u));
-    LogEvent(HandleAnalytics::VIDEO_REWARD, "power_x2_LEVEL_" + HandleAnalytics::LevelText(GameData::Level()));
+    LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD,
+             "power_x2_LEVEL_" + HandleAnalytics::LevelText(GameData::Level()));
   });
 }
 

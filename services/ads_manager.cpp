@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/game_events.h"
+#include "core/singleton.h"
 #include "core/yield.h"
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
@@ -19,13 +20,7 @@ constexpr const char* kSocialNetworkCacheFlagKey = "Facebook_IS_CacheFlag";
 }  // namespace
 
 void AdsManager::Awake() {
-  if (!Instance) {
-    world().DontDestroyOnLoad(&gameObject());
-    Instance = this;
-  } else if (Instance.get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
+  if (!XAL::Core::KeepFirstAcrossLoads(*this)) return;
   initRemoteConfig();
   InitAds();
 }

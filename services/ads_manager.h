@@ -50,7 +50,8 @@ class AdsManager : public Engine::Component {
   int32_t AdSetting_Resume = 1;
   int32_t Timer_Resume = 10;
 
-  static inline Engine::Ref<AdsManager> Instance;
+  // The run-wide instance of `world`, kept across scene loads; null before one wakes.
+  static AdsManager* In(const Engine::World& world) { return world.Single<AdsManager>(); }
 
   Engine::RoutineHandle routineAOAResumeCheck;  // the running AOAResume
   bool isShowingVideoReweard = false;

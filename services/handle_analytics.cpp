@@ -3,21 +3,15 @@
 #include <cstdio>
 
 #include "core/game_data.h"
+#include "core/singleton.h"
 #include "platform/log.h"
 #include "platform/services/services.h"
 
-void HandleAnalytics::Awake() {
-  if (!Instance) {
-    world().DontDestroyOnLoad(&gameObject());
-    Instance = this;
-  } else if (Instance.get() != this) {
-    world().Destroy(&gameObject());
-  }
-}
+void HandleAnalytics::Awake() { XAL::Core::KeepFirstAcrossLoads(*this); }
 
 void HandleAnalytics::Start() {
   // A second copy lives until the end of the frame; it must not start the service again.
-  if (Instance.get() != this) return;
+  if (In(world()) != this) return;
   auto analytics = Engine::ServicesOf(world()).analytics;
   if (!analytics) {
     Engine::Log::Warning("Analytics service missing: events go nowhere");
@@ -43,7 +37,7 @@ void HandleAnalytics::InitializeAnalytics() {
 
 void HandleAnalytics::OnDestroy() {
   // The instance goes with the run; a destroyed copy has nothing to let go of.
-  if (Instance.get() != this) return;
+  if (In(world()) != this) return;
   if (auto analytics = Engine::ServicesOf(world()).analytics) analytics->Release();
 }
 

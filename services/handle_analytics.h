@@ -28,8 +28,8 @@ class HandleAnalytics : public Engine::Component {
   // The status the service reports before its dependency check has answered.
   static constexpr const char* kStatusUnavailableOther = "UnavailableOther";
 
-  // The single instance; callers log only while it exists.
-  static inline Engine::Ref<HandleAnalytics> Instance;
+  // The single instance of `world`; callers log only while it exists.
+  static HandleAnalytics* In(const Engine::World& world) { return world.Single<HandleAnalytics>(); }
 
   std::string dependencyStatus = kStatusUnavailableOther;
 

@@ -41,7 +41,7 @@ std::unique_ptr<Engine::WebRunner> runner;
 bool Shown(const Engine::Object* o) { return o && o->activeInHierarchy(); }
 
 std::string ShownPanel() {
-  auto* ui = Controller::UI::Instance.get();
+  auto* ui = Controller::UI::In(game->world());
   if (!ui) return "";
   if (Shown(ui->panelComingSoon.get())) return "coming_soon";
   if (ui->panelWin && Shown(&ui->panelWin->gameObject())) return "win";
@@ -51,7 +51,7 @@ std::string ShownPanel() {
 
 // The board's state, as the simulator names it.
 std::string State() {
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(game->world());
   std::string panel = ShownPanel();
   if (panel == "coming_soon") return panel;
   if (manager && manager->isWin) return "won";
@@ -103,7 +103,7 @@ nlohmann::json Floor(int towerId, int floorId) {
 
 // The press lands on the hero's body, a little above its feet, as the simulator's does.
 nlohmann::json Hero() {
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(game->world());
   if (!manager || !manager->player) return nullptr;
   return WorldPoint(manager->player->transform().position() + Engine::Vec3{0, 0.8f, 0});
 }

@@ -46,7 +46,7 @@ TEST(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
     EXPECT_EQ(sim.HeroPower(), solution.finalPower) << "level " << n;
   }
   // Nothing is heard headless, so although the sounds played, none was ever made.
-  Controller::SoundManager* sound = Controller::SoundManager::Instance();
+  Controller::SoundManager* sound = Controller::SoundManager::In(session.world());
   ASSERT_NE(sound, nullptr);
   int played = 0;
   for (const auto& entry : sound->soundSources) {

@@ -53,7 +53,7 @@ class Framing : public LevelTest::LevelFixture {
   // Every way the board does not fit, one line each; empty when it fits.
   std::string Misfits() {
     std::string out;
-    auto* manager = Controller::GameManager::Instance.get();
+    auto* manager = Controller::GameManager::In(world());
     Engine::Camera* cam = Engine::Camera::main();
     if (!manager || !cam || !manager->player) return "no board";
     const Engine::Rect view = cam->WorldBounds();

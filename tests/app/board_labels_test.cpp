@@ -148,7 +148,7 @@ TEST_F(ChangeOfPower, FloatsFromItsCauseColouredByEffectAndGoesByItself) {
   spec.enemies = {{0, 1, 0, "+5"}};
   spec.items = {{2, 1, 1, "-8"}, {2, 1, 2, "+3"}};
   ASSERT_EQ(Start(spec), "ready");
-  auto* manager = Controller::GameManager::Instance.get();
+  auto* manager = Controller::GameManager::In(world());
   ASSERT_NE(manager, nullptr);
   Item::BaseItem& hero = *manager->player;
   const Engine::Vec3 from{3, 1, 0};

@@ -32,11 +32,11 @@ TEST_P(LevelKindTest, TheHeaderAndTheHudLearnWhatTheLevelHolds) {
   spec.items = c.items;
   spec.boss = c.boss;
   ASSERT_EQ(Start(spec), "ready");
-  Controller::ThemeManager* theme = Controller::ThemeManager::Instance();
+  Controller::ThemeManager* theme = Controller::ThemeManager::In(world());
   ASSERT_TRUE(theme->condition);
   ASSERT_LT(c.condition, static_cast<int>(theme->conditions.size()));
   EXPECT_EQ(theme->condition->text, theme->conditions[c.condition]);
-  Controller::UI* ui = Controller::UI::Instance.get();
+  Controller::UI* ui = Controller::UI::In(world());
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->levelWorker, c.worker);
   EXPECT_EQ(ui->levelPrincess, c.princess);

@@ -58,7 +58,7 @@ TEST(SteppedBoot, TheLoadersScreenShowsFirstAndItsLoaderReadsTheRealSave) {
 
   // One loader, on the screen that was shown, and the pending reward credited from the save.
   ASSERT_EQ(session.world().FindObjectsOfType<Controller::Loading>().size(), 1u);
-  Controller::Loading* loading = Controller::Loading::Instance();
+  Controller::Loading* loading = Controller::Loading::In(session.world());
   ASSERT_NE(loading->fillLoading.get(), nullptr);
   ASSERT_NE(loading->loading.get(), nullptr);
   // The bar's fill sits in the bar, on the loading screen.
@@ -92,7 +92,7 @@ TEST(SteppedBoot, TheBootBarKeepsItsTimesAfterTheSteps) {
     session.Boot(true);
     const double booted = session.world().time().time;
     Engine::World& world = session.world();
-    auto fill = [] { return Controller::Loading::Instance()->fillLoading->GetFillAmount(); };
+    auto fill = [&world] { return Controller::Loading::In(world)->fillLoading->GetFillAmount(); };
     ASSERT_TRUE(runner.RunUntil([&] { return fill() >= 0.6f; }, 10));
     EXPECT_NEAR(world.time().time - booted, 3.5, 0.05);
     ASSERT_TRUE(runner.RunUntil([&] { return world.scenes().activeScene()->name() == "UI"; }, 10));

@@ -62,7 +62,7 @@ TEST_P(LevelEnd, EndsOnceAsTheRulesSay) {
     state = out.state;
   }
   sim().Finish();
-  auto& manager = *Controller::GameManager::Instance;
+  auto& manager = *Controller::GameManager::In(world());
   const bool won = state == "won", lost = state == "lost";
   EXPECT_EQ(manager.isWin, won);
   EXPECT_EQ(manager.isLose, lost);

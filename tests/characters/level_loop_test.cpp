@@ -16,11 +16,12 @@ using LevelTest::LevelFixture;
 using LevelTest::LevelSpec;
 using Data::GameData;
 
-Controller::GameManager& Manager() { return *Controller::GameManager::Instance; }
-Character::Player& Hero() { return static_cast<Character::Player&>(*Manager().player); }
-Item::LevelController& Board() { return *Manager().lvController; }
-
-class LevelLoop : public LevelFixture {};
+class LevelLoop : public LevelFixture {
+ protected:
+  Controller::GameManager& Manager() { return *Controller::GameManager::In(world()); }
+  Character::Player& Hero() { return static_cast<Character::Player&>(*Manager().player); }
+  Item::LevelController& Board() { return *Manager().lvController; }
+};
 
 TEST_F(LevelLoop, TheHeroWinsOnlyWithStrictlyMorePowerAndTakesInTheEnemysText) {
   struct Case {

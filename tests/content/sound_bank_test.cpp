@@ -279,9 +279,9 @@ TEST(SoundBankTest, AFilledManagerPlaysItsTableOnAPoolOfEightAndTheHomeTrack) {
   EXPECT_EQ(manager->soundPools.size(), 8u);
   EXPECT_EQ(manager->music->clip, manager->homeClip);
   EXPECT_TRUE(manager->music->isPlaying());
-  SoundManager::Sound::PlaySound(SoundData::NhatDo);
+  SoundManager::Sound::PlaySound(world, SoundData::NhatDo);
   ASSERT_TRUE(manager->soundPools[0]->gameObject().activeSelf());
-  EXPECT_EQ(manager->soundPools[0]->clip, SoundManager::Sound::GetAudioClip(SoundData::NhatDo));
+  EXPECT_EQ(manager->soundPools[0]->clip, SoundManager::Sound::GetAudioClip(world, SoundData::NhatDo));
   EXPECT_TRUE(manager->soundPools[0]->audioSource->isPlaying());
 }
 

@@ -56,13 +56,13 @@ TEST_F(SingleInstanceTest, ReloadingASceneRegistersTheNewInstance) {
   world.scenes().Register("Game",
                           [&](Engine::Scene&) { world.CreateObject("GameManager")->AddComponent<GameManager>(); });
   Load("Game");
-  Engine::Ref<GameManager> first = GameManager::Instance;
+  Engine::Ref<GameManager> first = GameManager::In(world);
   ASSERT_TRUE(first);
   Load("Game");
   EXPECT_FALSE(first);
-  ASSERT_TRUE(GameManager::Instance);
+  ASSERT_TRUE(GameManager::In(world));
   EXPECT_EQ(Count<GameManager>(), 1u);
-  EXPECT_EQ(GameManager::Instance.get(), world.FindObjectOfType<GameManager>());
+  EXPECT_EQ(GameManager::In(world), world.FindObjectOfType<GameManager>());
 }
 
 TEST_F(SingleInstanceTest, ASecondPerSceneObjectDestroysItselfAfterFinishingItsCreation) {
@@ -75,8 +75,8 @@ TEST_F(SingleInstanceTest, ASecondPerSceneObjectDestroysItselfAfterFinishingItsC
   while (made.empty()) world.Step(1.0f / 60);
   // The scene was built inside that frame: the newcomer ran its own work and is gone.
   EXPECT_TRUE(made[0]->ownWorkRan);
-  ASSERT_TRUE(PanelMine::Instance);
-  EXPECT_EQ(PanelMine::Instance.get(), made[0]);
+  ASSERT_TRUE(PanelMine::In(world));
+  EXPECT_EQ(PanelMine::In(world), made[0]);
   EXPECT_EQ(world.FindObject("second"), nullptr);
   EXPECT_EQ(Count<PanelMine>(), 1u);
 }
@@ -85,9 +85,9 @@ TEST_F(SingleInstanceTest, APerSceneInstanceGoesMissingWithItsScene) {
   world.scenes().Register("UI", [&](Engine::Scene&) { world.CreateObject("Panel")->AddComponent<PanelMine>(); });
   world.scenes().Register("Game", [&](Engine::Scene&) {});
   Load("UI");
-  EXPECT_TRUE(PanelMine::Instance);
+  EXPECT_TRUE(PanelMine::In(world));
   Load("Game");
-  EXPECT_FALSE(PanelMine::Instance);
+  EXPECT_FALSE(PanelMine::In(world));
 }
 
 TEST_F(SingleInstanceTest, ARunWideObjectSurvivesLoadsAndLaterCopiesDestroyThemselves) {
@@ -102,7 +102,7 @@ TEST_F(SingleInstanceTest, ARunWideObjectSurvivesLoadsAndLaterCopiesDestroyThems
   EXPECT_TRUE(made[0]);
   EXPECT_FALSE(made[1]);
   EXPECT_FALSE(made[2]);
-  EXPECT_EQ(Loading::Instance(), made[0].get());
+  EXPECT_EQ(Loading::In(world), made[0].get());
   EXPECT_EQ(made[0]->gameObject().scene(), world.scenes().dontDestroyScene());
   EXPECT_EQ(Count<Loading>(), 1u);
   EXPECT_EQ(g_loaderInits, 3);  // Init runs for the copies too
@@ -111,12 +111,12 @@ TEST_F(SingleInstanceTest, ARunWideObjectSurvivesLoadsAndLaterCopiesDestroyThems
 TEST_F(SingleInstanceTest, ReadingTheRunWideInstanceCreatesOneNamedAfterTheType) {
   world.scenes().Register("UI", [&](Engine::Scene&) {});
   Load("UI");
-  SoundManager* sound = SoundManager::Instance();
+  SoundManager* sound = SoundManager::In(world);
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->gameObject().name(), "SoundManager");
-  EXPECT_EQ(SoundManager::Instance(), sound);
+  EXPECT_EQ(SoundManager::In(world), sound);
   Load("UI");
-  EXPECT_EQ(SoundManager::Instance(), sound);
+  EXPECT_EQ(SoundManager::In(world), sound);
   EXPECT_EQ(sound->gameObject().scene(), world.scenes().dontDestroyScene());
   EXPECT_EQ(Count<SoundManager>(), 1u);
 }
@@ -125,23 +125,49 @@ TEST_F(SingleInstanceTest, TheRunWideInstanceAdoptsALiveActiveObjectButNotAnInac
   Object* sleeping = world.CreateObject("asleep");
   sleeping->SetActive(false);
   sleeping->AddComponent<SoundManager>();
-  SoundManager* made = SoundManager::Instance();
+  SoundManager* made = SoundManager::In(world);
   EXPECT_EQ(made->gameObject().name(), "SoundManager");
   EXPECT_NE(&made->gameObject(), sleeping);
   world.Step(1.0f / 60);
-  EXPECT_EQ(SoundManager::Instance(), made);
+  EXPECT_EQ(SoundManager::In(world), made);
 }
 
 TEST_F(SingleInstanceTest, NothingCarriesOverToTheNextWorld) {
   {
     World other;
     other.CreateObject("GameManager")->AddComponent<GameManager>();
-    EXPECT_TRUE(GameManager::Instance);
-    SoundManager::Instance();
+    EXPECT_TRUE(GameManager::In(other));
+    SoundManager::In(other);
   }
-  EXPECT_FALSE(GameManager::Instance);
-  SoundManager* sound = SoundManager::Instance();
+  EXPECT_FALSE(GameManager::In(world));
+  SoundManager* sound = SoundManager::In(world);
   EXPECT_EQ(&sound->world(), &world);
+}
+
+TEST_F(SingleInstanceTest, TwoWorldsAliveAtOnceKeepTheirOwnInstances) {
+  World other;  // the newer one is current
+  GameManager* mine = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  GameManager* theirs = other.CreateObject("GameManager")->AddComponent<GameManager>();
+  Loading* myLoader = world.CreateObject("Loading")->AddComponent<Loading>();
+  Loading* theirLoader = other.CreateObject("Loading")->AddComponent<Loading>();
+  // Neither is a second copy of the other: both stay, each its own world's.
+  EXPECT_EQ(GameManager::In(world), mine);
+  EXPECT_EQ(GameManager::In(other), theirs);
+  EXPECT_EQ(Loading::In(world), myLoader);
+  EXPECT_EQ(Loading::In(other), theirLoader);
+  EXPECT_EQ(myLoader->gameObject().scene(), world.scenes().dontDestroyScene());
+  world.Step(1.0f / 60);
+  other.Step(1.0f / 60);
+  EXPECT_EQ(Count<GameManager>(), 1u);
+  EXPECT_EQ(Count<Loading>(), 1u);
+  EXPECT_EQ(other.FindObjectsOfType<GameManager>().size(), 1u);
+  // Made on demand in the world asked, not in the current one.
+  SoundManager* sound = SoundManager::In(world);
+  EXPECT_EQ(&sound->world(), &world);
+  EXPECT_EQ(other.FindObjectOfType<SoundManager>(), nullptr);
+  SoundManager* otherSound = SoundManager::In(other);
+  EXPECT_NE(otherSound, sound);
+  EXPECT_EQ(&otherSound->world(), &other);
 }
 
 TEST_F(SingleInstanceTest, ANewcomerBuiltOutsideAFrameIsDestroyedAtTheEndOfTheNext) {
@@ -152,10 +178,10 @@ TEST_F(SingleInstanceTest, ANewcomerBuiltOutsideAFrameIsDestroyedAtTheEndOfTheNe
     child->AddComponent<GameManager>();
   });
   world.scenes().LoadScene("UI");
-  ASSERT_TRUE(PanelMine::Instance);
-  EXPECT_EQ(PanelMine::Instance->gameObject().name(), "first");
+  ASSERT_TRUE(PanelMine::In(world));
+  EXPECT_EQ(PanelMine::In(world)->gameObject().name(), "first");
   EXPECT_TRUE(world.FindObject("child")->destroying());
-  EXPECT_FALSE(GameManager::Instance);  // its object was already on its way out
+  EXPECT_FALSE(GameManager::In(world));  // its object was already on its way out
   world.Step(1.0f / 60);
   EXPECT_EQ(world.FindObject("child"), nullptr);
   EXPECT_NE(world.FindObject("second"), nullptr);

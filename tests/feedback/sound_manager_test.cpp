@@ -87,9 +87,9 @@ TEST_F(SoundManagerTest, StartFillsThePoolWithInactiveItemsUnderTheManager) {
 
 TEST_F(SoundManagerTest, TheFirstTableEntryOfAnIdentifierIsItsClip) {
   Make(1, false);
-  EXPECT_EQ(Sound::GetAudioClip(SoundData::Dam1), blow);
-  EXPECT_EQ(Sound::GetAudioClip(SoundData::Kiem1), other);
-  EXPECT_EQ(Sound::GetAudioClip(SoundData::Riu1), nullptr);
+  EXPECT_EQ(Sound::GetAudioClip(world, SoundData::Dam1), blow);
+  EXPECT_EQ(Sound::GetAudioClip(world, SoundData::Kiem1), other);
+  EXPECT_EQ(Sound::GetAudioClip(world, SoundData::Riu1), nullptr);
 }
 
 struct ExhaustionCase {
@@ -105,7 +105,7 @@ class PoolExhaustion : public SoundManagerTest, public testing::WithParamInterfa
 TEST_P(PoolExhaustion, AFourthOverlappingEffectOnAPoolOfThree) {
   const ExhaustionCase c = GetParam();
   Make(3, c.shouldExpand);
-  for (int i = 0; i < 4; ++i) Sound::PlaySound(SoundData::Dam1);
+  for (int i = 0; i < 4; ++i) Sound::PlaySound(world, SoundData::Dam1);
   EXPECT_EQ(manager->soundPools.size(), c.poolSize);
   EXPECT_EQ(Busy(), c.heard);
   EXPECT_EQ(VoicesStarted(), c.heard);
@@ -113,7 +113,7 @@ TEST_P(PoolExhaustion, AFourthOverlappingEffectOnAPoolOfThree) {
   // Once everything is free again, the same burst fits the pool as it now is.
   Frames(31);
   EXPECT_EQ(Busy(), 0);
-  for (int i = 0; i < 4; ++i) Sound::PlaySound(SoundData::Dam1);
+  for (int i = 0; i < 4; ++i) Sound::PlaySound(world, SoundData::Dam1);
   EXPECT_EQ(manager->soundPools.size(), c.poolSize);
   EXPECT_EQ(VoicesStarted(), 2 * c.heard);
 }
@@ -123,12 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Pools, PoolExhaustion,
 
 TEST_F(SoundManagerTest, AFreeItemIsTakenInPoolOrder) {
   Make(3, false);
-  Sound::PlaySound(SoundData::Kiem1);  // a quarter of a second
-  Sound::PlaySound(SoundData::Dam1);   // half a second
+  Sound::PlaySound(world, SoundData::Kiem1);  // a quarter of a second
+  Sound::PlaySound(world, SoundData::Dam1);   // half a second
   Frames(15);
   ASSERT_FALSE(manager->soundPools[0]->gameObject().activeSelf());
   ASSERT_TRUE(manager->soundPools[1]->gameObject().activeSelf());
-  Sound::PlaySound(SoundData::Dam1);
+  Sound::PlaySound(world, SoundData::Dam1);
   EXPECT_TRUE(manager->soundPools[0]->gameObject().activeSelf());
   EXPECT_FALSE(manager->soundPools[2]->gameObject().activeSelf());
 }
@@ -140,7 +140,7 @@ class ReleaseTiming : public SoundManagerTest, public testing::WithParamInterfac
 TEST_P(ReleaseTiming, AnItemIsFreeExactlyAfterTheClipLength) {
   const bool cutShort = GetParam();
   Make(1, false);
-  Sound::PlaySound(SoundData::Dam1);
+  Sound::PlaySound(world, SoundData::Dam1);
   SoundPool* item = manager->soundPools[0].get();
   ASSERT_TRUE(item->gameObject().activeSelf());
   EXPECT_EQ(item->clip, blow);
@@ -168,7 +168,7 @@ class PlayFlags : public SoundManagerTest, public testing::WithParamInterface<Fl
 TEST_P(PlayFlags, PauseAndUnloadFlagsReachTheItem) {
   const FlagCase c = GetParam();
   Make(1, false);
-  Sound::PlaySound(SoundData::Dam1, c.ignorePause, c.unloadAudio);
+  Sound::PlaySound(world, SoundData::Dam1, c.ignorePause, c.unloadAudio);
   SoundPool* item = manager->soundPools[0].get();
   EXPECT_EQ(item->audioSource->ignoreListenerPause, c.ignorePause);
   EXPECT_EQ(blow->loadState(), Engine::AudioDataLoadState::Loaded);
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, PlayFlags,
 TEST_F(SoundManagerTest, WithSoundOffNoPoolItemIsTaken) {
   Make(2, true);
   GameData::SetSound(false);
-  Sound::PlaySound(SoundData::Dam1);
+  Sound::PlaySound(world, SoundData::Dam1);
   manager->PlayOneShot(blow, false, false);
   EXPECT_EQ(Busy(), 0);
   EXPECT_EQ(manager->soundPools.size(), 2u);
@@ -194,17 +194,17 @@ TEST_F(SoundManagerTest, WithSoundOffNoPoolItemIsTaken) {
 TEST(SoundOffTest, PlayingWithSoundOffDoesNotEvenMakeAManager) {
   World world;
   GameData::SetSound(false);
-  Sound::PlaySound(SoundData::Dam1);
+  Sound::PlaySound(world, SoundData::Dam1);
   EXPECT_EQ(world.FindObjectOfType<Manager>(true), nullptr);
 }
 
 TEST_F(SoundManagerTest, AnIdentifierWithoutAClipHandsItsItemBackAtOnce) {
   Make(1, false);
   Engine::LogCapture log;
-  Sound::PlaySound(SoundData::Riu2);
+  Sound::PlaySound(world, SoundData::Riu2);
   EXPECT_EQ(Busy(), 0);
   EXPECT_EQ(VoicesStarted(), 0);
-  Sound::PlaySound(SoundData::Dam1);  // the item is free for the next effect
+  Sound::PlaySound(world, SoundData::Dam1);  // the item is free for the next effect
   EXPECT_EQ(Busy(), 1);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Text();
 }
@@ -212,11 +212,11 @@ TEST_F(SoundManagerTest, AnIdentifierWithoutAClipHandsItsItemBackAtOnce) {
 TEST(BareSoundManagerTest, AManagerMadeOnDemandDropsEffectsQuietly) {
   World world;
   Engine::LogCapture log;
-  Sound::PlaySound(SoundData::TraiHooray);
+  Sound::PlaySound(world, SoundData::TraiHooray);
   Manager* made = world.FindObjectOfType<Manager>(true);
   ASSERT_NE(made, nullptr);
   for (int i = 0; i < 3; ++i) world.Step(kFrame);
-  Sound::PlaySound(SoundData::Dam1);
+  Sound::PlaySound(world, SoundData::Dam1);
   EXPECT_TRUE(made->soundPools.empty());
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Text();
 }

@@ -48,7 +48,7 @@ class MineFixture : public BootFixture {
 
   void Boot() {
     BootAndFinish({AdsPart(), AnalyticsPart()});
-    home = Controller::Home::Instance.get();
+    home = Controller::Home::In(world);
     ASSERT_NE(home, nullptr);
     fakes.analytics->events.clear();
   }
@@ -60,7 +60,7 @@ class MineFixture : public BootFixture {
     return opened;
   }
 
-  Panel::PanelMine& Mine() const { return *Panel::PanelMine::Instance; }
+  Panel::PanelMine& Mine() const { return *Panel::PanelMine::In(world); }
   MineSlot& Slot(int id) const { return *Mine().mineSlots.at(id - 1); }
   static int Workers(const MineSlot& slot) { return slot.WorkerCount(); }
   // Worker objects standing in a slot right now.

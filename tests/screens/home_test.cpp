@@ -25,7 +25,7 @@ class HomeTest : public BootFixture {
   }
   void Start() {
     BootAndFinish({AdsPart(), AnalyticsPart()});
-    home = Controller::Home::Instance.get();
+    home = Controller::Home::In(world);
     ASSERT_NE(home, nullptr);
   }
   bool Logged(const std::string& name) const {
@@ -50,14 +50,14 @@ TEST_F(HomeTest, TheLoadersMineFlagOpensTheMineOnceAndIsCleared) {
   boot = Content::BuildBootScene(world, {}, {});
   boot.loading->activeMine = true;
   runner.RunFor(6);
-  home = Controller::Home::Instance.get();
+  home = Controller::Home::In(world);
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(home->panelMine->activeSelf());
   EXPECT_TRUE(home->homePanel->gameObject().activeSelf());
   EXPECT_FALSE(boot.loading->activeMine);
   world.scenes().LoadScene("UI");
   runner.Step();
-  EXPECT_FALSE(Controller::Home::Instance->panelMine->activeSelf());
+  EXPECT_FALSE(Controller::Home::In(world)->panelMine->activeSelf());
 }
 
 TEST_F(HomeTest, PlayLoadsTheGameBehindTheLoadingBar) {

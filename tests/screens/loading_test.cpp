@@ -165,7 +165,7 @@ TEST_F(BootTest, APendingWinRewardIsCreditedAtBootAndASecondLoaderCopyCreditsNot
   world.CreateObject("Loading")->AddComponent<Controller::Loading>();
   runner.Step();
   EXPECT_EQ(GameData::Coin(), 105);
-  EXPECT_EQ(Controller::Loading::Instance(), boot.loading);
+  EXPECT_EQ(Controller::Loading::In(world), boot.loading);
 }
 
 // Two app starts on the same save files.
@@ -258,7 +258,7 @@ TEST_F(SceneChangeTest, OnCompleteRunsWhenActivationIsAllowedJustBeforeTheSceneT
   std::string sceneWhenRun;
   boot.loading->LoadScene(true, true, [&] {
     sceneWhenRun = ActiveScene();
-    Controller::Loading::Instance()->activeMine = true;
+    Controller::Loading::In(world)->activeMine = true;
   });
   ASSERT_TRUE(runner.RunUntil([this] { return ActiveScene() == "Game"; }, 5));
   EXPECT_EQ(sceneWhenRun, "UI");

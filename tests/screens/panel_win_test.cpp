@@ -76,7 +76,7 @@ TEST_F(WinTest, NoThanksPaysOneHundredMoreAndGoesToTheNextLevel) {
   ASSERT_TRUE(Reloaded(builds));
   EXPECT_EQ(GameData::Level(), 8);
   EXPECT_EQ(boot.theme->levelText->Text(), "LEVEL 8");
-  EXPECT_FALSE(Controller::Loading::Instance()->activeMine);
+  EXPECT_FALSE(Controller::Loading::In(world)->activeMine);
 }
 
 TEST_F(WinTest, EachChoiceShowsWhatItPaysAndThePaidCoinsFlyToACounterThatCountsUp) {
@@ -289,7 +289,7 @@ TEST_F(WinTest, ANewWorkerWhoseTutorialIsUnfinishedSendsTheNextHomeVisitToTheMin
   const int builds = gameBuilds;
   Tap(Win().noTksButton->gameObject());
   ASSERT_TRUE(Reloaded(builds));
-  EXPECT_TRUE(Controller::Loading::Instance()->activeMine);
+  EXPECT_TRUE(Controller::Loading::In(world)->activeMine);
 }
 
 struct RouteCase {
@@ -313,7 +313,7 @@ TEST_P(WinRouteTest, TheMineIsOpenedNextOnlyForARescueWhoseTutorialIsNotDone) {
   const int builds = gameBuilds;
   Tap(Win().noTksButton->gameObject());
   ASSERT_TRUE(Reloaded(builds));
-  EXPECT_EQ(Controller::Loading::Instance()->activeMine, c.toMine);
+  EXPECT_EQ(Controller::Loading::In(world)->activeMine, c.toMine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, WinRouteTest,

@@ -26,7 +26,6 @@ TEST(RootManagerTest, VersionBookkeepingAcrossInstallAndUpdate) {
   for (const Step& s : steps) {
     world.app().version = s.appVersion;
     Engine::Object* root = world.CreateObject("Root");
-    InitPlugin::RootManager::Instance.reset();
     root->AddComponent<InitPlugin::RootManager>();
     EXPECT_EQ(GameData::Version(), s.savedVersion) << s.appVersion;
     EXPECT_EQ(GameData::NewInstall(), s.newInstall) << s.appVersion;

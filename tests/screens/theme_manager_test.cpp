@@ -106,7 +106,7 @@ TEST_F(ThemeTest, WithoutTheMarketingSwitchTheHideButtonIgnoresClicks) {
 class MarketingThemeTest : public ThemeTest {
  protected:
   MarketingThemeTest() { settings.marketing = true; }
-  float HomeAlpha() const { return Controller::Home::Instance->homePanel->alpha; }
+  float HomeAlpha() const { return Controller::Home::In(world)->homePanel->alpha; }
 };
 
 TEST_F(MarketingThemeTest, TheHideButtonFlipsTheSwitchAndThePanelsFollowAtOnce) {

@@ -55,16 +55,6 @@ std::string LevelFile() {
   return nlohmann::json{{"Items", items}}.dump(1);
 }
 
-Character::BaseCharacter* Hero() {
-  auto* manager = Controller::GameManager::Instance.get();
-  return manager ? manager->player.get() : nullptr;
-}
-
-std::string HeroLabel() {
-  Character::BaseCharacter* hero = Hero();
-  return hero && hero->statText ? hero->statText->text : std::string("<no label>");
-}
-
 struct WindowCase {
   int width, height;
 };
@@ -73,6 +63,15 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.width << "x" << c
 
 class WindowDrag : public testing::TestWithParam<WindowCase> {
  protected:
+  Character::BaseCharacter* Hero() {
+    auto* manager = Controller::GameManager::In(session_->world());
+    return manager ? manager->player.get() : nullptr;
+  }
+
+  std::string HeroLabel() {
+    Character::BaseCharacter* hero = Hero();
+    return hero && hero->statText ? hero->statText->text : std::string("<no label>");
+  }
   WindowDrag() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string pattern = (fs::temp_directory_path() / "spireleap-drag-XXXXXX").string();
@@ -173,7 +172,7 @@ TEST_P(WindowDrag, DraggingTheHeroOntoAWeakerEnemyWinsItsPower) {
   if (!Open(GetParam())) GTEST_SKIP() << why_;
   Data::GameData::SetLevel(kLevel);
   session_->world().scenes().LoadScene("Game");
-  ASSERT_TRUE(RunUntil([] { return Hero() && Hero()->CanDrag(); })) << "the hero never became draggable";
+  ASSERT_TRUE(RunUntil([this] { return Hero() && Hero()->CanDrag(); })) << "the hero never became draggable";
   // The level's opening moves have finished once the hero has stayed draggable a moment.
   RunFor(0.5);
   ASSERT_TRUE(Hero()->CanDrag());
@@ -199,8 +198,8 @@ TEST_P(WindowDrag, DraggingTheHeroOntoAWeakerEnemyWinsItsPower) {
   runner_->RunFrame();
   ASSERT_FALSE(Hero()->CanDrag()) << "the drag never took the hero";
 
-  EXPECT_TRUE(RunUntil([] {
-    auto* manager = Controller::GameManager::Instance.get();
+  EXPECT_TRUE(RunUntil([this] {
+    auto* manager = Controller::GameManager::In(session_->world());
     return manager && manager->isWin && HeroLabel() == "15";
   })) << "label " << HeroLabel() << ", stat " << (Hero() ? Hero()->stat : -1);
   EXPECT_EQ(HeroLabel(), "15");

@@ -231,7 +231,7 @@ TEST_F(AdsFixture, SecondAdsManagerDestroysItselfAndStartsNothing) {
   Engine::Object* copy = world.CreateObject("AdsManager copy");
   copy->AddComponent<AdsManager>();
   runner.RunFrames(3);
-  EXPECT_EQ(AdsManager::Instance.get(), first);
+  EXPECT_EQ(AdsManager::In(world), first);
   EXPECT_EQ(fakes.remoteConfig->fetches.size(), fetches);
   EXPECT_EQ(world.FindObjectsOfType<AdsManager>().size(), 1u);
 }

@@ -106,7 +106,7 @@ TEST_F(HandleAnalyticsTest, SecondInstanceDestroysItselfWithoutCheckingAgain) {
   copy->AddComponent<HandleAnalytics>();
   Step();
   Step();
-  EXPECT_EQ(HandleAnalytics::Instance.get(), analytics);
+  EXPECT_EQ(HandleAnalytics::In(world), analytics);
   EXPECT_EQ(fakes.analytics->dependencyChecks, 1);
   EXPECT_EQ(world.FindObjectsOfType<HandleAnalytics>().size(), 1u);
   EXPECT_EQ(fakes.analytics->releases, 0);

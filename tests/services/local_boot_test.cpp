@@ -27,7 +27,7 @@ class LocalBootTest : public LocalServicesFixture {
     world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
     Content::BuildBootScene(world, {}, {Content::AdsBootPart(InitPlugin::ServiceConfig{})});
     loader = world.FindObjectOfType<Controller::Loading>();
-    ads = InitPlugin::AdsManager::Instance.get();
+    ads = InitPlugin::AdsManager::In(world);
     runner.Step();
   }
   bool BootFinishes(double seconds) {
@@ -91,7 +91,7 @@ TEST_F(LocalBootTest, OfflineBootFinishesWithoutAds) {
   runner.Step();
   EXPECT_TRUE(BootFinishes(10));
   EXPECT_EQ(Card(), nullptr);
-  EXPECT_FALSE(InitPlugin::AdsManager::Instance->IsAvailableVideo());
+  EXPECT_FALSE(InitPlugin::AdsManager::In(world)->IsAvailableVideo());
 }
 
 }  // namespace

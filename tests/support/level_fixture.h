@@ -42,7 +42,7 @@ class LevelFixture : public testing::Test {
   App::MoveOutcome Drop(int tower, int floor);
   // The plain analytics events logged since Start, in order.
   const std::vector<std::string>& Events() const;
-  Engine::World& world() { return session_->world(); }
+  Engine::World& world() const { return session_->world(); }
   App::Simulator& sim() { return *sim_; }
   void RunFor(float seconds) { sim_->runner().RunFor(seconds); }
 
