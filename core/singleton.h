@@ -2,13 +2,9 @@
 // DontDestroy<T> one for the whole run, made on demand and kept across scene loads.
 #pragma once
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <typeinfo>
 
+#include "platform/type_name.h"
 #include "platform/world.h"
 
 namespace XAL::Core {
@@ -16,18 +12,7 @@ namespace XAL::Core {
 // The class name of T without its namespaces ("SoundManager"), for objects made on demand.
 template <class T>
 std::string UnqualifiedTypeName() {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                   std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '<') ++depth;
-    if (name[i] == '>') --depth;
-    if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
-  }
-  return name.substr(start);
+  return Engine::TypeName<T>();
 }
 
 // Registers `self` as its world's run-wide T unless a live one is there already, in which

@@ -67,15 +67,22 @@ float TrackEntry::animationTime() const {
 
 // ---- state ----
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data, World* world)
-    : data_(data ? std::move(data) : Skeleton().dataPtr()), world_(world) {}
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data, World* world, const Component* owner)
+    : data_(data ? std::move(data) : Skeleton().dataPtr()), world_(world), owner_(owner) {}
 
 template <class F>
-void AnimationState::Call(const char* where, F&& fn) {
-  if (world_)
-    world_->Guard(where, fn);
-  else
+void AnimationState::Call(const char* where, const TrackEntry& entry, const EventData* event, F&& fn) {
+  if (!world_) {
     fn();
+    return;
+  }
+  world_->GuardAs(
+      [&] {
+        std::string text = std::string(where) + " of \"" + entry.animationName() + "\"";
+        if (event) text += " at \"" + event->name + "\"";
+        return text + " in " + (owner_ ? world_->DescribeIfLive(owner_) : std::string("a state with no owner"));
+      },
+      fn);
 }
 
 TrackEntryPtr AnimationState::NewEntry(int track) {
@@ -163,7 +170,7 @@ void AnimationState::Drop() {
 
 AnimationState::ListenerId AnimationState::AddEventListener(Listener listener) {
   ListenerId id = events_.Add([this, l = std::move(listener)](TrackEntry& e, const EventData& d) {
-    Call("animation event listener", [&] { l(e, d); });
+    Call("animation event listener", e, &d, [&] { l(e, d); });
   });
   listenerIds_.push_back(id);
   return id;
@@ -171,7 +178,7 @@ AnimationState::ListenerId AnimationState::AddEventListener(Listener listener) {
 
 AnimationState::ListenerId AnimationState::AddEventListener(const Live& owner, Listener listener) {
   ListenerId id = events_.Add(owner, [this, l = std::move(listener)](TrackEntry& e, const EventData& d) {
-    Call("animation event listener", [&] { l(e, d); });
+    Call("animation event listener", e, &d, [&] { l(e, d); });
   });
   listenerIds_.push_back(id);
   return id;
@@ -198,7 +205,7 @@ void AnimationState::Update(float dt) {
     if (!e) continue;
     if (!e->started_) {
       e->started_ = true;
-      if (e->onStart) Call("animation start", [&] { e->onStart(*e); });
+      if (e->onStart) Call("animation start", *e, nullptr, [&] { e->onStart(*e); });
       if (Replaced(t, e)) continue;
     }
     const bool held = world_ && e->holdFrame_ == frame;
@@ -275,7 +282,7 @@ void AnimationState::AdvanceLooping(int track, const TrackEntryPtr& e, double to
 
 void AnimationState::Complete(const TrackEntryPtr& e) {
   ++e->completions_;
-  if (e->onComplete) Call("animation completion", [&] { e->onComplete(*e); });
+  if (e->onComplete) Call("animation completion", *e, nullptr, [&] { e->onComplete(*e); });
 }
 
 void AnimationState::Deliver(const TrackEntryPtr& e, const EventData& event) { events_.Raise(*e, event); }

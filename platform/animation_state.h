@@ -89,8 +89,10 @@ class AnimationState {
   using Listener = std::function<void(TrackEntry&, const EventData&)>;
   using ListenerId = Event<TrackEntry&, const EventData&>::Id;
 
-  // The world, when given, supplies frame timing and guards the callbacks.
-  explicit AnimationState(std::shared_ptr<const SkeletonData> data, World* world = nullptr);
+  // The world, when given, supplies frame timing and guards the callbacks; the owner (the
+  // component playing it) is named in the log when one of them throws.
+  explicit AnimationState(std::shared_ptr<const SkeletonData> data, World* world = nullptr,
+                          const Component* owner = nullptr);
   AnimationState(const AnimationState&) = delete;
   AnimationState& operator=(const AnimationState&) = delete;
 
@@ -145,10 +147,11 @@ class AnimationState {
   void Complete(const TrackEntryPtr& entry);
   void Deliver(const TrackEntryPtr& entry, const EventData& event);
   template <class F>
-  void Call(const char* where, F&& fn);
+  void Call(const char* where, const TrackEntry& entry, const EventData* event, F&& fn);
 
   std::shared_ptr<const SkeletonData> data_;
   World* world_;
+  const Component* owner_;
   std::vector<Track> tracks_;
   Event<TrackEntry&, const EventData&> events_;
   std::vector<ListenerId> listenerIds_;

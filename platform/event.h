@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/live.h"
+#include "platform/log.h"
 
 namespace Engine {
 
@@ -25,7 +27,18 @@ class Event {
 
   Id Add(Handler handler) { return Insert(std::move(handler), nullptr); }
   // A listener that drops out by itself once `owner` is destroyed.
-  Id Add(const Live& owner, Handler handler) { return Insert(std::move(handler), owner.Token()); }
+  // An owner already destroyed would never hear: that is refused with a message, and the
+  // id returned names no listener.
+  Id Add(const Live& owner, Handler handler) {
+    if (!owner.IsAlive()) {
+      const LiveToken& token = *owner.Token();
+      const std::string& name = token.object ? token.object->name : token.name;
+      Log::Error("Refused a listener whose owner" + (name.empty() ? std::string() : " (on \"" + name + "\")") +
+                 " is destroyed");
+      return nextId_++;
+    }
+    return Insert(std::move(handler), owner.Token());
+  }
 
   void Remove(Id id) {
     Drop([id](const Listener& l) { return l.id == id; });

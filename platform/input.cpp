@@ -104,7 +104,7 @@ void InputSystem::Send(Callback callback, const char* where, Vec2 delta) {
   if (!owner || owner->gameObject().destroying()) return;
   PointerHandler* handler = pressed_;
   PointerEventData data{position_, pressPosition_, delta};
-  world_.Guard(where, [&] { (handler->*callback)(data); });
+  world_.Guard(owner, where, [&] { (handler->*callback)(data); });
 }
 
 PointerHandler* InputSystem::HitTest(Vec2 screen) {

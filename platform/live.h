@@ -3,12 +3,29 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace Engine {
 
 struct LiveToken {
   bool alive = true;
+  // Written when the holder dies, so a reference that outlives it can say what it was:
+  // an object's name, or the token of the object a component was on.
+  std::string name;
+  std::shared_ptr<const LiveToken> object;
 };
+
+// Thrown by dereferencing a Ref whose target is gone or that was never set. The engine's
+// guard around the call in progress logs it and stops only that call.
+class DeadRefError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// Throws DeadRefError naming the type and, where the token knows it, the object.
+[[noreturn]] void RefuseDeadRef(const std::type_info& type, const LiveToken* token);
 
 class Live {
  public:
@@ -38,8 +55,10 @@ class Ref {
   Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Reaching through a missing target is refused (see DeadRefError); asking with get() or
+  // `if (ref)` is how code finds out first.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
@@ -49,6 +68,10 @@ class Ref {
   }
 
  private:
+  T* Checked() const {
+    if (T* p = get()) return p;
+    RefuseDeadRef(typeid(T), token_.get());
+  }
   T* ptr_ = nullptr;
   std::shared_ptr<LiveToken> token_;
 };

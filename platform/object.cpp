@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/type_name.h"
 #include "platform/world.h"
 
 namespace Engine {
@@ -92,9 +94,29 @@ bool Object::IsChildOf(const Object* ancestor) const {
 void Object::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  if (destroying_) {
+    // It is kept with the object so the caller's pointer stays good until the object goes,
+    // but it never wakes, is found by no GetComponent and reads as missing through a Ref.
+    Log::Error("Refused to add " + TypeName(typeid(*raw)) + " to " + Describe(*this) + ": the object is destroyed");
+    raw->destroying_ = true;
+    raw->MarkDead();
+    raw->Token()->object = Token();
+    components_.push_back(std::move(c));
+    return;
+  }
   raw->activeAndEnabled_ = raw->enabled_ && activeInHierarchy_;
   components_.push_back(std::move(c));
   world_.Register(raw);
+}
+
+void Object::MarkDestroying() {
+  destroying_ = true;
+  // What a Ref or listener left behind reports once these are gone (see TearDown too).
+  Token()->name = name_;
+  for (auto& c : components_) {
+    c->destroying_ = true;
+    c->Token()->object = Token();
+  }
 }
 
 void Object::SetActive(bool active) {
@@ -132,7 +154,11 @@ void Object::PropagateActive(bool nowActive) {
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
   if (parent == parent_) return;
-  if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+  if (parent && parent->IsChildOf(this)) {
+    Log::Error("Refused to parent " + Describe(*this) + " under " +
+               (parent == this ? std::string("itself") : Describe(*parent)) + ": it would be its own ancestor");
+    return;
+  }
   Vec3 world = transform_.position();
   const bool wasActive = activeInHierarchy_;
   Scene* targetScene = parent ? nullptr : scene();
@@ -150,6 +176,23 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     SetHierarchyFlag(nowActive);
     PropagateActive(nowActive);
   }
+}
+
+std::string Object::Path() const {
+  std::string path = name_;
+  for (const Object* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+  return path;
+}
+
+std::string Describe(const Object& object) {
+  std::string text = "\"" + object.Path() + "\"";
+  const Scene* scene = object.scene();
+  if (scene && !scene->name().empty()) text += " in scene \"" + scene->name() + "\"";
+  return text;
+}
+
+std::string Describe(const Component& component) {
+  return TypeName(typeid(component)) + " on " + Describe(component.gameObject());
 }
 
 Object* Object::Find(const std::string& name) const {

@@ -207,12 +207,15 @@ class Object : public Live {
 
   // Depth-first search below this object for a child with this name.
   Object* Find(const std::string& name) const;
+  // Its place in the tree, top-level object first ("Board/Tower 2/Hero").
+  std::string Path() const;
 
  private:
   friend class World;
   friend class Scene;
   friend class Transform;
   void Attach(std::unique_ptr<Component> c);
+  void MarkDestroying();  // it and its components, not its children
   void PropagateActive(bool nowActive);
   void SetHierarchyFlag(bool active);
   bool ComputedActive() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy_); }
@@ -234,5 +237,9 @@ template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
 }
+
+// For log lines: `"Board/Hero" in scene "Game"` and `Player on "Board/Hero" in scene "Game"`.
+std::string Describe(const Object& object);
+std::string Describe(const Component& component);
 
 }  // namespace Engine

@@ -50,7 +50,10 @@ void SceneManager::Activate(const std::string& name) {
   scenes_.push_back(std::make_unique<Scene>(name, nextHandle_++));
   active_ = scenes_.back().get();
   auto it = builders_.find(name);
-  if (it == builders_.end()) return;
+  if (it == builders_.end()) {
+    if (!name.empty()) Log::Warning("Scene '" + name + "' is not registered; it loads empty");
+    return;
+  }
   world_.BeginConstruction();
   Scene* previousTarget = world_.buildTarget_;
   world_.buildTarget_ = active_;

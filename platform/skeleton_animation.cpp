@@ -6,7 +6,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   if (state_ && !overwrite) return;
   if (state_) state_->Drop();
   skeleton_ = std::make_unique<Skeleton>(skeletonData);
-  state_ = std::make_shared<AnimationState>(skeletonData, &world());
+  state_ = std::make_shared<AnimationState>(skeletonData, &world(), this);
   if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
   state_->Apply(*skeleton_);
   skeleton_->UpdateWorldTransform();

@@ -301,7 +301,9 @@ void TweenSystem::Finish(TweenState& s) {
   s.dead = true;
   std::function<void()> action = std::move(s.onComplete);
   s.onComplete = nullptr;
-  if (action) world_.Guard("tween end action", action);
+  if (!action) return;
+  const Ref<Object> target = s.target;  // s may move as the action starts tweens
+  world_.GuardAs([&] { return "tween end action of " + World::DescribeIfLive(target); }, action);
 }
 
 WaitForCallback TweenEnd(TweenHandle tween) {

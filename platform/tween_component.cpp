@@ -91,7 +91,7 @@ void TweenComponent::Advance(float frameDt, long frame) {
   // Callbacks may add or clear callbacks; this end runs the ones present now.
   std::vector<std::function<void()>> callbacks = onFinished;
   for (auto& fn : callbacks)
-    if (fn) world().Guard("tween finished callback", fn);
+    if (fn) world().Guard(this, "tween finished callback", fn);
 }
 
 void PositionTween::Apply(float t) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/type_name.h"
 
 namespace Engine {
 namespace {
@@ -63,6 +64,18 @@ void World::ReportError(const char* where, const char* what) {
   Log::Error(std::string("Uncaught error in ") + where + ": " + what);
 }
 
+std::string World::DescribeIfLive(const Component* component) const {
+  if (!component) return "no component";
+  // A hook may have destroyed its own object at once; then the pointer is not read.
+  if (std::find(components_.begin(), components_.end(), component) == components_.end())
+    return "a component destroyed during the call";
+  return Describe(*component);
+}
+
+std::string World::DescribeIfLive(const Ref<Object>& object) {
+  return object ? Describe(*object.get()) : "an object destroyed during the call";
+}
+
 // ---- objects ----
 
 Scene* World::CreationScene() {
@@ -87,7 +100,7 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
 Object* World::Instantiate(const Prefab& prefab, Object* parent) {
   BeginConstruction();
   Object* root = CreateObject(prefab.name(), parent);
-  Guard(prefab.name().c_str(), [&] { prefab.BuildInto(*root); });
+  BuildPrefab(prefab, root);
   EndConstruction();
   return root;
 }
@@ -95,10 +108,20 @@ Object* World::Instantiate(const Prefab& prefab, Object* parent) {
 Object* World::Instantiate(const Prefab& prefab, Object* parent, Vec3 worldPosition) {
   BeginConstruction();
   Object* root = CreateObject(prefab.name(), parent);
-  Guard(prefab.name().c_str(), [&] { prefab.BuildInto(*root); });
+  BuildPrefab(prefab, root);
   root->transform().setPosition(worldPosition);
   EndConstruction();
   return root;
+}
+
+void World::RefuseEmptyTemplate(const std::string& type, const Object* parent) {
+  Log::Error("Refused to instantiate an empty template of " + type + (parent ? " under " + Describe(*parent) : ""));
+}
+
+void World::BuildPrefab(const Prefab& prefab, Object* root) {
+  const Ref<Object> built(root);
+  GuardAs([&] { return "building prefab \"" + prefab.name() + "\" as " + DescribeIfLive(built); },
+          [&] { prefab.BuildInto(*root); });
 }
 
 void World::AdoptRoot(Scene* scene, std::unique_ptr<Object> object) {
@@ -145,8 +168,7 @@ void World::Destroy(Object* object) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    o->destroying_ = true;
-    for (auto& c : o->components_) c->destroying_ = true;
+    o->MarkDestroying();
     for (auto& child : o->children_) stack.push_back(child.get());
   }
   destroyQueue_.push_back(object);
@@ -168,17 +190,22 @@ void World::TearDown(Object* object) {
     order.push_back(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
   }
+  // By index: a hook may add a component (refused, but kept with the object).
   for (Object* o : order) {
     o->destroying_ = true;
-    for (auto& c : o->components_) {
+    o->Token()->name = o->name_;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
       c->destroying_ = true;
-      DisableHooks(c.get());
+      c->Token()->object = o->Token();
+      DisableHooks(c);
     }
   }
   for (Object* o : order)
-    for (auto& c : o->components_) {
-      if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
-      StopRoutinesOf(c.get());
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+      StopRoutinesOf(c);
       c->MarkDead();
     }
   for (Object* o : order) o->MarkDead();
@@ -244,7 +271,7 @@ void World::Wake(Component* c) {
     return;  // woken when the tree is complete
   if (!c->awoken_) {
     c->awoken_ = true;
-    Guard("Awake", [&] { c->Awake(); });
+    Guard(c, "Awake", [&] { c->Awake(); });
   }
   EnableHooks(c);
 }
@@ -253,7 +280,7 @@ void World::EnableHooks(Component* c) {
   if (!c->awoken_ || c->enabledCalled_ || c->destroying_ || !c->isActiveAndEnabled()) return;
   c->enabledCalled_ = true;
   if (!c->started_) startQueue_.emplace(c->serial_, c);
-  Guard("OnEnable", [&] { c->OnEnable(); });
+  Guard(c, "OnEnable", [&] { c->OnEnable(); });
 }
 
 void World::DisableHooks(Component* c) {
@@ -261,7 +288,7 @@ void World::DisableHooks(Component* c) {
   StopRoutinesOf(c, true);
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
-  Guard("OnDisable", [&] { c->OnDisable(); });
+  Guard(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
 void World::RunStarts() {
@@ -276,7 +303,7 @@ void World::RunStarts() {
     startQueue_.erase(it);
     if (!c->started_ && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) {
       c->started_ = true;
-      Guard("Start", [&] { c->Start(); });
+      Guard(c, "Start", [&] { c->Start(); });
     }
     it = startQueue_.upper_bound(serial);
   }
@@ -290,21 +317,28 @@ void World::RunUpdates(bool late) {
     Component* c = list[i];
     if (!c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
     if (late)
-      Guard("LateUpdate", [&] { c->LateUpdate(); });
+      Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
     else
-      Guard("Update", [&] { c->Update(); });
+      Guard(c, "Update", [&] { c->Update(); });
   }
 }
 
 // ---- routines ----
 
 void Routine::promise_type::unhandled_exception() {
+  std::string where = "routine";
+  // The owner is read only while its token says it is there.
+  if (state) {
+    auto owner = state->ownerToken.lock();
+    where += owner && owner->alive ? " of " + state->owner->world().DescribeIfLive(state->owner)
+                                   : " of a destroyed component";
+  }
   try {
     throw;
   } catch (const std::exception& e) {
-    World::ReportError("routine", e.what());
+    World::ReportError(where.c_str(), e.what());
   } catch (...) {
-    World::ReportError("routine", "unknown error");
+    World::ReportError(where.c_str(), "unknown error");
   }
 }
 
@@ -340,13 +374,21 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine, bool untilD
   auto state = std::make_shared<RoutineState>();
   state->handle = routine.Release();
   if (!state->handle) return RoutineHandle();
+  if (!owner->IsAlive()) {
+    Log::Error("Refused to start a routine of " + Describe(*owner) + ": the component is destroyed");
+    state->handle.destroy();
+    state->handle = {};
+    state->stopped = true;
+    return RoutineHandle(state);
+  }
   state->owner = owner;
   state->ownerToken = owner->Token();
   state->handle.promise().state = state.get();
   state->self = state;
   state->untilDestroyed = untilDestroyed;
   if (!untilDestroyed && !owner->object_->activeInHierarchy()) {
-    // Like a routine started on an inactive object: it never runs.
+    // Switching the object off would stop it at once: it never runs.
+    Log::Error("Refused to start a routine of " + Describe(*owner) + ": the object is inactive");
     state->handle.destroy();
     state->handle = {};
     state->stopped = true;
@@ -386,6 +428,10 @@ void World::StopRoutinesOf(const Component* owner, bool keepSequences) {
 }
 
 void World::Invoke(Component* owner, std::function<void()> fn, float seconds) {
+  if (!owner->IsAlive()) {
+    Log::Error("Refused a delayed call of " + Describe(*owner) + ": the component is destroyed");
+    return;
+  }
   delayed_.push_back({owner->Token(), owner, time_.time + seconds, time_.frameCount, std::move(fn)});
 }
 
@@ -422,7 +468,7 @@ void World::RunRoutines() {
   }
   for (auto& d : due) {
     auto owner = d.owner.lock();
-    if (owner && owner->alive) Guard("delayed call", [&] { d.fn(); });
+    if (owner && owner->alive) Guard(d.component, "delayed call", [&] { d.fn(); });
   }
 }
 
@@ -437,11 +483,14 @@ void World::Step(float dt) {
   RunStarts();
   // By index: a system first used inside another's tick joins its phase's list mid-pass.
   auto& input = phaseOrder_[static_cast<int>(Phase::Input)];
-  for (size_t i = 0; i < input.size(); ++i) Guard("input", [&] { input[i]->Tick(*this); });
+  for (size_t i = 0; i < input.size(); ++i)
+    GuardAs([&] { return "tick of " + TypeName(typeid(*input[i])); }, [&] { input[i]->Tick(*this); });
   RunUpdates(false);
   RunRoutines();
   for (int p = static_cast<int>(Phase::Tweens); p < static_cast<int>(Phase::Count); ++p)
-    for (size_t i = 0; i < phaseOrder_[p].size(); ++i) Guard("system", [&] { phaseOrder_[p][i]->Tick(*this); });
+    for (size_t i = 0; i < phaseOrder_[p].size(); ++i)
+      GuardAs([&] { return "tick of " + TypeName(typeid(*phaseOrder_[p][i])); },
+              [&] { phaseOrder_[p][i]->Tick(*this); });
   RunUpdates(true);
   FlushDestroyed();
   inFrame_ = false;

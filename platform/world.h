@@ -16,6 +16,7 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "platform/type_name.h"
 
 namespace Engine {
 
@@ -88,13 +89,16 @@ class World {
   Object* CreateObject(const std::string& name, Object* parent = nullptr);
   Object* Instantiate(const Prefab& prefab, Object* parent = nullptr);
   Object* Instantiate(const Prefab& prefab, Object* parent, Vec3 worldPosition);
+  // A template never set makes nothing: refused with a message, and nullptr.
   template <class T>
   T* Instantiate(const PrefabOf<T>& p, Object* parent = nullptr) {
-    return p.prefab ? Instantiate(*p.prefab, parent)->template GetComponent<T>() : nullptr;
+    if (!p.prefab) return RefuseEmptyTemplate<T>(parent);
+    return Instantiate(*p.prefab, parent)->template GetComponent<T>();
   }
   template <class T>
   T* Instantiate(const PrefabOf<T>& p, Object* parent, Vec3 worldPosition) {
-    return p.prefab ? Instantiate(*p.prefab, parent, worldPosition)->template GetComponent<T>() : nullptr;
+    if (!p.prefab) return RefuseEmptyTemplate<T>(parent);
+    return Instantiate(*p.prefab, parent, worldPosition)->template GetComponent<T>();
   }
   // Deferred to the end of the frame. Outside a frame it is done at once, except when asked
   // from inside a hook (a component removing its own object in Awake), which cannot have its
@@ -164,16 +168,32 @@ class World {
   // the engine makes into game code goes through here.
   template <class F>
   void Guard(const char* where, F&& fn) {
+    GuardAs([where] { return std::string(where); }, fn);
+  }
+  // A call into a component (a hook, a routine, a delayed call, a callback it installed):
+  // the log names the operation, the component's type and where its object is.
+  template <class F>
+  void Guard(const Component* component, const char* operation, F&& fn) {
+    GuardAs([this, component, operation] { return std::string(operation) + " of " + DescribeIfLive(component); }, fn);
+  }
+  // The general form: `describe` says what was going on, and is asked only when fn throws,
+  // so a call that does not costs no names.
+  template <class Describe, class F>
+  void GuardAs(Describe&& describe, F&& fn) {
     ++guardDepth_;
     try {
       fn();
     } catch (const std::exception& e) {
-      ReportError(where, e.what());
+      ReportError(describe().c_str(), e.what());
     } catch (...) {
-      ReportError(where, "unknown error");
+      ReportError(describe().c_str(), "unknown error");
     }
     --guardDepth_;
   }
+  // `Player on "Board/Hero" in scene "Game"`, or that it was destroyed during the call
+  // (it is looked for among the live components, never read through a freed pointer).
+  std::string DescribeIfLive(const Component* component) const;
+  static std::string DescribeIfLive(const Ref<Object>& object);
   static void ReportError(const char* where, const char* what);
 
   // Construction: while building a template or a scene, Awake and OnEnable wait until
@@ -191,7 +211,14 @@ class World {
   friend struct Routine::promise_type;
   friend struct Routine::promise_type::CallbackAwaiter;
 
+  template <class T>
+  T* RefuseEmptyTemplate(const Object* parent) {
+    RefuseEmptyTemplate(TypeName<T>(), parent);
+    return nullptr;
+  }
+  static void RefuseEmptyTemplate(const std::string& type, const Object* parent);
   void Register(Component* c);
+  void BuildPrefab(const Prefab& prefab, Object* root);
   void Wake(Component* c);          // Awake then OnEnable if the object is active
   void EnableHooks(Component* c);   // OnEnable when due
   void DisableHooks(Component* c);  // OnDisable when due, routines stopped

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,10 @@ class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
-  void AddListener(Listener listener) { ids_.push_back(event_.Add(Guarded(std::move(listener)))); }
+  void AddListener(Listener listener) { ids_.push_back(event_.Add(Guarded(std::move(listener), nullptr))); }
   // A listener that drops out by itself once `owner` is destroyed.
   void AddListener(const Live& owner, Listener listener) {
-    ids_.push_back(event_.Add(owner, Guarded(std::move(listener))));
+    ids_.push_back(event_.Add(owner, Guarded(std::move(listener), &owner)));
   }
   void RemoveAllListeners() {
     for (auto id : ids_) event_.Remove(id);
@@ -34,16 +35,23 @@ class UiEvent {
   void Invoke(Args... args) { event_.Raise(args...); }
 
  private:
-  static typename Event<Args...>::Handler Guarded(Listener listener) {
-    return [listener = std::move(listener)](Args... args) {
+  // The owner is only named, and only read while it is there: an owned listener is called
+  // only then.
+  static typename Event<Args...>::Handler Guarded(Listener listener, const Live* owner) {
+    return [listener = std::move(listener), owner](Args... args) {
       try {
         listener(args...);
       } catch (const std::exception& e) {
-        World::ReportError("UI event", e.what());
+        World::ReportError(Where(owner).c_str(), e.what());
       } catch (...) {
-        World::ReportError("UI event", "unknown error");
+        World::ReportError(Where(owner).c_str(), "unknown error");
       }
     };
+  }
+  static std::string Where(const Live* owner) {
+    if (auto* c = dynamic_cast<const Component*>(owner)) return "UI event listener of " + Describe(*c);
+    if (auto* o = dynamic_cast<const Object*>(owner)) return "UI event listener of " + Describe(*o);
+    return "UI event";
   }
 
   Event<Args...> event_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,26 @@ TEST_F(AnimationTest, AnEmptyAnimationFadesThePoseOutThenCompletes) {
   EXPECT_EQ(completions, 1);
   Frames(30);
   EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AnimationTest, AThrowingCallbackIsLoggedNamingTheAnimationAndItsOwnerAndTheOthersGoOn) {
+  LogCapture log;
+  anim->state().AddEventListener([](TrackEntry&, const EventData& e) {
+    if (e.name == "attack") throw std::runtime_error("bad blow");
+  });
+  Listen();
+  TrackEntryPtr hit = anim->state().SetAnimation(0, "hit", false);
+  hit->onComplete = [](TrackEntry&) { throw std::runtime_error("bad step"); };
+  Frames(40);
+  ASSERT_EQ(trace.size(), 2u);
+  EXPECT_EQ(trace[0].rfind("attack@", 0), 0u);
+  EXPECT_EQ(trace[1].rfind("end@", 0), 0u);
+  EXPECT_TRUE(
+      log.Contains("animation event listener of \"hit\" at \"attack\" in SkeletonAnimation on \"hero\": "
+                   "bad blow"))
+      << log.Text();
+  EXPECT_TRUE(log.Contains("animation completion of \"hit\" in SkeletonAnimation on \"hero\": bad step"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 
 // Whatever waits on an animation the rig lacks must not wait for ever: the name is logged and

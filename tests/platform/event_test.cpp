@@ -65,6 +65,32 @@ TEST(EventTest, AListenerMayRemoveItselfAndRaiseAgain) {
   EXPECT_FALSE(event.HasListeners());
 }
 
+// Asked for in its owner's last moments (from the OnDestroy of the component after it), a
+// listener would never hear: it is refused, naming where the owner was.
+TEST(EventTest, AListenerForADestroyedOwnerIsRefusedNamingIt) {
+  struct LastWish : Engine::Component {
+    Event<>* event = nullptr;
+    int* calls = nullptr;
+    void OnDestroy() override {
+      event->Add(*gameObject().components().front(), [this] { ++*calls; });
+    }
+  };
+  Engine::World world;
+  Event<> event;
+  int calls = 0;
+  Engine::Object* owner = world.CreateObject("owner");
+  owner->AddComponent<Engine::Component>();
+  auto* wish = owner->AddComponent<LastWish>();
+  wish->event = &event;
+  wish->calls = &calls;
+  Engine::LogCapture log;
+  world.Destroy(owner);
+  EXPECT_TRUE(log.Contains("Refused a listener whose owner (on \"owner\") is destroyed")) << log.Text();
+  EXPECT_FALSE(event.HasListeners());
+  event.Raise();
+  EXPECT_EQ(calls, 0);
+}
+
 TEST(EventTest, OwnedListenersLeaveWithTheirOwner) {
   Engine::World world;
   Event<> event;

@@ -236,8 +236,7 @@ TEST_F(InputTest, ThrowingHandlerIsLoggedAndTheQueueGoesOn) {
   PressAtWorld(world, {0, 0});
   ReleaseAtWorld(world, {0, 0});
   Frames(1);
-  EXPECT_TRUE(log.Contains("OnPointerDown"));
-  EXPECT_TRUE(log.Contains("bad stat"));
+  EXPECT_TRUE(log.Contains("OnPointerDown of Recorder on \"a\": bad stat")) << log.Text();
   EXPECT_EQ(Texts(), (Lines{"a.down", "a.up"}));
 }
 

@@ -238,7 +238,7 @@ TEST_F(TweenTest, AThrowingEndActionIsReportedAndTheOthersGoOn) {
   Tween::MoveLocal(*other, {1, 0, 0}, 0.1f).OnComplete([&] { ++ends; });
   Frames(6);
   EXPECT_EQ(ends, 1);
-  EXPECT_TRUE(log.Contains("broken step"));
+  EXPECT_TRUE(log.Contains("tween end action of \"mover\": broken step")) << log.Text();
 }
 
 TEST_F(TweenTest, EasingShapesTheMove) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -149,10 +150,15 @@ TEST_F(UiButtonTest, ListenerOwnedByADestroyedObjectHearsNothing) {
 
 TEST_F(UiButtonTest, AThrowingListenerDoesNotStopTheOthers) {
   button->onClick.RemoveAllListeners();
+  Object* screen = world.CreateObject("home screen");
+  LogCapture log;
   button->onClick.AddListener([] { throw std::runtime_error("broken handler"); });
+  button->onClick.AddListener(*screen, [] { throw std::runtime_error("broken screen"); });
   button->onClick.AddListener([this] { ++clicks; });
   Tap({0, -400});
   EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(log.Contains("in UI event: broken handler")) << log.Text();
+  EXPECT_TRUE(log.Contains("UI event listener of \"home screen\"")) << log.Text();
 }
 
 // ---- hit testing ----

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/log.h"
 
 using namespace Engine;
 
@@ -292,6 +298,255 @@ TEST_F(WorldTest, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
   Frames(1);
   EXPECT_EQ(trace.back(), "after.Update");
 }
+
+// ---- faults and refusals name what they are about ----
+
+// Throws from one hook, once; "routine" and "delayed call" throw from what Start begins, and
+// "destroys itself" frees its own object in Update before throwing.
+class Faulty : public Component {
+ public:
+  explicit Faulty(std::string hook) : hook_(std::move(hook)) {}
+  void Awake() override { Maybe("Awake"); }
+  void OnEnable() override { Maybe("OnEnable"); }
+  void Start() override {
+    Maybe("Start");
+    if (hook_ == "routine") StartRoutine(FailLater());
+    if (hook_ == "delayed call") Invoke([] { throw std::runtime_error("boom"); }, 0.01f);
+  }
+  void Update() override {
+    if (hook_ == "destroys itself") {
+      World& w = world();
+      w.DestroyImmediate(&gameObject());
+      throw std::runtime_error("boom");
+    }
+    Maybe("Update");
+  }
+  void LateUpdate() override { Maybe("LateUpdate"); }
+  void OnDisable() override { Maybe("OnDisable"); }
+  void OnDestroy() override { Maybe("OnDestroy"); }
+
+ private:
+  Routine FailLater() {
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+  }
+  void Maybe(const char* hook) {
+    if (hook_ != hook || thrown_) return;
+    thrown_ = true;
+    throw std::runtime_error("boom");
+  }
+  std::string hook_;
+  bool thrown_ = false;
+};
+
+// Reaches through its reference once, in its first update.
+class Holder : public Component {
+ public:
+  Ref<Tracer> target;
+  void Update() override {
+    if (done_) return;
+    done_ = true;
+    target->traceUpdates = true;
+  }
+
+ private:
+  bool done_ = false;
+};
+
+// In its OnDestroy, asks things of its object and of the component before it there, which
+// are on their way out by then.
+class Mourner : public Component {
+ public:
+  std::function<void(Mourner&)> onDestroy;
+  void OnDestroy() override { onDestroy(*this); }
+};
+
+// A system of the tween phase whose first tick throws.
+class Backfire : public System {
+ public:
+  static constexpr Phase kPhase = Phase::Tweens;
+  explicit Backfire(World&) {}
+  void Tick(World&) override {
+    if (fired_) return;
+    fired_ = true;
+    throw std::runtime_error("boom");
+  }
+
+ private:
+  bool fired_ = false;
+};
+
+struct FaultCase {
+  const char* name;
+  // Brings the fault about on "Board/Hero" (a Tracer "hero" on it) in scene "Level".
+  std::function<void(World&, Object& hero)> cause;
+  std::vector<std::string> named;  // what the one error line names
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
+
+class FaultTest : public WorldTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultTest, IsLoggedOnceNamingWhatItIsAboutAndTheGameGoesOn) {
+  world.scenes().Register("Level", [](Scene&) {});
+  world.scenes().LoadScene("Level");
+  Object* board = world.CreateObject("Board");
+  Object* hero = world.CreateObject("Hero", board);
+  hero->AddComponent<Tracer>("hero");
+  auto* crowd = world.CreateObject("Crowd")->AddComponent<Tracer>("crowd");
+  Frames(1);
+  {
+    LogCapture log;
+    GetParam().cause(world, *hero);
+    Frames(3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+    for (const std::string& part : GetParam().named) EXPECT_TRUE(log.Contains(part)) << part << " in\n" << log.Text();
+  }
+  for (const std::string& hook : trace) EXPECT_NE(hook.rfind("late.", 0), 0u) << "a refused component woke";
+  trace.clear();
+  crowd->traceUpdates = true;
+  Frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"crowd.Update"}));
+}
+
+TEST_F(WorldTest, AskingADeadRefIsSilentAndReachingThroughItIsRefusedNamingWhatItWas) {
+  Object* shield = world.CreateObject("Shield");
+  Ref<Object> object(shield);
+  Ref<Tracer> component(shield->AddComponent<Tracer>("shield"));
+  world.DestroyImmediate(shield);
+  LogCapture log;
+  EXPECT_FALSE(object);
+  EXPECT_EQ(component.get(), nullptr);
+  EXPECT_TRUE(component == nullptr);
+  EXPECT_EQ(log.Text(), "");
+  struct Reach {
+    std::function<void()> reach;
+    const char* what;
+  };
+  for (const Reach& r : std::vector<Reach>{
+           {[&] { (void)object->name(); }, "reached through a reference to a destroyed Object \"Shield\""},
+           {[&] { (*component).traceUpdates = true; },
+            "reached through a reference to a destroyed Tracer on \"Shield\""},
+           {[] { (void)Ref<Object>()->name(); }, "reached through an empty reference to Object"},
+       }) {
+    try {
+      r.reach();
+      ADD_FAILURE() << "not refused: " << r.what;
+    } catch (const DeadRefError& e) {
+      EXPECT_STREQ(e.what(), r.what);
+    }
+  }
+}
+
+const char* const kHero = "on \"Board/Hero\" in scene \"Level\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    World, FaultTest,
+    testing::Values(
+        FaultCase{"Awake",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("Awake"); },
+                  {std::string("Uncaught error in Awake of Faulty ") + kHero + ": boom"}},
+        FaultCase{"OnEnable",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("OnEnable"); },
+                  {std::string("OnEnable of Faulty ") + kHero + ": boom"}},
+        FaultCase{"Start",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("Start"); },
+                  {std::string("Start of Faulty ") + kHero + ": boom"}},
+        FaultCase{"Update",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("Update"); },
+                  {std::string("Update of Faulty ") + kHero + ": boom"}},
+        FaultCase{"LateUpdate",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("LateUpdate"); },
+                  {std::string("LateUpdate of Faulty ") + kHero + ": boom"}},
+        FaultCase{"OnDisable",
+                  [](World&, Object& o) {
+                    o.AddComponent<Faulty>("OnDisable");
+                    o.SetActive(false);
+                  },
+                  {std::string("OnDisable of Faulty ") + kHero + ": boom"}},
+        FaultCase{"OnDestroy",
+                  [](World& w, Object& o) {
+                    o.AddComponent<Faulty>("OnDestroy");
+                    w.Destroy(o.parent());
+                  },
+                  {std::string("OnDestroy of Faulty ") + kHero + ": boom"}},
+        FaultCase{"routine",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("routine"); },
+                  {std::string("routine of Faulty ") + kHero + ": boom"}},
+        FaultCase{"delayed call",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("delayed call"); },
+                  {std::string("delayed call of Faulty ") + kHero + ": boom"}},
+        FaultCase{"component gone during the call",
+                  [](World&, Object& o) { o.AddComponent<Faulty>("destroys itself"); },
+                  {"Update of a component destroyed during the call: boom"}},
+        FaultCase{"building a template",
+                  [](World& w, Object& o) {
+                    w.Instantiate(Prefab("Crate", [](Object&) { throw std::runtime_error("boom"); }), &o);
+                  },
+                  {"building prefab \"Crate\" as \"Board/Hero/Crate\" in scene \"Level\": boom"}},
+        FaultCase{"a system's tick", [](World& w, Object&) { w.GetSystem<Backfire>(); }, {"tick of Backfire: boom"}},
+        FaultCase{"an empty template",
+                  [](World& w, Object& o) { w.Instantiate(PrefabOf<Tracer>{}, &o); },
+                  {"Refused to instantiate an empty template of Tracer under \"Board/Hero\" in scene \"Level\""}},
+        FaultCase{"a destroyed component through a Ref",
+                  [](World& w, Object& o) {
+                    Object* shield = w.CreateObject("Shield", &o);
+                    Ref<Tracer> gone(shield->AddComponent<Tracer>("shield"));
+                    w.DestroyImmediate(shield);
+                    o.AddComponent<Holder>()->target = gone;
+                  },
+                  {std::string("Update of Holder ") + kHero, "a destroyed Tracer on \"Shield\""}},
+        FaultCase{"an empty Ref",
+                  [](World&, Object& o) { o.AddComponent<Holder>(); },
+                  {std::string("Update of Holder ") + kHero, "an empty reference to Tracer"}},
+        FaultCase{"a parenting cycle",
+                  [](World&, Object& o) { o.parent()->SetParent(&o); },
+                  {"Refused to parent \"Board\" in scene \"Level\" under \"Board/Hero\" in scene \"Level\""}},
+        FaultCase{"parenting under itself",
+                  [](World&, Object& o) { o.SetParent(&o); },
+                  {"Refused to parent \"Board/Hero\" in scene \"Level\" under itself"}},
+        FaultCase{"a component added to a destroyed object",
+                  [](World& w, Object& o) {
+                    o.AddComponent<Mourner>()->onDestroy = [](Mourner& m) {
+                      m.gameObject().AddComponent<Tracer>("late");
+                    };
+                    w.Destroy(&o);
+                  },
+                  {"Refused to add Tracer to \"Board/Hero\" in scene \"Level\": the object is destroyed"}},
+        FaultCase{"a delayed call of a destroyed component",
+                  [](World& w, Object& o) {
+                    // The hero's Tracer, before it on the object, has died by then.
+                    o.AddComponent<Mourner>()->onDestroy = [](Mourner& m) {
+                      m.gameObject().components().front()->Invoke([] {}, 0.1f);
+                    };
+                    w.Destroy(&o);
+                  },
+                  {"Refused a delayed call of Tracer " + std::string(kHero) + ": the component is destroyed"}},
+        FaultCase{"a routine of a destroyed component",
+                  [](World& w, Object& o) {
+                    auto* runner = o.AddComponent<Runner>();
+                    o.AddComponent<Mourner>()->onDestroy = [runner](Mourner&) {
+                      static const WaitForSeconds second(1);
+                      runner->StartRoutine(runner->Steps(second));
+                    };
+                    w.Destroy(&o);
+                  },
+                  {"Refused to start a routine of Runner " + std::string(kHero) + ": the component is destroyed"}},
+        FaultCase{"a routine on an inactive object",
+                  [](World& w, Object& o) {
+                    Object* off = w.CreateObject("Off", &o);
+                    off->SetActive(false);
+                    auto* r = off->AddComponent<Runner>();
+                    static const WaitForSeconds second(1);
+                    r->StartRoutine(r->Steps(second));
+                  },
+                  {"Refused to start a routine of Runner on \"Board/Hero/Off\" in scene \"Level\": the object is "
+                   "inactive"}}),
+    [](const testing::TestParamInfo<FaultCase>& c) {
+      std::string name;
+      for (char ch : std::string(c.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
 
 }  // namespace
 
