@@ -64,12 +64,25 @@ void World::ReportError(const char* where, const char* what) {
   Log::Error(std::string("Uncaught error in ") + where + ": " + what);
 }
 
+namespace {
+bool Holds(const Object& object, const Component* component) {
+  for (const auto& c : object.components())
+    if (c.get() == component) return true;
+  for (Object* child : object.children())
+    if (Holds(*child, component)) return true;
+  return false;
+}
+}  // namespace
+
 std::string World::DescribeIfLive(const Component* component) const {
   if (!component) return "no component";
-  // A hook may have destroyed its own object at once; then the pointer is not read.
-  if (std::find(components_.begin(), components_.end(), component) == components_.end())
-    return "a component destroyed during the call";
-  return Describe(*component);
+  // A hook may have destroyed its own object at once; then the pointer is not read, only
+  // looked for among the objects there are (on the error path alone).
+  bool held = false;
+  if (scenes_)
+    for (Scene* s : scenes_->loadedScenes())
+      for (Object* root : s->rootObjects()) held = held || Holds(*root, component);
+  return held ? Describe(*component) : "a component destroyed during the call";
 }
 
 std::string World::DescribeIfLive(const Ref<Object>& object) {

@@ -191,7 +191,7 @@ class World {
     --guardDepth_;
   }
   // `Player on "Board/Hero" in scene "Game"`, or that it was destroyed during the call
-  // (it is looked for among the live components, never read through a freed pointer).
+  // (it is looked for among the objects there are, never read through a freed pointer).
   std::string DescribeIfLive(const Component* component) const;
   static std::string DescribeIfLive(const Ref<Object>& object);
   static void ReportError(const char* where, const char* what);
