@@ -126,6 +126,7 @@ TrackEntryPtr AnimationState::SetEmptyAnimation(int track, float mixDuration) {
 }
 
 void AnimationState::Install(int track, TrackEntryPtr entry) {
+  ApplyPending();
   if (static_cast<int>(tracks_.size()) <= track) tracks_.resize(track + 1);
   Track& tr = tracks_[track];
   if (tr.current) tr.current->current_ = false;
@@ -148,6 +149,7 @@ TrackEntryPtr AnimationState::GetCurrent(int track) const {
 
 void AnimationState::ClearTrack(int track) {
   if (track < 0 || track >= static_cast<int>(tracks_.size())) return;
+  ApplyPending();
   Track& tr = tracks_[track];
   if (tr.current) tr.current->current_ = false;
   tr.current = nullptr;
@@ -290,7 +292,29 @@ void AnimationState::Deliver(const TrackEntryPtr& e, const EventData& event) { e
 // ---- pose ----
 
 void AnimationState::Apply(Skeleton& skeleton) {
+  ApplyLater(skeleton);
+  ApplyPending();
+}
+
+void AnimationState::ApplyLater(Skeleton& skeleton) {
   if (skeleton.dataPtr() != data_) return;
+  for (Track& tr : tracks_) {
+    if (!tr.current) continue;
+    const TrackEntry& e = *tr.current;
+    tr.poseTime = e.animationTime();
+    tr.poseMixTime = tr.mixTime;
+    tr.poseMixDuration = e.mixDuration;
+    // A crossfade is over for good at the first pose past its end, whether that pose is made
+    // or a later one replaces it.
+    tr.mixing = tr.mixing && e.mixDuration > 0 && tr.mixTime < e.mixDuration;
+  }
+  pending_ = &skeleton;
+}
+
+void AnimationState::ApplyPending() {
+  if (!pending_) return;
+  Skeleton& skeleton = *pending_;
+  pending_ = nullptr;
   skeleton.SetToSetupPose();
   const size_t nb = data_->bones().size(), ns = data_->slots().size();
   for (Track& tr : tracks_) {
@@ -298,10 +322,9 @@ void AnimationState::Apply(Skeleton& skeleton) {
     const TrackEntry& e = *tr.current;
     boneMask_.assign(nb, 0);
     slotMask_.assign(ns, 0);
-    if (e.animation_) ApplyAnimation(*e.animation_, e.animationTime(), skeleton, boneMask_, slotMask_);
-    tr.mixing = tr.mixing && e.mixDuration > 0 && tr.mixTime < e.mixDuration;
+    if (e.animation_) ApplyAnimation(*e.animation_, tr.poseTime, skeleton, boneMask_, slotMask_);
     if (tr.mixing) {
-      const float w = static_cast<float>(tr.mixTime / e.mixDuration);
+      const float w = static_cast<float>(tr.poseMixTime / tr.poseMixDuration);
       for (size_t i = 0; i < nb; ++i)
         if (tr.fromBoneMask[i]) {
           skeleton.bones()[i] = MixPose(tr.fromBones[i], skeleton.bones()[i], w);

@@ -117,6 +117,14 @@ class AnimationState {
   void Update(float dt);
   // Poses the skeleton from the setup pose through every track, lowest track first.
   void Apply(Skeleton& skeleton);
+  // The pose Apply would make now, made only when it is needed: by ApplyPending (before the
+  // skeleton is looked at) or by a change of the tracks (which crossfades from what the
+  // tracks showed). Only the few figures of each track the pose reads are kept, so a frame
+  // whose pose nothing looks at, and a run that draws nothing, makes none.
+  void ApplyLater(Skeleton& skeleton);
+  void ApplyPending();
+  // Forgets a pose still to be made (its skeleton is going away).
+  void CancelPending() { pending_ = nullptr; }
 
   // Ends everything: entries and listeners are dropped and no callback runs again, also
   // from inside an update in progress (the skeleton's data has been replaced).
@@ -137,6 +145,10 @@ class AnimationState {
     std::vector<BonePose> lastBones;
     std::vector<Color> lastSlots;
     std::vector<char> lastBoneMask, lastSlotMask;
+    // What the pose still to be made reads of the track, as it was when asked for.
+    float poseTime = 0;
+    double poseMixTime = 0;
+    float poseMixDuration = 0;
   };
 
   TrackEntryPtr NewEntry(int track);
@@ -157,6 +169,7 @@ class AnimationState {
   std::vector<ListenerId> listenerIds_;
   bool dropped_ = false;
   std::vector<char> boneMask_, slotMask_;  // scratch for Apply
+  Skeleton* pending_ = nullptr;            // the skeleton of a pose asked for and not made yet
 };
 
 // Waits in a routine (`co_await AnimationEnd(entry)`) for the entry's next completion: the

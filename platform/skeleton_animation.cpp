@@ -4,7 +4,10 @@ namespace Engine {
 
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (state_ && !overwrite) return;
-  if (state_) state_->Drop();
+  if (state_) {
+    state_->CancelPending();  // the skeleton it would pose is replaced with it
+    state_->Drop();
+  }
   skeleton_ = std::make_unique<Skeleton>(skeletonData);
   state_ = std::make_shared<AnimationState>(skeletonData, &world(), this);
   if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
@@ -13,9 +16,15 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   bonesPlaced_ = true;
 }
 
+SkeletonAnimation::~SkeletonAnimation() {
+  // The state may outlive this component (a routine holding it); its skeleton does not.
+  if (state_) state_->CancelPending();
+}
+
 void SkeletonAnimation::PlaceBones() const {
   if (bonesPlaced_ || !skeleton_) return;
   bonesPlaced_ = true;
+  if (state_) state_->ApplyPending();
   skeleton_->UpdateWorldTransform();
 }
 
@@ -49,7 +58,7 @@ void SkeletonAnimation::Advance(float dt) {
   Ref<SkeletonAnimation> self(this);
   running->Update(dt * timeScale);
   if (!self) return;  // destroyed by one of its callbacks
-  state_->Apply(*skeleton_);
+  state_->ApplyLater(*skeleton_);
   bonesPlaced_ = false;
 }
 

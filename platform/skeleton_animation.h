@@ -22,6 +22,7 @@ class SkeletonAnimation : public Component, public WorldDrawable, public ColorTa
  public:
   SkeletonAnimation() = default;
   explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data) : skeletonData(std::move(data)) {}
+  ~SkeletonAnimation() override;
 
   // Content: the rig, and an animation started on track 0 each time the state is built.
   std::shared_ptr<const SkeletonData> skeletonData;
@@ -73,10 +74,11 @@ class SkeletonAnimation : public Component, public WorldDrawable, public ColorTa
   void OnDisable() override;
 
  private:
-  // Works out the bone matrices of the pose the last Advance left, if not done yet. They are
-  // only ever looked at through skeleton() and ForEachSlot, and nothing changes the pose but
-  // through them, so doing it at the first look gives what doing it at once would; a run that
-  // draws nothing (headless) never needs them.
+  // Makes the pose the last Advance left and works out its bone matrices, if not done yet.
+  // Both are only ever looked at through skeleton() and ForEachSlot, and nothing changes the
+  // pose but through them (the state makes a pose still due before its tracks change), so
+  // doing it at the first look gives what doing it at once would; a run that draws nothing
+  // (headless) never needs them.
   void PlaceBones() const;
 
   std::shared_ptr<AnimationState> state_;  // shared so that a rebuild inside its own update is safe

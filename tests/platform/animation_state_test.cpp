@@ -526,3 +526,82 @@ TEST_F(AnimationTest, AWaitWhoseCallbackFiresAsItIsInstalledGoesStraightOn) {
 }
 
 }  // namespace
+
+// The pose is made only when looked at: a skeleton looked at now and then shows, whenever it
+// is looked at, what one looked at every frame shows, through replacements, crossfades (also
+// one whose length changes while it runs), a second track and cleared tracks.
+TEST(DeferredPoseTest, ASkeletonLookedAtNowAndThenShowsWhatOneLookedAtEveryFrameShows) {
+  auto rig = std::make_shared<SkeletonData>("dancer");
+  rig->AddBone({"root"});
+  const int arm = rig->AddBone({"arm", 0, 1, 0});
+  rig->AddSlot({"hand", arm});
+  Animation swing{"swing", 1};
+  swing.Bone(arm).rotate = {{0, 0}, {1, 90}};
+  swing.Bone(arm).translate = {{0, {0, 0}}, {1, {2, 1}}};
+  rig->AddAnimation(swing);
+  Animation hit{"hit", 0.5f};
+  hit.Bone(arm).rotate = {{0, 10}, {0.5f, 60}};
+  rig->AddAnimation(hit);
+  Animation fade{"fade", 0.4f};
+  fade.Slot(0).alpha = {{0, 1}, {0.4f, 0.2f}};
+  fade.Bone(arm).scale = {{0, {1, 1}}, {0.4f, {2, 0.5f}}};
+  rig->AddAnimation(fade);
+  std::shared_ptr<const SkeletonData> data = rig;
+
+  World world;
+  auto* everyFrame = world.CreateObject("every frame")->AddComponent<SkeletonAnimation>(data);
+  auto* nowAndThen = world.CreateObject("now and then")->AddComponent<SkeletonAnimation>(data);
+  auto both = [&](auto&& change) {
+    change(everyFrame->state());
+    change(nowAndThen->state());
+  };
+  for (int frame = 1; frame <= 240; ++frame) {
+    switch (frame) {
+      case 5:
+        both([](AnimationState& s) { s.SetAnimation(0, "swing", true); });
+        break;
+      case 31:
+        both([](AnimationState& s) { s.SetAnimation(0, "hit", false)->mixDuration = 0.3f; });
+        break;
+      case 40:
+        both([](AnimationState& s) { s.GetCurrent(0)->mixDuration = 0.1f; });
+        break;
+      case 47:
+        both([](AnimationState& s) { s.GetCurrent(0)->mixDuration = 0.5f; });
+        break;
+      case 61:
+        both([](AnimationState& s) { s.SetAnimation(1, "fade", true); });
+        break;
+      case 90:
+        both([](AnimationState& s) { s.SetAnimation(0, "swing", true); });
+        break;
+      case 101:
+        both([](AnimationState& s) { s.SetEmptyAnimation(1, 0.2f); });
+        break;
+      case 130:
+        both([](AnimationState& s) { s.SetAnimation(1, "fade", false); });
+        break;
+      case 150:
+        both([](AnimationState& s) { s.ClearTrack(0); });
+        break;
+      case 171:
+        both([](AnimationState& s) { s.SetAnimation(0, "hit", true)->mixDuration = 0.25f; });
+        break;
+      default:
+        break;
+    }
+    world.Step(kStep);
+    const Skeleton& reference = everyFrame->skeleton();
+    if (frame % 13 != 0 && frame != 100 && frame != 240) continue;
+    const Skeleton& looked = nowAndThen->skeleton();
+    for (size_t b = 0; b < reference.bones().size(); ++b) {
+      const BonePose &want = reference.bones()[b], &got = looked.bones()[b];
+      EXPECT_EQ(got.x, want.x) << "bone " << b << ", frame " << frame;
+      EXPECT_EQ(got.y, want.y) << "bone " << b << ", frame " << frame;
+      EXPECT_EQ(got.rotation, want.rotation) << "bone " << b << ", frame " << frame;
+      EXPECT_EQ(got.scaleX, want.scaleX) << "bone " << b << ", frame " << frame;
+      EXPECT_EQ(got.scaleY, want.scaleY) << "bone " << b << ", frame " << frame;
+    }
+    EXPECT_EQ(looked.slotColors()[0].a, reference.slotColors()[0].a) << "frame " << frame;
+  }
+}
