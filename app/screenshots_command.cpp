@@ -133,23 +133,23 @@ bool HomeShown(const Engine::World& world) {
 
 // The tour's own save as a player's some way into the mine has it: coins, two more mines
 // open, six workers at work, a princess in the first mine and one waiting in the pool.
-void SetUpWorkingMine() {
-  using Data::GameData;
-  GameData::SetCoin(1265);
-  GameData::SetWorkerTutDone(2);
-  GameData::SetPrincessTutDone(2);
-  GameData::SetWorker(0);
-  GameData::SetPrincess(1);
+void SetUpWorkingMine(Engine::World& world) {
+  Data::GameData& data = Data::GameData::Of(world);
+  data.SetCoin(1265);
+  data.SetWorkerTutDone(2);
+  data.SetPrincessTutDone(2);
+  data.SetWorker(0);
+  data.SetPrincess(1);
   const struct {
     int id;
     int workers;
   } slots[] = {{1, 3}, {2, 2}, {4, 1}};
   // The mine slots' saved keys, each followed by the slot's number.
   for (const auto& slot : slots) {
-    GameData::SetDataBool("MineUnlock_" + std::to_string(slot.id), true);
-    GameData::SetDataInt("WorkerCount_" + std::to_string(slot.id), slot.workers);
+    data.SetDataBool("MineUnlock_" + std::to_string(slot.id), true);
+    data.SetDataInt("WorkerCount_" + std::to_string(slot.id), slot.workers);
   }
-  GameData::SetDataBool("Princess_1", true);
+  data.SetDataBool("Princess_1", true);
 }
 
 Item::Floor* FirstTargetFloor(const Engine::World& world) {
@@ -238,7 +238,7 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
   try {
     game.Boot(true);
     Engine::World& world = game.world();
-    Data::GameData::SetLevel(level);
+    Data::GameData::Of(world).SetLevel(level);
     Tour tour(game, *runner, out);
     tour.For(2.0);
     tour.Shot("01-boot");
@@ -283,7 +283,7 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
       return 1;
     }
     tour.For(2.5);  // the loading screen fades off
-    SetUpWorkingMine();
+    SetUpWorkingMine(world);
     if (auto* home = Controller::Home::In(world)) tour.Click(home->mineButton.get());
     tour.For(4.0);
     tour.Shot("10-mine-working");

@@ -131,24 +131,25 @@ const char* MineKindName(Item::MineKind kind) {
 
 // The mine as saved: every slot, whether it is open, what stands in it, what opening it costs
 // (coins, or videos with how many were watched), and the pool waiting to be placed.
-nlohmann::json MineReport() {
+nlohmann::json MineReport(Engine::World& world) {
   nlohmann::json slots = nlohmann::json::array();
   for (const Item::MineInfo& info : Content::MineSlots()) {
     nlohmann::json slot = {{"id", info.id},
                            {"kind", MineKindName(info.mineKind)},
-                           {"unlocked", Item::MineSlot::IsUnlock(info.id)},
-                           {"workers", Item::MineSlot::WorkerCount(info.id)},
-                           {"princess", Item::MineSlot::HasPrincess(info.id)}};
+                           {"unlocked", Item::MineSlot::IsUnlock(world, info.id)},
+                           {"workers", Item::MineSlot::WorkerCount(world, info.id)},
+                           {"princess", Item::MineSlot::HasPrincess(world, info.id)}};
     if (info.condition == Item::Condition::UnlockByCoin) {
       slot["price_coins"] = info.price;
     } else {
       slot["price_videos"] = info.price;
-      slot["videos_watched"] = Item::MineSlot::WatchUnlockCount(info.id);
+      slot["videos_watched"] = Item::MineSlot::WatchUnlockCount(world, info.id);
     }
     slots.push_back(slot);
   }
   return {{"slots", slots},
-          {"pool", {{"workers", Data::GameData::Worker()}, {"princesses", Data::GameData::Princess()}}}};
+          {"pool",
+           {{"workers", Data::GameData::Of(world).Worker()}, {"princesses", Data::GameData::Of(world).Princess()}}}};
 }
 
 }  // namespace
@@ -221,7 +222,7 @@ int SimCommand(const std::vector<std::string>& args) {
   }
   session.Boot(false);
   // At home the level the run may go on to is the saved one, unless --level sets it.
-  const int level = parsed.haveLevel ? parsed.level : Data::GameData::Level();
+  const int level = parsed.haveLevel ? parsed.level : Data::GameData::Of(session.world()).Level();
   const int levelCount = static_cast<int>(session.levels().level.size());
   if (std::string missing = session.MissingLevel(level); !missing.empty()) {
     std::fprintf(stderr, "spireleap sim: %s\n", missing.c_str());
@@ -248,7 +249,7 @@ int SimCommand(const std::vector<std::string>& args) {
   std::string state;
   auto finished = [](const std::string& s) { return s == "won" || s == "lost"; };
   if (parsed.startHome) {
-    Data::GameData::SetLevel(level);
+    Data::GameData::Of(session.world()).SetLevel(level);
     sim.StartHome();
     out["towers"] = nullptr;
     out["start_power"] = nullptr;
@@ -311,12 +312,12 @@ int SimCommand(const std::vector<std::string>& args) {
   std::string panel = sim.Panel();
   out["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
   out["time"] = sim.GameTime();
-  out["saved"] = {{"level", Data::GameData::Level()},
-                  {"coin", Data::GameData::Coin()},
-                  {"worker", Data::GameData::Worker()},
-                  {"princess", Data::GameData::Princess()},
-                  {"temp_coin", Data::GameData::TempCoin()}};
-  out["mine"] = MineReport();
+  out["saved"] = {{"level", Data::GameData::Of(session.world()).Level()},
+                  {"coin", Data::GameData::Of(session.world()).Coin()},
+                  {"worker", Data::GameData::Of(session.world()).Worker()},
+                  {"princess", Data::GameData::Of(session.world()).Princess()},
+                  {"temp_coin", Data::GameData::Of(session.world()).TempCoin()}};
+  out["mine"] = MineReport(session.world());
   nlohmann::json notifications = nlohmann::json::array();
   std::vector<Engine::ScheduledNotification> scheduled;
   const std::string notificationFile = Engine::LocalNotificationStore::PathIn(parsed.session.dataDir);

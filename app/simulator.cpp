@@ -174,7 +174,7 @@ bool Drop::Parse(const std::string& text, bool atPoint, Drop& out) {
 Simulator::Simulator(GameSession& session) : session_(session), runner_(session.world()) {}
 
 std::string Simulator::Start(int level) {
-  Data::GameData::SetLevel(level);
+  Data::GameData::Of(session_.world()).SetLevel(level);
   session_.world().scenes().LoadScene("Game");
   return Settle();
 }

@@ -112,7 +112,7 @@ void BM_Level182BoardFrame(benchmark::State& state) {
       return;
     }
     session.Boot(false);
-    Data::GameData::SetLevel(kLevel);
+    Data::GameData::Of(session.world()).SetLevel(kLevel);
     session.world().scenes().LoadScene("Game");
     for (int i = 0; i < 3000 && !HeroReady(session.world()); ++i) runner->RunFrame();
     if (!HeroReady(session.world())) {

@@ -75,7 +75,7 @@ void BaseItem::Hide(bool canAttackEnemy) {
 
 void BaseItem::OnActionDone(bool canAttackEnemy) {
   if (floor) floor->OnChanged(this);
-  if (Data::GameData::OnChanged.HasListeners()) Data::GameData::OnChanged.Raise(canAttackEnemy);
+  if (Data::GameData::Of(world()).OnChanged.HasListeners()) Data::GameData::Of(world()).OnChanged.Raise(canAttackEnemy);
 }
 
 }  // namespace Item

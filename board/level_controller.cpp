@@ -22,7 +22,7 @@ std::string LevelText(int level) {
 }  // namespace
 
 void LevelController::Start() {
-  level = Data::GameData::Level();
+  level = Data::GameData::Of(world()).Level();
   if (kHighestLevel < level) {
     Core::GameEvents::Of(world()).OnComingSoon.Raise();
     return;
@@ -30,9 +30,9 @@ void LevelController::Start() {
   ExecuteLevel();
   OnTowerChanged();
   if (auto* analytics = HandleAnalytics::In(world()))
-    analytics->LogEventWithString(HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Level()));
-  if (!Data::GameData::GetFirstLevelPlay(level)) {
-    Data::GameData::SetFirstLevelPlay(level);
+    analytics->LogEventWithString(HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Of(world()).Level()));
+  if (!Data::GameData::Of(world()).GetFirstLevelPlay(level)) {
+    Data::GameData::Of(world()).SetFirstLevelPlay(level);
     if (auto* analytics = HandleAnalytics::In(world()))
       analytics->LogEventWithString(HandleAnalytics::LEVEL_START_GAME, LevelText(level));
   }

@@ -65,7 +65,7 @@ void BaseCharacter::WhenComplete(const std::shared_ptr<Engine::TrackEntry>& entr
 }
 
 void BaseCharacter::HitFeedback() {
-  Controller::VibrationController::Vibrate(30);
+  Controller::VibrationController::Vibrate(world(), 30);
   if (Manager && Manager->camShake) Manager->camShake->StartShake();
 }
 
@@ -245,14 +245,15 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
       Track(0, "win", true);
       it->Track(0, "win", true);
       it->OnActionDone(false);
-      Data::GameData::SetWorker(Data::GameData::Worker() + 1);
+      Data::GameData::Of(world()).SetWorker(Data::GameData::Of(world()).Worker() + 1);
       break;
     case ItemId::Princess:
       WhenComplete(it->Track(0, "free", false), [theItem] {
         if (!theItem) return;
         theItem->Track(0, "free", true);
         theItem->OnActionDone(false);
-        Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
+        Data::GameData& data = Data::GameData::Of(theItem->world());
+        data.SetPrincess(data.Princess() + 1);
       });
       break;
     case ItemId::Chest:
@@ -277,7 +278,7 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
   Engine::Ref<BaseCharacter> self(this);
   Engine::Ref<Item::BaseItem> theChest(&chest);
   WhenComplete(chest.Track(0, "open", false), [self, theChest] {
-    Data::GameData::SetCoin(Data::GameData::Coin() + 10);
+    Data::GameData::Of(self->world()).SetCoin(Data::GameData::Of(self->world()).Coin() + 10);
     if (theChest) {
       theChest->Track(0, "open-idle", true);
       theChest->OnActionDone(false);
@@ -302,7 +303,7 @@ Engine::Routine BaseCharacter::GetItemNext(Data::ItemId itemId) {
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
       if (Manager) Manager->WinGame();
-      Data::GameData::SetWorker(Data::GameData::Worker() + 1);
+      Data::GameData::Of(world()).SetWorker(Data::GameData::Of(world()).Worker() + 1);
       break;
     case ItemId::Princess:
       Win();
@@ -311,7 +312,7 @@ Engine::Routine BaseCharacter::GetItemNext(Data::ItemId itemId) {
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
       if (Manager) Manager->WinGame();
-      Data::GameData::SetPrincess(Data::GameData::Princess() + 1);
+      Data::GameData::Of(world()).SetPrincess(Data::GameData::Of(world()).Princess() + 1);
       break;
     case ItemId::Chest:
       OpenChest(*theItem);

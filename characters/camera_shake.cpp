@@ -5,7 +5,7 @@
 namespace Controller {
 
 void CameraShake::StartShake() {
-  if (!Data::GameData::Vibration()) return;
+  if (!Data::GameData::Of(world()).Vibration()) return;
   cache = StartRoutine(Shake());
 }
 

@@ -21,7 +21,7 @@ void Player::OnStart() {
   AttachEvents();
   Engine::Ref<Player> self(this);
   // An object done on the board is no longer the one the hero takes.
-  checkSubscription_ = Data::GameData::OnChanged.Add([self](bool canAttackEnemy) {
+  checkSubscription_ = Data::GameData::Of(world()).OnChanged.Add([self](bool canAttackEnemy) {
     if (!self) return;
     self->item = nullptr;
     self->Check(canAttackEnemy);
@@ -32,7 +32,7 @@ void Player::OnStart() {
 }
 
 void Player::OnDestroy() {
-  if (checkSubscription_ >= 0) Data::GameData::OnChanged.Remove(checkSubscription_);
+  if (checkSubscription_ >= 0) Data::GameData::Of(world()).OnChanged.Remove(checkSubscription_);
 }
 
 void Player::AttachEvents() {

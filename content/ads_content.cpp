@@ -95,7 +95,7 @@ void InstallLocalAdServices(Engine::World& world, const LocalAdServiceOptions& o
   services.adMediation = std::make_shared<Engine::LocalAdMediation>(world, options.houseAds);
   auto appOpen = std::make_shared<Engine::LocalAppOpenAds>(world, options.houseAds);
   // Read before the run's root marks the save as played.
-  appOpen->firstStart = Data::GameData::FirstPlay();
+  appOpen->firstStart = Data::GameData::Of(world).FirstPlay();
   services.appOpenAds = appOpen;
   services.appState = std::make_shared<Engine::LocalAppStateNotifier>();
   services.consent = std::make_shared<Engine::LocalConsentService>(world);

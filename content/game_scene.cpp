@@ -17,9 +17,9 @@ namespace {
 
 using Item::BoardMetrics::kTowerBaseY;
 
-// How many towers the saved level builds, for placing the backdrop under the whole row.
-int TowerCount(const Data::LevelData& levels) {
-  int n = Data::GameData::Level();
+// How many towers the level saved in `world` builds, for placing the backdrop under the whole row.
+int TowerCount(Engine::World& world, const Data::LevelData& levels) {
+  int n = Data::GameData::Of(world).Level();
   if (n < 1 || n > static_cast<int>(levels.level.size())) return 2;
   const Data::LevelInfo& info = levels.level[n - 1];
   int maxTower = 0;
@@ -39,7 +39,7 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
   viewPort->sceneWidth = kSceneWidth;
   auto* shake = cameraObject->AddComponent<Controller::CameraShake>();
 
-  const int towers = TowerCount(levels);
+  const int towers = TowerCount(world, levels);
   const float rowCentreX =
       Item::BoardMetrics::kTowerSpacing * static_cast<float>(towers - 1) * 0.5f + Item::BoardMetrics::kFirstTowerX;
   world.Instantiate(*board.backdrop, nullptr, BackdropPosition(rowCentreX, kTowerBaseY));

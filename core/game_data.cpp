@@ -3,15 +3,11 @@
 #include <cstdint>
 
 #include "core/string_helper.h"
-#include "platform/world.h"
 
 namespace Data {
-namespace {
-Engine::PreferenceStore& Store() { return Engine::World::Current().prefs(); }
-}  // namespace
 
 std::string GameData::Key(const std::string& key, const std::string& child) {
-  return key + "_" + child + "_" + Engine::World::Current().app().identifier;
+  return key + "_" + child + "_" + world_.app().identifier;
 }
 
 int GameData::GetDataInt(const std::string& key, int defaultValue, const std::string& child) {

@@ -1,11 +1,13 @@
-// The saved game state: typed reads and writes through the preference store, every write
-// flushed at once, and the static change events through which screens learn of changes.
+// The saved game state of a world: typed reads and writes through the world's preference
+// store under its app identifier, every write flushed at once, and the change events through
+// which that world's screens learn of changes.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/event.h"
+#include "platform/world.h"
 
 namespace Engine {
 class AudioClip;
@@ -13,63 +15,73 @@ class AudioClip;
 
 namespace Data {
 
-class GameData {
+class GameData : public Engine::System {
  public:
+  // Lives among the world's systems only to be found per world; it has no frame work.
+  static constexpr Engine::Phase kPhase = Engine::Phase::Input;
+  explicit GameData(Engine::World& world) : world_(world) {}
+  void Tick(Engine::World&) override {}
+  // The saved game of `world`. It reads the store and identifier the world holds at each call,
+  // so a store opened later (or an identifier changed) is the one used from then on.
+  static GameData& Of(Engine::World& world) { return world.GetSystem<GameData>(); }
+
   // Typed access under the composite key base + "_" + child + "_" + application identifier.
-  static int GetDataInt(const std::string& key, int defaultValue, const std::string& child = "none");
-  static void SetDataInt(const std::string& key, int value, const std::string& child = "none");
-  static bool GetDataBool(const std::string& key, bool defaultValue, const std::string& child = "none");
-  static void SetDataBool(const std::string& key, bool value, const std::string& child = "none");
-  static void SetDataString(const std::string& key, const std::string& value, const std::string& child = "none");
+  int GetDataInt(const std::string& key, int defaultValue, const std::string& child = "none");
+  void SetDataInt(const std::string& key, int value, const std::string& child = "none");
+  bool GetDataBool(const std::string& key, bool defaultValue, const std::string& child = "none");
+  void SetDataBool(const std::string& key, bool value, const std::string& child = "none");
+  void SetDataString(const std::string& key, const std::string& value, const std::string& child = "none");
 
   // Saved values. Setters raise their change event after the write, even when the value
   // is unchanged.
-  static int Coin();
-  static void SetCoin(int value);  // OnCoinChanged
-  static int TempCoin();
-  static void SetTempCoin(int value);
-  static int Level();
-  static void SetLevel(int value);  // OnThemeChanged: the new level is 1, 11, 21, ...
-  static int Worker();
-  static void SetWorker(int value);  // OnMineItemChanged
-  static int Princess();
-  static void SetPrincess(int value);  // OnMineItemChanged
-  static int WorkerTutDone();
-  static void SetWorkerTutDone(int value);
-  static int PrincessTutDone();
-  static void SetPrincessTutDone(int value);
-  static bool Music();
-  static void SetMusic(bool value);  // OnMusicChanged
-  static bool Sound();
-  static void SetSound(bool value);
-  static bool Vibration();
-  static void SetVibration(bool value);
-  static bool HideUI();
-  static void SetHideUI(bool value);  // OnHideUIChanged
-  static std::string Version();
-  static void SetVersion(const std::string& value);
-  static bool FirstPlay();
-  static void SetFirstPlay(bool value);
-  static bool NewInstall();
-  static void SetNewInstall(bool value);
+  int Coin();
+  void SetCoin(int value);  // OnCoinChanged
+  int TempCoin();
+  void SetTempCoin(int value);
+  int Level();
+  void SetLevel(int value);  // OnThemeChanged: the new level is 1, 11, 21, ...
+  int Worker();
+  void SetWorker(int value);  // OnMineItemChanged
+  int Princess();
+  void SetPrincess(int value);  // OnMineItemChanged
+  int WorkerTutDone();
+  void SetWorkerTutDone(int value);
+  int PrincessTutDone();
+  void SetPrincessTutDone(int value);
+  bool Music();
+  void SetMusic(bool value);  // OnMusicChanged
+  bool Sound();
+  void SetSound(bool value);
+  bool Vibration();
+  void SetVibration(bool value);
+  bool HideUI();
+  void SetHideUI(bool value);  // OnHideUIChanged
+  std::string Version();
+  void SetVersion(const std::string& value);
+  bool FirstPlay();
+  void SetFirstPlay(bool value);
+  bool NewInstall();
+  void SetNewInstall(bool value);
 
   // Whether the level has been started before on this install; only ever set to true.
-  static bool GetFirstLevelPlay(int level);
-  static void SetFirstLevelPlay(int level);
+  bool GetFirstLevelPlay(int level);
+  void SetFirstLevelPlay(int level);
 
-  static inline Engine::Event<bool> OnChanged;  // canAttackEnemy; raised by board objects
-  static inline Engine::Event<> OnCoinChanged;
-  static inline Engine::Event<bool> OnThemeChanged;
-  static inline Engine::Event<std::shared_ptr<Engine::AudioClip>> OnSceneChanged;  // the scene's music
-  static inline Engine::Event<> OnMusicChanged;
-  static inline Engine::Event<> OnMineItemChanged;
-  static inline Engine::Event<> OnHideUIChanged;
+  Engine::Event<bool> OnChanged;  // canAttackEnemy; raised by board objects
+  Engine::Event<> OnCoinChanged;
+  Engine::Event<bool> OnThemeChanged;
+  Engine::Event<std::shared_ptr<Engine::AudioClip>> OnSceneChanged;  // the scene's music
+  Engine::Event<> OnMusicChanged;
+  Engine::Event<> OnMineItemChanged;
+  Engine::Event<> OnHideUIChanged;
 
  private:
-  static std::string GetDataString(const std::string& key, const std::string& defaultValue,
-                                   const std::string& child = "none");
-  static std::string Key(const std::string& key, const std::string& child);
+  std::string GetDataString(const std::string& key, const std::string& defaultValue, const std::string& child = "none");
+  std::string Key(const std::string& key, const std::string& child);
   static std::string FirstLevelKey(int level);
+  Engine::PreferenceStore& Store() const { return world_.prefs(); }
+
+  Engine::World& world_;
 };
 
 }  // namespace Data

@@ -18,10 +18,10 @@ void RootManager::Awake() {
   XAL::Core::KeepFirstAcrossLoads(*this);
   Engine::Log::SetEnabled(!disEnableLog);
   version = VersionWithoutDots(world().app().version);
-  if (version == Data::GameData::Version()) return;
-  Data::GameData::SetVersion(version);
-  Data::GameData::SetNewInstall(Data::GameData::FirstPlay());
-  if (Data::GameData::FirstPlay()) Data::GameData::SetFirstPlay(false);
+  if (version == Data::GameData::Of(world()).Version()) return;
+  Data::GameData::Of(world()).SetVersion(version);
+  Data::GameData::Of(world()).SetNewInstall(Data::GameData::Of(world()).FirstPlay());
+  if (Data::GameData::Of(world()).FirstPlay()) Data::GameData::Of(world()).SetFirstPlay(false);
 }
 
 }  // namespace InitPlugin

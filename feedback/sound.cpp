@@ -6,7 +6,7 @@
 namespace SoundManager {
 
 void Sound::PlaySound(Engine::World& world, SoundData soundData, bool ignorePause, bool unloadAudio) {
-  if (!Data::GameData::Sound()) return;
+  if (!Data::GameData::Of(world).Sound()) return;
   Controller::SoundManager* manager = Controller::SoundManager::In(world);
   manager->PlayOneShot(GetAudioClip(world, soundData), ignorePause, unloadAudio);
 }

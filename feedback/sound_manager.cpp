@@ -11,8 +11,9 @@ using ::SoundManager::SoundPool;
 void SoundManager::Start() {
   InitPool();
   CheckMusic(homeClip);
-  Data::GameData::OnSceneChanged.Add(*this, [this](std::shared_ptr<Engine::AudioClip> clip) { CheckMusic(clip); });
-  Data::GameData::OnMusicChanged.Add(*this, [this] { CheckMusic(); });
+  Data::GameData::Of(world()).OnSceneChanged.Add(*this,
+                                                 [this](std::shared_ptr<Engine::AudioClip> clip) { CheckMusic(clip); });
+  Data::GameData::Of(world()).OnMusicChanged.Add(*this, [this] { CheckMusic(); });
 }
 
 void SoundManager::InitPool() {
@@ -37,7 +38,7 @@ SoundPool* SoundManager::GetSoundPool() {
 }
 
 void SoundManager::PlayOneShot(std::shared_ptr<Engine::AudioClip> clip, bool ignorePause, bool unloadAudio) {
-  if (!Data::GameData::Sound()) return;
+  if (!Data::GameData::Of(world()).Sound()) return;
   SoundPool* item = GetSoundPool();
   if (!item) return;
   item->gameObject().SetActive(true);
@@ -52,14 +53,14 @@ void SoundManager::CheckMusic(const std::shared_ptr<Engine::AudioClip>& clip) {
   currentClip = clip;
   currentClip->LoadAudioData();
   if (!music) return;
-  music->setEnabled(Data::GameData::Music());
+  music->setEnabled(Data::GameData::Of(world()).Music());
   music->clip = clip;
   if (music->enabled()) music->Play();
 }
 
 void SoundManager::CheckMusic() {
   if (!music) return;
-  bool on = Data::GameData::Music();
+  bool on = Data::GameData::Of(world()).Music();
   music->setEnabled(on);
   if (on) music->Play();
 }

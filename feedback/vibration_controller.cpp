@@ -6,13 +6,13 @@
 
 namespace Controller {
 
-std::shared_ptr<Engine::Vibrator> VibrationController::vibrator() {
-  return Engine::ServicesOf(Engine::World::Current()).vibrator;
+std::shared_ptr<Engine::Vibrator> VibrationController::vibrator(Engine::World& world) {
+  return Engine::ServicesOf(world).vibrator;
 }
 
-void VibrationController::Vibrate(int64_t milliseconds) {
-  if (!Data::GameData::Vibration()) return;
-  if (auto device = vibrator()) device->Vibrate(milliseconds);
+void VibrationController::Vibrate(Engine::World& world, int64_t milliseconds) {
+  if (!Data::GameData::Of(world).Vibration()) return;
+  if (auto device = vibrator(world)) device->Vibrate(milliseconds);
 }
 
 }  // namespace Controller

@@ -7,16 +7,21 @@
 
 #include "platform/services/native_bridge.h"
 
+namespace Engine {
+class World;
+}
+
 namespace Controller {
 
 class VibrationController {
  public:
-  static void Vibrate(int64_t milliseconds);
+  // A pulse through `world`'s vibrator when that world's Vibration setting is on.
+  static void Vibrate(Engine::World& world, int64_t milliseconds);
 
  private:
-  // The running world's vibrator, looked up at each pulse: the lookup is a pointer read,
-  // and a kept copy would outlive the world that installed it.
-  static std::shared_ptr<Engine::Vibrator> vibrator();
+  // The world's vibrator, looked up at each pulse: the lookup is a pointer read, and a kept
+  // copy would outlive the world that installed it.
+  static std::shared_ptr<Engine::Vibrator> vibrator(Engine::World& world);
 };
 
 }  // namespace Controller

@@ -73,7 +73,7 @@ Engine::Routine MineItem::Working() {
   Track(0, "walk", true);
   Engine::Tween::MoveLocal(gameObject(), NewPosition(-kWalkDistance), _tTime).OnComplete([this] {
     const int pay = Pay(_mineKind);
-    GameData::SetCoin(GameData::Coin() + pay);
+    GameData::Of(world()).SetCoin(GameData::Of(world()).Coin() + pay);
     if (MineSlot* slot = parent.get()) {
       slot->PlayCollectFx();
       slot->PopPayout(pay);

@@ -20,19 +20,29 @@ using Data::GameData;
 std::string MineSlot::Key(const char* base, int id) { return base + std::to_string(id); }
 
 // The first mine is the free one every new player starts with.
-bool MineSlot::IsUnlock(int id) { return GameData::GetDataBool(Key("MineUnlock_", id), id == 1); }
-int MineSlot::WatchUnlockCount(int id) { return GameData::GetDataInt(Key("MineWatchUnlockCount_", id), 0); }
-int MineSlot::WorkerCount(int id) { return GameData::GetDataInt(Key("WorkerCount_", id), 0); }
-bool MineSlot::HasPrincess(int id) { return GameData::GetDataBool(Key("Princess_", id), false); }
+bool MineSlot::IsUnlock(Engine::World& world, int id) {
+  return GameData::Of(world).GetDataBool(Key("MineUnlock_", id), id == 1);
+}
+int MineSlot::WatchUnlockCount(Engine::World& world, int id) {
+  return GameData::Of(world).GetDataInt(Key("MineWatchUnlockCount_", id), 0);
+}
+int MineSlot::WorkerCount(Engine::World& world, int id) {
+  return GameData::Of(world).GetDataInt(Key("WorkerCount_", id), 0);
+}
+bool MineSlot::HasPrincess(Engine::World& world, int id) {
+  return GameData::Of(world).GetDataBool(Key("Princess_", id), false);
+}
 
-bool MineSlot::IsUnlock() const { return IsUnlock(id); }
-void MineSlot::SetIsUnlock(bool value) { GameData::SetDataBool(Key("MineUnlock_", id), value); }
-int MineSlot::WatchUnlockCount() const { return WatchUnlockCount(id); }
-void MineSlot::SetWatchUnlockCount(int value) { GameData::SetDataInt(Key("MineWatchUnlockCount_", id), value); }
-int MineSlot::WorkerCount() const { return WorkerCount(id); }
-void MineSlot::SetWorkerCount(int value) { GameData::SetDataInt(Key("WorkerCount_", id), value); }
-bool MineSlot::HasPrincess() const { return HasPrincess(id); }
-void MineSlot::SetHasPrincess(bool value) { GameData::SetDataBool(Key("Princess_", id), value); }
+bool MineSlot::IsUnlock() const { return IsUnlock(world(), id); }
+void MineSlot::SetIsUnlock(bool value) { GameData::Of(world()).SetDataBool(Key("MineUnlock_", id), value); }
+int MineSlot::WatchUnlockCount() const { return WatchUnlockCount(world(), id); }
+void MineSlot::SetWatchUnlockCount(int value) {
+  GameData::Of(world()).SetDataInt(Key("MineWatchUnlockCount_", id), value);
+}
+int MineSlot::WorkerCount() const { return WorkerCount(world(), id); }
+void MineSlot::SetWorkerCount(int value) { GameData::Of(world()).SetDataInt(Key("WorkerCount_", id), value); }
+bool MineSlot::HasPrincess() const { return HasPrincess(world(), id); }
+void MineSlot::SetHasPrincess(bool value) { GameData::Of(world()).SetDataBool(Key("Princess_", id), value); }
 
 std::string MineSlot::BoxName(MineKind kind) {
   switch (kind) {
@@ -114,11 +124,11 @@ void MineSlot::UpdateContainerState() {
 void MineSlot::UpdateSlot(MineItem* mineItem, bool transfer) {
   mineItem->currentItem = false;
   if (mineItem->kind == MineItem::MineItemKind::Princess) {
-    if (!transfer) GameData::SetPrincess(GameData::Princess() - 1);
+    if (!transfer) GameData::Of(world()).SetPrincess(GameData::Of(world()).Princess() - 1);
     _princess = mineItem;
     mineItem->t->setLocalPosition(MineItem::kSlotPosition);
   } else {
-    if (!transfer) GameData::SetWorker(GameData::Worker() - 1);
+    if (!transfer) GameData::Of(world()).SetWorker(GameData::Of(world()).Worker() - 1);
     mineItem->parent = this;
     mineItem->t->setLocalPosition(MineItem::kSlotPosition);
     mineItem->StartWorking(mineKind);
@@ -172,7 +182,7 @@ void MineSlot::CheckWorker() {
     _checkWorkerTime = &XAL::Core::Yield::Wait05();
     _nextTime = &XAL::Core::Yield::GetTime(std::abs(saved - 1) * 0.5f);
     _checkWorkerCache = StartRoutine(RestoreWorkers(saved));
-  } else if (GameData::WorkerTutDone() == 2) {
+  } else if (GameData::Of(world()).WorkerTutDone() == 2) {
     AutoFill();
   }
 }
@@ -191,14 +201,14 @@ Engine::Routine MineSlot::RestoreWorkers(int count) {
     }
     co_await *_checkWorkerTime;
   }
-  if (GameData::WorkerTutDone() == 2) {
+  if (GameData::Of(world()).WorkerTutDone() == 2) {
     co_await *_nextTime;
     AutoFill();
   }
 }
 
 void MineSlot::AutoFill() {
-  if (!IsUnlock() || WorkerCount() >= kMaxWorkers || GameData::Worker() <= 0) return;
+  if (!IsUnlock() || WorkerCount() >= kMaxWorkers || GameData::Of(world()).Worker() <= 0) return;
   _autoFillTime = &XAL::Core::Yield::Wait05();
   _autoFillCache = StartRoutine(Fill(kMaxWorkers - WorkerCount()));
 }
@@ -207,7 +217,7 @@ void MineSlot::AutoFill() {
 // player's to place: the step waits for the release and then goes on with what the pool and
 // this slot hold by then, so a worker the player dropped here counts towards the three.
 Engine::Routine MineSlot::Fill(int count) {
-  for (int i = 0; i < count && GameData::Worker() > 0 && WorkersHere() < kMaxWorkers;) {
+  for (int i = 0; i < count && GameData::Of(world()).Worker() > 0 && WorkersHere() < kMaxWorkers;) {
     Panel::PanelMine* panel = Mine();
     MineItem* next = panel ? panel->worker.get() : nullptr;
     if (!next) co_return;
@@ -236,7 +246,7 @@ int MineSlot::WorkersHere() const {
 void MineSlot::OnUnlockButton() {
   if (IsUnlock()) return;
   if (mineKind == MineKind::Gold) {
-    if (GameData::Coin() < price) {
+    if (GameData::Of(world()).Coin() < price) {
       Refuse();
       return;
     }
@@ -254,18 +264,18 @@ void MineSlot::OnUnlockButton() {
 
 void MineSlot::Buy() {
   if (IsUnlock() || mineKind != MineKind::Gold) return;
-  if (GameData::Coin() < price) {
+  if (GameData::Of(world()).Coin() < price) {
     Refuse();
     return;
   }
-  GameData::SetCoin(GameData::Coin() - price);
+  GameData::Of(world()).SetCoin(GameData::Of(world()).Coin() - price);
   SetIsUnlock(true);
   SetUp(id, condition, mineKind, price);
 }
 
 void MineSlot::Refuse() {
   if (Engine::LocalizedLabel* reason = refusedText.get()) {
-    reason->SetParameterValue("COIN", std::to_string(price - GameData::Coin()), false);
+    reason->SetParameterValue("COIN", std::to_string(price - GameData::Of(world()).Coin()), false);
     reason->gameObject().SetActive(true);
     reason->Apply();
     _refusedUntil = world().time().time + kRefusedSeconds;

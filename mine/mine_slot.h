@@ -66,10 +66,10 @@ class MineSlot : public Engine::Component {
   const Engine::WaitForSeconds* _nextTime = nullptr;
 
   // Saved per slot; the static forms read a slot's save by its id, with no panel built.
-  static bool IsUnlock(int id);
-  static int WatchUnlockCount(int id);
-  static int WorkerCount(int id);
-  static bool HasPrincess(int id);
+  static bool IsUnlock(Engine::World& world, int id);
+  static int WatchUnlockCount(Engine::World& world, int id);
+  static int WorkerCount(Engine::World& world, int id);
+  static bool HasPrincess(Engine::World& world, int id);
   bool IsUnlock() const;
   void SetIsUnlock(bool value);
   int WatchUnlockCount() const;

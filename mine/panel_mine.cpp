@@ -28,9 +28,9 @@ void PanelMine::Awake() {
 
 void PanelMine::Start() {
   CheckCoin();
-  GameData::OnCoinChanged.Add(*this, [this] { CheckCoin(); });
+  GameData::Of(world()).OnCoinChanged.Add(*this, [this] { CheckCoin(); });
   UpdateText();
-  GameData::OnMineItemChanged.Add(*this, [this] { UpdateText(); });
+  GameData::Of(world()).OnMineItemChanged.Add(*this, [this] { UpdateText(); });
   if (Engine::Button* b = nextLevelButton.get()) b->onClick.AddListener(*this, [this] { OnPlayButton(); });
   if (Engine::Button* b = homeButton.get()) b->onClick.AddListener(*this, [this] { OnHome(); });
   if (Engine::Button* b = confirmYes.get()) b->onClick.AddListener(*this, [this] { OnConfirmBuy(); });
@@ -58,14 +58,14 @@ void PanelMine::OnDisable() {
 }
 
 void PanelMine::CheckCoin() {
-  if (Engine::Label* label = coinText.get()) label->text = std::to_string(GameData::Coin());
+  if (Engine::Label* label = coinText.get()) label->text = std::to_string(GameData::Of(world()).Coin());
 }
 
 void PanelMine::UpdateText() {
-  if (Engine::Label* label = workerCountText.get()) label->text = std::to_string(GameData::Worker());
-  if (Engine::Label* label = princessCountText.get()) label->text = std::to_string(GameData::Princess());
-  if (Engine::Object* empty = workerEmpty.get()) empty->SetActive(GameData::Worker() <= 0);
-  if (Engine::Object* empty = princessEmpty.get()) empty->SetActive(GameData::Princess() <= 0);
+  if (Engine::Label* label = workerCountText.get()) label->text = std::to_string(GameData::Of(world()).Worker());
+  if (Engine::Label* label = princessCountText.get()) label->text = std::to_string(GameData::Of(world()).Princess());
+  if (Engine::Object* empty = workerEmpty.get()) empty->SetActive(GameData::Of(world()).Worker() <= 0);
+  if (Engine::Object* empty = princessEmpty.get()) empty->SetActive(GameData::Of(world()).Princess() <= 0);
 }
 
 bool PanelMine::AskToBuy(MineSlot& slot) {
@@ -110,8 +110,8 @@ MineItem* PanelMine::CreatePoolItem(const Engine::PrefabOf<MineItem>& prefab, En
 }
 
 void PanelMine::Setup() {
-  _workerCount = GameData::Worker();
-  _princessCount = GameData::Princess();
+  _workerCount = GameData::Of(world()).Worker();
+  _princessCount = GameData::Of(world()).Princess();
   if (_workerCount > 0 && !worker) worker = CreatePoolItem(workerPrefab, workerTr.get());
   if (_princessCount > 0 && !princess) princess = CreatePoolItem(princessPrefab, princessTr.get());
 }
@@ -123,12 +123,12 @@ void PanelMine::UpdateContainer(MineSlot* mineSlot, MineItem* mineItem) {
   mineSlot->UpdateSlot(mineItem, !mineItem->currentItem);
   Setup();
   const Engine::Vec3 play = PlayButtonPosition();
-  if (GameData::WorkerTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Worker) {
-    GameData::SetWorkerTutDone(1);
+  if (GameData::Of(world()).WorkerTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Worker) {
+    GameData::Of(world()).SetWorkerTutDone(1);
     ShowHand("tap", play, play, true);
   }
-  if (GameData::PrincessTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Princess) {
-    GameData::SetPrincessTutDone(1);
+  if (GameData::Of(world()).PrincessTutDone() == 0 && mineItem->kind == MineItem::MineItemKind::Princess) {
+    GameData::Of(world()).SetPrincessTutDone(1);
     ShowHand("tap", play, play, true);
   }
 }
@@ -153,16 +153,16 @@ void PanelMine::CheckBox(bool active) {
 void PanelMine::ShowTut() {
   if (!isActiveAndEnabled()) return;
   bool placing = false;
-  if (GameData::WorkerTutDone() == 0 && worker && workerTr) {
+  if (GameData::Of(world()).WorkerTutDone() == 0 && worker && workerTr) {
     ShowHand("hold", PoolHandStart(*workerTr), FirstSlotPosition());
     placing = true;
   }
-  if (GameData::PrincessTutDone() == 0 && princess && princessTr) {
+  if (GameData::Of(world()).PrincessTutDone() == 0 && princess && princessTr) {
     ShowHand("hold", PoolHandStart(*princessTr), FirstSlotPosition());
     placing = true;
   }
   // Placed last time but never played: the step left is the way to play.
-  if (!placing && (GameData::WorkerTutDone() == 1 || GameData::PrincessTutDone() == 1)) {
+  if (!placing && (GameData::Of(world()).WorkerTutDone() == 1 || GameData::Of(world()).PrincessTutDone() == 1)) {
     const Engine::Vec3 play = PlayButtonPosition();
     ShowHand("tap", play, play, true);
   }
@@ -171,12 +171,12 @@ void PanelMine::ShowTut() {
 void PanelMine::OnPlayButton() {
   FinishPlacedGuides();
   Controller::Loading::In(world())->LoadScene(false, true);
-  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_MINE_PLAY, GameData::Level());
+  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_MINE_PLAY, GameData::Of(world()).Level());
 }
 
 void PanelMine::FinishPlacedGuides() {
-  if (GameData::WorkerTutDone() == 1) GameData::SetWorkerTutDone(2);
-  if (GameData::PrincessTutDone() == 1) GameData::SetPrincessTutDone(2);
+  if (GameData::Of(world()).WorkerTutDone() == 1) GameData::Of(world()).SetWorkerTutDone(2);
+  if (GameData::Of(world()).PrincessTutDone() == 1) GameData::Of(world()).SetPrincessTutDone(2);
   HideHand();
 }
 

@@ -19,7 +19,7 @@ void Home::Start() {
   if (Engine::Button* b = settingButton.get()) b->onClick.AddListener(*this, [this] { OnSetting(); });
   if (Engine::Button* b = mineButton.get()) b->onClick.AddListener(*this, [this] { OnMine(); });
 
-  Data::GameData::OnSceneChanged.Raise(Sound()->homeClip);
+  Data::GameData::Of(world()).OnSceneChanged.Raise(Sound()->homeClip);
   if (Engine::Object* background = Theme()->bg.get()) background->SetActive(true);
 
   Loading* loader = Load();

@@ -47,9 +47,9 @@ void Loading::Init() {
     }
   });
   // A win reward left pending when the app closed on the win panel.
-  if (int pending = Data::GameData::TempCoin(); pending > 0) {
-    Data::GameData::SetCoin(Data::GameData::Coin() + pending);
-    Data::GameData::SetTempCoin(0);
+  if (int pending = Data::GameData::Of(world()).TempCoin(); pending > 0) {
+    Data::GameData::Of(world()).SetCoin(Data::GameData::Of(world()).Coin() + pending);
+    Data::GameData::Of(world()).SetTempCoin(0);
   }
 }
 

@@ -21,7 +21,7 @@ void OpenChoices(const Engine::Live& owner, std::initializer_list<Choice> choice
   }
   Restart(pop);
   Restart(fill);
-  if (jingle && Data::GameData::Music()) jingle->Play();
+  if (jingle && Data::GameData::Of(jingle->world()).Music()) jingle->Play();
 }
 
 void CloseChoices(std::initializer_list<Engine::Button*> buttons) {

@@ -56,9 +56,10 @@ void PanelLose::OnSkipButton() {
     if (!rewarded || !self || self->chosen_) return;
     self->CloseChoice();
     Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_lose_game");
-    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_LOSE_GAME, GameData::Level());
-    GameData::SetLevel(GameData::Level() + 1);
-    GameData::SetCoin(GameData::Coin() + kSkipCoins);
+    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_LOSE_GAME,
+                              GameData::Of(self->world()).Level());
+    GameData::Of(self->world()).SetLevel(GameData::Of(self->world()).Level() + 1);
+    GameData::Of(self->world()).SetCoin(GameData::Of(self->world()).Coin() + kSkipCoins);
     self->Load()->LoadActiveScene();
   });
 }
@@ -66,7 +67,7 @@ void PanelLose::OnSkipButton() {
 void PanelLose::OnNoTksButton() {
   if (chosen_) return;
   CloseChoice();
-  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY_LOSE, GameData::Level());
+  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY_LOSE, GameData::Of(world()).Level());
   Load()->LoadActiveScene();
 }
 

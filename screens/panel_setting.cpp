@@ -6,18 +6,18 @@ namespace Panel {
 
 void PanelSetting::OnEnable() {
   // Shown, not changed: the saved value goes back in without a write.
-  if (Engine::Toggle* t = musicToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Music());
-  if (Engine::Toggle* t = soundToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Sound());
-  if (Engine::Toggle* t = vibrationToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Vibration());
+  if (Engine::Toggle* t = musicToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Of(world()).Music());
+  if (Engine::Toggle* t = soundToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Of(world()).Sound());
+  if (Engine::Toggle* t = vibrationToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Of(world()).Vibration());
 }
 
 void PanelSetting::Start() {
   if (Engine::Toggle* t = musicToggle.get())
-    t->onValueChanged.AddListener([](bool on) { Data::GameData::SetMusic(on); });
+    t->onValueChanged.AddListener([&data = Data::GameData::Of(world())](bool on) { data.SetMusic(on); });
   if (Engine::Toggle* t = soundToggle.get())
-    t->onValueChanged.AddListener([](bool on) { Data::GameData::SetSound(on); });
+    t->onValueChanged.AddListener([&data = Data::GameData::Of(world())](bool on) { data.SetSound(on); });
   if (Engine::Toggle* t = vibrationToggle.get())
-    t->onValueChanged.AddListener([](bool on) { Data::GameData::SetVibration(on); });
+    t->onValueChanged.AddListener([&data = Data::GameData::Of(world())](bool on) { data.SetVibration(on); });
 }
 
 }  // namespace Panel

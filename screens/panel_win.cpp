@@ -26,10 +26,10 @@ void PanelWin::OnEnable() {
   _load = Controller::Loading::In(world());
   if (!manager) manager = Controller::GameManager::In(world());
   const int rewardCount = manager ? manager->rewardCount : 0;
-  GameData::SetCoin(GameData::Coin() + rewardCount * kCoinsPerReward);
-  GameData::SetLevel(GameData::Level() + 1);
+  GameData::Of(world()).SetCoin(GameData::Of(world()).Coin() + rewardCount * kCoinsPerReward);
+  GameData::Of(world()).SetLevel(GameData::Of(world()).Level() + 1);
   // Credited at the next start if the app closes before a choice is made.
-  GameData::SetTempCoin(kNoThanksCoins);
+  GameData::Of(world()).SetTempCoin(kNoThanksCoins);
   chosen_ = false;
   if (Engine::LocalizedLabel* pays = noThanksPays.get())
     pays->SetParameterValue("COIN", std::to_string(kNoThanksCoins), false);
@@ -60,8 +60,8 @@ void PanelWin::CloseChoice() {
 
 void PanelWin::GoOn() {
   Controller::UI* hud = UI.get();
-  const bool newWorker = hud && hud->levelWorker && GameData::WorkerTutDone() != kTutorialDone;
-  const bool newPrincess = hud && hud->levelPrincess && GameData::PrincessTutDone() != kTutorialDone;
+  const bool newWorker = hud && hud->levelWorker && GameData::Of(world()).WorkerTutDone() != kTutorialDone;
+  const bool newPrincess = hud && hud->levelPrincess && GameData::Of(world()).PrincessTutDone() != kTutorialDone;
   Controller::Loading* loader = _load ? _load.get() : Controller::Loading::In(world());
   if (newWorker || newPrincess)
     loader->LoadScene(true, true, [&world = world()] { Controller::Loading::In(world)->activeMine = true; });
@@ -115,18 +115,18 @@ Engine::Routine PanelWin::CollectCoins(int before, int after) {
     co_await XAL::Core::Yield::GetTime(kCountSeconds / steps);
     counted += kCountSeconds / steps;
   }
-  if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(GameData::Coin());
+  if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(GameData::Of(world()).Coin());
   GoOn();
 }
 
 void PanelWin::OnNoTksButton() {
   if (chosen_) return;
-  const int before = GameData::Coin();
-  GameData::SetCoin(before + kNoThanksCoins);
-  GameData::SetTempCoin(0);
+  const int before = GameData::Of(world()).Coin();
+  GameData::Of(world()).SetCoin(before + kNoThanksCoins);
+  GameData::Of(world()).SetTempCoin(0);
   CloseChoice();
   Collect(before, kNoThanksCoins);
-  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
+  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Of(world()).Level() - 1);
 }
 
 void PanelWin::OnWatchGetCoinButton() {
@@ -135,13 +135,13 @@ void PanelWin::OnWatchGetCoinButton() {
   Engine::Ref<PanelWin> self(this);
   Controller::ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;
-    const int before = GameData::Coin();
-    GameData::SetCoin(before + self->coinSpin);
-    GameData::SetTempCoin(0);
+    const int before = GameData::Of(self->world()).Coin();
+    GameData::Of(self->world()).SetCoin(before + self->coinSpin);
+    GameData::Of(self->world()).SetTempCoin(0);
     self->CloseChoice();
     self->Collect(before, self->coinSpin);
     Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");
-    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Level() - 1);
+    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Of(self->world()).Level() - 1);
   });
 }
 

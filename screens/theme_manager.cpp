@@ -32,27 +32,27 @@ void ThemeManager::Start() {
   for (size_t i = 0; i < levelProgress.size(); ++i) progressDic[static_cast<int>(i)] = levelProgress[i];
 
   UpdateCoin();
-  coinListener_ = Data::GameData::OnCoinChanged.Add(*this, [this] { UpdateCoin(); });
+  coinListener_ = Data::GameData::Of(world()).OnCoinChanged.Add(*this, [this] { UpdateCoin(); });
   UpdateLevel();
 
   if (Engine::Button* button = hideUiButton.get()) {
     InitPlugin::RootManager* root = InitPlugin::RootManager::In(world());
     button->setEnabled(root && root->marketing);
-    button->onClick.AddListener([] { Data::GameData::SetHideUI(!Data::GameData::HideUI()); });
+    button->onClick.AddListener([&data = Data::GameData::Of(world())] { data.SetHideUI(!data.HideUI()); });
   }
 
   HideUi();
-  Data::GameData::OnHideUIChanged.Add(*this, [this] { HideUi(); });
+  Data::GameData::Of(world()).OnHideUIChanged.Add(*this, [this] { HideUi(); });
 }
 
-void ThemeManager::OnDestroy() { Data::GameData::OnCoinChanged.Remove(coinListener_); }
+void ThemeManager::OnDestroy() { Data::GameData::Of(world()).OnCoinChanged.Remove(coinListener_); }
 
 void ThemeManager::UpdateCoin() {
-  if (Engine::Label* label = coinText.get()) label->text = std::to_string(Data::GameData::Coin());
+  if (Engine::Label* label = coinText.get()) label->text = std::to_string(Data::GameData::Of(world()).Coin());
 }
 
 void ThemeManager::UpdateLevel() {
-  level = Data::GameData::Level();
+  level = Data::GameData::Of(world()).Level();
   if (Engine::LocalizedLabel* caption = levelText.get())
     caption->SetParameterValue("LEVEL_INDEX", std::to_string(level), true);
   levelCheck = LevelCheck(level);
@@ -61,7 +61,7 @@ void ThemeManager::UpdateLevel() {
 }
 
 void ThemeManager::HideUi() {
-  const float alpha = Data::GameData::HideUI() ? kHiddenAlpha : 1.0f;
+  const float alpha = Data::GameData::Of(world()).HideUI() ? kHiddenAlpha : 1.0f;
   if (Engine::CanvasGroup* panel = uiPanel.get()) panel->alpha = alpha;
   if (Home* home = Home::In(world()))
     if (Engine::CanvasGroup* panel = home->homePanel.get()) panel->alpha = alpha;

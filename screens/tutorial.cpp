@@ -15,7 +15,7 @@ void Tutorial::Awake() {
   // The first level shows the first drag as the hero arrives and the next one once a floor is
   // cleared; the second waits for the camera's look over the level and follows it from tower to
   // tower. A level shows the hand at most one time more than its number.
-  auto level = [] { return Data::GameData::Level(); };
+  auto level = [&data = Data::GameData::Of(world())] { return data.Level(); };
   events.OnHeroPlaced.Add(*this, [this, level] {
     if (level() == 1) PointAtTarget(false);
   });

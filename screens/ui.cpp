@@ -47,7 +47,7 @@ void UI::Start() {
   _soundManager = SoundManager::In(world());
   if (!Manager) Manager = GameManager::In(world());
 
-  const bool showButtons = GameData::Level() > kLastLevelWithoutButtons;
+  const bool showButtons = GameData::Of(world()).Level() > kLastLevelWithoutButtons;
   auto bind = [&](const Engine::Ref<Engine::Button>& button, void (UI::*handler)()) {
     Engine::Button* b = button.get();
     if (!b) return;
@@ -59,7 +59,7 @@ void UI::Start() {
   bind(skipButton, &UI::OnSkip);
   bind(powerButton, &UI::OnPower);
 
-  GameData::OnSceneChanged.Raise(_soundManager->gamePlayClip);
+  GameData::Of(world()).OnSceneChanged.Raise(_soundManager->gamePlayClip);
 
   if (Engine::Object* background = _theme->bg.get()) background->SetActive(false);
   _theme->UpdateLevel();
@@ -80,7 +80,7 @@ void UI::SetButtonsInteractable(bool on) {
 void UI::Win() {
   if (resultShown_) return;
   resultShown_ = true;
-  LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN, GameData::Of(world()).Level());
   StopHeroDrag();
   SetButtonsInteractable(false);
   time = &XAL::Core::Yield::GetTime(kWinPause);
@@ -104,7 +104,7 @@ Engine::Routine UI::WinCoro() {
   co_await *time;
 
   // The level before the win panel advances it.
-  const int level = GameData::Level();
+  const int level = GameData::Of(world()).Level();
   if (InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world())) {
     Engine::Ref<UI> self(this);
     ads->CheckReloadCMP_With_Level(level, [self, level](bool consentFormAgain) {
@@ -132,7 +132,7 @@ void UI::Lose() {
   StopHeroDrag();
   SetButtonsInteractable(false);
   if (Panel::PanelLose* panel = panelLose.get()) panel->gameObject().SetActive(true);
-  LogLevelEvent(world(), HandleAnalytics::LEVEL_FAIL, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::LEVEL_FAIL, GameData::Of(world()).Level());
 }
 
 void UI::ComingSoon() {
@@ -142,12 +142,12 @@ void UI::ComingSoon() {
 void UI::OnHome() {
   _load->Load(false, false);
   _theme->SetCondition(ThemeManager::kClearCondition);
-  LogLevelEvent(world(), HandleAnalytics::BACK_HOME_LEVEL, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::BACK_HOME_LEVEL, GameData::Of(world()).Level());
 }
 
 void UI::OnReplay() {
   _load->Load(true, true);
-  LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY, GameData::Level());
+  LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY, GameData::Of(world()).Level());
 }
 
 void UI::OnSkip() {
@@ -155,9 +155,9 @@ void UI::OnSkip() {
   ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
     LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_in_game");
-    LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_IN_GAME, GameData::Level());
-    GameData::SetLevel(GameData::Level() + 1);
-    GameData::SetCoin(GameData::Coin() + kSkipCoins);
+    LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_IN_GAME, GameData::Of(self->world()).Level());
+    GameData::Of(self->world()).SetLevel(GameData::Of(self->world()).Level() + 1);
+    GameData::Of(self->world()).SetCoin(GameData::Of(self->world()).Coin() + kSkipCoins);
     self->_load->Load(true, true);
   });
 }
@@ -171,7 +171,7 @@ void UI::OnPower() {
       // Stats use wrapping 32-bit arithmetic everywhere, doubling included.
       hero->ApplyStat(static_cast<int>(static_cast<std::uint32_t>(hero->stat) * 2u));
     LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD,
-             "power_x2_LEVEL_" + HandleAnalytics::LevelText(GameData::Level()));
+             "power_x2_LEVEL_" + HandleAnalytics::LevelText(GameData::Of(self->world()).Level()));
   });
 }
 

@@ -43,7 +43,7 @@ void HandleAnalytics::OnDestroy() {
 
 void HandleAnalytics::LogEventWithString(const std::string& eventName, const std::string& child) {
   std::string name = eventName;
-  if (Data::GameData::NewInstall()) name += "_" + Data::GameData::Version();
+  if (Data::GameData::Of(world()).NewInstall()) name += "_" + Data::GameData::Of(world()).Version();
   if (!child.empty()) name += "_" + child;
   if (auto analytics = Engine::ServicesOf(world()).analytics) analytics->LogEvent(name);
 }

@@ -141,9 +141,13 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
     out = {{"error", "the game has not started"}};
   } else if (verb == "status") {
     Engine::Scene* scene = game->world().scenes().activeScene();
-    out = {{"level", Data::GameData::Level()}, {"panel", ShownPanel()}, {"state", State()},
-           {"scene", scene ? scene->name() : ""},  {"frames", runner->framesRun()},
-           {"saving", game->SavesToDisk()}, {"loading", Loading()}};
+    out = {{"level", Data::GameData::Of(game->world()).Level()},
+           {"panel", ShownPanel()},
+           {"state", State()},
+           {"scene", scene ? scene->name() : ""},
+           {"frames", runner->framesRun()},
+           {"saving", game->SavesToDisk()},
+           {"loading", Loading()}};
   } else if (verb == "hero") {
     out = Hero();
   } else if (verb == "floor") {
@@ -160,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
     if (level < 1 || level > App::kHighestLevel || !game->MissingLevel(level).empty()) {
       out = {{"error", "no level " + std::to_string(level)}};
     } else {
-      Data::GameData::SetLevel(level);
+      Data::GameData::Of(game->world()).SetLevel(level);
       game->world().scenes().LoadScene("Game");
       out = {{"level", level}};
     }

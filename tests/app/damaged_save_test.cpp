@@ -94,7 +94,7 @@ class DamagedSaveTest : public testing::Test {
     std::string error;
     EXPECT_TRUE(session_->LoadLevels(error)) << error;
     session_->Boot(false);
-    levelBeforeStart_ = Data::GameData::Level();
+    levelBeforeStart_ = Data::GameData::Of(session_->world()).Level();
     sim_ = std::make_unique<App::Simulator>(*session_);
     return sim_->Start(kLevel);
   }
@@ -194,7 +194,7 @@ TEST_F(DamagedSaveTest, DataFolderThatIsAFileKeepsTheSaveInMemoryAndPlays) {
   EXPECT_TRUE(log.Contains("cannot create its folder")) << log.Text();
   EXPECT_TRUE(log.Contains("keeping its values in memory for this run")) << log.Text();
   EXPECT_EQ(PlayWinningDrop(), "won");
-  EXPECT_GE(Data::GameData::Level(), kLevel) << "progress is still kept for the run";
+  EXPECT_GE(Data::GameData::Of(session_->world()).Level(), kLevel) << "progress is still kept for the run";
   EXPECT_EQ(ReadBytes(blocked), "a file where the data folder should be");
 }
 

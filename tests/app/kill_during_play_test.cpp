@@ -41,7 +41,7 @@ namespace {
       sim.Play(drop, out, error);
     }
     sim.Finish();  // the win panel has advanced the saved level
-    int saved = Data::GameData::Level();
+    int saved = Data::GameData::Of(session.world()).Level();
     if (write(fd, &saved, sizeof saved) != sizeof saved) _exit(4);
   }
 }
@@ -90,7 +90,7 @@ TEST(KillDuringPlay, EverySaveThatReturnedIsThereAfterSigkill) {
       Engine::World world;
       world.app().dataPath = dir + "/data";
       Engine::OpenGameStores(world);
-      EXPECT_GE(Data::GameData::Level(), lastReported) << "round " << round;
+      EXPECT_GE(Data::GameData::Of(world).Level(), lastReported) << "round " << round;
       EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Text();
     }
     std::error_code ec;

@@ -185,7 +185,7 @@ TEST_F(Liveness, EveryDropSettlesAndEveryLevelEndsOnce) {
     const std::string panel = sim().Panel();
     EXPECT_FALSE(manager.isWin && manager.isLose) << where;
     EXPECT_EQ(panel, state == "won" ? "win" : state == "lost" ? "lose" : "") << where;
-    EXPECT_EQ(Data::GameData::Level(), state == "won" ? kLevel + 1 : kLevel) << where;
+    EXPECT_EQ(Data::GameData::Of(world()).Level(), state == "won" ? kLevel + 1 : kLevel) << where;
     int wins = 0, fails = 0;
     for (const std::string& e : Events()) {
       wins += e.rfind("LEVEL_WIN_0", 0) == 0;

@@ -180,7 +180,7 @@ TEST(Monkey, MemoryStaysFlatAcrossAThousandSceneReloads) {
   session.Boot(false);
   Engine::World& world = session.world();
   Engine::HeadlessRunner runner(world);
-  Data::GameData::SetLevel(20);
+  Data::GameData::Of(world).SetLevel(20);
   auto reload = [&] {
     world.scenes().LoadScene("Game");
     runner.RunFrames(3);

@@ -83,7 +83,8 @@ TEST(MusicAfterVideo, TheTrackComesBackAtItsLevelAfterARewardedVideoUntilHome) {
   ASSERT_TRUE(sim.Click("watchGetCoinButton", error)) << error;
   session.world().GetSystem<Engine::InputSystem>().PushBack();
   sim.Wait(1);
-  EXPECT_GE(Data::GameData::Coin(), 200) << "the video's reward (the spin's multiple of 100) was not paid";
+  EXPECT_GE(Data::GameData::Of(session.world()).Coin(), 200)
+      << "the video's reward (the spin's multiple of 100) was not paid";
 
   struct Step {
     const char* when;

@@ -117,7 +117,7 @@ TEST(SimCommand, TheMineIsPlayedFromHomeAndAWorkerPaysThreeCoinsATrip) {
     Engine::World world;
     world.app().dataPath = data.path();
     ASSERT_EQ(Engine::OpenGameStores(world), "");
-    Data::GameData::SetDataBool("MineUnlock_1", false);
+    Data::GameData::Of(world).SetDataBool("MineUnlock_1", false);
   }
   struct Case {
     const char* wait;
@@ -214,9 +214,9 @@ TEST(SimCommand, TheSettingsTogglesSwitchTheSavedSettings) {
   Engine::World world;
   world.app().dataPath = data.path();
   ASSERT_EQ(Engine::OpenGameStores(world), "");
-  EXPECT_FALSE(Data::GameData::Music());
-  EXPECT_TRUE(Data::GameData::Sound());
-  EXPECT_FALSE(Data::GameData::Vibration());
+  EXPECT_FALSE(Data::GameData::Of(world).Music());
+  EXPECT_TRUE(Data::GameData::Of(world).Sound());
+  EXPECT_FALSE(Data::GameData::Of(world).Vibration());
 }
 
 TEST(SimCommand, ARunSchedulesTheComebackNotifications) {

@@ -27,7 +27,7 @@ App::SessionOptions Options(const TestSupport::TempDir& dir, bool storesLater) {
 // A win reward left pending by an earlier run, written through the game's own save.
 void LeavePendingReward(const TestSupport::TempDir& dir, int coins) {
   App::GameSession earlier(Options(dir, false));
-  Data::GameData::SetTempCoin(coins);
+  Data::GameData::Of(earlier.world()).SetTempCoin(coins);
 }
 
 TEST(SteppedBoot, TheLoadersScreenShowsFirstAndItsLoaderReadsTheRealSave) {
@@ -44,7 +44,7 @@ TEST(SteppedBoot, TheLoadersScreenShowsFirstAndItsLoaderReadsTheRealSave) {
   // On show, with nothing of the save read or written yet.
   EXPECT_FALSE(session.world().FindObjectsOfType<Engine::Image>().empty());
   EXPECT_TRUE(session.world().FindObjectsOfType<Controller::Loading>().empty());
-  EXPECT_EQ(Data::GameData::Coin(), 0);
+  EXPECT_EQ(Data::GameData::Of(session.world()).Coin(), 0);
   EXPECT_EQ(std::filesystem::last_write_time(save), written);
 
   session.OpenStores();
@@ -64,8 +64,8 @@ TEST(SteppedBoot, TheLoadersScreenShowsFirstAndItsLoaderReadsTheRealSave) {
   // The bar's fill sits in the bar, on the loading screen.
   EXPECT_EQ(loading->fillLoading->gameObject().parent()->parent(), loading->loading.get());
   EXPECT_TRUE(loading->loading->activeInHierarchy());
-  EXPECT_EQ(Data::GameData::Coin(), 100);
-  EXPECT_EQ(Data::GameData::TempCoin(), 0);
+  EXPECT_EQ(Data::GameData::Of(session.world()).Coin(), 100);
+  EXPECT_EQ(Data::GameData::Of(session.world()).TempCoin(), 0);
 }
 
 // The bar's times count from the loader's first update, whatever came before it: offline, it

@@ -69,7 +69,7 @@ TEST_P(LevelEnd, EndsOnceAsTheRulesSay) {
   EXPECT_EQ(sim().Panel(), won ? "win" : lost ? "lose" : "");
   EXPECT_EQ(Count(Events(), "LEVEL_WIN_"), won ? 1 : 0);
   EXPECT_EQ(Count(Events(), "LEVEL_FAIL_"), lost ? 1 : 0);
-  EXPECT_EQ(Data::GameData::Level(), won ? kLevel + 1 : kLevel);
+  EXPECT_EQ(Data::GameData::Of(world()).Level(), won ? kLevel + 1 : kLevel);
   if (lost) {
     // The dead stay dead: nothing can be dragged any more.
     EXPECT_FALSE(manager.player->CanDrag());

@@ -95,7 +95,7 @@ TEST_F(LevelLoop, AChestWinsTheLevelAndPaysTenCoins) {
   spec.enemies = {{1, 1, 1, "+50"}};
   ASSERT_EQ(Start(spec), "ready");
   EXPECT_EQ(Drop(1, 0).state, "won");
-  EXPECT_EQ(GameData::Coin(), 10);
+  EXPECT_EQ(GameData::Of(world()).Coin(), 10);
 }
 
 TEST_F(LevelLoop, ClearedFloorsMoveOverToTheHerosTower) {
@@ -220,7 +220,7 @@ TEST_F(LevelLoop, AGuardedWorkerIsRescuedAfterItsGuardFalls) {
   spec.enemies = {{1, 1, 0, "+5"}, {1, 1, 1, "+50"}};
   ASSERT_EQ(Start(spec), "ready");
   EXPECT_EQ(Drop(1, 0).state, "won");
-  EXPECT_EQ(GameData::Worker(), 2);
+  EXPECT_EQ(GameData::Of(world()).Worker(), 2);
 }
 
 TEST_F(LevelLoop, TheBossFightIsWonWithoutADrag) {

@@ -53,38 +53,38 @@ class GameDataTest : public testing::Test {
 };
 
 TEST_F(GameDataTest, AFreshInstallReadsTheDefaults) {
-  EXPECT_EQ(GameData::Level(), 1);
-  EXPECT_EQ(GameData::Coin(), 0);
-  EXPECT_EQ(GameData::TempCoin(), 0);
-  EXPECT_EQ(GameData::Worker(), 1);
-  EXPECT_EQ(GameData::Princess(), 1);
-  EXPECT_EQ(GameData::WorkerTutDone(), 0);
-  EXPECT_EQ(GameData::PrincessTutDone(), 0);
-  EXPECT_TRUE(GameData::Music());
-  EXPECT_TRUE(GameData::Sound());
-  EXPECT_TRUE(GameData::Vibration());
-  EXPECT_FALSE(GameData::HideUI());
-  EXPECT_EQ(GameData::Version(), "none");
-  EXPECT_TRUE(GameData::FirstPlay());
-  EXPECT_FALSE(GameData::NewInstall());
+  EXPECT_EQ(GameData::Of(world).Level(), 1);
+  EXPECT_EQ(GameData::Of(world).Coin(), 0);
+  EXPECT_EQ(GameData::Of(world).TempCoin(), 0);
+  EXPECT_EQ(GameData::Of(world).Worker(), 1);
+  EXPECT_EQ(GameData::Of(world).Princess(), 1);
+  EXPECT_EQ(GameData::Of(world).WorkerTutDone(), 0);
+  EXPECT_EQ(GameData::Of(world).PrincessTutDone(), 0);
+  EXPECT_TRUE(GameData::Of(world).Music());
+  EXPECT_TRUE(GameData::Of(world).Sound());
+  EXPECT_TRUE(GameData::Of(world).Vibration());
+  EXPECT_FALSE(GameData::Of(world).HideUI());
+  EXPECT_EQ(GameData::Of(world).Version(), "none");
+  EXPECT_TRUE(GameData::Of(world).FirstPlay());
+  EXPECT_FALSE(GameData::Of(world).NewInstall());
   EXPECT_EQ(store->flushes, 0);
 }
 
 TEST_F(GameDataTest, EveryPropertyLivesUnderItsCompositeKeyAndEveryWriteFlushes) {
-  GameData::SetCoin(120);
-  GameData::SetTempCoin(30);
-  GameData::SetLevel(7);
-  GameData::SetWorker(4);
-  GameData::SetPrincess(5);
-  GameData::SetWorkerTutDone(2);
-  GameData::SetPrincessTutDone(1);
-  GameData::SetMusic(false);
-  GameData::SetSound(false);
-  GameData::SetVibration(false);
-  GameData::SetHideUI(true);
-  GameData::SetVersion("1.2.3");
-  GameData::SetFirstPlay(false);
-  GameData::SetNewInstall(true);
+  GameData::Of(world).SetCoin(120);
+  GameData::Of(world).SetTempCoin(30);
+  GameData::Of(world).SetLevel(7);
+  GameData::Of(world).SetWorker(4);
+  GameData::Of(world).SetPrincess(5);
+  GameData::Of(world).SetWorkerTutDone(2);
+  GameData::Of(world).SetPrincessTutDone(1);
+  GameData::Of(world).SetMusic(false);
+  GameData::Of(world).SetSound(false);
+  GameData::Of(world).SetVibration(false);
+  GameData::Of(world).SetHideUI(true);
+  GameData::Of(world).SetVersion("1.2.3");
+  GameData::Of(world).SetFirstPlay(false);
+  GameData::Of(world).SetNewInstall(true);
   EXPECT_EQ(store->flushes, 14);
 
   const int intDefault = -99;
@@ -103,10 +103,10 @@ TEST_F(GameDataTest, EveryPropertyLivesUnderItsCompositeKeyAndEveryWriteFlushes)
   EXPECT_FALSE(store->GetBool(Key("FIRSTPLAY"), true));
   EXPECT_TRUE(store->GetBool(Key("NEWINSTALL"), false));
 
-  EXPECT_EQ(GameData::Coin(), 120);
-  EXPECT_EQ(GameData::Level(), 7);
-  EXPECT_FALSE(GameData::Music());
-  EXPECT_EQ(GameData::Version(), "1.2.3");
+  EXPECT_EQ(GameData::Of(world).Coin(), 120);
+  EXPECT_EQ(GameData::Of(world).Level(), 7);
+  EXPECT_FALSE(GameData::Of(world).Music());
+  EXPECT_EQ(GameData::Of(world).Version(), "1.2.3");
   EXPECT_EQ(store->flushes, 14);  // reads never write
 }
 
@@ -138,11 +138,11 @@ struct ThemeCase {
 class ThemeTest : public GameDataTest, public testing::WithParamInterface<ThemeCase> {};
 
 TEST_P(ThemeTest, TheLevelSetterTellsWhetherANewThemeStarts) {
-  Counter<bool> theme(GameData::OnThemeChanged);
-  GameData::SetLevel(GetParam().level);
+  Counter<bool> theme(GameData::Of(world).OnThemeChanged);
+  GameData::Of(world).SetLevel(GetParam().level);
   EXPECT_EQ(theme.count, 1);
   EXPECT_EQ(theme.last, std::vector<bool>{GetParam().startsTheme}) << GetParam().level;
-  EXPECT_EQ(GameData::Level(), GetParam().level);
+  EXPECT_EQ(GameData::Of(world).Level(), GetParam().level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ThemeTest,
@@ -152,71 +152,93 @@ INSTANTIATE_TEST_SUITE_P(Table, ThemeTest,
                                          ThemeCase{INT32_MAX, false}));
 
 TEST_F(GameDataTest, SettersRaiseTheirEventsEvenForAnUnchangedValue) {
-  Counter<> coin(GameData::OnCoinChanged);
-  Counter<> music(GameData::OnMusicChanged);
-  Counter<> mine(GameData::OnMineItemChanged);
-  Counter<> hide(GameData::OnHideUIChanged);
-  Counter<bool> theme(GameData::OnThemeChanged);
+  Counter<> coin(GameData::Of(world).OnCoinChanged);
+  Counter<> music(GameData::Of(world).OnMusicChanged);
+  Counter<> mine(GameData::Of(world).OnMineItemChanged);
+  Counter<> hide(GameData::Of(world).OnHideUIChanged);
+  Counter<bool> theme(GameData::Of(world).OnThemeChanged);
 
-  GameData::SetCoin(0);
-  GameData::SetCoin(0);
+  GameData::Of(world).SetCoin(0);
+  GameData::Of(world).SetCoin(0);
   EXPECT_EQ(coin.count, 2);
-  GameData::SetMusic(true);
+  GameData::Of(world).SetMusic(true);
   EXPECT_EQ(music.count, 1);
-  GameData::SetWorker(1);
-  GameData::SetPrincess(3);
+  GameData::Of(world).SetWorker(1);
+  GameData::Of(world).SetPrincess(3);
   EXPECT_EQ(mine.count, 2);
-  GameData::SetHideUI(false);
+  GameData::Of(world).SetHideUI(false);
   EXPECT_EQ(hide.count, 1);
 
   // Values without an event stay silent.
-  GameData::SetTempCoin(5);
-  GameData::SetSound(false);
-  GameData::SetVibration(false);
-  GameData::SetVersion("2");
-  GameData::SetFirstPlay(false);
-  GameData::SetNewInstall(true);
-  GameData::SetWorkerTutDone(1);
-  GameData::SetPrincessTutDone(1);
+  GameData::Of(world).SetTempCoin(5);
+  GameData::Of(world).SetSound(false);
+  GameData::Of(world).SetVibration(false);
+  GameData::Of(world).SetVersion("2");
+  GameData::Of(world).SetFirstPlay(false);
+  GameData::Of(world).SetNewInstall(true);
+  GameData::Of(world).SetWorkerTutDone(1);
+  GameData::Of(world).SetPrincessTutDone(1);
   EXPECT_EQ(coin.count + music.count + mine.count + hide.count + theme.count, 6);
 }
 
 TEST_F(GameDataTest, RaisingWithoutListenersDoesNothing) {
-  EXPECT_FALSE(GameData::OnCoinChanged.HasListeners());
-  GameData::SetCoin(3);
-  GameData::OnChanged.Raise(true);
-  GameData::OnSceneChanged.Raise(nullptr);
-  EXPECT_EQ(GameData::Coin(), 3);
+  EXPECT_FALSE(GameData::Of(world).OnCoinChanged.HasListeners());
+  GameData::Of(world).SetCoin(3);
+  GameData::Of(world).OnChanged.Raise(true);
+  GameData::Of(world).OnSceneChanged.Raise(nullptr);
+  EXPECT_EQ(GameData::Of(world).Coin(), 3);
 }
 
 TEST_F(GameDataTest, TheFirstStartOfALevelIsRecordedForGood) {
-  EXPECT_FALSE(GameData::GetFirstLevelPlay(3));
-  GameData::SetFirstLevelPlay(3);
-  EXPECT_TRUE(GameData::GetFirstLevelPlay(3));
-  GameData::SetFirstLevelPlay(3);
-  EXPECT_TRUE(GameData::GetFirstLevelPlay(3));
-  EXPECT_FALSE(GameData::GetFirstLevelPlay(4));
-  GameData::SetFirstLevelPlay(7);
+  EXPECT_FALSE(GameData::Of(world).GetFirstLevelPlay(3));
+  GameData::Of(world).SetFirstLevelPlay(3);
+  EXPECT_TRUE(GameData::Of(world).GetFirstLevelPlay(3));
+  GameData::Of(world).SetFirstLevelPlay(3);
+  EXPECT_TRUE(GameData::Of(world).GetFirstLevelPlay(3));
+  EXPECT_FALSE(GameData::Of(world).GetFirstLevelPlay(4));
+  GameData::Of(world).SetFirstLevelPlay(7);
   EXPECT_TRUE(store->GetBool("FIRST_START_LEVEL_7_none_" + world.app().identifier, false));
 }
 
 TEST_F(GameDataTest, AnotherChildOrPackageIsAnotherKey) {
-  GameData::SetDataInt("SLOT", 5, "gold");
-  EXPECT_EQ(GameData::GetDataInt("SLOT", 0, "gold"), 5);
-  EXPECT_EQ(GameData::GetDataInt("SLOT", 0, "ruby"), 0);
-  EXPECT_EQ(GameData::GetDataInt("SLOT", 0), 0);
-  GameData::SetDataBool("OPEN", true, "gold");
-  EXPECT_TRUE(GameData::GetDataBool("OPEN", false, "gold"));
-  EXPECT_FALSE(GameData::GetDataBool("OPEN", false));
+  GameData::Of(world).SetDataInt("SLOT", 5, "gold");
+  EXPECT_EQ(GameData::Of(world).GetDataInt("SLOT", 0, "gold"), 5);
+  EXPECT_EQ(GameData::Of(world).GetDataInt("SLOT", 0, "ruby"), 0);
+  EXPECT_EQ(GameData::Of(world).GetDataInt("SLOT", 0), 0);
+  GameData::Of(world).SetDataBool("OPEN", true, "gold");
+  EXPECT_TRUE(GameData::Of(world).GetDataBool("OPEN", false, "gold"));
+  EXPECT_FALSE(GameData::Of(world).GetDataBool("OPEN", false));
   EXPECT_TRUE(store->HasKey("SLOT_gold_" + world.app().identifier));
 
-  GameData::SetCoin(50);
+  GameData::Of(world).SetCoin(50);
   const std::string original = world.app().identifier;
   world.app().identifier = "com.other.build";
-  EXPECT_EQ(GameData::Coin(), 0);
-  GameData::SetCoin(7);
+  EXPECT_EQ(GameData::Of(world).Coin(), 0);
+  GameData::Of(world).SetCoin(7);
   EXPECT_EQ(store->GetInt("COIN_none_com.other.build", 0), 7);
   EXPECT_EQ(store->GetInt("COIN_none_" + original, 0), 50);
+}
+
+TEST(GameDataWorlds, TwoWorldsAliveAtOnceKeepTheirOwnSaveAndEvents) {
+  Engine::World first;
+  Engine::World second;  // the newer one is current
+  first.setPrefs(std::make_unique<Engine::MemoryStore>(), nullptr);
+  second.setPrefs(std::make_unique<Engine::MemoryStore>(), nullptr);
+  second.app().identifier = "com.other.build";
+  GameData& mine = GameData::Of(first);
+  GameData& theirs = GameData::Of(second);
+  Counter<> myCoins(mine.OnCoinChanged);
+
+  mine.SetCoin(10);
+  theirs.SetCoin(20);
+  theirs.SetLevel(4);
+  EXPECT_EQ(mine.Coin(), 10);
+  EXPECT_EQ(mine.Level(), 1);
+  EXPECT_EQ(theirs.Coin(), 20);
+  EXPECT_EQ(first.prefs().GetInt("COIN_none_" + first.app().identifier, 0), 10);
+  EXPECT_FALSE(first.prefs().HasKey("COIN_none_com.other.build"));
+  EXPECT_EQ(second.prefs().GetInt("COIN_none_com.other.build", 0), 20);
+  EXPECT_EQ(myCoins.count, 1);  // the other world's change is not heard here
 }
 
 }  // namespace

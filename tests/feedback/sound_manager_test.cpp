@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, PlayFlags,
 
 TEST_F(SoundManagerTest, WithSoundOffNoPoolItemIsTaken) {
   Make(2, true);
-  GameData::SetSound(false);
+  GameData::Of(world).SetSound(false);
   Sound::PlaySound(world, SoundData::Dam1);
   manager->PlayOneShot(blow, false, false);
   EXPECT_EQ(Busy(), 0);
@@ -193,7 +193,7 @@ TEST_F(SoundManagerTest, WithSoundOffNoPoolItemIsTaken) {
 
 TEST(SoundOffTest, PlayingWithSoundOffDoesNotEvenMakeAManager) {
   World world;
-  GameData::SetSound(false);
+  GameData::Of(world).SetSound(false);
   Sound::PlaySound(world, SoundData::Dam1);
   EXPECT_EQ(world.FindObjectOfType<Manager>(true), nullptr);
 }
@@ -235,11 +235,11 @@ TEST_F(SoundManagerTest, TurningMusicOffAndOnRestartsTheTrackFromItsStart) {
   Make(1, false, true);
   Frames(30);
   EXPECT_NEAR(manager->music->time(), 0.5f, 1e-4f);
-  GameData::SetMusic(false);
+  GameData::Of(world).SetMusic(false);
   EXPECT_FALSE(manager->music->enabled());
   EXPECT_FALSE(manager->music->isPlaying());
   Frames(10);
-  GameData::SetMusic(true);
+  GameData::Of(world).SetMusic(true);
   EXPECT_TRUE(manager->music->enabled());
   EXPECT_TRUE(manager->music->isPlaying());
   EXPECT_EQ(manager->music->time(), 0.0f);
@@ -251,7 +251,7 @@ TEST_F(SoundManagerTest, ASceneChangeToThePlayingTrackRestartsIt) {
   Make(1, false, true);
   Frames(45);
   ASSERT_GT(manager->music->time(), 0.5f);
-  GameData::OnSceneChanged.Raise(home);
+  GameData::Of(world).OnSceneChanged.Raise(home);
   EXPECT_EQ(manager->music->clip, home);
   EXPECT_TRUE(manager->music->isPlaying());
   EXPECT_EQ(manager->music->time(), 0.0f);
@@ -261,7 +261,7 @@ TEST_F(SoundManagerTest, ASceneChangeToThePlayingTrackRestartsIt) {
 TEST_F(SoundManagerTest, ASceneChangeToAnotherTrackKeepsOnlyThatTrackLoaded) {
   Make(1, false, true);
   Frames(10);
-  GameData::OnSceneChanged.Raise(play);
+  GameData::Of(world).OnSceneChanged.Raise(play);
   EXPECT_EQ(manager->currentClip, play);
   EXPECT_EQ(manager->music->clip, play);
   EXPECT_EQ(play->loadState(), Engine::AudioDataLoadState::Loaded);
@@ -271,13 +271,13 @@ TEST_F(SoundManagerTest, ASceneChangeToAnotherTrackKeepsOnlyThatTrackLoaded) {
 
 TEST_F(SoundManagerTest, WithMusicOffASceneTrackIsSetAndPlaysOnceMusicIsOn) {
   Make(1, false, true);
-  GameData::SetMusic(false);
-  GameData::OnSceneChanged.Raise(play);
+  GameData::Of(world).SetMusic(false);
+  GameData::Of(world).OnSceneChanged.Raise(play);
   EXPECT_EQ(manager->music->clip, play);
   EXPECT_EQ(play->loadState(), Engine::AudioDataLoadState::Loaded);
   EXPECT_FALSE(manager->music->enabled());
   EXPECT_FALSE(manager->music->isPlaying());
-  GameData::SetMusic(true);
+  GameData::Of(world).SetMusic(true);
   EXPECT_TRUE(manager->music->isPlaying());
   EXPECT_EQ(manager->music->clip, play);
 }
@@ -285,7 +285,7 @@ TEST_F(SoundManagerTest, WithMusicOffASceneTrackIsSetAndPlaysOnceMusicIsOn) {
 TEST_F(SoundManagerTest, ASceneWithoutATrackLeavesTheMusicAlone) {
   Make(1, false, true);
   Frames(30);
-  GameData::OnSceneChanged.Raise(nullptr);
+  GameData::Of(world).OnSceneChanged.Raise(nullptr);
   EXPECT_EQ(manager->currentClip, home);
   EXPECT_NEAR(manager->music->time(), 0.5f, 1e-4f);
 }
@@ -294,9 +294,9 @@ TEST_F(SoundManagerTest, ADestroyedManagerNoLongerListensToMusicChanges) {
   Make(1, false, true);
   world.Destroy(&manager->gameObject());
   Frames(1);
-  GameData::SetMusic(false);
-  GameData::SetMusic(true);
-  GameData::OnSceneChanged.Raise(play);
+  GameData::Of(world).SetMusic(false);
+  GameData::Of(world).SetMusic(true);
+  GameData::Of(world).OnSceneChanged.Raise(play);
   EXPECT_EQ(play->loadState(), Engine::AudioDataLoadState::Unloaded);
 }
 

@@ -28,8 +28,8 @@ TEST_P(VibrationSetting, APulseReachesTheVibratorOnlyWhenVibrationIsOn) {
   const VibrationCase c = GetParam();
   Engine::World world;
   Engine::FakeServices fakes = Engine::InstallFakeServices(world);
-  Data::GameData::SetVibration(c.setting);
-  VibrationController::Vibrate(30);
+  Data::GameData::Of(world).SetVibration(c.setting);
+  VibrationController::Vibrate(world, 30);
   EXPECT_EQ(fakes.vibrator->pulses, c.pulses);
 }
 
@@ -44,12 +44,12 @@ TEST(VibrationControllerTest, EachWorldUsesItsOwnVibrator) {
   {
     Engine::World world;
     Engine::FakeServices fakes = Engine::InstallFakeServices(world);
-    VibrationController::Vibrate(30);
+    VibrationController::Vibrate(world, 30);
     first = fakes.vibrator->pulses;
   }
   Engine::World world;
   Engine::FakeServices fakes = Engine::InstallFakeServices(world);
-  VibrationController::Vibrate(45);
+  VibrationController::Vibrate(world, 45);
   EXPECT_EQ(first, std::vector<int64_t>{30});
   EXPECT_EQ(fakes.vibrator->pulses, std::vector<int64_t>{45});
 }
@@ -57,7 +57,7 @@ TEST(VibrationControllerTest, EachWorldUsesItsOwnVibrator) {
 TEST(VibrationControllerTest, WithoutAVibratorNothingHappens) {
   Engine::World world;
   Engine::LogCapture log;
-  VibrationController::Vibrate(30);
+  VibrationController::Vibrate(world, 30);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Text();
 }
 
@@ -67,10 +67,10 @@ TEST(LocalVibratorTest, APulseIsLoggedAndHandedToTheRumble) {
   auto vibrator = std::make_shared<Engine::LocalVibrator>();
   Engine::ServicesOf(world).vibrator = vibrator;
   Engine::LogCapture log;
-  VibrationController::Vibrate(30);
+  VibrationController::Vibrate(world, 30);
   EXPECT_TRUE(log.Contains("debug: Vibrate 30 ms")) << log.Text();
   vibrator->SetRumble([&](int64_t ms) { rumbled.push_back(ms); });
-  VibrationController::Vibrate(30);
+  VibrationController::Vibrate(world, 30);
   EXPECT_EQ(rumbled, std::vector<int64_t>{30});
 }
 

@@ -28,22 +28,22 @@ class MineFixture : public BootFixture {
 
   void SetUp() override {
     world.app().contentPath = SPIRELEAP_SOURCE_DIR;
-    GameData::SetVersion(InitPlugin::VersionWithoutDots(world.app().version));  // not a fresh install
+    GameData::Of(world).SetVersion(InitPlugin::VersionWithoutDots(world.app().version));  // not a fresh install
     fakes.appOpenAds->load.Set(Engine::FakeAnswer::Silent());
     fakes.adMediation->videoAvailable = true;
     world.scenes().Register("Game", [this](Engine::Scene&) { world.CreateObject("GameMarker"); });
   }
 
   // Saved state of a slot before the panel first opens.
-  static void SaveSlot(int id, bool unlocked, int workers = 0, bool princess = false) {
-    GameData::SetDataBool("MineUnlock_" + std::to_string(id), unlocked);
-    GameData::SetDataInt("WorkerCount_" + std::to_string(id), workers);
-    GameData::SetDataBool("Princess_" + std::to_string(id), princess);
+  void SaveSlot(int id, bool unlocked, int workers = 0, bool princess = false) {
+    GameData::Of(world).SetDataBool("MineUnlock_" + std::to_string(id), unlocked);
+    GameData::Of(world).SetDataInt("WorkerCount_" + std::to_string(id), workers);
+    GameData::Of(world).SetDataBool("Princess_" + std::to_string(id), princess);
   }
   // Both tutorials finished, so no hand shows and auto-fill runs.
-  static void TutorialsDone() {
-    GameData::SetWorkerTutDone(2);
-    GameData::SetPrincessTutDone(2);
+  void TutorialsDone() {
+    GameData::Of(world).SetWorkerTutDone(2);
+    GameData::Of(world).SetPrincessTutDone(2);
   }
 
   void Boot() {

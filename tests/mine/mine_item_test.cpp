@@ -11,10 +11,10 @@ class MineItemTest : public MineFixture {
  protected:
   // Every payment, as (seconds after opening, coins), heard through the coin change event.
   void RecordPay() {
-    last = GameData::Coin();
-    GameData::OnCoinChanged.Add(*home, [this] {
-      pays.push_back({world.time().time - opened, GameData::Coin() - last});
-      last = GameData::Coin();
+    last = GameData::Of(world).Coin();
+    GameData::Of(world).OnCoinChanged.Add(*home, [this] {
+      pays.push_back({world.time().time - opened, GameData::Of(world).Coin() - last});
+      last = GameData::Of(world).Coin();
     });
   }
   std::vector<std::pair<double, int>> pays;
@@ -33,8 +33,8 @@ class MinePayTest : public MineItemTest, public testing::WithParamInterface<PayC
 TEST_P(MinePayTest, AWorkerPaysItsMinesCoinsOnEveryReturn) {
   const PayCase& c = GetParam();
   TutorialsDone();
-  GameData::SetWorker(0);
-  GameData::SetPrincess(0);
+  GameData::Of(world).SetWorker(0);
+  GameData::Of(world).SetPrincess(0);
   SaveSlot(1, false);
   SaveSlot(c.slot, true, 1, c.princess);
   Boot();
@@ -87,8 +87,8 @@ TEST_F(MineItemTest, AWorkerWalksOutDigsAndWalksBackWithTheRigsAnimations) {
 
 TEST_F(MineItemTest, MovingAPrincessSlowsHerOldSlotAndSpeedsUpHerNewOneFromTheNextTrip) {
   TutorialsDone();
-  GameData::SetWorker(0);
-  GameData::SetPrincess(0);
+  GameData::Of(world).SetWorker(0);
+  GameData::Of(world).SetPrincess(0);
   SaveSlot(1, true, 1, true);  // gold, 3 a trip
   SaveSlot(4, true, 1);        // diamond, 7 a trip
   Boot();
@@ -103,7 +103,7 @@ TEST_F(MineItemTest, MovingAPrincessSlowsHerOldSlotAndSpeedsUpHerNewOneFromTheNe
   EXPECT_TRUE(Slot(4).HasPrincess());
   EXPECT_TRUE(Slot(4).buff);
   EXPECT_EQ(PrincessObjects(Slot(4)), 1);
-  EXPECT_EQ(GameData::Princess(), 0);  // a move between slots costs the pool nothing
+  EXPECT_EQ(GameData::Of(world).Princess(), 0);  // a move between slots costs the pool nothing
 
   RunTo(opened, 15.5);
   // Gold: a 5 s trip begun with her, then 10 s. Diamond: a 10 s trip begun without her, then 5 s.
@@ -117,7 +117,7 @@ TEST_F(MineItemTest, MovingAPrincessSlowsHerOldSlotAndSpeedsUpHerNewOneFromTheNe
 
 TEST_F(MineItemTest, ADropOutsideEverySlotOrOnALockedOneGoesBackWhereItCameFrom) {
   TutorialsDone();
-  GameData::SetWorkerTutDone(1);  // no auto-fill: the pool worker stays in the pool
+  GameData::Of(world).SetWorkerTutDone(1);  // no auto-fill: the pool worker stays in the pool
   SaveSlot(1, true, 1);
   Boot();
   Open();
@@ -130,7 +130,7 @@ TEST_F(MineItemTest, ADropOutsideEverySlotOrOnALockedOneGoesBackWhereItCameFrom)
     EXPECT_EQ(poolWorker->transform().localPosition().x, spot.x);
     EXPECT_EQ(poolWorker->transform().localPosition().y, spot.y);
     EXPECT_TRUE(poolWorker->currentItem);
-    EXPECT_EQ(GameData::Worker(), 1);
+    EXPECT_EQ(GameData::Of(world).Worker(), 1);
     EXPECT_EQ(Workers(Slot(2)), 0);
   }
 
@@ -146,29 +146,29 @@ TEST_F(MineItemTest, ADropOutsideEverySlotOrOnALockedOneGoesBackWhereItCameFrom)
 
 TEST_F(MineItemTest, AWorkerDroppedBackOnItsFullSlotStaysAndWorksAgain) {
   TutorialsDone();
-  GameData::SetWorker(0);
+  GameData::Of(world).SetWorker(0);
   SaveSlot(1, true, 3);
   Boot();
   Open();
   RunTo(opened, 3);
   MineItem* worker = FirstItem(Slot(1), MineItem::MineItemKind::Worker);
-  const int coins = GameData::Coin();
+  const int coins = GameData::Of(world).Coin();
   DragTo(*worker, Slot(1));
   EXPECT_EQ(worker->gameObject().parent(), &Slot(1).gameObject());
   EXPECT_EQ(Workers(Slot(1)), 3);
   EXPECT_EQ(WorkerObjects(Slot(1)), 3);
-  EXPECT_EQ(GameData::Worker(), 0);
+  EXPECT_EQ(GameData::Of(world).Worker(), 0);
   // Its interrupted trip paid nothing; the new one pays a full trip after it was dropped.
   const double dropped = world.time().time;
   RunTo(dropped, 9.9);
-  const int othersOnly = GameData::Coin() - coins;
+  const int othersOnly = GameData::Of(world).Coin() - coins;
   RunTo(dropped, 10.05);
-  EXPECT_EQ(GameData::Coin() - coins - othersOnly, 3);
+  EXPECT_EQ(GameData::Of(world).Coin() - coins - othersOnly, 3);
 }
 
 TEST_F(MineItemTest, TheSlotsTakeDropsOnlyWhileSomethingIsDragged) {
   TutorialsDone();
-  GameData::SetWorkerTutDone(1);  // no auto-fill: the pool worker stays in the pool
+  GameData::Of(world).SetWorkerTutDone(1);  // no auto-fill: the pool worker stays in the pool
   Boot();
   Open();
   auto area = [this](int id) { return Slot(id).GetComponent<Engine::Widget>()->enabled(); };

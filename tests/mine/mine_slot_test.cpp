@@ -94,7 +94,7 @@ class GoldMineTest : public MineSlotTest, public testing::WithParamInterface<Gol
 
 TEST_P(GoldMineTest, ATapBuysOnlyWithEnoughCoinsAndAYes) {
   const GoldCase& c = GetParam();
-  GameData::SetCoin(c.coins);
+  GameData::Of(world).SetCoin(c.coins);
   Boot();
   Open();
   MineSlot& gold = Slot(c.slot);
@@ -117,7 +117,7 @@ TEST_P(GoldMineTest, ATapBuysOnlyWithEnoughCoinsAndAYes) {
   EXPECT_FALSE(Mine().confirmPanel->activeSelf());
   EXPECT_EQ(gold.IsUnlock(), c.unlocks);
   EXPECT_EQ(gold.lockGo->activeSelf(), !c.unlocks);
-  EXPECT_EQ(GameData::Coin(), c.coinsAfter);
+  EXPECT_EQ(GameData::Of(world).Coin(), c.coinsAfter);
   EXPECT_EQ(boot.theme->coinText->text, std::to_string(c.coinsAfter)) << "the one coin counter on screen";
 }
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Coins, GoldMineTest,
                                          GoldCase{3, 2500, Answer::Yes, true, "", true, 500}));
 
 TEST_F(MineSlotTest, TheQuestionNamesThePriceAndIsGoneWhenTheMineCloses) {
-  GameData::SetCoin(600);
+  GameData::Of(world).SetCoin(600);
   Boot();
   Open();
   Tap(Slot(2).unlockButton->gameObject());
@@ -140,47 +140,47 @@ TEST_F(MineSlotTest, TheQuestionNamesThePriceAndIsGoneWhenTheMineCloses) {
   Mine().OnHome();
   Open();
   EXPECT_FALSE(Mine().confirmPanel->activeSelf());
-  EXPECT_EQ(GameData::Coin(), 600);
+  EXPECT_EQ(GameData::Of(world).Coin(), 600);
   EXPECT_FALSE(Slot(2).IsUnlock());
 }
 
 TEST_F(MineSlotTest, AnEmptyPoolShowsFadedFiguresAndEveryTripPopsItsPay) {
-  GameData::SetWorker(1);
-  GameData::SetPrincess(0);
+  GameData::Of(world).SetWorker(1);
+  GameData::Of(world).SetPrincess(0);
   Boot();
   Open();
   EXPECT_FALSE(Mine().workerEmpty->activeSelf());
   EXPECT_TRUE(Mine().princessEmpty->activeSelf());
   DragTo(*Mine().worker, Slot(1));
-  ASSERT_EQ(GameData::Worker(), 0);
+  ASSERT_EQ(GameData::Of(world).Worker(), 0);
   EXPECT_TRUE(Mine().workerEmpty->activeSelf());
-  const int before = GameData::Coin();
-  ASSERT_TRUE(runner.RunUntil([&] { return GameData::Coin() > before; }, 30));
+  const int before = GameData::Of(world).Coin();
+  ASSERT_TRUE(runner.RunUntil([&] { return GameData::Of(world).Coin() > before; }, 30));
   ASSERT_TRUE(Slot(1).payoutText->gameObject().activeSelf());
   EXPECT_EQ(Slot(1).payoutText->Text(), "+3");
 }
 
 TEST_F(MineSlotTest, AutoFillSpreadsFiveWorkersOverTwoEmptySlotsEveryHalfSecond) {
   TutorialsDone();
-  GameData::SetWorker(5);
-  GameData::SetPrincess(0);
+  GameData::Of(world).SetWorker(5);
+  GameData::Of(world).SetPrincess(0);
   SaveSlot(2, true);
   Boot();
   home->OnMine();
   const double start = world.time().time;
   EXPECT_EQ(Workers(Slot(1)), 1);
   EXPECT_EQ(Workers(Slot(2)), 1);
-  EXPECT_EQ(GameData::Worker(), 3);
+  EXPECT_EQ(GameData::Of(world).Worker(), 3);
   RunTo(start, 0.45);
   EXPECT_EQ(Workers(Slot(1)) + Workers(Slot(2)), 2);
   RunTo(start, 0.5);
   EXPECT_EQ(Workers(Slot(1)), 2);
   EXPECT_EQ(Workers(Slot(2)), 2);
-  EXPECT_EQ(GameData::Worker(), 1);
+  EXPECT_EQ(GameData::Of(world).Worker(), 1);
   RunTo(start, 1.0);
   EXPECT_EQ(Workers(Slot(1)), 3);
   EXPECT_EQ(Workers(Slot(2)), 2);
-  EXPECT_EQ(GameData::Worker(), 0);
+  EXPECT_EQ(GameData::Of(world).Worker(), 0);
   RunTo(start, 3);
   EXPECT_EQ(WorkerObjects(Slot(1)), 3);
   EXPECT_EQ(WorkerObjects(Slot(2)), 2);
@@ -203,8 +203,8 @@ class MineHeldFillTest : public MineSlotTest, public testing::WithParamInterface
 TEST_P(MineHeldFillTest, AHeldPoolWorkerPausesTheFillWhichGoesOnAfterTheRelease) {
   const HeldCase& c = GetParam();
   TutorialsDone();
-  GameData::SetWorker(c.pool);
-  GameData::SetPrincess(0);
+  GameData::Of(world).SetWorker(c.pool);
+  GameData::Of(world).SetPrincess(0);
   if (c.secondSlot) SaveSlot(2, true);
   Boot();
   Open();
@@ -229,7 +229,7 @@ TEST_P(MineHeldFillTest, AHeldPoolWorkerPausesTheFillWhichGoesOnAfterTheRelease)
   EXPECT_EQ(WorkerObjects(Slot(1)), c.slot1);
   EXPECT_EQ(Workers(Slot(2)), c.slot2);
   EXPECT_EQ(WorkerObjects(Slot(2)), c.slot2);
-  EXPECT_EQ(GameData::Worker(), c.left);
+  EXPECT_EQ(GameData::Of(world).Worker(), c.left);
   EXPECT_EQ(Mine().workerCountText->text, std::to_string(c.left));
   EXPECT_EQ(Mine().worker.get() != nullptr, c.left > 0);
 }
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MineSlotTest, ARestoreShowsSavedWorkersOneEveryHalfSecondAndAutoFillLeavesAFullSlot) {
   TutorialsDone();
-  GameData::SetWorker(4);
+  GameData::Of(world).SetWorker(4);
   SaveSlot(1, true, 3);
   Boot();
   home->OnMine();
@@ -257,7 +257,7 @@ TEST_F(MineSlotTest, ARestoreShowsSavedWorkersOneEveryHalfSecondAndAutoFillLeave
   RunTo(start, 4);
   EXPECT_EQ(WorkerObjects(Slot(1)), 3);
   EXPECT_EQ(Workers(Slot(1)), 3);
-  EXPECT_EQ(GameData::Worker(), 4);
+  EXPECT_EQ(GameData::Of(world).Worker(), 4);
 }
 
 // A drag that starts while a slot is still being restored recounts the slots; the workers not
@@ -293,14 +293,14 @@ TEST_F(MineSlotTest, AFullSlotRefusesAFourthWorkerButTakesAPrincess) {
   EXPECT_EQ(poolWorker->gameObject().parent(), Mine().workerTr.get());
   EXPECT_EQ(poolWorker->transform().localPosition().x, poolSpot.x);
   EXPECT_EQ(Mine().worker.get(), poolWorker);
-  EXPECT_EQ(GameData::Worker(), 1);
+  EXPECT_EQ(GameData::Of(world).Worker(), 1);
   EXPECT_EQ(Workers(slot), 3);
 
   DragTo(*Mine().princess, slot);
   EXPECT_TRUE(slot.HasPrincess());
   EXPECT_TRUE(slot.buff);
   EXPECT_EQ(PrincessObjects(slot), 1);
-  EXPECT_EQ(GameData::Princess(), 0);
+  EXPECT_EQ(GameData::Of(world).Princess(), 0);
   EXPECT_FALSE(Mine().princess);
   EXPECT_FALSE(slot.container->enabled());  // full now
 }
@@ -314,14 +314,14 @@ TEST_F(MineSlotTest, APrincessDroppedOnASlotWithOneGoesBackToThePool) {
   ASSERT_NE(poolPrincess, nullptr);
   DragTo(*poolPrincess, Slot(1));
   EXPECT_EQ(poolPrincess->gameObject().parent(), Mine().princessTr.get());
-  EXPECT_EQ(GameData::Princess(), 1);
+  EXPECT_EQ(GameData::Of(world).Princess(), 1);
   EXPECT_EQ(PrincessObjects(Slot(1)), 1);
 }
 
 TEST_F(MineSlotTest, ClosingAndReopeningRestoresTheArrangementAndPaysNothingMeanwhile) {
   TutorialsDone();
-  GameData::SetWorker(2);
-  GameData::SetCoin(50);
+  GameData::Of(world).SetWorker(2);
+  GameData::Of(world).SetCoin(50);
   Boot();
   Open();
   DragTo(*Mine().princess, Slot(1));
@@ -335,17 +335,17 @@ TEST_F(MineSlotTest, ClosingAndReopeningRestoresTheArrangementAndPaysNothingMean
   EXPECT_EQ(Logged("BACK_HOME_MINE"), 1);
   runner.Step();
   EXPECT_EQ(WorkerObjects(Slot(1)), 0);
-  const int coins = GameData::Coin();
+  const int coins = GameData::Of(world).Coin();
   runner.RunFor(60);
-  EXPECT_EQ(GameData::Coin(), coins);
+  EXPECT_EQ(GameData::Of(world).Coin(), coins);
 
   Open();
   RunTo(opened, 1);
   EXPECT_EQ(WorkerObjects(Slot(1)), 2);
   EXPECT_EQ(PrincessObjects(Slot(1)), 1);
   EXPECT_TRUE(Slot(1).buff);
-  EXPECT_EQ(GameData::Worker(), 0);
-  EXPECT_EQ(GameData::Princess(), 0);
+  EXPECT_EQ(GameData::Of(world).Worker(), 0);
+  EXPECT_EQ(GameData::Of(world).Princess(), 0);
 }
 
 TEST_F(MineSlotTest, TheHandGuidesTheFirstPlacementThenPointsAtPlay) {
@@ -361,7 +361,7 @@ TEST_F(MineSlotTest, TheHandGuidesTheFirstPlacementThenPointsAtPlay) {
   EXPECT_EQ(Mine().hand->from.y, holder.parent()->transform().localPosition().y + Panel::PanelMine::kHandRaise);
 
   DragTo(*Mine().worker, Slot(1));
-  EXPECT_EQ(GameData::WorkerTutDone(), 1);
+  EXPECT_EQ(GameData::Of(world).WorkerTutDone(), 1);
   const Engine::Object& play = Mine().nextLevelButton->gameObject();
   // Mirrored, the fingertip on the button's left edge: the palm hangs outside the caption.
   const float leftEdge = play.transform().localPosition().x - play.GetComponent<Engine::Widget>()->size.x * 0.5f;
@@ -381,10 +381,10 @@ TEST_F(MineSlotTest, TheHandGuidesTheFirstPlacementThenPointsAtPlay) {
   ASSERT_TRUE(hand.activeSelf());
   EXPECT_EQ(hand.transform().localScale().x, 1) << "the princess's placement, not play";
 
-  GameData::SetLevel(7);
+  GameData::Of(world).SetLevel(7);
   Tap(Mine().nextLevelButton->gameObject());
-  EXPECT_EQ(GameData::WorkerTutDone(), 2);
-  EXPECT_EQ(GameData::PrincessTutDone(), 0);
+  EXPECT_EQ(GameData::Of(world).WorkerTutDone(), 2);
+  EXPECT_EQ(GameData::Of(world).PrincessTutDone(), 0);
   EXPECT_FALSE(hand.activeSelf());
   EXPECT_EQ(Logged("LEVEL_MINE_PLAY_0007"), 1);
   EXPECT_TRUE(LoadingShown());
@@ -401,8 +401,8 @@ class MineGuideTest : public MineSlotTest, public testing::WithParamInterface<Gu
 
 TEST_P(MineGuideTest, TheHandShowsTheStepLeftAndEndsWhenPlayIsTapped) {
   const GuideCase& c = GetParam();
-  GameData::SetWorkerTutDone(c.workerTut);
-  GameData::SetPrincessTutDone(c.princessTut);
+  GameData::Of(world).SetWorkerTutDone(c.workerTut);
+  GameData::Of(world).SetPrincessTutDone(c.princessTut);
   Boot();
   Open();
   RunTo(opened, 1.1);
@@ -412,8 +412,8 @@ TEST_P(MineGuideTest, TheHandShowsTheStepLeftAndEndsWhenPlayIsTapped) {
   EXPECT_EQ(hand.transform().localScale().x == -1, c.onPlay);
   Tap(Mine().nextLevelButton->gameObject());
   EXPECT_FALSE(hand.activeSelf());
-  EXPECT_NE(GameData::WorkerTutDone(), 1);
-  EXPECT_NE(GameData::PrincessTutDone(), 1);
+  EXPECT_NE(GameData::Of(world).WorkerTutDone(), 1);
+  EXPECT_NE(GameData::Of(world).PrincessTutDone(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, MineGuideTest,

@@ -20,7 +20,7 @@ class HomeTest : public BootFixture {
     world.app().reachability = Engine::Reachability::NotReachable;
     fakes.remoteConfig->fetch.Set(Engine::FakeAnswer::Silent());
     // Not a fresh install, so event names carry no version.
-    GameData::SetVersion(InitPlugin::VersionWithoutDots(world.app().version));
+    GameData::Of(world).SetVersion(InitPlugin::VersionWithoutDots(world.app().version));
     world.scenes().Register("Game", [this](Engine::Scene&) { world.CreateObject("GameMarker"); });
   }
   void Start() {
@@ -75,9 +75,9 @@ TEST_F(HomeTest, MineOpensTheMinePanelAndHidesTheHomePanel) {
 }
 
 TEST_F(HomeTest, SettingsShowTheSavedValuesAndWriteEachSwitch) {
-  GameData::SetMusic(true);
-  GameData::SetSound(false);
-  GameData::SetVibration(true);
+  GameData::Of(world).SetMusic(true);
+  GameData::Of(world).SetSound(false);
+  GameData::Of(world).SetVibration(true);
   Start();
   Tap(home->settingButton->gameObject());
   ASSERT_TRUE(PanelSettingObject().activeSelf());
@@ -88,13 +88,13 @@ TEST_F(HomeTest, SettingsShowTheSavedValuesAndWriteEachSwitch) {
 
   Tap(panel.musicToggle->gameObject());
   Tap(panel.soundToggle->gameObject());
-  EXPECT_FALSE(GameData::Music());
-  EXPECT_TRUE(GameData::Sound());
-  EXPECT_TRUE(GameData::Vibration());
+  EXPECT_FALSE(GameData::Of(world).Music());
+  EXPECT_TRUE(GameData::Of(world).Sound());
+  EXPECT_TRUE(GameData::Of(world).Vibration());
 
   Tap(*PanelSettingObject().Find("Close"));
   EXPECT_FALSE(PanelSettingObject().activeSelf());
-  GameData::SetVibration(false);
+  GameData::Of(world).SetVibration(false);
   Tap(home->settingButton->gameObject());
   EXPECT_FALSE(panel.musicToggle->isOn());
   EXPECT_TRUE(panel.soundToggle->isOn());
@@ -102,14 +102,14 @@ TEST_F(HomeTest, SettingsShowTheSavedValuesAndWriteEachSwitch) {
 }
 
 TEST_F(HomeTest, OpeningSettingsWritesNothing) {
-  GameData::SetMusic(false);
+  GameData::Of(world).SetMusic(false);
   Start();
   int musicChanges = 0;
-  auto id = GameData::OnMusicChanged.Add([&] { ++musicChanges; });
+  auto id = GameData::Of(world).OnMusicChanged.Add([&] { ++musicChanges; });
   Tap(home->settingButton->gameObject());
-  GameData::OnMusicChanged.Remove(id);
+  GameData::Of(world).OnMusicChanged.Remove(id);
   EXPECT_EQ(musicChanges, 0);
-  EXPECT_FALSE(GameData::Music());
+  EXPECT_FALSE(GameData::Of(world).Music());
 }
 
 }  // namespace

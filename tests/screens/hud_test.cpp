@@ -41,27 +41,27 @@ TEST_F(HudTest, TheGameSceneHidesTheHomeBackgroundAndShowsItsLevel) {
 
 TEST_F(HudTest, SkipOnLevelNineLogsTheSkipThenMovesOnWithOneHundredCoins) {
   StartLevel(9);
-  GameData::SetCoin(40);
+  GameData::Of(world).SetCoin(40);
   const int builds = gameBuilds;
   Tap(ui->skipButton->gameObject());
   runner.RunFrames(3);
   EXPECT_EQ(Events(), (std::vector<std::string>{"VIDEO_REWARD_skip_level_in_game", "LEVEL_SKIP_IN_GAME_0009"}));
-  EXPECT_EQ(GameData::Level(), 10);
-  EXPECT_EQ(GameData::Coin(), 140);
+  EXPECT_EQ(GameData::Of(world).Level(), 10);
+  EXPECT_EQ(GameData::Of(world).Coin(), 140);
   ASSERT_TRUE(Reloaded(builds));
 }
 
 TEST_F(HudTest, AFailedVideoChangesNothing) {
   StartLevel(9);
   VideosFail();
-  GameData::SetCoin(40);
+  GameData::Of(world).SetCoin(40);
   const int builds = gameBuilds;
   Tap(ui->skipButton->gameObject());
   Tap(ui->powerButton->gameObject());
   runner.RunFor(3);
   EXPECT_TRUE(Events().empty());
-  EXPECT_EQ(GameData::Level(), 9);
-  EXPECT_EQ(GameData::Coin(), 40);
+  EXPECT_EQ(GameData::Of(world).Level(), 9);
+  EXPECT_EQ(GameData::Of(world).Coin(), 40);
   EXPECT_EQ(hero->stat, 5);
   EXPECT_EQ(gameBuilds, builds);
 }
@@ -97,7 +97,7 @@ TEST_F(HudTest, ReplayReloadsTheSameLevelBehindTheFade) {
   EXPECT_FALSE(LoadingShown());
   EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_REPLAY_0005"}));
   ASSERT_TRUE(Reloaded(builds));
-  EXPECT_EQ(GameData::Level(), 5);
+  EXPECT_EQ(GameData::Of(world).Level(), 5);
 }
 
 TEST_F(HudTest, LosingStopsTheHeroDisablesTheButtonsAndShowsTheLosePanel) {
@@ -114,7 +114,7 @@ TEST_F(HudTest, LosingStopsTheHeroDisablesTheButtonsAndShowsTheLosePanel) {
 
 TEST_F(HudTest, SkipFromTheLosePanelIsLoggedAsTheSameSkipAndMovesOn) {
   StartLevel(9);
-  GameData::SetCoin(0);
+  GameData::Of(world).SetCoin(0);
   ui->Lose();
   runner.RunFor(1);
   fakes.analytics->events.clear();
@@ -122,8 +122,8 @@ TEST_F(HudTest, SkipFromTheLosePanelIsLoggedAsTheSameSkipAndMovesOn) {
   Tap(Lose().skipButton->gameObject());
   runner.RunFrames(3);
   EXPECT_EQ(Events(), (std::vector<std::string>{"VIDEO_REWARD_skip_level_lose_game", "LEVEL_SKIP_IN_GAME_0009"}));
-  EXPECT_EQ(GameData::Level(), 10);
-  EXPECT_EQ(GameData::Coin(), 100);
+  EXPECT_EQ(GameData::Of(world).Level(), 10);
+  EXPECT_EQ(GameData::Of(world).Coin(), 100);
   ASSERT_TRUE(Reloaded(builds));
 }
 
@@ -137,7 +137,7 @@ TEST_F(HudTest, TryAgainOnTheLosePanelReplaysTheLevel) {
   Tap(Lose().noTksButton->gameObject());  // a second tap starts nothing more
   EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_REPLAY_LOSE_0009"}));
   ASSERT_TRUE(Reloaded(builds));
-  EXPECT_EQ(GameData::Level(), 9);
+  EXPECT_EQ(GameData::Of(world).Level(), 9);
   runner.RunFor(2);
   EXPECT_EQ(gameBuilds, builds + 1);
 }
@@ -152,12 +152,12 @@ TEST_F(HudTest, ComingSoonShowsItsPanelUnderTheButtons) {
 
 TEST_F(HudTest, TheHideUiSwitchReachesTheHudToo) {
   StartLevel(5);
-  GameData::SetHideUI(true);
+  GameData::Of(world).SetHideUI(true);
   EXPECT_FLOAT_EQ(ui->gamePanel->alpha, 0.005f);
   EXPECT_FLOAT_EQ(boot.theme->uiPanel->alpha, 0.005f);
-  GameData::SetHideUI(false);
+  GameData::Of(world).SetHideUI(false);
   EXPECT_FLOAT_EQ(ui->gamePanel->alpha, 1.0f);
-  GameData::SetHideUI(true);
+  GameData::Of(world).SetHideUI(true);
   world.scenes().LoadScene("Game");
   runner.Step();
   EXPECT_FLOAT_EQ(ui->gamePanel->alpha, 0.005f);

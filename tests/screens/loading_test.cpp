@@ -155,16 +155,16 @@ TEST_F(BootTest, LoaderSetsTheFrameRateAndTheLanguage) {
 }
 
 TEST_F(BootTest, APendingWinRewardIsCreditedAtBootAndASecondLoaderCopyCreditsNothing) {
-  GameData::SetCoin(5);
-  GameData::SetTempCoin(100);
+  GameData::Of(world).SetCoin(5);
+  GameData::Of(world).SetTempCoin(100);
   GoOffline();
   Boot({});
-  EXPECT_EQ(GameData::Coin(), 105);
-  EXPECT_EQ(GameData::TempCoin(), 0);
-  GameData::SetTempCoin(0);
+  EXPECT_EQ(GameData::Of(world).Coin(), 105);
+  EXPECT_EQ(GameData::Of(world).TempCoin(), 0);
+  GameData::Of(world).SetTempCoin(0);
   world.CreateObject("Loading")->AddComponent<Controller::Loading>();
   runner.Step();
-  EXPECT_EQ(GameData::Coin(), 105);
+  EXPECT_EQ(GameData::Of(world).Coin(), 105);
   EXPECT_EQ(Controller::Loading::In(world), boot.loading);
 }
 
@@ -173,27 +173,27 @@ TEST(BootRestartTest, APendingWinRewardOfOneHundredIsCreditedOnceAtTheNextStart)
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("spireleap_boot_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  auto start = [&dir](const std::function<void()>& inRun) {
+  auto start = [&dir](const std::function<void(Engine::World&)>& inRun) {
     Engine::World world;
     world.setPrefs(Engine::SqliteStore::Open((dir / "save.db").string(), true),
                    Engine::SqliteStore::Open((dir / "prefs.db").string(), false));
     world.app().reachability = Engine::Reachability::NotReachable;
     Content::BuildBootScene(world, {}, {});
     world.Step(1.0f / 60);
-    inRun();
+    inRun(world);
   };
-  start([] {
-    GameData::SetCoin(190);
-    GameData::SetTempCoin(100);  // the win panel was open when the app closed
+  start([](Engine::World& world) {
+    GameData::Of(world).SetCoin(190);
+    GameData::Of(world).SetTempCoin(100);  // the win panel was open when the app closed
   });
   int coins = 0, pending = -1;
-  start([&] {
-    coins = GameData::Coin();
-    pending = GameData::TempCoin();
+  start([&](Engine::World& world) {
+    coins = GameData::Of(world).Coin();
+    pending = GameData::Of(world).TempCoin();
   });
   EXPECT_EQ(coins, 290);
   EXPECT_EQ(pending, 0);
-  start([&] { coins = GameData::Coin(); });
+  start([&](Engine::World& world) { coins = GameData::Of(world).Coin(); });
   EXPECT_EQ(coins, 290);
   std::filesystem::remove_all(dir);
 }

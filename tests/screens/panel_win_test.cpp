@@ -17,7 +17,7 @@ class WinTest : public HudFixture {
   // Wins the level and waits for the panel.
   void WinLevel(int startLevel) {
     StartLevel(startLevel);
-    GameData::SetCoin(0);
+    GameData::Of(world).SetCoin(0);
     ui->Win();
     ASSERT_TRUE(runner.RunUntil([this] { return WinShown(); }, 5));
     runner.RunFor(0.5);  // the card has popped in, so its buttons stay put under a tap
@@ -58,9 +58,9 @@ TEST_F(WinTest, LevelNumbersOfMoreThanFourDigitsAreLoggedInFull) {
 
 TEST_F(WinTest, OpeningThePanelPaysTheFloorsAdvancesTheLevelAndKeepsOneHundredPending) {
   WinLevel(7);
-  EXPECT_EQ(GameData::Coin(), 90);
-  EXPECT_EQ(GameData::Level(), 8);
-  EXPECT_EQ(GameData::TempCoin(), 100);
+  EXPECT_EQ(GameData::Of(world).Coin(), 90);
+  EXPECT_EQ(GameData::Of(world).Level(), 8);
+  EXPECT_EQ(GameData::Of(world).TempCoin(), 100);
   // The header still shows the level being won until the next level starts.
   EXPECT_EQ(boot.theme->levelText->Text(), "LEVEL 7");
 }
@@ -70,11 +70,11 @@ TEST_F(WinTest, NoThanksPaysOneHundredMoreAndGoesToTheNextLevel) {
   const int builds = gameBuilds;
   Tap(Win().noTksButton->gameObject());
   Tap(Win().noTksButton->gameObject());  // pays once
-  EXPECT_EQ(GameData::Coin(), 190);
-  EXPECT_EQ(GameData::TempCoin(), 0);
+  EXPECT_EQ(GameData::Of(world).Coin(), 190);
+  EXPECT_EQ(GameData::Of(world).TempCoin(), 0);
   EXPECT_TRUE(Logged("LEVEL_WIN_PLAY_0007"));
   ASSERT_TRUE(Reloaded(builds));
-  EXPECT_EQ(GameData::Level(), 8);
+  EXPECT_EQ(GameData::Of(world).Level(), 8);
   EXPECT_EQ(boot.theme->levelText->Text(), "LEVEL 8");
   EXPECT_FALSE(Controller::Loading::In(world)->activeMine);
 }
@@ -86,7 +86,7 @@ TEST_F(WinTest, EachChoiceShowsWhatItPaysAndThePaidCoinsFlyToACounterThatCountsU
   EXPECT_EQ(Win().spin->rewardText->Text(), "CLAIM +300");
   const int builds = gameBuilds;
   Tap(Win().noTksButton->gameObject());
-  EXPECT_EQ(GameData::Coin(), 190) << "paid at the tap, as before";
+  EXPECT_EQ(GameData::Of(world).Coin(), 190) << "paid at the tap, as before";
   Engine::Label& counter = *boot.theme->coinText;
   EXPECT_EQ(counter.text, "90") << "the count starts from what the player had";
   ASSERT_FALSE(Win().flyingCoins.empty());
@@ -111,8 +111,8 @@ TEST_F(WinTest, WatchingTheVideoOnTheTimesThreeZonePaysThreeHundred) {
   Tap(Win().watchGetCoinButton->gameObject());
   runner.RunFrames(3);
   EXPECT_EQ(Win().coinSpin, 300);
-  EXPECT_EQ(GameData::Coin(), 390);
-  EXPECT_EQ(GameData::TempCoin(), 0);
+  EXPECT_EQ(GameData::Of(world).Coin(), 390);
+  EXPECT_EQ(GameData::Of(world).TempCoin(), 0);
   auto events = Events();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
@@ -128,8 +128,8 @@ TEST_F(WinTest, AFailedVideoLeavesTheNeedleStoppedAndTheSameRewardOnOffer) {
   const int reward = Win().coinSpin;
   runner.RunFor(2);
   EXPECT_EQ(Win().spin->pointer->transform().localPosition(), stopped);
-  EXPECT_EQ(GameData::Coin(), 90);
-  EXPECT_EQ(GameData::TempCoin(), 100);
+  EXPECT_EQ(GameData::Of(world).Coin(), 90);
+  EXPECT_EQ(GameData::Of(world).TempCoin(), 100);
   EXPECT_FALSE(Logged("LEVEL_WIN_PLAY_0007"));
   EXPECT_TRUE(Win().watchGetCoinButton->IsInteractable());
   EXPECT_TRUE(Win().noTksButton->IsInteractable());
@@ -205,7 +205,7 @@ TEST_P(WinSpinPressTest, TheNeedleStopsOnThePressAndTheRewardShownThenIsPaid) {
   EXPECT_EQ(Shown(), expected);
   EXPECT_EQ(Win().coinSpin, c.paid);
   runner.RunFrames(3);
-  EXPECT_EQ(GameData::Coin(), 90 + c.paid);
+  EXPECT_EQ(GameData::Of(world).Coin(), 90 + c.paid);
   EXPECT_EQ(Shown(), expected);
 }
 
@@ -226,7 +226,7 @@ TEST_F(WinSpinTest, TapsAtAnyMomentPayWhatTheButtonShowedAtThePress) {
   for (int openFor : {5, 17, 31, 44}) {
     for (int holdFrames : {1, 4, 7, 11}) {
       SCOPED_TRACE(testing::Message() << "open " << openFor << " frames, held " << holdFrames);
-      GameData::SetCoin(0);
+      GameData::Of(world).SetCoin(0);
       OpenPanel();
       runner.RunFrames(openFor);
       const std::string shown = Shown();
@@ -235,7 +235,7 @@ TEST_F(WinSpinTest, TapsAtAnyMomentPayWhatTheButtonShowedAtThePress) {
       PressWatch(holdFrames);
       EXPECT_FLOAT_EQ(NeedleX(), x);
       runner.RunFrames(3);
-      EXPECT_EQ("CLAIM +" + std::to_string(GameData::Coin() - 90), shown);
+      EXPECT_EQ("CLAIM +" + std::to_string(GameData::Of(world).Coin() - 90), shown);
       ASSERT_TRUE(Reloaded(builds));
     }
   }
@@ -248,7 +248,7 @@ TEST_F(WinSpinTest, AfterAFailedVideoTheNextPressPaysTheZoneTheNeedleStoppedOn) 
   ASSERT_EQ(Shown(), "CLAIM +300");
   VideosFail();
   PressWatch(6);
-  EXPECT_EQ(GameData::Coin(), 90);
+  EXPECT_EQ(GameData::Of(world).Coin(), 90);
   runner.RunFor(1.5);
   EXPECT_FLOAT_EQ(NeedleX(), -140);
   EXPECT_EQ(Shown(), "CLAIM +300");
@@ -257,7 +257,7 @@ TEST_F(WinSpinTest, AfterAFailedVideoTheNextPressPaysTheZoneTheNeedleStoppedOn) 
   PressWatch(9);
   EXPECT_EQ(fakes.adMediation->shownPlacements.size(), shownVideos + 1);
   runner.RunFrames(3);
-  EXPECT_EQ(GameData::Coin(), 90 + 300);
+  EXPECT_EQ(GameData::Of(world).Coin(), 90 + 300);
   EXPECT_FLOAT_EQ(NeedleX(), -140);
 }
 
@@ -274,17 +274,17 @@ TEST_F(WinSpinTest, APressThatSlidesOffTheButtonStillStopsTheNeedleAndPaysNothin
   runner.RunFor(1);
   EXPECT_FLOAT_EQ(NeedleX(), -300);
   EXPECT_EQ(Shown(), "CLAIM +200");
-  EXPECT_EQ(GameData::Coin(), 90);
+  EXPECT_EQ(GameData::Of(world).Coin(), 90);
   EXPECT_TRUE(fakes.adMediation->shownPlacements.empty());
   PressWatch(3);
   runner.RunFrames(3);
-  EXPECT_EQ(GameData::Coin(), 90 + 200);
+  EXPECT_EQ(GameData::Of(world).Coin(), 90 + 200);
 }
 
 TEST_F(WinTest, ANewWorkerWhoseTutorialIsUnfinishedSendsTheNextHomeVisitToTheMine) {
   StartLevel(7);
   ui->levelWorker = true;
-  GameData::SetWorkerTutDone(1);
+  GameData::Of(world).SetWorkerTutDone(1);
   OpenPanel();
   const int builds = gameBuilds;
   Tap(Win().noTksButton->gameObject());
@@ -307,8 +307,8 @@ TEST_P(WinRouteTest, TheMineIsOpenedNextOnlyForARescueWhoseTutorialIsNotDone) {
   StartLevel(7);
   ui->levelWorker = c.worker;
   ui->levelPrincess = c.princess;
-  GameData::SetWorkerTutDone(c.workerTut);
-  GameData::SetPrincessTutDone(c.princessTut);
+  GameData::Of(world).SetWorkerTutDone(c.workerTut);
+  GameData::Of(world).SetPrincessTutDone(c.princessTut);
   OpenPanel();
   const int builds = gameBuilds;
   Tap(Win().noTksButton->gameObject());
@@ -367,7 +367,7 @@ TEST_F(WinTest, ThePanelPopsInAndItsRibbonWipesIn) {
 }
 
 TEST_F(WinTest, TheJinglePlaysOnlyWithMusicOn) {
-  GameData::SetMusic(false);
+  GameData::Of(world).SetMusic(false);
   WinLevel(7);
   EXPECT_FALSE(Win().audio->isPlaying());
 }

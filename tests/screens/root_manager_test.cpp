@@ -27,9 +27,9 @@ TEST(RootManagerTest, VersionBookkeepingAcrossInstallAndUpdate) {
     world.app().version = s.appVersion;
     Engine::Object* root = world.CreateObject("Root");
     root->AddComponent<InitPlugin::RootManager>();
-    EXPECT_EQ(GameData::Version(), s.savedVersion) << s.appVersion;
-    EXPECT_EQ(GameData::NewInstall(), s.newInstall) << s.appVersion;
-    EXPECT_EQ(GameData::FirstPlay(), s.firstPlay) << s.appVersion;
+    EXPECT_EQ(GameData::Of(world).Version(), s.savedVersion) << s.appVersion;
+    EXPECT_EQ(GameData::Of(world).NewInstall(), s.newInstall) << s.appVersion;
+    EXPECT_EQ(GameData::Of(world).FirstPlay(), s.firstPlay) << s.appVersion;
     world.DestroyImmediate(root);
   }
 }

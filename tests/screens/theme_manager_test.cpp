@@ -41,7 +41,7 @@ class ThemeLevelTest : public ThemeTest, public testing::WithParamInterface<Leve
 
 TEST_P(ThemeLevelTest, TheCaptionShowsTheLevelAndTheProgressLightsItsPlaceInItsGroupOfFive) {
   const LevelCase& c = GetParam();
-  GameData::SetLevel(c.level);
+  GameData::Of(world).SetLevel(c.level);
   theme->UpdateLevel();
   EXPECT_EQ(theme->level, c.level);
   EXPECT_EQ(theme->levelCheck, c.check);
@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ThemeConditionTest,
                                          ConditionCase{{0, 7}, "Defeat every tower"}));  // no such text
 
 TEST_F(ThemeTest, CoinsShowInPlainDecimalAndFollowEveryChange) {
-  GameData::SetCoin(1234567);
+  GameData::Of(world).SetCoin(1234567);
   EXPECT_EQ(theme->coinText->text, "1234567");
-  GameData::SetCoin(0);
+  GameData::Of(world).SetCoin(0);
   EXPECT_EQ(theme->coinText->text, "0");
 }
 
@@ -100,7 +100,7 @@ TEST_F(ThemeTest, WithoutTheMarketingSwitchTheHideButtonIgnoresClicks) {
   EXPECT_FALSE(theme->hideUiButton->gameObject().activeSelf());
   theme->hideUiButton->gameObject().SetActive(true);
   Tap(theme->hideUiButton->gameObject());
-  EXPECT_FALSE(GameData::HideUI());
+  EXPECT_FALSE(GameData::Of(world).HideUI());
 }
 
 class MarketingThemeTest : public ThemeTest {
@@ -113,18 +113,18 @@ TEST_F(MarketingThemeTest, TheHideButtonFlipsTheSwitchAndThePanelsFollowAtOnce) 
   ASSERT_EQ(ActiveScene(), "UI");
   ASSERT_TRUE(theme->hideUiButton->enabled());
   Tap(theme->hideUiButton->gameObject());
-  EXPECT_TRUE(GameData::HideUI());
+  EXPECT_TRUE(GameData::Of(world).HideUI());
   EXPECT_FLOAT_EQ(theme->uiPanel->alpha, 0.005f);
   EXPECT_FLOAT_EQ(HomeAlpha(), 0.005f);
   // All but invisible, the button still takes the pointer, so the switch comes back.
   Tap(theme->hideUiButton->gameObject());
-  EXPECT_FALSE(GameData::HideUI());
+  EXPECT_FALSE(GameData::Of(world).HideUI());
   EXPECT_FLOAT_EQ(theme->uiPanel->alpha, 1.0f);
   EXPECT_FLOAT_EQ(HomeAlpha(), 1.0f);
 }
 
 TEST_F(MarketingThemeTest, AHomeScreenThatStartsWhileHiddenStartsHidden) {
-  GameData::SetHideUI(true);
+  GameData::Of(world).SetHideUI(true);
   world.scenes().LoadScene("UI");
   runner.Step();
   EXPECT_FLOAT_EQ(HomeAlpha(), 0.005f);

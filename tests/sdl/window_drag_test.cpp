@@ -170,7 +170,7 @@ class WindowDrag : public testing::TestWithParam<WindowCase> {
 
 TEST_P(WindowDrag, DraggingTheHeroOntoAWeakerEnemyWinsItsPower) {
   if (!Open(GetParam())) GTEST_SKIP() << why_;
-  Data::GameData::SetLevel(kLevel);
+  Data::GameData::Of(session_->world()).SetLevel(kLevel);
   session_->world().scenes().LoadScene("Game");
   ASSERT_TRUE(RunUntil([this] { return Hero() && Hero()->CanDrag(); })) << "the hero never became draggable";
   // The level's opening moves have finished once the hero has stayed draggable a moment.

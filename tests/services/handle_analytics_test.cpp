@@ -38,8 +38,8 @@ struct NameCase {
 class EventNameTest : public HandleAnalyticsTest, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(EventNameTest, FormsTheLoggedName) {
-  GameData::SetVersion("105");
-  GameData::SetNewInstall(GetParam().newInstall);
+  GameData::Of(world).SetVersion("105");
+  GameData::Of(world).SetNewInstall(GetParam().newInstall);
   analytics->LogEventWithString(GetParam().event, GetParam().child);
   ASSERT_EQ(fakes.analytics->events.size(), 1u);
   EXPECT_EQ(fakes.analytics->events[0].name, GetParam().logged);
@@ -96,7 +96,7 @@ TEST_F(HandleAnalyticsTest, UnavailableDependenciesLogAnErrorAndEventsStillGoOut
   EXPECT_TRUE(fakes.analytics->userProperties.empty());
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
   EXPECT_TRUE(log.Contains("UnavailableMissing"));
-  GameData::SetNewInstall(false);
+  GameData::Of(world).SetNewInstall(false);
   analytics->LogEventWithString(HandleAnalytics::LEVEL_FAIL, "0003");
   EXPECT_EQ(fakes.analytics->EventNames(), std::vector<std::string>{"LEVEL_FAIL_0003"});
 }
