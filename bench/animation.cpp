@@ -118,4 +118,19 @@ void BM_DrawAnimatedCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawAnimatedCrowd)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// A window's frame: the step, then the drawing, which makes each skeleton's pose of the step
+// (a step alone makes none, since nothing looks at it).
+void BM_StepAndDrawAnimatedCrowd(benchmark::State& state) {
+  Crowd crowd(static_cast<int>(state.range(0)));
+  auto skeletons = crowd.world.FindObjectsOfType<SkeletonAnimation>();
+  CountingCanvas canvas;
+  for (auto _ : state) {
+    crowd.world.Step(kStep);
+    for (SkeletonAnimation* s : skeletons) s->Draw(canvas);
+  }
+  state.counters["shapes_per_frame"] =
+      benchmark::Counter(static_cast<double>(canvas.shapesDrawn) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_StepAndDrawAnimatedCrowd)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
