@@ -2,18 +2,10 @@
 // DontDestroy<T> one for the whole run, made on demand and kept across scene loads.
 #pragma once
 
-#include <string>
-
 #include "platform/type_name.h"
 #include "platform/world.h"
 
 namespace XAL::Core {
-
-// The class name of T without its namespaces ("SoundManager"), for objects made on demand.
-template <class T>
-std::string UnqualifiedTypeName() {
-  return Engine::TypeName<T>();
-}
 
 // Registers `self` as its world's run-wide T unless a live one is there already, in which
 // case `self` destroys its own object (at the end of the frame when asked from a hook).
@@ -59,7 +51,7 @@ class DontDestroy : public Engine::Component {
     T* instance = world.Single<T>();
     if (!instance) {
       instance = world.FindObjectOfType<T>();
-      if (!instance) instance = world.CreateObject(UnqualifiedTypeName<T>())->template AddComponent<T>();
+      if (!instance) instance = world.CreateObject(Engine::TypeName<T>())->template AddComponent<T>();
       // Whatever woke first registers itself; one found or made here is the instance from now.
       world.SetSingle(instance);
     }

@@ -188,10 +188,4 @@ TEST_F(SingleInstanceTest, ANewcomerBuiltOutsideAFrameIsDestroyedAtTheEndOfTheNe
   EXPECT_EQ(Count<PanelMine>(), 1u);
 }
 
-TEST(TypeNameTest, DropsTheNamespaces) {
-  EXPECT_EQ(XAL::Core::UnqualifiedTypeName<SoundManager>(), "SoundManager");
-  EXPECT_EQ(XAL::Core::UnqualifiedTypeName<Engine::Object>(), "Object");
-  EXPECT_EQ(XAL::Core::UnqualifiedTypeName<Engine::Ref<Engine::Object>>(), "Ref<Engine::Object>");
-}
-
 }  // namespace

@@ -409,6 +409,24 @@ TEST_P(FaultTest, IsLoggedOnceNamingWhatItIsAboutAndTheGameGoesOn) {
   EXPECT_EQ(trace, (std::vector<std::string>{"crowd.Update"}));
 }
 
+}  // namespace
+
+namespace Outer::Inner {
+template <class T>
+struct Box {};
+struct Thing {};
+}  // namespace Outer::Inner
+
+namespace {
+
+// Only the qualifiers outside a template's arguments go.
+TEST(TypeNameTest, DropsTheNamespaces) {
+  EXPECT_EQ(TypeName<Outer::Inner::Thing>(), "Thing");
+  EXPECT_EQ(TypeName<Object>(), "Object");
+  EXPECT_EQ(TypeName<Outer::Inner::Box<Object>>(), "Box<Engine::Object>");
+  EXPECT_EQ(TypeName(typeid(Outer::Inner::Thing)), "Thing");
+}
+
 TEST_F(WorldTest, AskingADeadRefIsSilentAndReachingThroughItIsRefusedNamingWhatItWas) {
   Object* shield = world.CreateObject("Shield");
   Ref<Object> object(shield);
