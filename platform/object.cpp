@@ -159,6 +159,11 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
                (parent == this ? std::string("itself") : Describe(*parent)) + ": it would be its own ancestor");
     return;
   }
+  if (parent && &parent->world_ != &world_) {
+    // Each world frees, wakes and updates only its own objects.
+    Log::Error("Refused to parent " + Describe(*this) + " under " + Describe(*parent) + ": it is of another world");
+    return;
+  }
   Vec3 world = transform_.position();
   const bool wasActive = activeInHierarchy_;
   Scene* targetScene = parent ? nullptr : scene();

@@ -520,6 +520,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"a parenting cycle",
                   [](World&, Object& o) { o.parent()->SetParent(&o); },
                   {"Refused to parent \"Board\" in scene \"Level\" under \"Board/Hero\" in scene \"Level\""}},
+        FaultCase{"parenting into another world",
+                  [](World&, Object& o) {
+                    World other;
+                    o.SetParent(other.CreateObject("Stranger"));
+                  },
+                  {"Refused to parent \"Board/Hero\" in scene \"Level\" under \"Stranger\": it is of another world"}},
         FaultCase{"parenting under itself",
                   [](World&, Object& o) { o.SetParent(&o); },
                   {"Refused to parent \"Board/Hero\" in scene \"Level\" under itself"}},
