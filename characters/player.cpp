@@ -69,7 +69,7 @@ void Player::ScanCell() {
       if (existing.get() == f) known = true;
     if (!known) FloorList.emplace_back(f);
   }
-  newNearestFloor = XAL::Core::GameUtils::NearestCell(FloorList);
+  newNearestFloor = XAL::Core::GameUtils::NearestCell(world(), FloorList);
 }
 
 void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
@@ -113,7 +113,7 @@ void Player::OnPointerDown(const Engine::PointerEventData&) {
 
 void Player::OnPointerDrag(const Engine::PointerEventData&) {
   if (!_mouseDown) return;
-  transform().setPosition(XAL::Core::GameUtils::MousePosition(0, -0.6f, 0));
+  transform().setPosition(XAL::Core::GameUtils::MousePosition(world(), 0, -0.6f, 0));
   if (newNearestFloor) Manager->lvController->ActiveTowerBlur(true, newNearestFloor.get());
 }
 

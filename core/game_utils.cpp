@@ -121,21 +121,18 @@ std::string GameUtils::ToKMB(std::int64_t num) {
   return std::to_string(num);
 }
 
-Engine::Camera* GameUtils::MainCam() {
-  cam = Engine::Camera::main();
-  return cam.get();
-}
+Engine::Camera* GameUtils::MainCam(Engine::World& world) { return Engine::Camera::main(world); }
 
-Engine::Vec3 GameUtils::MousePosition(float x, float y, float z) {
-  Engine::Camera* camera = MainCam();
+Engine::Vec3 GameUtils::MousePosition(Engine::World& world, float x, float y, float z) {
+  Engine::Camera* camera = MainCam(world);
   if (!camera) throw std::runtime_error("GameUtils::MousePosition: the loaded scenes have no main camera");
-  Engine::Vec2 screen = Engine::PointerScreenPosition();
-  Engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-  return {world.x + x, world.y + y, z};
+  Engine::Vec2 screen = Engine::PointerScreenPosition(world);
+  Engine::Vec3 at = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {at.x + x, at.y + y, z};
 }
 
-bool GameUtils::IsConnectionNetwork() {
-  if (Engine::World::Current().app().reachability != Engine::Reachability::NotReachable) return true;
+bool GameUtils::IsConnectionNetwork(Engine::World& world) {
+  if (world.app().reachability != Engine::Reachability::NotReachable) return true;
   Engine::Log::Warning("Error. Check internet connection!");
   return false;
 }

@@ -26,19 +26,17 @@ class GameUtils {
   // 9999, 10K, 1.23M, 2.147B: the short form shown by every label.
   static std::string ToKMB(std::int64_t num);
 
-  // The main camera, looked up anew on every read.
-  static Engine::Camera* MainCam();
-  // The pointer in world space, offset by (x, y), at depth z. Throws without a main camera.
-  static Engine::Vec3 MousePosition(float x, float y, float z);
-  // The floor of `list` nearest to the pointer in the plane; missing entries are skipped
-  // and a tie keeps the earlier floor. Entries are Engine::Ref<F> or F*, where F has
+  // The main camera of `world`, looked up anew on every read.
+  static Engine::Camera* MainCam(Engine::World& world);
+  // The pointer in `world`'s space, offset by (x, y), at depth z. Throws without a main camera.
+  static Engine::Vec3 MousePosition(Engine::World& world, float x, float y, float z);
+  // The floor of `list` nearest to the pointer of `world` in the plane; missing entries are
+  // skipped and a tie keeps the earlier floor. Entries are Engine::Ref<F> or F*, where F has
   // Position() giving its world position.
   template <class List>
-  static auto NearestCell(const List& list);
-  // True when the device has any internet reachability; logs the failure otherwise.
-  static bool IsConnectionNetwork();
-
-  static inline Engine::Ref<Engine::Camera> cam;
+  static auto NearestCell(Engine::World& world, const List& list);
+  // True when `world`'s device has any internet reachability; logs the failure otherwise.
+  static bool IsConnectionNetwork(Engine::World& world);
 
  private:
   template <class F>
@@ -52,11 +50,11 @@ class GameUtils {
 };
 
 template <class List>
-auto GameUtils::NearestCell(const List& list) {
+auto GameUtils::NearestCell(Engine::World& world, const List& list) {
   using Floor = std::remove_pointer_t<decltype(Resolve(*std::begin(list)))>;
   Floor* best = nullptr;
   if (std::empty(list)) return best;
-  const Engine::Vec3 pointer = MousePosition(0, 0, 0);
+  const Engine::Vec3 pointer = MousePosition(world, 0, 0, 0);
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const auto& entry : list) {
     Floor* floor = Resolve(entry);

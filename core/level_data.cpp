@@ -136,9 +136,9 @@ std::string LevelProblem::ToString() const {
   return where + ": " + message;
 }
 
-void LevelData::ConvertData() { level = Load(DefaultPath()).level; }
+void LevelData::ConvertData(Engine::World& world) { level = Load(DefaultPath(world)).level; }
 
-std::string LevelData::DefaultPath() { return Engine::World::Current().app().contentPath + "/Data/LevelData.json"; }
+std::string LevelData::DefaultPath(Engine::World& world) { return world.app().contentPath + "/Data/LevelData.json"; }
 
 LevelData LevelData::Load(const std::string& path) {
   std::error_code ec;

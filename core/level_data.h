@@ -11,6 +11,10 @@
 #include "core/json_helper.h"
 #include "core/kinds.h"
 
+namespace Engine {
+class World;
+}
+
 namespace Data {
 
 // One placement in a level. The file holds numbers; the reader turns each into the kind its
@@ -106,9 +110,9 @@ class LevelData {
 
   // Authoring command: replaces `level` with the shipped level file. Throws LevelFileError
   // and leaves `level` untouched when the file cannot be read.
-  void ConvertData();
-  // Where the shipped level file lives.
-  static std::string DefaultPath();
+  void ConvertData(Engine::World& world);
+  // Where the shipped level file lives in `world`'s content folder.
+  static std::string DefaultPath(Engine::World& world);
   // The levels of the file at `path`; throws LevelFileError naming the path and the place.
   // Reads no more than LevelFileLimits::kLargestFile, whatever the path names (a device, a pipe).
   static LevelData Load(const std::string& path);

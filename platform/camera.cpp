@@ -38,11 +38,12 @@ void Camera::OnDisable() {
   std::erase_if(cameras, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
 }
 
-Camera* Camera::main() {
-  if (!World::HasCurrent()) return nullptr;
-  for (const Ref<Camera>& cam : World::Current().GetSystem<CameraRegistry>().cameras)
+Camera* Camera::main(World& world) {
+  for (const Ref<Camera>& cam : world.GetSystem<CameraRegistry>().cameras)
     if (cam && cam->isMain && cam->isActiveAndEnabled()) return cam.get();
   return nullptr;
 }
+
+Camera* Camera::main() { return World::HasCurrent() ? main(World::Current()) : nullptr; }
 
 }  // namespace Engine

@@ -24,7 +24,9 @@ class Camera : public Component {
   // Visible world rectangle.
   Rect WorldBounds() const;
 
-  // The first enabled camera marked main among the active ones, or none.
+  // The first enabled camera marked main among `world`'s active ones, or none.
+  static Camera* main(World& world);
+  // The same in the current world, for code that has no world at hand.
   static Camera* main();
 
  protected:

@@ -122,7 +122,7 @@ PointerHandler* InputSystem::WorldHitTest(Vec2 screen) const {
   return top ? HandlerOn(top->gameObject()) : nullptr;
 }
 
-Vec2 PointerScreenPosition() { return World::Current().GetSystem<InputSystem>().pointerPosition(); }
+Vec2 PointerScreenPosition(World& world) { return world.GetSystem<InputSystem>().pointerPosition(); }
 
 void PressAtScreen(World& world, Vec2 screen) { world.GetSystem<InputSystem>().Push({PointerAction::Press, screen}); }
 void MoveToScreen(World& world, Vec2 screen) { world.GetSystem<InputSystem>().Push({PointerAction::Move, screen}); }

@@ -85,8 +85,8 @@ class InputSystem : public System {
   PointerHandler* pressed_ = nullptr;
 };
 
-// The pointer's screen position in the current world.
-Vec2 PointerScreenPosition();
+// The pointer's screen position in `world`.
+Vec2 PointerScreenPosition(World& world);
 
 // Pointer input fed by hand (tests, the simulator): queued for the next frame's input phase.
 void PressAtScreen(World& world, Vec2 screen);

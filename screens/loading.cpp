@@ -103,7 +103,7 @@ void Loading::LoadAOA() {
 }
 
 void Loading::OnBootBarPaused() {
-  if (!XAL::Core::GameUtils::IsConnectionNetwork()) {
+  if (!XAL::Core::GameUtils::IsConnectionNetwork(world())) {
     LoadCallBack(0);
     return;
   }

@@ -19,7 +19,7 @@ void AdsManager::ShowVideoReward(std::function<void(bool)> action) {
     if (callback) callback(true);
     return;
   }
-  if (!XAL::Core::GameUtils::IsConnectionNetwork()) {
+  if (!XAL::Core::GameUtils::IsConnectionNetwork(world())) {
     onComplete = nullptr;
     return;
   }

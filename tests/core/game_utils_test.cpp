@@ -167,23 +167,22 @@ class PointerTest : public testing::Test {
 
 TEST_F(PointerTest, MousePositionOffsetsXAndYAndReplacesZ) {
   PointAtWorld(1, 2);
-  Engine::Vec3 p = GameUtils::MousePosition(0, -0.6f, 3);
+  Engine::Vec3 p = GameUtils::MousePosition(world, 0, -0.6f, 3);
   EXPECT_NEAR(p.x, 1, 1e-4);
   EXPECT_NEAR(p.y, 1.4, 1e-4);
   EXPECT_EQ(p.z, 3);
 }
 
 TEST_F(PointerTest, MainCamIsLookedUpOnEveryRead) {
-  EXPECT_EQ(GameUtils::MainCam(), camera);
-  EXPECT_EQ(GameUtils::cam.get(), camera);
+  EXPECT_EQ(GameUtils::MainCam(world), camera);
   world.Destroy(&camera->gameObject());
-  EXPECT_EQ(GameUtils::MainCam(), nullptr);
-  EXPECT_THROW(GameUtils::MousePosition(0, 0, 0), std::runtime_error);
+  EXPECT_EQ(GameUtils::MainCam(world), nullptr);
+  EXPECT_THROW(GameUtils::MousePosition(world, 0, 0, 0), std::runtime_error);
 }
 
 TEST_F(PointerTest, NearestCellOfAnEmptyListIsNone) {
   world.Destroy(&camera->gameObject());  // an empty list must not even need the pointer
-  EXPECT_EQ(GameUtils::NearestCell(std::vector<Engine::Ref<FakeFloor>>{}), nullptr);
+  EXPECT_EQ(GameUtils::NearestCell(world, std::vector<Engine::Ref<FakeFloor>>{}), nullptr);
 }
 
 TEST_F(PointerTest, NearestCellPicksTheClosestInThePlane) {
@@ -192,18 +191,18 @@ TEST_F(PointerTest, NearestCellPicksTheClosestInThePlane) {
   FakeFloor* nearButDeep = Floor({1, 0, 50});  // z does not count
   FakeFloor* middle = Floor({0, -2, 0});
   std::vector<Engine::Ref<FakeFloor>> list{far, nearButDeep, middle};
-  EXPECT_EQ(GameUtils::NearestCell(list), nearButDeep);
+  EXPECT_EQ(GameUtils::NearestCell(world, list), nearButDeep);
   PointAtWorld(0, 2.5f);
-  EXPECT_EQ(GameUtils::NearestCell(list), far);
+  EXPECT_EQ(GameUtils::NearestCell(world, list), far);
 }
 
 TEST_F(PointerTest, NearestCellKeepsTheEarlierFloorOnATie) {
   PointAtWorld(0, 0);
   FakeFloor* left = Floor({-2, 0, 0});
   FakeFloor* right = Floor({2, 0, 0});
-  EXPECT_EQ(GameUtils::NearestCell(std::vector<Engine::Ref<FakeFloor>>{left, right}), left);
-  EXPECT_EQ(GameUtils::NearestCell(std::vector<Engine::Ref<FakeFloor>>{right, left}), right);
-  EXPECT_EQ(GameUtils::NearestCell(std::vector<FakeFloor*>{right, left}), right);
+  EXPECT_EQ(GameUtils::NearestCell(world, std::vector<Engine::Ref<FakeFloor>>{left, right}), left);
+  EXPECT_EQ(GameUtils::NearestCell(world, std::vector<Engine::Ref<FakeFloor>>{right, left}), right);
+  EXPECT_EQ(GameUtils::NearestCell(world, std::vector<FakeFloor*>{right, left}), right);
 }
 
 TEST_F(PointerTest, NearestCellSkipsMissingFloors) {
@@ -212,10 +211,10 @@ TEST_F(PointerTest, NearestCellSkipsMissingFloors) {
   FakeFloor* kept = Floor({0, 4, 0});
   std::vector<Engine::Ref<FakeFloor>> list{nullptr, gone, kept};
   world.Destroy(&gone->gameObject());
-  EXPECT_EQ(GameUtils::NearestCell(list), kept);
+  EXPECT_EQ(GameUtils::NearestCell(world, list), kept);
   world.Destroy(&kept->gameObject());
-  EXPECT_EQ(GameUtils::NearestCell(list), nullptr);
-  EXPECT_EQ(GameUtils::NearestCell(std::vector<FakeFloor*>{nullptr}), nullptr);
+  EXPECT_EQ(GameUtils::NearestCell(world, list), nullptr);
+  EXPECT_EQ(GameUtils::NearestCell(world, std::vector<FakeFloor*>{nullptr}), nullptr);
 }
 
 TEST(NetworkTest, ReportsReachabilityAndLogsItsAbsence) {
@@ -223,12 +222,12 @@ TEST(NetworkTest, ReportsReachabilityAndLogsItsAbsence) {
   for (auto reach : {Engine::Reachability::ViaCarrier, Engine::Reachability::ViaLocalArea}) {
     world.app().reachability = reach;
     Engine::LogCapture log;
-    EXPECT_TRUE(GameUtils::IsConnectionNetwork());
+    EXPECT_TRUE(GameUtils::IsConnectionNetwork(world));
     EXPECT_FALSE(log.Contains("Check internet connection"));
   }
   world.app().reachability = Engine::Reachability::NotReachable;
   Engine::LogCapture log;
-  EXPECT_FALSE(GameUtils::IsConnectionNetwork());
+  EXPECT_FALSE(GameUtils::IsConnectionNetwork(world));
   EXPECT_TRUE(log.Contains("Error. Check internet connection!"));
 }
 

@@ -203,21 +203,21 @@ TEST_F(LevelFileOnDiskTest, ConvertDataReplacesTheLevelsWithTheFile) {
   Write(kTwoLevels);
   LevelData asset;
   asset.level.resize(5);
-  asset.ConvertData();
+  asset.ConvertData(world);
   ASSERT_EQ(asset.level.size(), 2u);
   EXPECT_EQ(asset.level[1].boss.at(0).Dame, "+40");
-  EXPECT_EQ(LevelData::DefaultPath(), (dir / "Data" / "LevelData.json").string());
+  EXPECT_EQ(LevelData::DefaultPath(world), (dir / "Data" / "LevelData.json").string());
 }
 
 TEST_F(LevelFileOnDiskTest, ABrokenFileLeavesTheAssetAsItWasAndNamesThePath) {
   Write(R"({"Items": [{"Level": "one"}]})");
   LevelData asset = LevelData::FromJson(kTwoLevels);
   try {
-    asset.ConvertData();
+    asset.ConvertData(world);
     FAIL();
   } catch (const Data::LevelFileError& e) {
     std::string what = e.what();
-    EXPECT_NE(what.find(LevelData::DefaultPath()), std::string::npos) << what;
+    EXPECT_NE(what.find(LevelData::DefaultPath(world)), std::string::npos) << what;
     EXPECT_NE(what.find("level 1, Level: expected a whole number, found \"one\""), std::string::npos) << what;
   }
   EXPECT_EQ(asset.level.size(), 2u);

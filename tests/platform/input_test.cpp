@@ -90,7 +90,7 @@ TEST_F(InputTest, PressReachesTheColliderUnderThePointer) {
   // 192 pixels per unit from the screen centre (540, 960).
   EXPECT_EQ(events[0].data.position, (Vec2{540 + 1.5f * 192, 960 + 2.5f * 192}));
   EXPECT_EQ(events[0].data.pressPosition, events[0].data.position);
-  EXPECT_EQ(PointerScreenPosition(), events[0].data.position);
+  EXPECT_EQ(PointerScreenPosition(world), events[0].data.position);
   EXPECT_TRUE(input().pointerDown());
 }
 
