@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 
 namespace Engine {
@@ -124,6 +127,14 @@ SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const 
 void SdlCanvas::Tessellate(KeptMesh& kept) {
   kept.mesh = TessellateSmooth(kept.shapes, kept.pixelsPerUnit, kept.curveStretch, kFeatherMade);
   kept.blank = kept.mesh.indices.empty();
+  if (!kept.blank) {
+    kept.lo = kept.hi = kept.mesh.positions[0];
+    for (Vec2 p : kept.mesh.positions) {
+      kept.lo = {std::min(kept.lo.x, p.x), std::min(kept.lo.y, p.y)};
+      kept.hi = {std::max(kept.hi.x, p.x), std::max(kept.hi.y, p.y)};
+    }
+    meshedThisFrame_.push_back(&kept);
+  }
   ++meshesMade_;
 }
 
@@ -232,13 +243,7 @@ std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& til
 }
 
 void SdlCanvas::Bake(KeptMesh& kept) {
-  if (kept.mesh.indices.empty()) Tessellate(kept);
-  const SmoothMesh& mesh = kept.mesh;
-  Vec2 lo = mesh.positions[0], hi = mesh.positions[0];
-  for (Vec2 p : mesh.positions) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  }
+  const Vec2 lo = kept.lo, hi = kept.hi;
   // A pixel of clear margin all round, so a quad's own edges never cut into the drawing.
   float left = std::floor(lo.x) - 1, top = std::ceil(hi.y) + 1;
   int width = static_cast<int>(std::ceil(hi.x) + 1 - left), height = static_cast<int>(top - (std::floor(lo.y) - 1));
@@ -253,8 +258,6 @@ void SdlCanvas::Bake(KeptMesh& kept) {
       kept.tiles.push_back(std::move(t));
     }
   kept.baked = true;
-  // The tiles are made from the shapes; the soft-edged mesh is only drawn unbaked.
-  kept.mesh = SmoothMesh{};
 }
 
 void SdlCanvas::Unbake(KeptMesh& kept) {
@@ -588,6 +591,8 @@ void SdlCanvas::Paint() {
 void SdlCanvas::EndFrame() {
   Flush();
   Paint();
+  for (KeptMesh* kept : meshedThisFrame_) kept->mesh = SmoothMesh{};
+  meshedThisFrame_.clear();
   std::swap(now_, last_);
   now_.Clear();
   // A frame drawn from meshes (the first of a scene) is far larger than the baked frames
@@ -606,6 +611,7 @@ void SdlCanvas::EndFrame() {
   // bound, only what this frame drew is kept.
   long idle = meshes_.size() > kMaxMeshes ? 0 : kMeshIdleFrames;
   if (idle > 0 && textureBytes_ <= kMaxTextureBytes && frame_ % 60 != 0) return;
+  const size_t bytesBefore = textureBytes_;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     KeptMesh& kept = it->second;
     long unused = frame_ - kept.lastUsed;
@@ -614,14 +620,20 @@ void SdlCanvas::EndFrame() {
       it = meshes_.erase(it);
       continue;
     }
-    // Over the texture budget, what this frame did not draw goes back to its mesh.
-    if (kept.baked && textureBytes_ > kMaxTextureBytes && unused > 0) {
+    // Unseen for a while, or over the texture budget and not drawn this frame: the pictures
+    // go, and the drawing is made again from its shapes when it comes back.
+    bool idlePictures = unused > kPictureIdleFrames && kept.Bytes() >= kIdlePictureBytes;
+    if (kept.baked && (idlePictures || (textureBytes_ > kMaxTextureBytes && unused > 0))) {
       Unbake(kept);
       kept.framesDrawn = 0;
     }
     ++it;
   }
   retired_.clear();
+#ifdef __GLIBC__
+  // The tiles are small blocks of the heap, which keeps their pages when they are freed.
+  if (bytesBefore - textureBytes_ >= (1u << 20)) malloc_trim(0);
+#endif
 }
 
 void SdlCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) {

@@ -34,6 +34,12 @@ class SdlCanvas : public UiPaintCanvas {
   static constexpr size_t kMaxMeshes = 4096;
   // Baked textures beyond this many bytes are let go, the least recently drawn first.
   static constexpr size_t kMaxTextureBytes = 24u << 20;
+  // A drawing with pictures of at least this many bytes, not drawn for this many frames,
+  // lets them go (they are made again if it comes back): the screen left behind (the
+  // loader's, home's) gives its memory to the one on show, while a small drawing that comes
+  // and goes (a blink) keeps its own.
+  static constexpr long kPictureIdleFrames = 60;
+  static constexpr size_t kIdlePictureBytes = 256u << 10;
   // Baked pictures are cut into tiles of at most this many pixels a side; a tile is made
   // when it is first seen on the target, so a drawing far larger than the screen costs
   // only what is shown of it.
@@ -110,8 +116,10 @@ class SdlCanvas : public UiPaintCanvas {
   };
   struct KeptMesh {
     std::vector<Shape> shapes;  // as tessellated: a drawing changed in place is made again
-    // Let go of once baked (its tiles are made from the shapes), made again if the pictures go.
+    // Kept only through the frame it is made in: from its second frame a drawing is baked,
+    // and its tiles are made from the shapes.
     SmoothMesh mesh;
+    Vec2 lo, hi;         // the mesh's corners, for the tiles
     bool blank = false;  // the shapes cover no pixel
     float pixelsPerUnit = 1;
     float curveStretch = 1;
@@ -185,6 +193,7 @@ class SdlCanvas : public UiPaintCanvas {
   bool pictureKept_ = false;
   // Textures let go of while the frame's calls may still use them; freed once it is drawn.
   std::vector<TexturePtr> retired_;
+  std::vector<KeptMesh*> meshedThisFrame_;  // whose meshes go at the frame's end
   double redrawnShare_ = 1;
   float snapBias_ = 0;  // added to shape corners, in pixels
   long frame_ = 0;

@@ -140,6 +140,41 @@ TEST_F(SdlCanvasTest, ADrawingFarLargerThanTheTargetIsBakedOnlyWhereItShows) {
   EXPECT_LE(canvas->textureBytes(), size_t(4) * (2 * SdlCanvas::kTileSide) * (2 * SdlCanvas::kTileSide));
 }
 
+// A screen left behind gives back the memory of its large pictures; small drawings that come
+// and go keep theirs, and a drawing that comes back is made again as it was.
+TEST_F(SdlCanvasTest, LargePicturesUnseenForAWhileAreLetGo) {
+  SurfacePtr big(SDL_CreateRGBSurfaceWithFormat(0, 600, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr r(SDL_CreateSoftwareRenderer(big.get()));
+  SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
+  TextCache texts(r.get());
+  SdlCanvas c(r.get(), texts);
+  c.SetView({10, 0, 0, -10, 300, 300});
+  const std::vector<Shape> screen = Square(50), dot = Square(1);  // 500 and 10 pixels square
+  auto frame = [&](bool withScreen, bool withDot) {
+    SDL_SetRenderDrawColor(r.get(), 0, 0, 0, 255);
+    SDL_RenderClear(r.get());
+    if (withScreen) c.DrawShapes(screen, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+    if (withDot) c.DrawShapes(dot, Affine2::TRS({20, 20}, 0, {1, 1}), {0, 0, 1, 1});
+    c.EndFrame();
+    SDL_RenderFlush(r.get());
+  };
+  auto red = [&](int x, int y) { return (static_cast<Uint32*>(big->pixels)[y * big->pitch / 4 + x] >> 16) & 0xFF; };
+  for (int i = 0; i < 3; ++i) frame(true, true);
+  const size_t both = c.textureBytes();
+  ASSERT_GE(both, SdlCanvas::kIdlePictureBytes);
+  EXPECT_EQ(red(300, 300), 255u);
+  for (int i = 0; i < SdlCanvas::kPictureIdleFrames + 60; ++i) frame(false, i % 2 == 0);
+  EXPECT_GT(c.textureBytes(), 0u);  // the dot's, seen every other frame
+  EXPECT_LT(c.textureBytes(), SdlCanvas::kIdlePictureBytes);
+  for (int i = 0; i < SdlCanvas::kPictureIdleFrames + 60; ++i) frame(false, false);
+  EXPECT_GT(c.textureBytes(), 0u);  // small: kept while unseen
+  const long baked = c.texturesBaked();
+  for (int i = 0; i < 3; ++i) frame(true, true);
+  EXPECT_EQ(red(300, 300), 255u);
+  EXPECT_EQ(c.textureBytes(), both);
+  EXPECT_GT(c.texturesBaked(), baked);  // the screen's pictures made again
+}
+
 TEST_F(SdlCanvasTest, AClipRegionKeepsOnlyItsPart) {
   std::vector<Shape> drawing = Square(4);
   for (int frame = 0; frame < 3; ++frame) {  // from the mesh, then from the picture
