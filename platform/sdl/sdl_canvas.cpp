@@ -37,26 +37,26 @@ int ScaleStep(float pixelsPerUnit) {
 // its soft edges are made that much wider, so they never end up narrower than a pixel.
 const float kFeatherMade = kFeatherPixels * std::exp2(1 / kStepsPerOctave);
 
-// FNV-1a over every value that changes a drawing's pixels.
+// Every value that changes a drawing's pixels, mixed a 32-bit word at a time (a byte at a
+// time took a tenth of the frame): a match is checked against the kept shapes anyway.
 uint64_t ContentHash(const std::vector<Shape>& shapes) {
   uint64_t h = 1469598103934665603ull;
-  auto add = [&h](const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  auto add = [&h](uint32_t w) { h = (h ^ w) * 0x9E3779B97F4A7C15ull; };
+  auto addFloat = [&add](float v) {
+    uint32_t w;
+    std::memcpy(&w, &v, sizeof w);
+    add(w);
   };
-  auto addFloat = [&add](float v) { add(&v, sizeof v); };
   auto addColor = [&addFloat](Color c) { addFloat(c.r), addFloat(c.g), addFloat(c.b), addFloat(c.a); };
   for (const Shape& s : shapes) {
-    int kind = static_cast<int>(s.kind);
-    add(&kind, sizeof kind);
+    add(static_cast<uint32_t>(s.kind));
     addFloat(s.center.x), addFloat(s.center.y), addFloat(s.size.x), addFloat(s.size.y);
     addFloat(s.cornerRadius), addFloat(s.rotation), addFloat(s.outlineWidth);
     addColor(s.fill), addColor(s.outline);
     for (Vec2 p : s.points) addFloat(p.x), addFloat(p.y);
-    size_t n = s.points.size();
-    add(&n, sizeof n);
+    add(static_cast<uint32_t>(s.points.size()));
   }
-  return h;
+  return h ^ (h >> 32);
 }
 
 float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
