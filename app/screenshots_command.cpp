@@ -275,9 +275,14 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Until([&world] { return HeroReady(world); }, 20);
     tour.For(0.5);
     tour.Shot("09-next-level");
-    tour.Until([&world] { return HudHomeReady(world); }, 10);
-    // The HUD's home button, as a click on it would.
-    if (auto* ui = Controller::UI::In(world)) ui->homeButton->onClick.Invoke();
+    // The HUD's home button, clicked as a player would. The first levels show no HUD buttons
+    // (their players have not met them yet); from one of those the tour takes the button's
+    // action directly.
+    if (tour.Until([&world] { return HudHomeReady(world); }, 10)) {
+      tour.Click(Controller::UI::In(world)->homeButton.get());
+    } else if (auto* ui = Controller::UI::In(world)) {
+      ui->homeButton->onClick.Invoke();
+    }
     if (!tour.Until([&world] { return HomeShown(world); }, 20)) {
       std::fprintf(stderr, "spireleap screenshots: the home button did not lead home\n");
       return 1;
