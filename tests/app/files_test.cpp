@@ -96,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"ScreenshotsIntoAFileRefuse", [](const fs::path& d) { Write(d / "hostname", kOld); },
                  "screenshots --out {dir}/hostname", 1, "cannot save pictures into {dir}/hostname: it is not a folder",
                  false, "", [](const fs::path& d, const auto&) { return Unchanged(d / "hostname"); }},
-        // A disk that takes no more than a few kilobytes: the old file stays and no piece of the
-        // new one is left beside it.
+        // A disk that takes no more than 16 KB: forty levels (about 29 KB) do not fit, the old
+        // file stays and no piece of the new one is left beside it.
         FileCase{"GeneratedLevelsOnAFullDiskLeaveTheOldFile", [](const fs::path& d) { Write(d / "levels.json", kOld); },
-                 "generate-levels --seed 4 --out {dir}/levels.json", 1,
+                 "generate-levels --seed 4 --count 40 --out {dir}/levels.json", 1,
                  "cannot write {dir}/levels.json: File too large", false, "trap '' XFSZ; ulimit -f 16",
                  [](const fs::path& d, const auto&) {
                    std::string listing = Listing(d);

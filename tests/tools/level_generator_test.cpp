@@ -38,10 +38,22 @@ std::vector<LevelInfo> Infos(const std::vector<Tools::GeneratedLevel>& made) {
   return infos;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitized tree makes the first half of the file: there a level costs about six times as
+// much, the late ones most. The generator makes its levels one after another, so they are the
+// file's first levels; the plain tree makes them all and compares the file byte for byte.
+TEST(LevelGeneratorTest, TheShippedFileIsWhatItsSeedMakes) {
+  constexpr int kFirst = Tools::kShippedLevels / 2;
+  auto made = Tools::LevelGenerator(Tools::kShippedSeed).Generate(kFirst);
+  std::vector<LevelInfo> first(Shipped().begin(), Shipped().begin() + kFirst);
+  EXPECT_EQ(Tools::LevelsToJson(Infos(made)), Tools::LevelsToJson(first));
+}
+#else
 TEST(LevelGeneratorTest, TheShippedFileIsWhatItsSeedMakes) {
   auto made = Tools::LevelGenerator(Tools::kShippedSeed).Generate(Tools::kShippedLevels);
   EXPECT_EQ(Tools::LevelsToJson(Infos(made)), ShippedText());
 }
+#endif
 
 // Under AddressSanitizer a level costs about six times as much. The sanitized tree makes the
 // first 300: past the shipped 200 they take the same paths as the rest (three drawings a level
