@@ -159,6 +159,11 @@ class Builder {
     Volley();
   }
 
+  // A potion or a gem worth the text, its kind drawn after its worth. The order is spelled out
+  // here because the arguments of one call are evaluated in an order each compiler picks (g++
+  // and clang differ), and the shipped levels were made with the worth drawn first.
+  void TakeValue(int tower, int floor, const std::string& text) { Take(tower, floor, ValueItemKind(), text); }
+
   std::string Gain(double lo, double hi) { return Plus(Share(lo, hi)); }
   std::string Multiplier() { return kTimes + (r_.Chance(0.15) ? "3" : "2"); }
 
@@ -169,20 +174,20 @@ class Builder {
       case RoomKind::TwoEnemies:
         return Fight(tower, floor, 0.2, 0.45, EnemyKind()) && Fight(tower, floor, 0.35, 0.7, EnemyKind());
       case RoomKind::Plus:
-        Take(tower, floor, ValueItemKind(), Gain(0.2, 0.6));
+        TakeValue(tower, floor, Gain(0.2, 0.6));
         break;
       case RoomKind::Times:
-        Take(tower, floor, ValueItemKind(), Multiplier());
+        TakeValue(tower, floor, Multiplier());
         break;
       case RoomKind::Minus:
-        Take(tower, floor, ValueItemKind(), "-" + std::to_string(Share(0.15, 0.45)));
+        TakeValue(tower, floor, "-" + std::to_string(Share(0.15, 0.45)));
         break;
       case RoomKind::Divide:
-        Take(tower, floor, ValueItemKind(), kDivide + (r_.Chance(0.2) ? "3" : "2"));
+        TakeValue(tower, floor, kDivide + (r_.Chance(0.2) ? "3" : "2"));
         break;
       case RoomKind::EnemyBehindItem:
         // A landing takes the item before it fights.
-        Take(tower, floor, ValueItemKind(), Gain(0.2, 0.5));
+        TakeValue(tower, floor, Gain(0.2, 0.5));
         return Fight(tower, floor, 0.4, 0.75, EnemyKind());
       case RoomKind::Striking:
         Take(tower, floor, Data::ItemId::Trap,

@@ -251,7 +251,7 @@ void SdlAudioOutput::StartMusic(const VoiceStart& start) {
     Mix_HaltMusic();
     music_.reset();
   }
-  music_.emplace();
+  music_ = Music{};
   music_->id = start.id;
   music_->clip = start.clip;
   music_->key = TrackName(*start.clip);
