@@ -487,6 +487,10 @@ void World::RunRoutines() {
 
 // ---- frame ----
 
+void World::TickSystem(System& system) {
+  GuardAs([&] { return "tick of " + TypeName(typeid(system)); }, [&] { system.Tick(*this); });
+}
+
 void World::Step(float dt) {
   inFrame_ = true;
   time_.frameCount++;
@@ -496,14 +500,11 @@ void World::Step(float dt) {
   RunStarts();
   // By index: a system first used inside another's tick joins its phase's list mid-pass.
   auto& input = phaseOrder_[static_cast<int>(Phase::Input)];
-  for (size_t i = 0; i < input.size(); ++i)
-    GuardAs([&] { return "tick of " + TypeName(typeid(*input[i])); }, [&] { input[i]->Tick(*this); });
+  for (size_t i = 0; i < input.size(); ++i) TickSystem(*input[i]);
   RunUpdates(false);
   RunRoutines();
   for (int p = static_cast<int>(Phase::Tweens); p < static_cast<int>(Phase::Count); ++p)
-    for (size_t i = 0; i < phaseOrder_[p].size(); ++i)
-      GuardAs([&] { return "tick of " + TypeName(typeid(*phaseOrder_[p][i])); },
-              [&] { phaseOrder_[p][i]->Tick(*this); });
+    for (size_t i = 0; i < phaseOrder_[p].size(); ++i) TickSystem(*phaseOrder_[p][i]);
   RunUpdates(true);
   FlushDestroyed();
   inFrame_ = false;

@@ -267,6 +267,7 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, Ref<Component>> singles_;
   std::vector<System*> phaseOrder_[static_cast<int>(Phase::Count)];
+  void TickSystem(System& system);
   int guardDepth_ = 0;  // calls into game code in progress
 };
 

@@ -170,7 +170,7 @@ long ResidentKilobytes() {
 }
 
 TEST(Monkey, MemoryStaysFlatAcrossAThousandSceneReloads) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SPIRELEAP_SANITIZED)
   GTEST_SKIP() << "AddressSanitizer holds freed memory in its quarantine; leaks are LeakSanitizer's to find there";
 #endif
   TempDir dir("spireleap-monkey");

@@ -38,7 +38,7 @@ std::vector<LevelInfo> Infos(const std::vector<Tools::GeneratedLevel>& made) {
   return infos;
 }
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SPIRELEAP_SANITIZED
 // The sanitized tree makes the first half of the file: there a level costs about six times as
 // much, the late ones most. The generator makes its levels one after another, so they are the
 // file's first levels; the plain tree makes them all and compares the file byte for byte.
@@ -58,7 +58,7 @@ TEST(LevelGeneratorTest, TheShippedFileIsWhatItsSeedMakes) {
 // Under AddressSanitizer a level costs about six times as much. The sanitized tree makes the
 // first 300: past the shipped 200 they take the same paths as the rest (three drawings a level
 // measured), and the plain tree makes all of them.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SPIRELEAP_SANITIZED
 constexpr int kLevelsToMake = 300;
 #else
 constexpr int kLevelsToMake = Tools::kMostGeneratedLevels;
