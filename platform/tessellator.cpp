@@ -396,6 +396,25 @@ SmoothMesh TessellateSmooth(const std::vector<Shape>& shapes, float pixelsPerUni
   return mesh;
 }
 
+std::optional<TextLook> LookOfText(const TextStyle& style, const Affine2& toPixels, int maxPixels) {
+  if (style.fontSize <= 0) return std::nullopt;
+  const bool outlined = style.outlineColor.a > 0 && style.outlineWidth > 0;
+  TextLook look;
+  look.fade = std::max(style.color.a, outlined ? style.outlineColor.a : 0.0f);
+  if (look.fade <= 0) return std::nullopt;
+  const float pixelsPerUnit = std::hypot(toPixels.c, toPixels.d);  // vertical stretch: font sizes are heights
+  look.pixels = std::min(static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)), maxPixels);
+  if (look.pixels <= 0) return std::nullopt;
+  look.fill = style.color;
+  look.fill.a /= look.fade;
+  if (outlined) {
+    look.outlinePixels = std::max(1, static_cast<int>(std::lround(style.outlineWidth * pixelsPerUnit)));
+    look.outline = style.outlineColor;
+    look.outline.a /= look.fade;
+  }
+  return look;
+}
+
 void TextQuad(const Affine2& m, float fontSize, float pixelSize, int width, int height, TextAlignment alignment,
               Vec2 corners[4]) {
   float unitsPerTexel = fontSize / pixelSize;

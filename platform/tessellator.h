@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/math.h"
@@ -43,6 +44,19 @@ float MapScale(const Affine2& map);
 // at its own size, so that text stays sharp.
 void TextQuad(const Affine2& toPixels, float fontSize, float pixelSize, int width, int height, TextAlignment alignment,
               Vec2 corners[4]);
+
+// How a text is rasterised through `toPixels`: its height in texels (at most `maxPixels`), its
+// colours at full strength and the fade that goes on the quad's vertices instead (so a fading
+// text keeps its cached picture), and its outline's width in texels (0 without an outline, and
+// then `outline` is clear). Absent when nothing would show.
+struct TextLook {
+  int pixels = 0;
+  float fade = 1;
+  Color fill;
+  Color outline{0, 0, 0, 0};
+  int outlinePixels = 0;
+};
+std::optional<TextLook> LookOfText(const TextStyle& style, const Affine2& toPixels, int maxPixels);
 
 struct ShapeTriangles {
   TriangleList fill;

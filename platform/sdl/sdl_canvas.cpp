@@ -637,39 +637,27 @@ void SdlCanvas::EndFrame() {
 }
 
 void SdlCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) {
-  if (utf8.empty() || style.fontSize <= 0) return;
-  bool outlined = style.outlineColor.a > 0 && style.outlineWidth > 0;
-  // Fading text keeps its texture: the fade goes on the vertices, the cache sees full colour.
-  float fade = std::max(style.color.a, outlined ? style.outlineColor.a : 0.0f);
-  if (fade <= 0) return;
-  Affine2 m = view_ * toWorld;
-  float pixelsPerUnit = std::hypot(m.c, m.d);  // vertical stretch: font sizes are heights
-  int pixelSize = std::min(static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)), TextCache::kMaxPixelSize);
-  if (pixelSize <= 0) return;
+  if (utf8.empty()) return;
+  const Affine2 m = view_ * toWorld;
+  const std::optional<TextLook> look = LookOfText(style, m, TextCache::kMaxPixelSize);
+  if (!look) return;
 
   TextKey& key = textKey_;
   key.text.assign(utf8);
-  key.pixelSize = pixelSize;
+  key.pixelSize = look->pixels;
   key.bold = bold;
-  Color fill = style.color;
-  fill.a /= fade;
-  key.color = ToSdl(fill);
-  key.outlinePixels = 0;
-  key.outlineColor = TextKey{}.outlineColor;
-  if (outlined) {
-    key.outlinePixels = std::max(1, static_cast<int>(std::lround(style.outlineWidth * pixelsPerUnit)));
-    Color outline = style.outlineColor;
-    outline.a /= fade;
-    key.outlineColor = ToSdl(outline);
-  }
+  key.color = ToSdl(look->fill);
+  key.outlinePixels = look->outlinePixels;
+  key.outlineColor = look->outlinePixels > 0 ? ToSdl(look->outline) : TextKey{}.outlineColor;
   key.alignment = style.alignment;
   const TextImage* image = text_.Get(key);
   if (!image) return;
 
   Vec2 corners[4];
-  TextQuad(m, style.fontSize, static_cast<float>(pixelSize), image->width, image->height, style.alignment, corners);
+  TextQuad(m, style.fontSize, static_cast<float>(look->pixels), image->width, image->height, style.alignment,
+           corners);
   Flush();
-  SDL_Color tint{255, 255, 255, Channel(fade)};
+  SDL_Color tint{255, 255, 255, Channel(look->fade)};
   SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, tint, {0, 0}},
                      {{corners[1].x, corners[1].y}, tint, {1, 0}},
                      {{corners[2].x, corners[2].y}, tint, {1, 1}},

@@ -332,36 +332,25 @@ const WebCanvas::TextEntry* WebCanvas::TextFor(const std::string& key, std::stri
 }
 
 void WebCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) {
-  if (utf8.empty() || style.fontSize <= 0) return;
-  bool outlined = style.outlineColor.a > 0 && style.outlineWidth > 0;
-  // Fading text keeps its texture: the fade goes on the vertices, the cache sees full colour.
-  float fade = std::max(style.color.a, outlined ? style.outlineColor.a : 0.0f);
-  if (fade <= 0) return;
-  Affine2 m = view_ * toWorld;
-  float pixelsPerUnit = std::hypot(m.c, m.d);  // vertical stretch: font sizes are heights
-  int pixels = std::min(static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)), kMaxTextPixels);
-  if (pixels <= 0) return;
-  Color fill = style.color, outline{0, 0, 0, 0};
-  fill.a /= fade;
-  int outlinePixels = 0;
-  if (outlined) {
-    outlinePixels = std::max(1, static_cast<int>(std::lround(style.outlineWidth * pixelsPerUnit)));
-    outline = style.outlineColor;
-    outline.a /= fade;
-  }
+  if (utf8.empty()) return;
+  const Affine2 m = view_ * toWorld;
+  const std::optional<TextLook> look = LookOfText(style, m, kMaxTextPixels);
+  if (!look) return;
   textKey_.assign(utf8);
   textKey_ += '\x1f';
-  for (int v : {pixels, bold ? 1 : 0, Packed(fill), Packed(outline), outlinePixels, static_cast<int>(style.alignment)})
+  for (int v : {look->pixels, bold ? 1 : 0, Packed(look->fill), Packed(look->outline), look->outlinePixels,
+                static_cast<int>(style.alignment)})
     textKey_ += std::to_string(v) + ',';
-  const TextEntry* text = TextFor(textKey_, utf8, pixels, bold, fill, outline, outlinePixels, style.alignment);
+  const TextEntry* text =
+      TextFor(textKey_, utf8, look->pixels, bold, look->fill, look->outline, look->outlinePixels, style.alignment);
   if (!text) return;
 
   Vec2 corners[4];
-  TextQuad(m, style.fontSize, static_cast<float>(pixels), text->width, text->height, style.alignment, corners);
+  TextQuad(m, style.fontSize, static_cast<float>(look->pixels), text->width, text->height, style.alignment, corners);
   Use(text->texture);
   if (vertices_.size() + 4 > kMaxBatchVertices) Flush();
   const auto base = static_cast<uint16_t>(vertices_.size());
-  const uint8_t alpha = Channel(fade);
+  const uint8_t alpha = Channel(look->fade);
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], 255, 255, 255, alpha});
