@@ -22,9 +22,6 @@ Vec2 Normalized(Vec2 v) {
   return l > 0 ? v * (1 / l) : Vec2{};
 }
 
-// The longer of the two axis stretches: curves are cut for the direction drawn largest.
-float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
-
 float SignedArea(const std::vector<Vec2>& p) {
   float area = 0;
   for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) area += Cross(p[j], p[i]);
@@ -394,6 +391,12 @@ SmoothMesh TessellateSmooth(const std::vector<Shape>& shapes, float pixelsPerUni
   if (pixelsPerUnit <= 0) return mesh;
   for (const Shape& shape : shapes) AddSmoothShape(shape, pixelsPerUnit, curveStretch, feather, mesh);
   return mesh;
+}
+
+float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+
+int ScaleStep(float pixelsPerUnit) {
+  return static_cast<int>(std::lround(std::log2(std::max(pixelsPerUnit, 1e-6f)) * kStepsPerOctave));
 }
 
 std::optional<TextLook> LookOfText(const TextStyle& style, const Affine2& toPixels, int maxPixels) {

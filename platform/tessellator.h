@@ -37,6 +37,14 @@ void ClipToConvex(const TriangleList& triangles, const std::vector<Vec2>& region
 
 // Pixels per unit of a map, for widths (outlines) that must scale with it.
 float MapScale(const Affine2& map);
+// The longer of a map's two axis stretches (pixels per unit): curves are cut for the direction
+// drawn largest.
+float MaxStretch(const Affine2& map);
+
+// Scales in steps of an eighth of an octave (about 9%): a drawing shown at a slowly changing
+// size (a tween, a pulse) reuses a few kept meshes, and no step is large enough to see.
+constexpr float kStepsPerOctave = 8;
+int ScaleStep(float pixelsPerUnit);
 
 // The screen corners (top left, top right, bottom right, bottom left) of a text picture of
 // width x height texels drawn through `toPixels` at `fontSize` map units per `pixelSize`

@@ -27,12 +27,6 @@ bool SameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameShape);
 }
 
-// Scales in steps of an eighth of an octave (about 9%): a drawing shown at a slowly changing
-// size (a tween, a pulse) reuses a few meshes, and no step is large enough to see.
-constexpr float kStepsPerOctave = 8;
-int ScaleStep(float pixelsPerUnit) {
-  return static_cast<int>(std::lround(std::log2(std::max(pixelsPerUnit, 1e-6f)) * kStepsPerOctave));
-}
 // A mesh is made at the scale it is first drawn at and serves scales up to a step smaller:
 // its soft edges are made that much wider, so they never end up narrower than a pixel.
 const float kFeatherMade = kFeatherPixels * std::exp2(1 / kStepsPerOctave);
@@ -59,7 +53,6 @@ uint64_t ContentHash(const std::vector<Shape>& shapes) {
   return h ^ (h >> 32);
 }
 
-float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 // The colour of a kept corner under a tint, in 8-bit steps (256 stands for 1).
 struct Tint {

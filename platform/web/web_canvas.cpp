@@ -136,17 +136,6 @@ uint64_t ContentHash(const std::vector<Shape>& shapes) {
   return h;
 }
 
-// Scales in steps of an eighth of an octave, as the window's canvas does: a drawing at a
-// slowly changing size reuses a few meshes, and no step is large enough to see.
-constexpr float kStepsPerOctave = 8;
-int ScaleStep(float pixelsPerUnit) {
-  return static_cast<int>(std::lround(std::log2(std::max(pixelsPerUnit, 1e-6f)) * kStepsPerOctave));
-}
-
-float MaxStretch(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
-
-// An upright, unmirrored map: the text can sit on whole pixels, one texel each.
-
 }  // namespace
 
 size_t WebCanvas::MeshKeyHash::operator()(const MeshKey& k) const {
