@@ -35,6 +35,16 @@ constexpr const char* kUsage =
     "  --help, -h     show this help (after a command: that command's help)\n"
     "  --version      show the version\n";
 
+// Why `dataDir`, named on the command line, cannot be read from; "" when it is a folder.
+std::string DataFolderProblem(const std::string& dataDir) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(dataDir, ec);
+  if (std::filesystem::is_directory(status)) return "";
+  if (status.type() == std::filesystem::file_type::not_found) return "there is no data folder " + dataDir;
+  if (ec) return "cannot use " + dataDir + " as the data folder: " + ec.message();
+  return "cannot use " + dataDir + " as the data folder: it is not a folder";
+}
+
 // One line per scheduled notification: delivery time, title, body and icons, tab-separated.
 int Notifications(const std::vector<std::string>& args) {
   std::string dataDir;
@@ -43,8 +53,8 @@ int Notifications(const std::vector<std::string>& args) {
     if (++i == args.size()) return UsageError("notifications", "--data-dir needs a folder");
     dataDir = args[i];
   }
-  if (!dataDir.empty() && !std::filesystem::is_directory(dataDir)) {
-    std::fprintf(stderr, "spireleap notifications: there is no data folder %s\n", dataDir.c_str());
+  if (std::string problem = dataDir.empty() ? "" : DataFolderProblem(dataDir); !problem.empty()) {
+    std::fprintf(stderr, "spireleap notifications: %s\n", problem.c_str());
     return 1;
   }
   std::string path = Engine::LocalNotificationStore::PathIn(dataDir);
@@ -79,8 +89,8 @@ int Events(const std::vector<std::string>& args) {
     }
   }
   // A folder given by name must be there; without one, a game never played has no records.
-  if (!dataDir.empty() && !std::filesystem::is_directory(dataDir)) {
-    std::fprintf(stderr, "spireleap events: there is no data folder %s\n", dataDir.c_str());
+  if (std::string problem = dataDir.empty() ? "" : DataFolderProblem(dataDir); !problem.empty()) {
+    std::fprintf(stderr, "spireleap events: %s\n", problem.c_str());
     return 1;
   }
   std::string path = Engine::LocalEventLog::PathIn(dataDir);
@@ -134,7 +144,16 @@ int Run(const std::vector<std::string>& args) {
       std::fputs(command.help().c_str(), stdout);
       return 0;
     }
-    return command.run(args);
+    // Every path the commands meet is checked where it is used; a fault of the file system
+    // that still comes through ends the command with one line, never an abort, and with
+    // every scratch folder of the run removed on the way out.
+    try {
+      return command.run(args);
+    } catch (const std::filesystem::filesystem_error& e) {
+      std::fprintf(stderr, "spireleap %s: cannot use %s: %s\n", command.name,
+                   e.path1().empty() ? "a file" : e.path1().c_str(), e.code().message().c_str());
+      return 1;
+    }
   }
   std::fprintf(stderr, "spireleap: %s '%s'\nTry 'spireleap --help'.\n",
                args[0].rfind("-", 0) == 0 ? "unknown option" : "unknown command", args[0].c_str());

@@ -67,11 +67,14 @@ std::string ShippedLevelFile(std::string& error) {
 }
 
 bool PrepareDataFolder(const std::string& dir, std::string& error) {
-  std::error_code ec;
+  std::error_code ec, looked;
   std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir)) {
+  const std::filesystem::file_status status = std::filesystem::status(dir, looked);
+  if (!std::filesystem::is_directory(status)) {
+    // A name too long, a loop of links, a parent that cannot be entered: the system's words.
+    const bool there = std::filesystem::exists(status);
     error = "cannot use " + dir +
-            " as the data folder: " + (std::filesystem::exists(dir) ? std::string("it is not a folder") : ec.message());
+            " as the data folder: " + (there ? std::string("it is not a folder") : (ec ? ec : looked).message());
     return false;
   }
   if (::access(dir.c_str(), W_OK | X_OK) != 0) {

@@ -190,11 +190,12 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
                                            ", not '" + v + "'");
   }
   if (out.empty()) return UsageError("screenshots", "--out DIR is required");
-  std::error_code ec;
+  std::error_code ec, looked;
   std::filesystem::create_directories(out, ec);
-  if (!std::filesystem::is_directory(out)) {
+  const std::filesystem::file_status status = std::filesystem::status(out, looked);
+  if (!std::filesystem::is_directory(status)) {
     std::fprintf(stderr, "spireleap screenshots: cannot save pictures into %s: %s\n", out.c_str(),
-                 std::filesystem::exists(out) ? "it is not a folder" : ec.message().c_str());
+                 std::filesystem::exists(status) ? "it is not a folder" : (ec ? ec : looked).message().c_str());
     return 1;
   }
   // The tour starts from a new game in a folder of its own, so it neither reads nor

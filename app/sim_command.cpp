@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/recording_analytics.h"
 #include "app/simulator.h"
@@ -179,13 +180,15 @@ int SimCommand(const std::vector<std::string>& args) {
 
   // Standard output carries the JSON; only warnings and errors go to standard error.
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
-  TempFolder temp("spireleap-sim");
+  // Only a run without a folder of its own needs scratch space.
+  std::optional<TempFolder> temp;
   if (parsed.session.dataDir.empty()) {
-    if (temp.path().empty()) {
+    temp.emplace("spireleap-sim");
+    if (temp->path().empty()) {
       std::fprintf(stderr, "spireleap sim: cannot make a temporary data folder\n");
       return 1;
     }
-    parsed.session.dataDir = temp.path();
+    parsed.session.dataDir = temp->path();
     parsed.session.scratchData = true;
   }
   // The result reports what was saved, so a folder nothing can be saved into ends the run

@@ -10,6 +10,7 @@
 
 #include "core/game_utils.h"
 #include "core/stat_error.h"
+#include "platform/whole_file.h"
 #include "platform/world.h"
 
 namespace Data {
@@ -141,24 +142,27 @@ void LevelData::ConvertData(Engine::World& world) { level = Load(DefaultPath(wor
 std::string LevelData::DefaultPath(Engine::World& world) { return world.app().contentPath + "/Data/LevelData.json"; }
 
 LevelData LevelData::Load(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw LevelFileError(path + ": is a folder, not a level file");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw LevelFileError(path + ": the level file cannot be read");
   const std::string tooLarge = path + ": the level file is larger than " +
                                std::to_string(LevelFileLimits::kLargestFile / (1024 * 1024)) +
                                " MB, more than any level file needs";
-  // The size on disk refuses a large regular file at once; the capped reading below also
-  // stops a device or a pipe that never ends.
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > LevelFileLimits::kLargestFile) throw LevelFileError(tooLarge);
+  // A large regular file is refused by its size at once; a device or a pipe that never ends,
+  // or one that gives nothing, is stopped by the cap and the time the reading may take.
   std::string text;
-  char chunk[64 * 1024];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    text.append(chunk, static_cast<size_t>(file.gcount()));
-    if (text.size() > LevelFileLimits::kLargestFile) throw LevelFileError(tooLarge);
+  const Engine::ReadResult read = Engine::ReadWholeFile(path, LevelFileLimits::kLargestFile, text);
+  switch (read.fault) {
+    case Engine::ReadFault::None:
+      break;
+    case Engine::ReadFault::Folder:
+      throw LevelFileError(path + ": is a folder, not a level file");
+    case Engine::ReadFault::TooLarge:
+      throw LevelFileError(tooLarge);
+    case Engine::ReadFault::Silent:
+      throw LevelFileError(path + ": the level file did not come within " +
+                           std::to_string(Engine::kLongestRead.count() / 1000) + " s (a pipe nobody writes to?)");
+    case Engine::ReadFault::CannotOpen:
+    case Engine::ReadFault::CannotRead:
+      throw LevelFileError(path + ": the level file cannot be read (" + read.reason + ")");
   }
-  if (file.bad()) throw LevelFileError(path + ": the level file cannot be read");
   try {
     return FromJson(text);
   } catch (const XAL::Core::JsonFormatError& e) {

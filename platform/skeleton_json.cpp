@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/whole_file.h"
 
 namespace Engine {
 namespace {
@@ -207,12 +207,23 @@ KeyCurve ReadCurve(const Json& key, const std::string& path) {
   Fail(At(path, "curve"), "unknown curve \"" + name + "\" (linear, stepped, or an easing such as inOutSine)");
 }
 
-// Reads a key list in order; `value` reads one key's value.
+// Rigs of a designer are a small part of these; each bounds the memory and time a hostile
+// rig can take.
+void Within(size_t count, size_t most, const std::string& path, const char* what) {
+  if (count > most)
+    Fail(path, "holds " + std::to_string(count) + " " + what + "; a rig may have at most " + std::to_string(most));
+}
+
+// Reads a key list in order; `value` reads one key's value. `keysLeft` is what the rig may
+// still hold of keys and events.
 template <class T, class ReadValue>
 std::vector<Keyframe<T>> ReadKeys(const Json& list, const std::string& path, std::initializer_list<const char*> members,
-                                  ReadValue value) {
+                                  size_t& keysLeft, ReadValue value) {
   ExpectArray(list, path);
   if (list.empty()) Fail(path, "a timeline needs at least one key");
+  if (list.size() > keysLeft)
+    Fail(path, "the rig holds more than " + std::to_string(SkeletonJson::kMostKeys) + " keys and events in all");
+  keysLeft -= list.size();
   std::vector<Keyframe<T>> keys;
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string at = At(path, i);
@@ -261,6 +272,7 @@ class RigReader {
   void ReadBones(const Json& list) {
     ExpectArray(list, "bones");
     if (list.empty()) Fail("bones", "a rig needs at least one bone");
+    Within(list.size(), SkeletonJson::kMostBones, "bones", "bones");
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string path = At("bones", i);
       const Json& b = list[i];
@@ -298,6 +310,7 @@ class RigReader {
 
   void ReadSlots(const Json& list) {
     ExpectArray(list, "slots");
+    Within(list.size(), SkeletonJson::kMostSlots, "slots", "slots");
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string path = At("slots", i);
       const Json& s = list[i];
@@ -312,6 +325,8 @@ class RigReader {
       if (s.contains("shapes")) {
         const Json& shapes = s["shapes"];
         ExpectArray(shapes, At(path, "shapes"));
+        shapes_ += shapes.size();
+        Within(shapes_, SkeletonJson::kMostShapes, At(path, "shapes"), "shapes in all");
         for (size_t k = 0; k < shapes.size(); ++k)
           slot.shapes.push_back(ReadShape(shapes[k], At(At(path, "shapes"), k)));
       }
@@ -320,6 +335,7 @@ class RigReader {
   }
 
   void ReadAnimations(const Json& animations) {
+    Within(animations.size(), SkeletonJson::kMostAnimations, "animations", "animations");
     for (auto it = animations.begin(); it != animations.end(); ++it) {
       const std::string path = At("animations", it.key());
       ExpectObject(*it, path);
@@ -344,12 +360,13 @@ class RigReader {
         auto scale = [](const Json& k, const std::string& p) {
           return Vec2{Number(k, "x", p, 1), Number(k, "y", p, 1)};
         };
-        if (t.contains("translate")) tl.translate = ReadKeys<Vec2>(t["translate"], At(at, "translate"), {"x", "y"}, xy);
+        if (t.contains("translate"))
+          tl.translate = ReadKeys<Vec2>(t["translate"], At(at, "translate"), {"x", "y"}, keysLeft_, xy);
         if (t.contains("rotate"))
           tl.rotate =
-              ReadKeys<float>(t["rotate"], At(at, "rotate"), {"angle"},
+              ReadKeys<float>(t["rotate"], At(at, "rotate"), {"angle"}, keysLeft_,
                               [](const Json& k, const std::string& p) { return RequiredNumber(k, "angle", p); });
-        if (t.contains("scale")) tl.scale = ReadKeys<Vec2>(t["scale"], At(at, "scale"), {"x", "y"}, scale);
+        if (t.contains("scale")) tl.scale = ReadKeys<Vec2>(t["scale"], At(at, "scale"), {"x", "y"}, keysLeft_, scale);
         last = std::max({last, LastTime(tl.translate), LastTime(tl.rotate), LastTime(tl.scale)});
       }
     }
@@ -362,22 +379,28 @@ class RigReader {
         SlotTimeline& tl = anim.Slot(SlotNamed(it.key(), at));
         const Json& t = *it;
         if (t.contains("color"))
-          tl.color = ReadKeys<Color>(t["color"], At(at, "color"), {"color"}, [](const Json& k, const std::string& p) {
-            if (!k.contains("color")) Fail(p, "missing \"color\"");
-            return ReadColor(k["color"], At(p, "color"));
-          });
+          tl.color = ReadKeys<Color>(t["color"], At(at, "color"), {"color"}, keysLeft_,
+                                     [](const Json& k, const std::string& p) {
+                                       if (!k.contains("color")) Fail(p, "missing \"color\"");
+                                       return ReadColor(k["color"], At(p, "color"));
+                                     });
         if (t.contains("alpha"))
-          tl.alpha = ReadKeys<float>(t["alpha"], At(at, "alpha"), {"alpha"}, [](const Json& k, const std::string& p) {
-            float v = RequiredNumber(k, "alpha", p);
-            if (v < 0 || v > 1) Fail(At(p, "alpha"), "alpha lies in 0..1");
-            return v;
-          });
+          tl.alpha = ReadKeys<float>(t["alpha"], At(at, "alpha"), {"alpha"}, keysLeft_,
+                                     [](const Json& k, const std::string& p) {
+                                       float v = RequiredNumber(k, "alpha", p);
+                                       if (v < 0 || v > 1) Fail(At(p, "alpha"), "alpha lies in 0..1");
+                                       return v;
+                                     });
         last = std::max({last, LastTime(tl.color), LastTime(tl.alpha)});
       }
     }
     if (a.contains("events")) {
       const Json& events = a["events"];
       ExpectArray(events, At(path, "events"));
+      if (events.size() > keysLeft_)
+        Fail(At(path, "events"),
+             "the rig holds more than " + std::to_string(SkeletonJson::kMostKeys) + " keys and events in all");
+      keysLeft_ -= events.size();
       for (size_t i = 0; i < events.size(); ++i) {
         const std::string at = At(At(path, "events"), i);
         const Json& e = events[i];
@@ -406,6 +429,8 @@ class RigReader {
   }
 
   std::shared_ptr<SkeletonData> data_;
+  size_t keysLeft_ = SkeletonJson::kMostKeys;
+  size_t shapes_ = 0;
 };
 
 std::string LineAndColumn(std::string_view text, size_t byte) {
@@ -453,13 +478,31 @@ std::shared_ptr<SkeletonData> ReadRig(std::string_view text, const std::string& 
   return data;
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = std::move(all).str();
-  return true;
+// The text of the rig file at `path`, or "" with the message (naming the file) in `error`.
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
+  const ReadResult read = ReadWholeFile(path, SkeletonJson::kLargestFile, text);
+  switch (read.fault) {
+    case ReadFault::None:
+      return true;
+    case ReadFault::Folder:
+      error = path + ": is a folder, not a rig";
+      break;
+    case ReadFault::TooLarge:
+      error = path + ": the rig is larger than " + std::to_string(SkeletonJson::kLargestFile / 1024) +
+              " KB, more than any rig needs";
+      break;
+    case ReadFault::Silent:
+      error = path + ": the rig did not come within " + std::to_string(kLongestRead.count() / 1000) +
+              " s (a pipe nobody writes to?)";
+      break;
+    case ReadFault::CannotOpen:
+      error = path + ": cannot be opened (" + read.reason + ")";
+      break;
+    case ReadFault::CannotRead:
+      error = path + ": cannot be read (" + read.reason + ")";
+      break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -471,15 +514,14 @@ SkeletonLoad SkeletonJson::Read(std::string_view json, std::string_view source) 
 }
 
 SkeletonLoad SkeletonJson::ReadFile(const std::string& path) {
-  std::string text;
-  if (!ReadText(path, text)) return {nullptr, path + ": cannot be opened"};
+  std::string text, error;
+  if (!ReadText(path, text, error)) return {nullptr, error};
   return Read(text, path);
 }
 
 std::string SkeletonJson::ReadFileInto(const std::string& path, SkeletonData& out) {
-  std::string text;
-  if (!ReadText(path, text)) return path + ": cannot be opened";
-  std::string error;
+  std::string text, error;
+  if (!ReadText(path, text, error)) return error;
   std::shared_ptr<SkeletonData> data = ReadRig(text, path, error);
   if (data) out = std::move(*data);
   return error;

@@ -3,6 +3,7 @@
 // content) and never throws.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,15 @@ struct SkeletonLoad {
 
 class SkeletonJson {
  public:
+  // What a rig may hold, far past any designed one (the largest shipped rig: 29 KB, 16 bones,
+  // 19 slots, 17 animations); a rig past one is refused with the file and the place named.
+  static constexpr size_t kLargestFile = 1024 * 1024;
+  static constexpr size_t kMostBones = 256;
+  static constexpr size_t kMostSlots = 256;
+  static constexpr size_t kMostShapes = 4096;  // all slots together
+  static constexpr size_t kMostAnimations = 256;
+  static constexpr size_t kMostKeys = 65536;  // keys and events of all animations together
+
   // `source` names the text in messages (a file name, a content name). The rig takes its name
   // from its "name" member, else from `source`.
   static SkeletonLoad Read(std::string_view json, std::string_view source);

@@ -34,9 +34,20 @@ namespace fs = std::filesystem;
 
 // Bumped whenever the tables below change shape; a file with another version is foreign.
 constexpr int kSchemaVersion = 1;
-constexpr const char* kCreateSchema =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value BLOB);"
-    "CREATE TABLE store_meta (name TEXT PRIMARY KEY, value BLOB);";
+#define SPIRELEAP_PREFS_TABLE "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value BLOB)"
+#define SPIRELEAP_META_TABLE "CREATE TABLE store_meta (name TEXT PRIMARY KEY, value BLOB)"
+constexpr const char* kCreateSchema = SPIRELEAP_PREFS_TABLE ";" SPIRELEAP_META_TABLE ";";
+// Everything a store file of ours holds, as SQLite keeps it (type, name, table, definition),
+// in name order: the two tables as written above and their key indexes. Compared whole, so a
+// changed column type, an added trigger or view or any other object makes the file foreign.
+constexpr std::array<std::array<const char*, 4>, 4> kSchemaObjects = {{
+    {"table", "prefs", "prefs", SPIRELEAP_PREFS_TABLE},
+    {"index", "sqlite_autoindex_prefs_1", "prefs", nullptr},
+    {"index", "sqlite_autoindex_store_meta_1", "store_meta", nullptr},
+    {"table", "store_meta", "store_meta", SPIRELEAP_META_TABLE},
+}};
+#undef SPIRELEAP_PREFS_TABLE
+#undef SPIRELEAP_META_TABLE
 constexpr const char* kObscuredForm = "obscured";
 constexpr const char* kPlainForm = "plain";
 // Another process of the game holding the write lock gets this long to finish.
@@ -165,6 +176,51 @@ int CreateSchema(sqlite3* db, bool obscured, Salt& salt, std::string& failure) {
   return rc;
 }
 
+// At most this much of a foreign definition goes into a message.
+constexpr size_t kShownDefinition = 80;
+
+// Compares every object of the file with kSchemaObjects.
+Fault CompareSchema(sqlite3* db, std::string& failure) {
+  sqlite3_stmt* raw = nullptr;
+  if (int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name, type", -1,
+                                  &raw, nullptr)) {
+    failure = sqlite3_errmsg(db);
+    return FaultOf(rc);
+  }
+  StatementPtr s(raw);
+  size_t at = 0;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    const std::string type = ColumnText(s.get(), 0), name = ColumnText(s.get(), 1);
+    const bool hasSql = sqlite3_column_type(s.get(), 3) != SQLITE_NULL;
+    std::string sql = ColumnText(s.get(), 3);
+    if (type != "table" && type != "index") {
+      failure = "wrong schema (it holds a " + type + " '" + name.substr(0, kShownDefinition) +
+                "', which no store of the game has)";
+      return Fault::Damaged;
+    }
+    const auto& want = kSchemaObjects[std::min(at, kSchemaObjects.size() - 1)];
+    const bool same = at < kSchemaObjects.size() && type == want[0] && name == want[1] &&
+                      ColumnText(s.get(), 2) == want[2] && (want[3] ? hasSql && sql == want[3] : !hasSql);
+    if (!same) {
+      if (sql.size() > kShownDefinition) sql = sql.substr(0, kShownDefinition) + "...";
+      failure = "wrong schema (" + type + " '" + name.substr(0, kShownDefinition) + "'" +
+                (hasSql ? " defined as '" + sql + "'" : std::string()) + " is not one of the store's)";
+      return Fault::Damaged;
+    }
+    ++at;
+  }
+  if (rc != SQLITE_DONE) {
+    failure = sqlite3_errmsg(db);
+    return FaultOf(rc);
+  }
+  if (at != kSchemaObjects.size()) {
+    failure = std::string("wrong schema (no ") + kSchemaObjects[at][0] + " '" + kSchemaObjects[at][1] + "')";
+    return Fault::Damaged;
+  }
+  return Fault::None;
+}
+
 // Checks that an existing database is one of ours, in the asked form, and reads its salt.
 Fault CheckSchema(sqlite3* db, bool obscured, Salt& salt, std::string& failure) {
   std::string text;
@@ -173,14 +229,7 @@ Fault CheckSchema(sqlite3* db, bool obscured, Salt& salt, std::string& failure) 
     failure = "wrong schema (version " + text + ")";
     return Fault::Damaged;
   }
-  if (int rc = QueryText(
-          db, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)", text,
-          failure))
-    return FaultOf(rc);
-  if (text != "key,type,value") {
-    failure = "wrong schema (prefs columns '" + text + "')";
-    return Fault::Damaged;
-  }
+  if (Fault f = CompareSchema(db, failure); f != Fault::None) return f;
   if (int rc = QueryText(db, "SELECT value FROM store_meta WHERE name = 'form'", text, failure)) return FaultOf(rc);
   if (text != FormOf(obscured)) {
     failure =

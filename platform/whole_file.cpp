@@ -1,11 +1,13 @@
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -103,6 +105,53 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, std::s
         return true;
       },
       error);
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t cap, std::string& text,
+                         std::chrono::milliseconds longest) {
+  ReadResult result;
+  auto fail = [&](ReadFault fault) {
+    result.fault = fault;
+    if (fault == ReadFault::CannotOpen || fault == ReadFault::CannotRead) result.reason = Reason();
+    return result;
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == EISDIR ? fail(ReadFault::Folder) : fail(ReadFault::CannotOpen);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(ReadFault::CannotRead);
+  if (S_ISDIR(info.st_mode)) return fail(ReadFault::Folder);
+  const bool regular = S_ISREG(info.st_mode);
+  if (regular && static_cast<std::uintmax_t>(info.st_size) > cap) return fail(ReadFault::TooLarge);
+  std::string read;
+  if (regular) read.reserve(static_cast<size_t>(info.st_size));
+  const auto deadline = std::chrono::steady_clock::now() + longest;
+  char chunk[64 * 1024];
+  for (;;) {
+    if (!regular) {
+      // A FIFO with no writer yet reads as its end; poll waits until one has written or left.
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return fail(ReadFault::Silent);
+      pollfd wait{fd, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0) return fail(ReadFault::CannotRead);
+      if (ready == 0) return fail(ReadFault::Silent);
+    }
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0) return fail(ReadFault::CannotRead);
+    if (got == 0) break;
+    read.append(chunk, static_cast<size_t>(got));
+    if (read.size() > cap) return fail(ReadFault::TooLarge);
+  }
+  text = std::move(read);
+  return result;
 }
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 // Output files written whole or not at all: a full disk or a killed run leaves the file as it
-// was before, never cut short.
+// was before, never cut short. Input files read whole within a size and a time.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,5 +18,31 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(const std:
                     std::string& error);
 // The same for a text held in memory.
 bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error);
+
+// Why ReadWholeFile gave no text.
+enum class ReadFault {
+  None,
+  CannotOpen,  // missing, no permission, ...: `reason` says it
+  Folder,      // a folder, not a file
+  TooLarge,    // more than the cap: refused by its size, or after reading one byte past it
+  Silent,      // a pipe or device that gave nothing more within the time allowed
+  CannotRead,  // a read failed: `reason` says it
+};
+
+struct ReadResult {
+  ReadFault fault = ReadFault::None;
+  std::string reason;  // the system's words for CannotOpen and CannotRead
+  explicit operator bool() const { return fault == ReadFault::None; }
+};
+
+// How long a pipe or device may take to give the whole of a file read below.
+inline constexpr std::chrono::milliseconds kLongestRead{5000};
+
+// Reads all of `path` into `text`, at most `cap` bytes. A regular file larger than the cap is
+// refused by its size before anything is read; anything else (a pipe, a FIFO, a device) is
+// read as it comes, but never past the cap nor for longer than `longest` in all, so a device
+// that never ends or a pipe nobody writes to cannot hold the program. Never blocks on opening.
+ReadResult ReadWholeFile(const std::string& path, std::size_t cap, std::string& text,
+                         std::chrono::milliseconds longest = kLongestRead);
 
 }  // namespace Engine

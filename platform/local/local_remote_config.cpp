@@ -7,33 +7,34 @@
 
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
+#include "platform/whole_file.h"
 
 namespace Engine {
 
 bool LocalRemoteConfig::ReadFile(const std::string& path, ConfigDefaults& values, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + " is a folder, not a configuration file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return false;
-  }
-  // Read with a cap, so a device or a pipe that never ends cannot hold the boot.
+  // Read with a cap and within a time, so a device or a pipe that never ends, or one that
+  // never gives anything, cannot hold the boot.
   std::string text;
-  char chunk[16 * 1024];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (text.size() > kLargestFile) {
+  const ReadResult file = ReadWholeFile(path, kLargestFile, text);
+  switch (file.fault) {
+    case ReadFault::None:
+      break;
+    case ReadFault::Folder:
+      error = path + " is a folder, not a configuration file";
+      return false;
+    case ReadFault::TooLarge:
       error = path + " is larger than " + std::to_string(kLargestFile / 1024) + " KB, more than any configuration";
       return false;
-    }
-  }
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
+    case ReadFault::Silent:
+      error = path + " gave nothing within " + std::to_string(kLongestRead.count() / 1000) +
+              " s (a pipe nobody writes to?)";
+      return false;
+    case ReadFault::CannotOpen:
+      error = "cannot open " + path + " (" + file.reason + ")";
+      return false;
+    case ReadFault::CannotRead:
+      error = "cannot read " + path + " (" + file.reason + ")";
+      return false;
   }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {

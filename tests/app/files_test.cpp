@@ -63,8 +63,8 @@ TEST_P(FilesTest, TouchesOnlyWhatItWasGiven) {
   TestSupport::TempDir dir("spireleap-files");
   ASSERT_FALSE(dir.path().empty());
   if (c.setup) c.setup(dir.path());
-  LevelCommandTest::Run run =
-      Spireleap(InDir(c.arguments, dir.path()), c.runInDir ? dir.path() : SPIRELEAP_SOURCE_DIR, c.shell);
+  LevelCommandTest::Run run = Spireleap(InDir(c.arguments, dir.path()), c.runInDir ? dir.path() : SPIRELEAP_SOURCE_DIR,
+                                        InDir(c.shell, dir.path()));
   EXPECT_EQ(run.status, c.status) << run.err;
   if (!c.err.empty()) {
     EXPECT_NE(run.err.find(InDir(c.err, dir.path())), std::string::npos) << run.err;
@@ -79,6 +79,15 @@ TEST_P(FilesTest, TouchesOnlyWhatItWasGiven) {
 }
 
 const std::string kOld = "the designer's own file\n";
+
+// A name longer than any one the file system takes.
+const std::string kTooLong(300, 'x');
+
+// A temporary folder of a run that has ended: its marker is there, and no process holds it.
+void EndedRun(const fs::path& folder) {
+  Write(folder / ".run", "");
+  Write(folder / "save.db", kOld);
+}
 
 std::string Unchanged(const fs::path& file) {
   return Slurp(file) == kOld ? "" : file.string() + " was changed to: " + Slurp(file).substr(0, 80);
@@ -155,6 +164,54 @@ INSTANTIATE_TEST_SUITE_P(
                  "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 1,
                  "cannot use {dir}/data as the data folder: it is not a folder", false, "",
                  [](const fs::path& d, const auto&) { return Unchanged(d / "data"); }},
+        // Scratch space only for a run that has no data folder of its own.
+        FileCase{"SimWithADataFolderMakesNoTemporaryFolder",
+                 [](const fs::path& d) { fs::create_directories(d / "tmp"); },
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 0, "", false,
+                 "export TMPDIR={dir}/tmp",
+                 [](const fs::path& d, const auto&) {
+                   return Listing(d / "tmp").empty() ? "" : "left in the temporary folder: " + Listing(d / "tmp");
+                 }},
+        // What runs killed before they could clean up left is removed; nothing else is: not a
+        // folder a running copy holds, nor one without the marker, nor a link, nor what it
+        // points at, nor a name of another pattern.
+        FileCase{"SimRemovesTheTemporaryFoldersOfEndedRunsOnly",
+                 [](const fs::path& d) {
+                   EndedRun(d / "tmp" / "spireleap-sim-ended1");
+                   EndedRun(d / "tmp" / "spireleap-sim-ended2");
+                   EndedRun(d / "tmp" / "spireleap-sim-living");
+                   Write(d / "tmp" / "spireleap-sim-nomark" / "save.db", kOld);
+                   EndedRun(d / "tmp" / "spireleap-sim-longer1");
+                   EndedRun(d / "tmp" / "spireleap-screenshots-ended");
+                   EndedRun(d / "outside");
+                   fs::create_directory_symlink(d / "outside", d / "tmp" / "spireleap-sim-linked");
+                 },
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") + "'", 0, "", false,
+                 "export TMPDIR={dir}/tmp; exec 9<{dir}/tmp/spireleap-sim-living/.run; flock 9",
+                 [](const fs::path& d, const auto&) {
+                   const std::string kept =
+                       "spireleap-screenshots-ended spireleap-sim-linked spireleap-sim-living spireleap-sim-longer1 "
+                       "spireleap-sim-nomark ";
+                   if (Listing(d / "tmp") != kept) return "the temporary folder holds: " + Listing(d / "tmp");
+                   return Unchanged(d / "outside" / "save.db") +
+                          Unchanged(d / "tmp" / "spireleap-sim-nomark" / "save.db");
+                 }},
+        // A path the file system cannot take is one line and exit 1, never an abort.
+        FileCase{"SimOnADataFolderNameTooLong", nullptr,
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/" + kTooLong, 1,
+                 "as the data folder: File name too long", false, "", nullptr},
+        FileCase{"SimInALoopOfLinks", [](const fs::path& d) { fs::create_symlink("loop", d / "loop"); },
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/loop/data", 1,
+                 "cannot use {dir}/loop/data as the data folder: Too many levels of symbolic links", false, "",
+                 nullptr},
+        FileCase{"EventsInALoopOfLinks", [](const fs::path& d) { fs::create_symlink("loop", d / "loop"); },
+                 "events --data-dir {dir}/loop/x", 1,
+                 "spireleap events: cannot use {dir}/loop/x as the data folder: Too many levels of symbolic links",
+                 false, "", nullptr},
+        FileCase{"NotificationsOfAFolderNameTooLong", nullptr, "notifications --data-dir {dir}/" + kTooLong + "/y", 1,
+                 "as the data folder: File name too long", false, "", nullptr},
+        FileCase{"ScreenshotsIntoAFolderNameTooLong", nullptr, "screenshots --out {dir}/" + kTooLong, 1,
+                 "cannot save pictures into {dir}/" + kTooLong + ": File name too long", false, "", nullptr},
         FileCase{"SimWithASaveThatIsAFolderRefuses",
                  [](const fs::path& d) { Write(d / "data" / "save.db" / "x", kOld); },
                  "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 1,

@@ -1,6 +1,7 @@
 // Hostile level files: whatever a file holds, reading it ends quickly with one line naming
 // the file, the level and the record past the limit, and the machine's memory stays small.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Not a regular file: its size says nothing, the capped reading stops it.
         LimitCase{"EndlessDevice", [](const fs::path&) { return std::string("/dev/zero"); },
                   "solve --level 1 --levels {file}", "the level file is larger than 16 MB"},
+        // A pipe nobody writes to ends in a bounded time, not a blocking read.
+        LimitCase{"PipeNobodyWritesTo",
+                  [](const fs::path& path) {
+                    mkfifo(path.c_str(), 0600);
+                    return path.string();
+                  },
+                  "check-levels {file}", "the level file did not come within 5 s"},
         LimitCase{"Folder",
                   [](const fs::path& path) {
                     fs::create_directory(path);

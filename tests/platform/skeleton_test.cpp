@@ -1,12 +1,16 @@
 #include "platform/skeleton.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "platform/log.h"
 #include "platform/skeleton_json.h"
+#include "support/temp_dir.h"
 
 using namespace Engine;
 
@@ -71,9 +75,27 @@ TEST(SkeletonJsonTest, ReadsBonesSlotsShapesAndAnimations) {
 
 struct RigFaultCase {
   const char* name;
-  const char* json;
+  std::string json;
   const char* expected;  // fragment of the message, with the place
 };
+
+// `count` copies of `item` ("{i}" is the copy's number), comma-separated.
+std::string Many(int count, const std::string& item) {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    std::string one = item;
+    for (size_t at = one.find("{i}"); at != std::string::npos; at = one.find("{i}"))
+      one.replace(at, 3, std::to_string(i));
+    list += (i ? ", " : "") + one;
+  }
+  return list;
+}
+
+// A rig of one bone and one slot with the given animations.
+std::string WithAnimations(const std::string& animations) {
+  return R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}], "animations": {)" + animations +
+         "}}";
+}
 
 class SkeletonJsonFaultTest : public testing::TestWithParam<RigFaultCase> {};
 
@@ -145,7 +167,30 @@ INSTANTIATE_TEST_SUITE_P(
                      "animations.hit.events[0].int: expected a whole number from -1000000 to 1000000"},
         RigFaultCase{"EventWithoutName",
                      R"({"bones": [{"name": "root"}], "animations": {"hit": {"events": [{"time": 0}]}}})",
-                     "animations.hit.events[0]: missing \"name\""}),
+                     "animations.hit.events[0]: missing \"name\""},
+        // Past what a rig may hold: refused before the rest is read.
+        RigFaultCase{"TooManyBones", R"({"bones": [)" + Many(257, R"({"name": "b{i}"})") + "]}",
+                     "bones: holds 257 bones; a rig may have at most 256"},
+        RigFaultCase{
+            "TooManySlots",
+            R"({"bones": [{"name": "root"}], "slots": [)" + Many(257, R"({"name": "s{i}", "bone": "root"})") + "]}",
+            "slots: holds 257 slots; a rig may have at most 256"},
+        RigFaultCase{"TooManyShapes",
+                     R"({"bones": [{"name": "root"}], "slots": [)" +
+                         Many(2, R"({"name": "s{i}", "bone": "root", "shapes": [)" +
+                                     Many(2049, R"({"type": "circle", "radius": 1})") + "]}") +
+                         "]}",
+                     "slots[1].shapes: holds 4098 shapes in all; a rig may have at most 4096"},
+        RigFaultCase{"TooManyAnimations", WithAnimations(Many(257, R"("a{i}": {})")),
+                     "animations: holds 257 animations; a rig may have at most 256"},
+        RigFaultCase{"TooManyKeys",
+                     WithAnimations(Many(2, R"("a{i}": {"bones": {"root": {"rotate": [)" +
+                                                Many(40000, R"({"time": 0, "angle": 0})") + "]}}}")),
+                     "animations.a1.bones.root.rotate: the rig holds more than 65536 keys and events in all"},
+        RigFaultCase{"TooManyEvents",
+                     WithAnimations(R"("a": {"slots": {"s": {"alpha": [)" + Many(40000, R"({"time": 0, "alpha": 1})") +
+                                    R"(]}}, "events": [)" + Many(40000, R"({"name": "e", "time": 0})") + "]}"),
+                     "animations.a.events: the rig holds more than 65536 keys and events in all"}),
     [](const testing::TestParamInfo<RigFaultCase>& test) { return std::string(test.param.name); });
 
 TEST(SkeletonJsonTest, FileFaultsNameTheFileAndTheLine) {
@@ -156,6 +201,52 @@ TEST(SkeletonJsonTest, FileFaultsNameTheFileAndTheLine) {
   EXPECT_FALSE(missing);
   EXPECT_NE(missing.error.find("no_such_rig.json: cannot be opened"), std::string::npos) << missing.error;
 }
+
+// A rig file that is not a file of text a rig could be: refused with the file named, never
+// read without end or waited for.
+struct RigFileCase {
+  const char* name;
+  std::function<std::string(const std::string&)> make;  // given a free path, gives the rig's path
+  const char* expected;
+};
+
+class SkeletonFileFaultTest : public testing::TestWithParam<RigFileCase> {};
+
+TEST_P(SkeletonFileFaultTest, NamesTheFile) {
+  TestSupport::TempDir dir("spireleap-rig");
+  const std::string path = GetParam().make(dir.File("rig.json"));
+  SkeletonLoad load = SkeletonJson::ReadFile(path);
+  EXPECT_FALSE(load);
+  EXPECT_EQ(load.error.rfind(path + ": " + GetParam().expected, 0), 0u) << load.error;
+  SkeletonData into("kept");
+  EXPECT_EQ(SkeletonJson::ReadFileInto(path, into).rfind(path + ": " + GetParam().expected, 0), 0u);
+  EXPECT_EQ(into.name(), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SkeletonFileFaultTest,
+                         testing::Values(RigFileCase{"EndlessDevice",
+                                                     [](const std::string&) { return std::string("/dev/zero"); },
+                                                     "the rig is larger than 1024 KB"},
+                                         RigFileCase{"LargerThanAnyRig",
+                                                     [](const std::string& path) {
+                                                       std::ofstream(path) << "{";
+                                                       std::filesystem::resize_file(path, 40 * 1024 * 1024);  // sparse
+                                                       return path;
+                                                     },
+                                                     "the rig is larger than 1024 KB"},
+                                         RigFileCase{"PipeNobodyWritesTo",
+                                                     [](const std::string& path) {
+                                                       mkfifo(path.c_str(), 0600);
+                                                       return path;
+                                                     },
+                                                     "the rig did not come within 5 s"},
+                                         RigFileCase{"Folder",
+                                                     [](const std::string& path) {
+                                                       std::filesystem::create_directory(path);
+                                                       return path;
+                                                     },
+                                                     "is a folder, not a rig"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SkeletonDataTest, CodeBuiltRigsRefuseBadReferencesWithALoggedReason) {
   LogCapture log;

@@ -1,6 +1,7 @@
 #include "platform/local/local_remote_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,7 @@ TEST_P(LocalRemoteConfigFailureTest, FailsTheFetchSayingWhy) {
     std::ofstream(path) << "{";
     std::filesystem::resize_file(path, 2 * 1024 * 1024);
   }
+  if (path.size() > 5 && path.compare(path.size() - 5, 5, ".fifo") == 0) mkfifo(path.c_str(), 0600);
   Engine::ConfigDefaults values;
   std::string error;
   EXPECT_FALSE(LocalRemoteConfig::ReadFile(path, values, error));
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"Time_ResumeGame\" is neither a text nor an integer"},
                     BadFileCase{"Folder", nullptr, "{dir}", "is a folder, not a configuration file"},
                     BadFileCase{"EndlessDevice", nullptr, "/dev/zero", "is larger than 1024 KB"},
-                    BadFileCase{"LargeFile", nullptr, "{dir}/remote.large", "is larger than 1024 KB"}),
+                    BadFileCase{"LargeFile", nullptr, "{dir}/remote.large", "is larger than 1024 KB"},
+                    BadFileCase{"PipeNobodyWritesTo", nullptr, "{dir}/remote.fifo", "gave nothing within 5 s"}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(LocalRemoteConfigTest, OfflineFetchFails) {
