@@ -224,7 +224,10 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   if (!it) return;
   Engine::Ref<BaseCharacter> self(this);
   Engine::Ref<Item::BaseItem> theItem(it);
-  auto applyValue = [this, it] { ApplyChange(it->statStr, it->LabelPosition()); };
+  auto applyValue = [this, it] {
+    ApplyChange(it->statStr, it->LabelPosition());
+    PickedUp();
+  };
   using Data::ItemId;
   switch (itemId) {
     case ItemId::Potion:

@@ -82,6 +82,8 @@ class BaseCharacter : public Item::BaseItem {
   // Counts the label up or down to the new power.
   void OnStatApplied() override;
   void HitFeedback();
+  // A pick-up's value has just been applied, before the item is done.
+  virtual void PickedUp() {}
   bool PoseHeld() const override { return dead_; }
   bool _canDrag = false;
   bool dead_ = false;

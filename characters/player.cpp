@@ -75,6 +75,7 @@ void Player::ScanCell() {
 void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
   if (e.name == "pick" && weapon) {
     ApplyChange(weapon->statStr, weapon->LabelPosition());
+    DieIfPowerGone();
     weapon->Hide(false);
   }
   if (e.name == "attack" && target) {
@@ -87,8 +88,7 @@ void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
   }
 }
 
-void Player::OnStatApplied() {
-  BaseCharacter::OnStatApplied();
+void Player::DieIfPowerGone() {
   if (stat <= 0) Die();
 }
 
@@ -178,6 +178,8 @@ Engine::Routine Player::Land() {
       if (!guarded) {
         transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
         GetItem(itemId, 0);
+        // A hero at 0 or below after a pick-up dies, whatever the item was.
+        DieIfPowerGone();
         co_return;
       }
       target = dynamic_cast<BaseCharacter*>(f->Enemy());
@@ -247,7 +249,14 @@ void Player::OpenAll(Item::Floor& f) {
 }
 
 void Player::Check(bool canAttackEnemy) {
-  if (dead_ || Manager->LevelOver() || Manager->IsWin() || !nearestFloor) return;
+  if (dead_ || Manager->LevelOver() || Manager->IsWin()) return;
+  // A hero below 1 while the level is still to be won (a kill that took its power, arrows
+  // that left it at 0 or below) dies here, rather than waiting for a drag that never comes.
+  if (stat < 1) {
+    Die();
+    return;
+  }
+  if (!nearestFloor) return;
   Item::Floor* f = nearestFloor.get();
   Engine::Ref<Player> self(this);
   std::function<void()> continuation = [self] {

@@ -34,8 +34,7 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
-  // A hero whose power is 0 or below dies, whatever it was doing.
-  void OnStatApplied() override;
+  void PickedUp() override { DieIfPowerGone(); }
 
  private:
   void AttachEvents();
@@ -44,6 +43,9 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   Engine::Routine Land();
   // The hero has dashed to a floor of several items: they all open.
   void OpenAll(Item::Floor& floor);
+  // A pick-up that leaves the power at 0 or below kills the hero at once, before the
+  // object is done (so it can no longer win the level).
+  void DieIfPowerGone();
   void Die();
   int checkSubscription_ = -1;
 };

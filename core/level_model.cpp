@@ -136,11 +136,16 @@ class Turn {
   FloorState* HeroFloor() { return FloorByUid(s_.heroFloor); }
 
   bool CanAttack(int enemy) const { return s_.power > P(enemy).stat; }
-  // Once the level has ended the power no longer changes; a hero left at 0 or below dies.
+  // Once the level has ended the power no longer changes. A change of power never kills by
+  // itself: a pick-up checks what it left, and so does the turn check.
   void ApplyText(const std::string& text) {
     if (Over()) return;
     s_.power = GameUtils::ApplyStat(s_.power, text);
+  }
+  // A pick-up that leaves the hero at 0 or below kills it at once, before the object is done.
+  bool PickUpKills() {
     if (s_.power <= 0) Lose();
+    return Over();
   }
 
   // The release: the floor hand-over, then the first landing case that matches.
@@ -172,6 +177,7 @@ class Turn {
       int weapon = f->weapons.front();
       s_.weaponId = P(weapon).AsWeapon();
       ApplyText(P(weapon).text);
+      if (PickUpKills()) return;
       Done(weapon, false);
       return;
     }
@@ -208,14 +214,21 @@ class Turn {
     Sort(*player);
   }
 
-  // Direct pick-ups on landing. A value that leaves the hero at 0 or below kills it before
-  // the item is done, so that item can no longer win the level.
+  // Direct pick-ups on landing. A hero left at 0 or below dies before the item is done, so
+  // that item can no longer win the level; a worker is done at once, and its turn check
+  // decides first (it may win the level).
   void TakeItem(int item) {
     using Data::ItemId;
     const Piece& p = P(item);
     const ItemId id = p.AsItem();
+    if (id == ItemId::Worker) {
+      Done(item, false);
+      PickUpKills();
+      return;
+    }
     if (id == ItemId::Potion || id == ItemId::Trap || id == ItemId::Gem || id == ItemId::LevelUp) ApplyText(p.text);
-    if (id == ItemId::Potion || id == ItemId::Gem || id == ItemId::Worker || id == ItemId::LevelUp) Done(item, false);
+    if (PickUpKills()) return;
+    if (id == ItemId::Potion || id == ItemId::Gem || id == ItemId::LevelUp) Done(item, false);
     if (id == ItemId::Trap || id == ItemId::Princess) Done(item, false);
     if (id == ItemId::Chest) {
       // The chest's win comes right after it is done; the turn check in between can only
@@ -283,10 +296,15 @@ class Turn {
     bossPending_ = true;
   }
 
-  // The hero's turn goes on after every finished object.
+  // The hero's turn goes on after every finished object; a hero found below 1 while the
+  // level is still to be won dies here.
   void Check(bool canAttackEnemy) {
     if (s_.step >= s_.maxTower) {
       Win();
+      return;
+    }
+    if (s_.power < 1) {
+      Lose();
       return;
     }
     FloorState* f = HeroFloor();

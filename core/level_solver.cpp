@@ -59,13 +59,50 @@ int LowerBound(const BoardState& s) {
   return std::max(floors, 1);
 }
 
+constexpr std::int64_t kMaxPower = std::numeric_limits<std::int32_t>::max();
+
+// How far from 0 the power can ever get, or nothing when it could pass the 32-bit range and
+// wrap. Every object left counts with its number's size, an archer's once for each turn
+// check that can still come (one per object done) and once for its blow's arrow.
+std::optional<std::int64_t> PowerReach(const BoardState& s) {
+  std::int64_t turns = 2;
+  for (const TowerState& t : s.towers)
+    for (const FloorState& f : t.floors) turns += static_cast<std::int64_t>(f.baseItems.size());
+  std::int64_t reach = s.power < 0 ? -static_cast<std::int64_t>(s.power) : s.power;
+  if (reach > kMaxPower) return std::nullopt;
+  std::vector<std::int64_t> factors;
+  for (const TowerState& t : s.towers)
+    for (const FloorState& f : t.floors)
+      for (const auto* list : {&f.enemies, &f.bosses, &f.items, &f.weapons})
+        for (int k : *list) {
+          const Piece& p = s.piece(k);
+          const std::string op = GameUtils::Symbol(p.text);
+          const std::int64_t size = p.stat < 0 ? -static_cast<std::int64_t>(p.stat) : p.stat;
+          const std::int64_t times = p.Archer() ? turns + 1 : 1;
+          if (op == "+" || op == "-") reach += size * times;
+          if (op == "\u00D7" && size >= 2)
+            for (std::int64_t i = 0; i < times && i < 32; ++i) factors.push_back(size);
+          if (reach > kMaxPower) return std::nullopt;
+        }
+  for (std::int64_t f : factors) {
+    reach *= f;
+    if (reach > kMaxPower) return std::nullopt;
+  }
+  return reach;
+}
+
 // The most power the hero could have when it faces `opponent`, or nothing when there is no
 // such bound: every other object left applied once in the kindest order (gains first, then
 // the multipliers), the harmful ones skipped. An archer whose arrow can raise the power can
-// shoot again at every turn, and a power past the 32-bit range could wrap to anything.
+// shoot again at every turn, and a power past the 32-bit range could wrap to anything. A
+// multiplier or divider below zero can turn a power below zero into a gain; with one left
+// only the power's reach bounds it.
 std::optional<std::int64_t> PowerCeiling(const BoardState& s, int opponent) {
+  const std::optional<std::int64_t> reach = PowerReach(s);
+  if (!reach) return std::nullopt;
   std::int64_t power = std::max(s.power, 0);
   std::vector<std::int64_t> factors;
+  bool flips = false;
   for (const TowerState& t : s.towers)
     for (const FloorState& f : t.floors)
       for (const auto* list : {&f.enemies, &f.bosses, &f.items, &f.weapons})
@@ -78,14 +115,15 @@ std::optional<std::int64_t> PowerCeiling(const BoardState& s, int opponent) {
             const bool arrowRaises = ((op == "+" || op == "-") && n < 0) || (op == "\u00D7" && n >= 2);
             if (arrowRaises) return std::nullopt;
           }
+          if ((op == "\u00D7" || op == "\u00F7") && n < 0) flips = true;
           if ((op == "+" && n > 0) || (op == "-" && n < 0)) power += n > 0 ? n : -n;
           if (op == "\u00D7" && n >= 2) factors.push_back(n);
         }
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  if (power > kMax) return std::nullopt;
+  if (flips) return reach;
+  if (power > kMaxPower) return std::nullopt;
   for (std::int64_t f : factors) {
     power *= f;
-    if (power > kMax) return std::nullopt;
+    if (power > kMaxPower) return std::nullopt;
   }
   return power;
 }

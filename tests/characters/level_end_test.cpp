@@ -9,6 +9,7 @@
 #include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "screens/ui.h"
+#include "services/ads_manager.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -18,11 +19,14 @@ using LevelTest::LevelSpec;
 
 constexpr int kLevel = 3;
 
+// A drop on floor `floor` of tower `tower`, as the board names it at that moment; or, with
+// `click`, a tap on that HUD button (its video watched to the end) instead.
 struct Step {
   int tower;
   int floor;
   const char* state;  // "ready", "won" or "lost"
   int power;
+  const char* click = nullptr;
 };
 
 struct EndCase {
@@ -56,9 +60,21 @@ TEST_P(LevelEnd, EndsOnceAsTheRulesSay) {
   ASSERT_EQ(Start(c.level, kLevel), "ready");
   std::string state = "ready";
   for (const Step& s : c.steps) {
-    App::MoveOutcome out = Drop(s.tower, s.floor);
-    EXPECT_EQ(out.state, s.state) << "drop " << s.tower << ":" << s.floor;
-    EXPECT_EQ(out.power, s.power) << "drop " << s.tower << ":" << s.floor;
+    App::MoveOutcome out;
+    const std::string what =
+        s.click ? std::string("click ") + s.click : "drop " + std::to_string(s.tower) + ":" + std::to_string(s.floor);
+    if (s.click) {
+      // The video plays to its reward at once.
+      InitPlugin::AdsManager::In(world())->adsTestMode = true;
+      std::string error;
+      ASSERT_TRUE(sim().Click(s.click, error)) << error;
+      out.state = sim().State();
+      out.power = sim().HeroPower();
+    } else {
+      out = Drop(s.tower, s.floor);
+    }
+    EXPECT_EQ(out.state, s.state) << what;
+    EXPECT_EQ(out.power, s.power) << what;
     state = out.state;
   }
   sim().Finish();
@@ -82,13 +98,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // An archer the hero cannot beat: its arrow takes 10, then its blow ends the hero.
         EndCase{"ATooStrongArcherKills", Spec("+5", {{6, 1, 0, "+10"}}), {{1, 0, "lost", -5}}},
-        // The kill gives 11, the volley's arrow takes 20: at -9 the hero dies at once.
-        EndCase{"AnArrowThatLeavesNoPowerKills", Spec("+10", {{0, 1, 0, "+1"}, {6, 1, 1, "+20"}}),
-                {{1, 0, "lost", -9}}},
-        // The same board with a weapon beyond: the hero never lives to reach it.
-        EndCase{"TheWeaponBeyondIsNeverReached",
+        // The kill gives 11, the volley's arrow takes 20: at -9 the hero plays on, and its next
+        // landing decides: on the archer it cannot beat, the archer's arrow (-29), then its blow.
+        // The archer's floor is 1:1 still: nothing was empty when the hero landed on 1:0.
+        EndCase{"AnArrowThatLeavesNoPowerDoesNotKill", Spec("+10", {{0, 1, 0, "+1"}, {6, 1, 1, "+20"}}),
+                {{1, 0, "ready", -9}, {1, 1, "lost", -29}}},
+        // The same board with a weapon beyond: reached at -9, its +5 leaves -4, and a pick-up
+        // that leaves the power at 0 or below kills.
+        EndCase{"AWeaponReachedBelowZeroThatLeavesItThereKills",
                 Spec("+10", {{0, 1, 0, "+1"}, {6, 1, 1, "+20"}}, {}, {{1, 1, 2, "+5"}}),
-                {{1, 0, "lost", -9}}},
+                {{1, 0, "ready", -9}, {1, 2, "lost", -4}}},
+        // 4 beats +1 (5) and the archer's volley takes 6: the hero plays on at -1. The +20 gives
+        // 19 and the volley takes 6 again (13). The archer's floor, 1:1 as placed, is 1:0 once
+        // the floor the hero left is handed over; the hero dodges its shot and beats it (19).
+        EndCase{"AHeroBelowZeroPlaysOnUntilItsNextLanding",
+                Spec("+4", {{0, 1, 0, "+1"}, {6, 1, 1, "+6"}}, {{0, 1, 2, "+20"}}),
+                {{1, 0, "ready", -1}, {1, 2, "ready", 13}, {1, 0, "won", 19}}},
+        // The last enemy falls (x0 leaves 0) and the level is won before any turn check.
+        EndCase{"TheLastEnemyTakenInAtNoPowerWins", Spec("+5", {{0, 1, 0, "\u00D70"}}), {{1, 0, "won", 0}}},
+        // The same kill with an enemy left: the turn check finds the hero below 1 and it dies.
+        EndCase{"AKillThatLeavesNoPowerWithTheLevelToWinLoses",
+                Spec("+5", {{0, 1, 0, "\u00D70"}, {0, 1, 1, "+1"}}), {{1, 0, "lost", 0}}},
+        // The power reward doubles 2^30 and wraps to -2^31: the hero plays on. A divider of -2
+        // brings it back to 2^30, which beats the +1.
+        EndCase{"ThePowerRewardThatWrapsBelowZeroLeavesTheHeroInPlay",
+                Spec("+1073741824", {{0, 1, 1, "+1"}}, {{0, 1, 0, "\u00F7-2"}}),
+                {{0, 0, "ready", -2147483647 - 1, "powerButton"}, {1, 0, "ready", 1073741824}, {1, 1, "won", 1073741825}}},
+        EndCase{"AWeaponThatLeavesMinusFiveKills", Spec("+3", {{0, 1, 1, "+1"}}, {}, {{1, 1, 0, "-8"}}),
+                {{1, 0, "lost", -5}}},
         // The level-up item clears the last tower but leaves 0: the hero dies, the level is lost.
         EndCase{"APickUpThatClearsTheLastTowerAndLeavesNothingLoses", Spec("+5", {}, {{6, 1, 0, "-5"}}),
                 {{1, 0, "lost", 0}}},
