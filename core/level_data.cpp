@@ -206,6 +206,7 @@ class LevelCheck {
     CheckBoss();
     CheckTowersFilled();
     CheckAnchors();
+    CheckOpenedFloors();
   }
 
  private:
@@ -355,6 +356,27 @@ class LevelCheck {
                "tower " + std::to_string(place.first) + " floor " + std::to_string(place.second) + " holds " +
                    std::to_string(count) + " objects but a floor has " + std::to_string(*limits_.floorAnchors) +
                    " anchors");
+  }
+
+  // A floor of more than two items opens them all at once and then counts as empty: an enemy
+  // there is left standing (the level can be won with it still there), a weapon never taken.
+  void CheckOpenedFloors() {
+    struct Held {
+      int items = 0, enemies = 0, weapons = 0;
+    };
+    std::map<std::pair<int, int>, Held> floors;
+    for (const auto& s : info_.item) ++floors[{s.Tower, s.Floor}].items;
+    for (const auto& s : info_.enemies) ++floors[{s.Tower, s.Floor}].enemies;
+    for (const auto& s : info_.weapon) ++floors[{s.Tower, s.Floor}].weapons;
+    for (const auto& [place, held] : floors) {
+      if (held.items <= 2 || (held.enemies == 0 && held.weapons == 0)) continue;
+      const std::string what = held.enemies > 0 ? "an enemy" : "a weapon";
+      ReportDoubt("", -1,
+                  "tower " + std::to_string(place.first) + " floor " + std::to_string(place.second) + " holds " +
+                      std::to_string(held.items) + " items and " + what +
+                      ": opening the items empties the floor, so " +
+                      (held.enemies > 0 ? "the enemy is left standing" : "the weapon is never taken"));
+    }
   }
 
   int number_;

@@ -162,6 +162,21 @@ TEST_P(FaultyLevelTest, FailsNamingLevelListAndRecord) {
   EXPECT_NE(run.out.find("200 levels: 1 with faulty records, 0 with likely typos, 199 winnable"), std::string::npos);
 }
 
+// Three chests beside an enemy on floor 1: the hero opens them from the floor below and the
+// floor counts as empty, so the +50 is left standing when the level is won. The game plays it;
+// the check warns and fails.
+TEST_F(FaultyLevelTest, ItemsThatOpenPastAnEnemyAreWarnedOfNamingLevelAndFloor) {
+  LevelCommandTest::Run run = Spireleap("check-levels " + WithLevel12From("doubt_items_open_past_an_enemy.json"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(": level 12: tower 1 floor 1 holds 3 items and an enemy: opening the items empties the "
+                         "floor, so the enemy is left standing\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.rfind("spireleap:"), run.err.find("spireleap:")) << "one warning only: " << run.err;
+  EXPECT_NE(run.out.find("200 levels: 0 with faulty records, 1 with likely typos, 200 winnable"), std::string::npos)
+      << run.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, FaultyLevelTest,
     testing::Values(FaultyLevel{"faulty_crowded_floor.json",

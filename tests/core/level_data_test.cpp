@@ -371,6 +371,56 @@ INSTANTIATE_TEST_SUITE_P(
               "", -1, "no enemy, item or boss"}),
     [](const testing::TestParamInfo<Fault>& test) { return std::string(test.param.name); });
 
+// Three items on a floor open together and the floor then counts as empty: an enemy beside
+// them is left standing and a weapon is never taken. The game plays it; the tools warn.
+TEST(LevelValidationTest, ItemsThatOpenTogetherBesideAnEnemyOrAWeaponAreADoubt) {
+  struct Case {
+    const char* name;
+    std::vector<Data::ItemInfo> items;
+    std::vector<Data::WeaponInfo> weapons;
+    const char* message;  // empty: no problem
+  };
+  const Case cases[] = {
+      {"ThreeBesideTheArcher",
+       {At(ItemId::Chest, 1, 0, "+0"), At(ItemId::Chest, 1, 0, "+0"), At(ItemId::Chest, 1, 0, "+0"),
+        At(ItemId::Worker, 2, 1, "+0")},
+       {},
+       "tower 1 floor 0 holds 3 items and an enemy: opening the items empties the floor, so the enemy is left "
+       "standing"},
+      {"ThreeBesideAWeapon",
+       {At(ItemId::Gem, 1, 1, "+1"), At(ItemId::Gem, 1, 1, "+1"), At(ItemId::Gem, 1, 1, "+1"),
+        At(ItemId::Worker, 2, 1, "+0")},
+       {At(WeaponId::Sword, 1, 1, "+4")},
+       "tower 1 floor 1 holds 3 items and a weapon: opening the items empties the floor, so the weapon is never "
+       "taken"},
+      {"TwoBesideTheArcherOpenOneByOne",
+       {At(ItemId::Chest, 1, 0, "+0"), At(ItemId::Chest, 1, 0, "+0"), At(ItemId::Worker, 2, 1, "+0")},
+       {},
+       ""},
+      {"ThreeAlone",
+       {At(ItemId::Chest, 1, 1, "+0"), At(ItemId::Chest, 1, 1, "+0"), At(ItemId::Chest, 1, 1, "+0"),
+        At(ItemId::Worker, 2, 1, "+0")},
+       {},
+       ""},
+  };
+  LevelLimits limits = Limits();
+  limits.floorAnchors = 4;
+  for (const Case& c : cases) {
+    LevelData data;
+    data.level = {GoodLevel()};
+    data.level[0].item = c.items;
+    data.level[0].weapon = c.weapons;
+    std::vector<LevelProblem> problems = data.Validate(limits);
+    if (*c.message == '\0') {
+      EXPECT_TRUE(problems.empty()) << c.name << ": " << (problems.empty() ? "" : problems[0].ToString());
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.name;
+    EXPECT_EQ(problems[0].ToString(), std::string("level 1: ") + c.message) << c.name;
+    EXPECT_FALSE(problems[0].blocksPlay) << c.name;
+  }
+}
+
 TEST(LevelValidationTest, AWeaponNeedsAHeroLook) {
   LevelData data;
   data.level = {GoodLevel()};
