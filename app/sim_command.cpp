@@ -251,6 +251,20 @@ int SimCommand(const std::vector<std::string>& args) {
   out["start"] = parsed.startHome ? "home" : "level";
   std::string state;
   auto finished = [](const std::string& s) { return s == "won" || s == "lost"; };
+  // The scene of the level the result is about; a level may also end without a drop (a
+  // click, a wait), which the board then shows.
+  int played = -1;
+  auto sceneNow = [&session] {
+    Engine::Scene* scene = session.world().scenes().activeScene();
+    return scene ? scene->handle() : -1;
+  };
+  auto followBoard = [&] {
+    if (state.empty() || finished(state) || sceneNow() != played) return;
+    if (const std::string now = sim.State(); finished(now)) {
+      state = now;
+      sim.Finish();
+    }
+  };
   if (parsed.startHome) {
     Data::GameData::Of(session.world()).SetLevel(level);
     sim.StartHome();
@@ -258,6 +272,7 @@ int SimCommand(const std::vector<std::string>& args) {
     out["start_power"] = nullptr;
   } else {
     state = sim.Start(level);
+    played = sceneNow();
     out["towers"] = sim.TowerCount();
     out["start_power"] = sim.HeroPower();
     // What follows a result (the panel, its jingle) has happened before anything is clicked.
@@ -294,6 +309,7 @@ int SimCommand(const std::vector<std::string>& args) {
           std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
           return 2;
         }
+        followBoard();
         break;
       case Action::Kind::Drag:
         if (!sim.Drag(action.drag, error)) {
@@ -303,6 +319,7 @@ int SimCommand(const std::vector<std::string>& args) {
         break;
       case Action::Kind::Wait:
         sim.Wait(action.seconds);
+        followBoard();
         break;
     }
   }

@@ -350,11 +350,13 @@ bool Simulator::Click(const std::string& name, std::string& error) {
   Engine::Rect r = widget->ScreenRect();
   Engine::Scene* before = world.scenes().activeScene();
   const int handle = before ? before->handle() : -1;
+  const std::string screen = Screen(), panel = Panel();
   PressAndRelease({r.x + r.w / 2, r.y + r.h / 2});
+  // What the click shows may last only a moment (the wait for a video): the run stops at it.
   runner_.RunUntil(
       [&] {
         Engine::Scene* now = world.scenes().activeScene();
-        return now && now->handle() != handle;
+        return (now && now->handle() != handle) || Screen() != screen || Panel() != panel;
       },
       kAfterClickSeconds);
   // A new game scene builds its board and lets the hero go; settle as after a drop. A new

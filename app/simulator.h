@@ -81,9 +81,9 @@ class Simulator {
   // Runs the few seconds after a result, so what follows a win or a loss has happened.
   void Finish();
   // Clicks a button or toggle of the screen or panel shown (the panel decides which
-  // "homeButton" or "noTksButton" is meant), then runs until another scene is active, or for
-  // 10 s of game time when no scene change follows. False, with a message, when no such
-  // button is shown.
+  // "homeButton" or "noTksButton" is meant), then runs until another scene is active or the
+  // screen or panel shown changes, or for 10 s of game time when nothing changes. False, with
+  // a message, when no such button is shown.
   bool Click(const std::string& name, std::string& error);
   // Drags the mine pool's worker or princess onto a slot and releases it there; false, with a
   // message, when the mine is not open, the pool has none or there is no such slot.

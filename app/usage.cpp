@@ -38,7 +38,7 @@ const char* const kSimUsage =
     "  --drop T:F        drag the hero onto floor F of tower T\n"
     "  --drop-at X,Y     drag the hero onto a world point\n"
     "  --click NAME      press a button or toggle of the screen or panel shown (names below), then\n"
-    "                    run until another scene is shown, or for 10 s of game time\n"
+    "                    run until the screen or panel shown changes, or for 10 s of game time\n"
     "  --drag WHO:N      in the mine, drag the pool's worker or princess (WHO) onto slot N\n"
     "  --wait SECONDS    let the game run for that long\n"
     "Drops after a level's result are left out. --ads says how rewarded videos answer: ready\n"

@@ -56,7 +56,11 @@ TEST(SimCommand, AWinAdvancesTheSavedLevelAndTheWinPanelsButtonsPay) {
   const Case cases[] = {
       {"", 0, 100, "win"},                                       // the reward waits for a choice
       {"--click noTksButton", 100, 0, nullptr},                  // fixed reward, next level
-      {"--click watchGetCoinButton --ads none", 0, 100, "win"},  // no video: nothing changes
+      // No video: the click stops at the wait for one, whose close button can then be tapped;
+      // either way nothing is paid and the win panel is back.
+      {"--click watchGetCoinButton --ads none", 0, 100, "ads_wait"},
+      {"--click watchGetCoinButton --ads none --click adsCloseButton", 0, 100, "win"},
+      {"--click watchGetCoinButton --ads none --wait 5", 0, 100, "win"},
   };
   for (const Case& c : cases) {
     auto run = Spireleap(Sim("--level 2 --drop 1:0 " + std::string(c.args)));
