@@ -17,6 +17,8 @@
 #include "content/sound_bank.h"
 #include "feedback/notification_manager.h"
 #include "feedback/sound_manager.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_notifications.h"
 #include "platform/local/local_store_review.h"
 #include "platform/local/local_vibrator.h"
 #include "platform/program_files.h"
@@ -80,6 +82,16 @@ bool PrepareDataFolder(const std::string& dir, std::string& error) {
   if (::access(dir.c_str(), W_OK | X_OK) != 0) {
     error = "cannot use " + dir + " as the data folder: " + std::strerror(errno);
     return false;
+  }
+  // Each file the run keeps must be one the game may open: never a link, a pipe or a device,
+  // nor a file with another name that another copy could be writing.
+  for (const char* name : {Engine::kSaveFileName, Engine::kPlainPrefsFileName, Engine::LocalEventLog::kFileName,
+                           Engine::LocalNotificationStore::kFileName}) {
+    const std::string file = (std::filesystem::path(dir) / name).string();
+    if (Engine::StoreFileCheck check = Engine::CheckStoreFile(file); check.fault != Engine::StoreFileCheck::None) {
+      error = "cannot use " + dir + " as the data folder: " + check.why;
+      return false;
+    }
   }
   for (const char* name : {Engine::kSaveFileName, Engine::kPlainPrefsFileName}) {
     const std::filesystem::path file = std::filesystem::path(dir) / name;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/recording_analytics.h"
+#include "app/session_platform.h"
 #include "app/simulator.h"
 #include "app/temp_folder.h"
 #include "app/usage.h"
@@ -332,12 +333,28 @@ int SimCommand(const std::vector<std::string>& args) {
   std::string panel = sim.Panel();
   out["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
   out["time"] = sim.GameTime();
-  out["saved"] = {{"level", Data::GameData::Of(session.world()).Level()},
-                  {"coin", Data::GameData::Of(session.world()).Coin()},
-                  {"worker", Data::GameData::Of(session.world()).Worker()},
-                  {"princess", Data::GameData::Of(session.world()).Princess()},
-                  {"temp_coin", Data::GameData::Of(session.world()).TempCoin()}};
-  out["mine"] = MineReport(session.world());
+  // What was saved is read back from the files, through stores opened afresh on them, so the
+  // result never shows a change that stayed in memory (a write the disk refused).
+  if (!session.SavesToDisk()) {
+    std::fprintf(stderr,
+                 "spireleap sim: the saved game in %s could not be written, so this run's progress was not saved\n",
+                 parsed.session.dataDir.c_str());
+    return 1;
+  }
+  Engine::World saved;
+  saved.app() = session.world().app();
+  if (!OpenSessionStores(saved).empty() || !SessionSaves(saved)) {
+    std::fprintf(stderr, "spireleap sim: the saved game in %s cannot be read back, so what was saved is not known\n",
+                 parsed.session.dataDir.c_str());
+    return 1;
+  }
+  Data::GameData& game = Data::GameData::Of(saved);
+  out["saved"] = {{"level", game.Level()},
+                  {"coin", game.Coin()},
+                  {"worker", game.Worker()},
+                  {"princess", game.Princess()},
+                  {"temp_coin", game.TempCoin()}};
+  out["mine"] = MineReport(saved);
   nlohmann::json notifications = nlohmann::json::array();
   std::vector<Engine::ScheduledNotification> scheduled;
   const std::string notificationFile = Engine::LocalNotificationStore::PathIn(parsed.session.dataDir);

@@ -306,7 +306,8 @@ std::string FileUri(const std::string& path, const char* parameters) {
 // A read-only connection that never folds the write-ahead log into the file when it closes.
 int OpenReader(const std::string& path, const char* parameters, DbPtr& db, std::string& failure) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(FileUri(path, parameters).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  int rc = sqlite3_open_v2(FileUri(path, parameters).c_str(), &raw,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
   db.reset(raw);
   if (rc != SQLITE_OK) {
     failure = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -476,16 +477,36 @@ bool ReadValue(sqlite3_stmt* s, int typeColumn, const std::string& storedKey, co
   return false;
 }
 
-// Files of the data folder are ours; one that is a link could point anywhere. "" when none is.
-std::string LinkAmong(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path + suffix, ec))) return path + suffix;
+}  // namespace
+
+StoreFileCheck CheckStoreFile(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string file = path + suffix;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) continue;
+    if (S_ISLNK(info.st_mode))
+      return {StoreFileCheck::Link,
+              file + " is a symbolic link; the files of the data folder are ours and a link is never followed"};
+    // The store file itself as a folder is told apart where it is opened (it is left alone).
+    if (*suffix == '\0' && S_ISDIR(info.st_mode)) continue;
+    if (!S_ISREG(info.st_mode))
+      return {StoreFileCheck::NotAFile, file + " is not a plain file (" +
+                                            (S_ISFIFO(info.st_mode)   ? std::string("a pipe")
+                                             : S_ISDIR(info.st_mode)  ? std::string("a folder")
+                                             : S_ISSOCK(info.st_mode) ? std::string("a socket")
+                                                                      : std::string("a device")) +
+                                            "), so nothing can be kept in it"};
+    // Another name of the same file, perhaps in another data folder, would let a copy of the
+    // game that holds that folder write it at the same time as this one.
+    if (info.st_nlink > 1)
+      return {StoreFileCheck::SecondName, file + " has " + std::to_string(info.st_nlink - 1) +
+                                              " other name(s) (hard links), through which another copy of the "
+                                              "game could write it at the same time"};
   }
-  return "";
+  return {};
 }
 
-}  // namespace
+namespace {}  // namespace
 
 struct SqliteStore::Connection {
   DbPtr db;  // null for a store that only read the file
@@ -518,7 +539,8 @@ ConnectionPtr Connect(const std::string& path, bool obscured, Durability durabil
     return fail(Fault::Unwritable);
   }
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   auto connection = std::make_unique<SqliteStore::Connection>();
   connection->db.reset(raw);
   sqlite3* db = opened = raw;
@@ -721,7 +743,7 @@ bool SqliteStore::Reconnect() {
       return false;
     }
   }
-  if (!LinkAmong(path_).empty() || !ForeignLog(path_).empty()) return false;
+  if (CheckStoreFile(path_).fault != StoreFileCheck::None || !ForeignLog(path_).empty()) return false;
   Fault fault = Fault::None;
   std::string failure;
   std::unique_ptr<Connection> connection = Connect(path_, obscured_, durability_, fault, failure);
@@ -743,9 +765,9 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
       Log::Error("Preference store " + path + ": cannot create its folder (" + ec.message() + ")" + fallback);
       return std::make_unique<MemoryStore>();
     }
-    if (std::string link = LinkAmong(path); !link.empty()) {
-      Log::Error("Preference store " + path + ": " + link +
-                 " is a symbolic link; the files of the data folder are ours and a link is never followed" + fallback);
+    const StoreFileCheck check = CheckStoreFile(path);
+    if (check.fault == StoreFileCheck::Link || check.fault == StoreFileCheck::NotAFile) {
+      Log::Error("Preference store " + path + ": " + check.why + fallback);
       return std::make_unique<MemoryStore>();
     }
     // Nothing is written without the folder to ourselves: another process writing the same
@@ -756,6 +778,9 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
         DataFolderLock::Acquire(folder.empty() ? std::string(".") : folder.string(), refusal, refused);
     if (!lock)
       return OpenReadOnly(path, obscured, durability, nullptr, refused, refusal != DataFolderLock::Refusal::InUse);
+    // The lock covers this folder only: a file with another name is read, never written.
+    if (check.fault == StoreFileCheck::SecondName)
+      return OpenReadOnly(path, obscured, durability, lock, check.why, false);
 
     if (std::string why = ForeignLog(path); !why.empty()) {
       std::string failure;

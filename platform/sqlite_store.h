@@ -31,8 +31,11 @@ class SqliteStore : public PreferenceStore {
   // - a file that can be read but not written (read-only file or folder, a full disk, the folder
   //   in use by another process) stays as it is: the store plays on from what it holds, says
   //   once that progress cannot be saved, and keeps this run's changes in memory;
-  // - a store file, -wal or -shm that is a symbolic link is not followed: an error is logged
-  //   and a MemoryStore is returned, as when no database can be had at all.
+  // - a store file, -wal, -shm or -journal that is a symbolic link or not a plain file (a pipe,
+  //   a device) is not opened: an error is logged and a MemoryStore is returned, as when no
+  //   database can be had at all;
+  // - one with other hard links (another data folder's lock does not cover it) is only read,
+  //   as a read-only file is.
   // Unsynced leaves out the wait for the disk (see Durability); the checks are the same.
   static std::unique_ptr<PreferenceStore> Open(const std::string& path, bool obscured,
                                                Durability durability = Durability::Synced);
@@ -101,6 +104,20 @@ class SqliteStore : public PreferenceStore {
   Changes unsaved_;                        // changes not yet in the file, by key
   std::map<std::string, Value> snapshot_;  // what a read-only store read, by stored key
 };
+
+// Whether the SQLite file at `path` and its companions (-wal, -shm, -journal) may be opened:
+// each must be missing or a plain file with no other name. A store file that is a folder is
+// left to the opening to refuse.
+struct StoreFileCheck {
+  enum Fault {
+    None,
+    Link,        // a symbolic link: never followed
+    NotAFile,    // a pipe, a device, a socket (or a companion that is a folder)
+    SecondName,  // other hard links: readable, but another copy could write it through them
+  } fault = None;
+  std::string why;  // names the file, for a message
+};
+StoreFileCheck CheckStoreFile(const std::string& path);
 
 // The game's save (obscured) and plain preference files inside the data folder.
 inline constexpr const char* kSaveFileName = "save.db";

@@ -1,11 +1,11 @@
-#include "platform/local/local_analytics.h"
-
 #include <sqlite3.h>
 
 #include <filesystem>
 
+#include "platform/local/local_analytics.h"
 #include "platform/log.h"
 #include "platform/services/main_thread.h"
+#include "platform/sqlite_store.h"
 
 namespace Engine {
 namespace {
@@ -34,8 +34,14 @@ LocalEventLog::LocalEventLog(const std::string& path, World* world, Durability d
   std::error_code ec;
   auto folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  // The files of the data folder are ours: never opened through a link, nor a pipe or a device.
+  if (const StoreFileCheck check = CheckStoreFile(path); check.fault != StoreFileCheck::None) {
+    Log::Warning("Event log: cannot use " + path + ": " + check.why);
+    return;
+  }
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (durability == Durability::Unsynced)
@@ -95,9 +101,13 @@ void LocalEventLog::Commit() {
 bool LocalEventLog::Read(const std::string& path, int tail, std::vector<LoggedRecord>& out, std::string& error) {
   out.clear();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+  if (const StoreFileCheck check = CheckStoreFile(path); check.fault != StoreFileCheck::None) {
+    error = check.why;
+    return false;
+  }
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
     return false;

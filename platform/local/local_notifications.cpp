@@ -9,6 +9,7 @@
 
 #include "platform/app_info.h"
 #include "platform/log.h"
+#include "platform/sqlite_store.h"
 
 namespace Engine {
 namespace {
@@ -83,8 +84,14 @@ LocalNotificationStore::LocalNotificationStore(std::string path, Durability dura
   std::error_code ec;
   fs::path folder = fs::path(path_).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
+  // The files of the data folder are ours: never opened through a link, nor a pipe or a device.
+  if (const StoreFileCheck check = CheckStoreFile(path_); check.fault != StoreFileCheck::None) {
+    Log::Error("Notifications cannot be kept in " + path_ + ": " + check.why);
+    return;
+  }
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   db_.reset(raw);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
@@ -143,9 +150,13 @@ bool LocalNotificationStore::ReadScheduled(const std::string& path, std::vector<
                                            std::string& error) {
   out.clear();
   std::error_code ec;
-  if (!fs::exists(path, ec)) return true;
+  if (!fs::exists(fs::symlink_status(path, ec))) return true;
+  if (const StoreFileCheck check = CheckStoreFile(path); check.fault != StoreFileCheck::None) {
+    error = check.why;
+    return false;
+  }
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<sqlite3, Closer> db(raw);
   if (rc != SQLITE_OK) {
     error = raw ? sqlite3_errmsg(raw) : "out of memory";

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/app_info.h"
@@ -86,6 +87,23 @@ std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, int channels, int 
   return out;
 }
 
+// The track folder and the cache folder it is in are ours: a link there could point anywhere
+// (outside the cache), and nothing is written, read or removed through one. The link's path,
+// or "" when neither is one.
+std::string LinkOnTheWay(const fs::path& folder) {
+  for (const fs::path& p : {folder.parent_path(), folder}) {
+    struct stat info {};
+    if (!p.empty() && ::lstat(p.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return p.string();
+  }
+  return "";
+}
+
+// Whether `path` is a regular file of this user's (never a link, a device or a folder).
+bool OurFile(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
 MusicPtr LoadStream(SDL_RWops* source) { return MusicPtr(source ? Mix_LoadMUSType_RW(source, MUS_WAV, 1) : nullptr); }
 
 }  // namespace
@@ -108,33 +126,36 @@ SdlAudioOutput::Track SdlAudioOutput::RenderTrack(const std::shared_ptr<const Au
   }
   std::vector<uint8_t> wav = Wav(samples, clip->channels(), clip->frequency());
   samples = {};
-  if (!folder.empty()) {
+  if (const std::string link = folder.empty() ? "" : LinkOnTheWay(folder); !link.empty()) {
+    track.note = link + " is a symbolic link, and the cache is never written through one";
+  } else if (!folder.empty()) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path target = fs::path(folder) / fileName;
     fs::path part = target;
     part += ".part-" + std::to_string(getpid());
     bool written = false;
-    {
-      std::ofstream out(part, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-      out.close();
-      written = out.good();
+    // "x": made new, never opened through a link or over a file already there.
+    if (std::FILE* out = std::fopen(part.c_str(), "wbx")) {
+      written = std::fwrite(wav.data(), 1, wav.size(), out) == wav.size();
+      written = std::fclose(out) == 0 && written;
     }
-    if (written) {
+    if (written && LinkOnTheWay(folder).empty()) {
       fs::rename(part, target, ec);
       written = !ec;
     }
     if (written) {
+      // Older renders of this track, ours by their name and by being plain files of this user.
       const std::string prefix = FileSafe(clip->name()) + "-";
       for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
-        if (name != fileName && name.rfind(prefix, 0) == 0 && e.path().extension() == ".wav") fs::remove(e.path(), ec);
+        if (name != fileName && name.rfind(prefix, 0) == 0 && e.path().extension() == ".wav" && OurFile(e.path()))
+          fs::remove(e.path(), ec);
       }
       track.path = target.string();
       return track;
     }
-    fs::remove(part, ec);
+    if (OurFile(part)) fs::remove(part, ec);
     track.note = "cannot write " + target.string();
   }
   track.wav = std::make_shared<const std::vector<uint8_t>>(std::move(wav));
@@ -293,10 +314,10 @@ bool SdlAudioOutput::PlayTrack(Music& music) {
     return PlayStream(music, std::move(stream));
   }
   // A track made by an earlier run.
-  if (const std::string path = TrackPath(*music.clip); !path.empty()) {
+  if (const std::string path = TrackPath(*music.clip); !path.empty() && LinkOnTheWay(trackFolder_).empty()) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (!ec) {
+    if (!ec && OurFile(path)) {
       if (size == WavSize(*music.clip))
         if (MusicPtr stream = LoadStream(SDL_RWFromFile(path.c_str(), "rb")))
           return PlayStream(music, std::move(stream));

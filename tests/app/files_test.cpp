@@ -2,6 +2,7 @@
 // found the same way by every command, and nothing outside what a command was told to use is
 // touched. A refusal is one line on standard error with a non-zero exit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -212,6 +213,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "as the data folder: File name too long", false, "", nullptr},
         FileCase{"ScreenshotsIntoAFolderNameTooLong", nullptr, "screenshots --out {dir}/" + kTooLong, 1,
                  "cannot save pictures into {dir}/" + kTooLong + ": File name too long", false, "", nullptr},
+        // The files of the data folder are never opened through a link, nor when they are a
+        // pipe or have another name: sim refuses before playing, so it never reports a
+        // saved result that did not reach the disk.
+        FileCase{"SimWithALogThatIsAPipeRefuses",
+                 [](const fs::path& d) {
+                   fs::create_directories(d / "data");
+                   mkfifo((d / "data" / "save.db-wal").c_str(), 0600);
+                 },
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 1,
+                 "cannot use {dir}/data as the data folder: {dir}/data/save.db-wal is not a plain file (a pipe)", false,
+                 "",
+                 [](const fs::path& d, const auto&) {
+                   return fs::is_fifo(d / "data" / "save.db-wal") ? "" : "the pipe was replaced";
+                 }},
+        FileCase{"SimNeverOpensTheEventOrNotificationFilesThroughALink",
+                 [](const fs::path& d) {
+                   fs::create_directories(d / "data");
+                   fs::create_symlink(d / "outside-events.db", d / "data" / "events.db");
+                   fs::create_symlink(d / "outside-notifications.db", d / "data" / "notifications.db");
+                 },
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 1,
+                 "{dir}/data/events.db is a symbolic link", false, "",
+                 [](const fs::path& d, const auto&) {
+                   return fs::exists(d / "outside-events.db") || fs::exists(d / "outside-notifications.db")
+                              ? "a file was made through a link"
+                              : "";
+                 }},
+        FileCase{"EventsNeverReadThroughALink",
+                 [](const fs::path& d) {
+                   Write(d / "outside.db", kOld);
+                   fs::create_symlink(d / "outside.db", d / "events.db");
+                 },
+                 "events --data-dir {dir}", 1, "{dir}/events.db is a symbolic link", false, "",
+                 [](const fs::path& d, const auto&) { return Unchanged(d / "outside.db"); }},
+        FileCase{"SimWithASaveOfTwoNamesRefuses",
+                 [](const fs::path& d) {
+                   Write(d / "data" / "save.db", kOld);
+                   fs::create_directories(d / "other");
+                   fs::create_hard_link(d / "data" / "save.db", d / "other" / "save.db");
+                 },
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 1,
+                 "{dir}/data/save.db has 1 other name(s) (hard links)", false, "",
+                 [](const fs::path& d, const auto&) { return Unchanged(d / "data" / "save.db"); }},
         FileCase{"SimWithASaveThatIsAFolderRefuses",
                  [](const fs::path& d) { Write(d / "data" / "save.db" / "x", kOld); },
                  "sim --level 1 --levels '" + DataFile("sim_small.json") + "' --data-dir {dir}/data", 1,

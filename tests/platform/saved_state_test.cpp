@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -185,6 +186,26 @@ class SavedState {
   pid_t holder_ = -1;
 };
 
+// Runs `sql` on the database at `path` as another program would, folding its log into the file.
+void ExecOn(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// The one copy set aside is the file as it was found.
+void KeptAsideAsItWas(SavedState& f) {
+  std::vector<std::string> aside;
+  for (const std::string& name : NamesWith(f.folder(), ".damaged-"))
+    if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) aside.push_back(name);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(f.folder() / aside[0]), f.note) << "the foreign save is kept as it came";
+}
+
 struct SavedStateCase {
   const char* name;
   Needs needs;
@@ -301,6 +322,36 @@ const SavedStateCase kCases[] = {
      [](SavedState& f) {
        EXPECT_FALSE(fs::exists(f.outside("elsewhere-lock"))) << "a file was made through the link";
      }},
+    // Not a plain file: nothing is opened, read or written through it (a pipe would block).
+    {"LogIsAPipe", Needs::Nothing,
+     [](SavedState& f) { ASSERT_EQ(mkfifo((f.save().string() + "-wal").c_str(), 0600), 0); }, 0,
+     "-wal is not a plain file (a pipe)", nullptr, 100, [](SavedState& f) { fs::remove(f.save().string() + "-wal"); },
+     nullptr, [](SavedState& f) { EXPECT_TRUE(fs::is_fifo(f.save().string() + "-wal")) << "the pipe was replaced"; }},
+    // Another name of the save, in a folder this run's lock does not cover: read, never written.
+    {"SaveHasASecondName", Needs::Nothing,
+     [](SavedState& f) {
+       fs::create_hard_link(f.save(), f.outside("other-folder-save.db"));
+       f.note = ReadBytes(f.save());
+     },
+     100, "has 1 other name(s) (hard links)", nullptr, 100,
+     [](SavedState& f) { fs::remove(f.outside("other-folder-save.db")); }, nullptr,
+     [](SavedState& f) { EXPECT_EQ(ReadBytes(f.save()), f.note) << "a save with another name was written"; }},
+    // The schema is compared whole: a trigger (here one that would undo every write) or a
+    // column type changed by one byte (under which a text reads back as a number) is foreign.
+    {"SaveCarriesATrigger", Needs::Nothing,
+     [](SavedState& f) {
+       ExecOn(f.save(), "CREATE TRIGGER undo AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+       f.note = ReadBytes(f.save());
+     },
+     0, "wrong schema (it holds a trigger 'undo'", nullptr, 175, nullptr, ".damaged-", KeptAsideAsItWas},
+    {"ColumnTypeChangedByOneByte", Needs::Nothing,
+     [](SavedState& f) {
+       ExecOn(f.save(),
+              "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'value BLOB)', "
+              "'value BLO' || char(183) || ')') WHERE name = 'prefs'");
+       f.note = ReadBytes(f.save());
+     },
+     0, "wrong schema (table 'prefs' defined as", nullptr, 175, nullptr, ".damaged-", KeptAsideAsItWas},
 };
 
 INSTANTIATE_TEST_SUITE_P(SavedState, SavedStateTest, testing::ValuesIn(kCases),

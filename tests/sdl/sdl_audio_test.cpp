@@ -282,6 +282,48 @@ TEST_F(SdlTrackTest, WithoutAWritableFolderTheTrackPlaysFromMemory) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// The cache is ours: a track folder that is a link is never written, read or cleaned through,
+// and in the folder only older renders that are plain files are removed, never a link.
+TEST_F(SdlTrackTest, NothingIsWrittenOrRemovedThroughALink) {
+  namespace fs = std::filesystem;
+  auto clip = Clip("Home", 1.0f, AudioClipLoadType::Streaming);
+  const fs::path outside = dir / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "Home-0123456789abcdef.wav") << "someone else's";
+  fs::create_directories(dir / "cache");
+  fs::create_directory_symlink(outside, dir / "cache" / "tracks");
+  {
+    SdlAudioOutput* mixer = Open(dir / "cache" / "tracks");
+    ASSERT_NE(mixer, nullptr);
+    LogCapture log;
+    mixer->Start({1, clip, true, 1});
+    mixer->FinishRenders();
+    EXPECT_TRUE(mixer->IsPlaying(1)) << "the track plays from memory";
+    EXPECT_TRUE(log.Contains("is a symbolic link")) << log.Text();
+    out.reset();
+  }
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(outside)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Home-0123456789abcdef.wav"});
+  std::ifstream kept(outside / "Home-0123456789abcdef.wav");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");
+
+  // A real folder: an older render that is a plain file goes, one that is a link stays.
+  fs::remove(dir / "cache" / "tracks");
+  fs::create_directories(dir / "cache" / "tracks");
+  std::ofstream(dir / "cache" / "tracks" / "Home-00000000000000aa.wav") << "an older render";
+  fs::create_symlink(outside / "Home-0123456789abcdef.wav", dir / "cache" / "tracks" / "Home-00000000000000bb.wav");
+  SdlAudioOutput* mixer = Open(dir / "cache" / "tracks");
+  ASSERT_NE(mixer, nullptr);
+  mixer->Start({1, clip, true, 1});
+  mixer->FinishRenders();
+  EXPECT_TRUE(mixer->IsPlaying(1));
+  EXPECT_FALSE(fs::exists(dir / "cache" / "tracks" / "Home-00000000000000aa.wav"));
+  EXPECT_TRUE(fs::is_symlink(dir / "cache" / "tracks" / "Home-00000000000000bb.wav"));
+  EXPECT_TRUE(fs::exists(outside / "Home-0123456789abcdef.wav"));
+  EXPECT_TRUE(fs::exists(mixer->TrackPath(*clip)));
+}
+
 TEST_F(SdlTrackTest, ATrackThatCannotBeMadeIsSilentAndSaysWhy) {
   auto clip = Clip("Home", 1.0f, AudioClipLoadType::Streaming, true);
   SdlAudioOutput* mixer = Open(dir);
