@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "platform/frame.h"
 #include "platform/math.h"
 #include "platform/render.h"
 #include "platform/window.h"
@@ -33,8 +34,6 @@ struct SdlOptions {
 std::string SoftwareGlReason();
 // True for the GL_RENDERER names of software rasterisers (llvmpipe, softpipe, swrast).
 bool IsSoftwareGlRenderer(const std::string& glRenderer);
-
-constexpr Color kBandColor = Color::Hex(0x0B0B10);
 
 class SdlBackend {
  public:

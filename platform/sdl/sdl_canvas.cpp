@@ -17,42 +17,9 @@ SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Cha
 
 // An upright, unmirrored map: the text can sit on whole pixels, one texel each.
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-bool SameShape(const Shape& a, const Shape& b) {
-  return a.kind == b.kind && a.center == b.center && a.size == b.size && a.cornerRadius == b.cornerRadius &&
-         a.rotation == b.rotation && a.points == b.points && SameColor(a.fill, b.fill) &&
-         SameColor(a.outline, b.outline) && a.outlineWidth == b.outlineWidth;
-}
-bool SameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameShape);
-}
-
 // A mesh is made at the scale it is first drawn at and serves scales up to a step smaller:
 // its soft edges are made that much wider, so they never end up narrower than a pixel.
 const float kFeatherMade = kFeatherPixels * std::exp2(1 / kStepsPerOctave);
-
-// Every value that changes a drawing's pixels, mixed a 32-bit word at a time (a byte at a
-// time took a tenth of the frame): a match is checked against the kept shapes anyway.
-uint64_t ContentHash(const std::vector<Shape>& shapes) {
-  uint64_t h = 1469598103934665603ull;
-  auto add = [&h](uint32_t w) { h = (h ^ w) * 0x9E3779B97F4A7C15ull; };
-  auto addFloat = [&add](float v) {
-    uint32_t w;
-    std::memcpy(&w, &v, sizeof w);
-    add(w);
-  };
-  auto addColor = [&addFloat](Color c) { addFloat(c.r), addFloat(c.g), addFloat(c.b), addFloat(c.a); };
-  for (const Shape& s : shapes) {
-    add(static_cast<uint32_t>(s.kind));
-    addFloat(s.center.x), addFloat(s.center.y), addFloat(s.size.x), addFloat(s.size.y);
-    addFloat(s.cornerRadius), addFloat(s.rotation), addFloat(s.outlineWidth);
-    addColor(s.fill), addColor(s.outline);
-    for (Vec2 p : s.points) addFloat(p.x), addFloat(p.y);
-    add(static_cast<uint32_t>(s.points.size()));
-  }
-  return h ^ (h >> 32);
-}
-
 
 // The colour of a kept corner under a tint, in 8-bit steps (256 stands for 1).
 struct Tint {
@@ -87,33 +54,18 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, TextCache& text) : renderer_(render
   if (SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software") snapBias_ = 0.5f;
 }
 
-size_t SdlCanvas::MeshKeyHash::operator()(const MeshKey& k) const {
-  uint64_t h = k.content;
-  h ^= std::hash<int>()(k.scale * 4099 + k.stretch) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return static_cast<size_t>(h);
-}
-
 SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels) {
-  // Widths (outlines, the soft edge) follow the map's area scale; curves are cut for its
-  // longest axis, so a stretched drawing stays round.
-  float scale = std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
-  int scaleStep = ScaleStep(scale);
-  int stretchStep = ScaleStep(MaxStretch(toPixels));
-  // Keyed by what the shapes are, not where they live: a plate made afresh for each frame
-  // (a label's badge) finds the mesh it had.
-  MeshKey key{ContentHash(shapes), scaleStep, stretchStep};
-  KeptMesh& kept = meshes_[key];
-  if (kept.lastUsed == 0 || !SameShapes(kept.shapes, shapes)) {
-    kept.shapes = shapes;
+  auto found = meshes_.Find(shapes, toPixels);
+  KeptMesh& kept = found.entry;
+  if (found.fresh) {
     // Made at the very scale it is first drawn at, so a still board is drawn texel for pixel.
-    kept.pixelsPerUnit = scale;
+    kept.pixelsPerUnit = AreaScale(toPixels);
     kept.curveStretch = MaxStretch(toPixels);
     kept.framesDrawn = 0;
     Unbake(kept);
     Tessellate(kept);
   }
-  if (kept.lastUsed != frame_ + 1) ++kept.framesDrawn;
-  kept.lastUsed = frame_ + 1;
+  if (found.firstDraw) ++kept.framesDrawn;
   return kept;
 }
 
@@ -369,30 +321,20 @@ void SdlCanvas::AddClipped(const std::vector<SDL_Vertex>& triangles, std::vector
 
 void SdlCanvas::Submit(SDL_Texture* texture, uint64_t picture, SDL_BlendMode blend, const SDL_Vertex* v, int count,
                        const int* indices, int indexCount, const TextKey* key, const KeptMesh* kept, const Tile* tile) {
-  Draw d;
+  DrawCall d;
   d.texture = texture;
   d.picture = picture;
-  d.blend = blend;
-  d.firstVertex = static_cast<int>(now_.vertices.size());
-  d.vertexCount = count;
-  d.firstIndex = static_cast<int>(now_.indices.size());
-  d.indexCount = indexCount;
+  d.mode = blend;
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
   for (int i = 0; i < count; ++i) {
     x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
     y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
   }
-  // A pixel more all round: the renderer rounds corners to pixels and filters textures
-  // across their edges.
-  auto low = [](float p) { return static_cast<int>(std::clamp(std::floor(p), -1e6f, 1e6f)) - 1; };
-  auto high = [](float p) { return static_cast<int>(std::clamp(std::ceil(p), -1e6f, 1e6f)) + 1; };
-  d.box = {low(x0), low(y0), high(x1) - low(x0), high(y1) - low(y0)};
+  d.box = CallBox(x0, y0, x1, y1);
   int tw = 0, th = 0;
   if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0)
     d.drawnWhole = x1 - x0 != static_cast<float>(tw) || y1 - y0 != static_cast<float>(th);
-  now_.vertices.insert(now_.vertices.end(), v, v + count);
-  now_.indices.insert(now_.indices.end(), indices, indices + indexCount);
-  now_.draws.push_back(d);
+  now_.Add(d, v, count, indices, indexCount);
   ++geometryCalls_;
   if (!record_) return;
   Recorded r;
@@ -427,108 +369,14 @@ void SdlCanvas::BeginFrame(Color background, bool pictureKept) {
   pictureKept_ = pictureKept;
 }
 
-void SdlCanvas::FrameDraws::Clear() {
-  draws.clear();
-  vertices.clear();
-  indices.clear();
-}
-
-bool SdlCanvas::FrameDraws::Same(const Draw& a, const FrameDraws& other, const Draw& b) const {
-  if (a.texture != b.texture || a.picture != b.picture || a.blend != b.blend || a.vertexCount != b.vertexCount ||
-      a.indexCount != b.indexCount)
-    return false;
-  // Bit for bit: the same sums on the same values give the same floats.
-  return std::memcmp(&vertices[a.firstVertex], &other.vertices[b.firstVertex], sizeof(SDL_Vertex) * a.vertexCount) ==
-             0 &&
-         std::memcmp(&indices[a.firstIndex], &other.indices[b.firstIndex], sizeof(int) * a.indexCount) == 0;
-}
-
-namespace {
-
-long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect u;
-  SDL_UnionRect(&a, &b, &u);
-  return u;
-}
-
-// The pixels a merge would draw that neither rectangle needs.
-long MergeWaste(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect both;
-  long overlap = SDL_IntersectRect(&a, &b, &both) ? Area(both) : 0;
-  return Area(Union(a, b)) - (Area(a) + Area(b) - overlap);
-}
-
-// Adds a rectangle to a short list, merging it into one it overlaps or lies next to, and
-// merging the closest pair when the list is full.
-void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect r, size_t most) {
-  constexpr long kCheapWaste = 32 * 32;  // fewer calls are worth this many pixels
-  for (;;) {
-    size_t best = rects.size();
-    long bestWaste = 0;
-    for (size_t i = 0; i < rects.size(); ++i) {
-      long waste = MergeWaste(rects[i], r);
-      if (best == rects.size() || waste < bestWaste) best = i, bestWaste = waste;
-    }
-    if (best == rects.size() || (bestWaste > kCheapWaste && rects.size() < most)) {
-      rects.push_back(r);
-      return;
-    }
-    // Merged, it may now reach another: take it out and add the union again.
-    r = Union(rects[best], r);
-    rects.erase(rects.begin() + static_cast<long>(best));
-  }
-}
-
-}  // namespace
-
-// The rectangles where this frame's picture may differ from the last's. The two lists of
-// calls are walked side by side; a call found in both, in the same order, draws the same
-// pixels over the same pixels below it, so only the boxes of calls in one list alone (a
-// drawing that moved shows in both, where it was and where it is) can differ.
-std::vector<SDL_Rect> SdlCanvas::ChangedRects() const {
-  std::vector<SDL_Rect> rects;
-  const std::vector<Draw>& a = last_.draws;
-  const std::vector<Draw>& b = now_.draws;
-  auto changed = [&](const Draw& d) {
-    SDL_Rect r;
-    SDL_Rect area{0, 0, now_.area.w, now_.area.h};
-    if (SDL_IntersectRect(&d.box, &area, &r)) AddRect(rects, r, kMaxChangedRects);
-  };
-  // How far ahead a call is looked for when the two lists part: a drawing that came or went
-  // shifts the rest by a few calls.
-  constexpr size_t kLookAhead = 8;
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (last_.Same(a[i], now_, b[j])) {
-      ++i, ++j;
-      continue;
-    }
-    size_t skipA = 0, skipB = 0;
-    for (size_t k = 1; k <= kLookAhead && !skipA && !skipB; ++k) {
-      if (i + k < a.size() && last_.Same(a[i + k], now_, b[j]))
-        skipA = k;
-      else if (j + k < b.size() && last_.Same(a[i], now_, b[j + k]))
-        skipB = k;
-    }
-    if (!skipA && !skipB) skipA = skipB = 1;  // changed in place
-    for (size_t k = 0; k < skipA; ++k) changed(a[i + k]);
-    for (size_t k = 0; k < skipB; ++k) changed(b[j + k]);
-    i += skipA, j += skipB;
-  }
-  for (; i < a.size(); ++i) changed(a[i]);
-  for (; j < b.size(); ++j) changed(b[j]);
-  return rects;
-}
-
-void SdlCanvas::Replay(const Draw& d) {
-  if (d.texture) {
+void SdlCanvas::Replay(const DrawCall& d) {
+  auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(d.texture));
+  auto blend = static_cast<SDL_BlendMode>(d.mode);
+  if (texture) {
     SDL_BlendMode mode;
-    if (SDL_GetTextureBlendMode(d.texture, &mode) == 0 && mode != d.blend) SDL_SetTextureBlendMode(d.texture, d.blend);
+    if (SDL_GetTextureBlendMode(texture, &mode) == 0 && mode != blend) SDL_SetTextureBlendMode(texture, blend);
   }
-  SDL_RenderGeometry(renderer_, d.texture, &now_.vertices[d.firstVertex], d.vertexCount, &now_.indices[d.firstIndex],
-                     d.indexCount);
+  SDL_RenderGeometry(renderer_, texture, now_.VerticesOf(d), d.vertexCount, now_.IndicesOf(d), d.indexCount);
 }
 
 void SdlCanvas::FillBackground(const SDL_Rect* rect) {
@@ -539,44 +387,36 @@ void SdlCanvas::FillBackground(const SDL_Rect* rect) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+}  // namespace
+
 void SdlCanvas::Paint() {
-  SDL_RenderGetViewport(renderer_, &now_.area);
-  const SDL_Rect area{0, 0, now_.area.w, now_.area.h};  // as the calls' vertices have it
-  bool kept = pictureKept_ && SDL_RectEquals(&now_.area, &last_.area) && SameColor(now_.background, last_.background);
-  std::vector<SDL_Rect> rects;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  now_.area = {viewport.x, viewport.y, viewport.w, viewport.h};
+  const long whole = now_.area.Area();  // as the calls' vertices have it, from the viewport's corner
+  bool kept = pictureKept_ && now_.area == last_.area && FrameDraws::SameColor(now_.background, last_.background);
+  std::vector<PixelRect> rects;
   long changed = 0;
   if (kept) {
-    rects = ChangedRects();
-    for (SDL_Rect& r : rects) {
-      // Grown until it cuts no scaled picture but at the target's edge, which cuts it the
-      // same in a whole frame.
-      for (bool grown = true; grown;) {
-        grown = false;
-        for (const Draw& d : now_.draws) {
-          SDL_Rect shown, u;
-          if (!d.drawnWhole || !SDL_HasIntersection(&d.box, &r) || !SDL_IntersectRect(&d.box, &area, &shown)) continue;
-          SDL_UnionRect(&r, &shown, &u);
-          if (SDL_RectEquals(&u, &r)) continue;
-          r = u;
-          grown = true;
-        }
-      }
-      changed += Area(r);
-    }
-    if (changed > kMaxPartialShare * Area(area)) kept = false;
+    rects = ChangedRects(last_, now_, kMaxChangedRects);
+    for (const PixelRect& r : rects) changed += r.Area();
+    if (changed > kMaxPartialShare * whole) kept = false;
   }
   if (!kept) {
     if (pictureKept_) FillBackground(nullptr);  // otherwise cleared by the caller
-    for (const Draw& d : now_.draws) Replay(d);
+    for (const DrawCall& d : now_.calls) Replay(d);
     redrawnShare_ = 1;
     return;
   }
-  redrawnShare_ = Area(area) > 0 ? std::min(1.0, double(changed) / Area(area)) : 0;
-  for (const SDL_Rect& r : rects) {
+  redrawnShare_ = whole > 0 ? std::min(1.0, double(changed) / whole) : 0;
+  for (const PixelRect& pr : rects) {
+    SDL_Rect r = ToSdl(pr);
     SDL_RenderSetClipRect(renderer_, &r);
     FillBackground(&r);
-    for (const Draw& d : now_.draws)
-      if (SDL_HasIntersection(&d.box, &r)) Replay(d);
+    for (const DrawCall& d : now_.calls)
+      if (d.box.Overlaps(pr)) Replay(d);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -599,19 +439,17 @@ void SdlCanvas::EndFrame() {
   pictureKept_ = false;
   retired_.clear();
   text_.ReleaseEvicted();
-  ++frame_;
+  meshes_.NextFrame();
   // Drawings made afresh each frame (particles) would pile up until they go idle: past a
   // bound, only what this frame drew is kept.
   long idle = meshes_.size() > kMaxMeshes ? 0 : kMeshIdleFrames;
-  if (idle > 0 && textureBytes_ <= kMaxTextureBytes && frame_ % 60 != 0) return;
+  if (idle > 0 && textureBytes_ <= kMaxTextureBytes && meshes_.frame() % 60 != 0) return;
   const size_t bytesBefore = textureBytes_;
-  for (auto it = meshes_.begin(); it != meshes_.end();) {
-    KeptMesh& kept = it->second;
-    long unused = frame_ - kept.lastUsed;
+  meshes_.Sweep([&](KeptMesh& kept) {
+    long unused = meshes_.Unused(kept);
     if (unused > idle) {
       textureBytes_ -= kept.Bytes();
-      it = meshes_.erase(it);
-      continue;
+      return false;
     }
     // Unseen for a while, or over the texture budget and not drawn this frame: the pictures
     // go, and the drawing is made again from its shapes when it comes back.
@@ -620,8 +458,8 @@ void SdlCanvas::EndFrame() {
       Unbake(kept);
       kept.framesDrawn = 0;
     }
-    ++it;
-  }
+    return true;
+  });
   retired_.clear();
 #ifdef __GLIBC__
   // The tiles are small blocks of the heap, which keeps their pages when they are freed.

@@ -16,9 +16,9 @@
 #include <SDL.h>
 
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/tessellator.h"
@@ -106,16 +106,8 @@ class SdlCanvas : public UiPaintCanvas {
   void Record(std::vector<Recorded>* into) { record_ = into; }
 
  private:
-  struct MeshKey {
-    uint64_t content;   // a hash of the shapes; a match is checked against the kept copy
-    int scale, stretch;  // steps of an eighth of an octave
-    bool operator==(const MeshKey&) const = default;
-  };
-  struct MeshKeyHash {
-    size_t operator()(const MeshKey& k) const;
-  };
-  struct KeptMesh {
-    std::vector<Shape> shapes;  // as tessellated: a drawing changed in place is made again
+  // Its shapes as tessellated: a drawing changed in place is made again.
+  struct KeptMesh : KeptShapes {
     // Kept only through the frame it is made in: from its second frame a drawing is baked,
     // and its tiles are made from the shapes.
     SmoothMesh mesh;
@@ -123,7 +115,6 @@ class SdlCanvas : public UiPaintCanvas {
     bool blank = false;  // the shapes cover no pixel
     float pixelsPerUnit = 1;
     float curveStretch = 1;
-    long lastUsed = 0;     // frame number + 1; 0 for a new entry
     int framesDrawn = 0;   // frames it was drawn in since it was last made
     struct Tile {
       TexturePtr texture;
@@ -149,34 +140,12 @@ class SdlCanvas : public UiPaintCanvas {
   void DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint);
   void AddClipped(const std::vector<SDL_Vertex>& triangles, std::vector<SDL_Vertex>& vertices,
                   std::vector<int>& indices);
-  // A geometry call of the frame: its vertices and indices (from its first vertex) live in
-  // the frame's arrays.
-  struct Draw {
-    SDL_Texture* texture = nullptr;
-    uint64_t picture = 0;  // the texture's NewPictureId(); 0 for plain triangles
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-    SDL_Rect box{};  // every pixel it may touch
-    // A picture drawn larger or smaller than it is: SDL's software renderer samples it from
-    // where the visible part starts, so cut anywhere but at the target's edge its pixels
-    // would come out a little apart from the same call drawn whole.
-    bool drawnWhole = false;
-  };
-  struct FrameDraws {
-    std::vector<Draw> draws;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    SDL_Rect area{};  // the renderer's viewport it was drawn in
-    Color background;
-    void Clear();
-    bool Same(const Draw& a, const FrameDraws& other, const Draw& b) const;
-  };
+  using FrameDraws = FrameCalls<SDL_Vertex>;
   void Submit(SDL_Texture* texture, uint64_t picture, SDL_BlendMode blend, const SDL_Vertex* v, int count,
               const int* indices, int indexCount, const TextKey* key, const KeptMesh* kept = nullptr,
               const Tile* tile = nullptr);
-  std::vector<SDL_Rect> ChangedRects() const;
   void Paint();
-  void Replay(const Draw& d);
+  void Replay(const DrawCall& d);
   void FillBackground(const SDL_Rect* rect);
 
   SDL_Renderer* renderer_;
@@ -186,7 +155,7 @@ class SdlCanvas : public UiPaintCanvas {
   std::vector<SDL_Vertex> batch_;
   std::vector<int> batchIndices_;
   std::vector<SDL_Vertex> unclipped_;
-  std::unordered_map<MeshKey, KeptMesh, MeshKeyHash> meshes_;
+  MeshCache<KeptMesh> meshes_;
   TextKey textKey_;  // filled in place for each label: no new string per label per frame
   std::vector<Recorded>* record_ = nullptr;
   FrameDraws now_, last_;
@@ -196,7 +165,6 @@ class SdlCanvas : public UiPaintCanvas {
   std::vector<KeptMesh*> meshedThisFrame_;  // whose meshes go at the frame's end
   double redrawnShare_ = 1;
   float snapBias_ = 0;  // added to shape corners, in pixels
-  long frame_ = 0;
   long geometryCalls_ = 0;
   long meshesMade_ = 0;
   long texturesBaked_ = 0;

@@ -11,10 +11,6 @@
 #include "platform/services/main_thread.h"
 
 namespace Engine {
-namespace {
-
-}  // namespace
-
 SdlRunner::SdlRunner(World& world, const SdlOptions& options)
     : world_(world), backend_(options), canvas_(backend_.renderer(), backend_.text()) {
   ApplyLayout();
@@ -93,22 +89,10 @@ void SdlRunner::PollEvents() {
   }
 }
 
-double SdlRunner::FrameBudget() const {
-  int rate = world_.time().targetFrameRate;
-  return 1.0 / (rate > 0 ? rate : kDefaultFrameRate);
-}
-
-float SdlRunner::MeasureFrameTime() {
-  Uint64 now = SDL_GetPerformanceCounter();
-  double dt = lastCounter_ ? double(now - lastCounter_) / SDL_GetPerformanceFrequency() : FrameBudget();
-  lastCounter_ = now;
-  return static_cast<float>(std::min(dt, double(kMaxFrameTime)));
-}
-
 bool SdlRunner::RunFrame() {
   PollEvents();
   if (quitRequested_) return false;
-  lastFrameTime_ = MeasureFrameTime();
+  lastFrameTime_ = clock_.Tick(world_, double(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency());
   world_.Step(lastFrameTime_);
   ++framesRun_;
   Render();
@@ -117,15 +101,9 @@ bool SdlRunner::RunFrame() {
 }
 
 void SdlRunner::Render() {
-  Camera* cam = MainCameraOf(world_);
-  Color background = cam ? cam->background : kBandColor;
+  Color background = FrameBackground(world_);
   canvas_.BeginFrame(background, backend_.BeginFrame(background));
-  Affine2 screenToTarget = backend_.ScreenToTarget();
-  if (cam) {
-    canvas_.SetView(screenToTarget * WorldToScreen(*cam, world_.screenWidth(), world_.screenHeight()));
-    DrawWorld(world_, canvas_);
-  }
-  PaintUi(world_, canvas_, screenToTarget);
+  DrawFrame(world_, canvas_, backend_.ScreenToTarget());
   canvas_.EndFrame();
   backend_.EndFrame();
 }
@@ -152,7 +130,7 @@ bool SdlRunner::Run(const SdlRunOptions& options) {
     if (!RunFrame()) break;
     if (options.quitAfterSeconds > 0 && world_.time().time - start >= options.quitAfterSeconds) break;
     double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
-    double rest = FrameBudget() - spent;
+    double rest = FrameBudget(world_) - spent;
     if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
   }
   const bool saved = options.screenshotPath.empty() || SaveScreenshot(options.screenshotPath, screenshotError_);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/frame.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_pointer.h"
@@ -16,11 +17,6 @@
 #include "platform/world.h"
 
 namespace Engine {
-
-// A frame never advances the game by more than this, however long the stall before it.
-constexpr float kMaxFrameTime = 0.1f;
-// The frame rate when the game leaves Time::targetFrameRate at -1.
-constexpr int kDefaultFrameRate = 60;
 
 struct SdlRunOptions {
   double quitAfterSeconds = 0;  // of game time; 0 runs until the window is closed
@@ -76,8 +72,6 @@ class SdlRunner {
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void SetAppState(AppState state);
   void ApplyLayout();
-  float MeasureFrameTime();
-  double FrameBudget() const;
 
   World& world_;
   SdlBackend backend_;
@@ -89,7 +83,7 @@ class SdlRunner {
   bool soundOpened_ = false;
   long framesRun_ = 0;
   float lastFrameTime_ = 0;
-  Uint64 lastCounter_ = 0;
+  FrameClock clock_;
 };
 
 }  // namespace Engine

@@ -110,39 +110,7 @@ int Packed(Color c) {
                           (uint32_t(Channel(c.b)) << 8) | Channel(c.a));
 }
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-bool SameShape(const Shape& a, const Shape& b) {
-  return a.kind == b.kind && a.center == b.center && a.size == b.size && a.cornerRadius == b.cornerRadius &&
-         a.rotation == b.rotation && a.points == b.points && SameColor(a.fill, b.fill) &&
-         SameColor(a.outline, b.outline) && a.outlineWidth == b.outlineWidth;
-}
-
-// FNV-1a over every value that changes a drawing's pixels.
-uint64_t ContentHash(const std::vector<Shape>& shapes) {
-  uint64_t h = 1469598103934665603ull;
-  auto add = [&h](const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  for (const Shape& s : shapes) {
-    const float values[] = {s.center.x, s.center.y,     s.size.x,    s.size.y,    s.cornerRadius,
-                            s.rotation, s.outlineWidth, s.fill.r,    s.fill.g,    s.fill.b,
-                            s.fill.a,   s.outline.r,    s.outline.g, s.outline.b, s.outline.a};
-    const int kind = static_cast<int>(s.kind);
-    add(&kind, sizeof kind);
-    add(values, sizeof values);
-    if (!s.points.empty()) add(s.points.data(), s.points.size() * sizeof(Vec2));
-  }
-  return h;
-}
-
 }  // namespace
-
-size_t WebCanvas::MeshKeyHash::operator()(const MeshKey& k) const {
-  uint64_t h = k.content;
-  h ^= std::hash<int>()(k.scale * 4099 + k.stretch) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return static_cast<size_t>(h);
-}
 
 WebCanvas::WebCanvas() {
   program_ = glCreateProgram();
@@ -219,19 +187,15 @@ void WebCanvas::Flush() {
 }
 
 WebCanvas::KeptMesh& WebCanvas::MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels) {
-  float scale = std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
-  MeshKey key{ContentHash(shapes), ScaleStep(scale), ScaleStep(MaxStretch(toPixels))};
-  KeptMesh& kept = meshes_[key];
-  if (kept.lastUsed == 0 ||
-      !std::equal(kept.shapes.begin(), kept.shapes.end(), shapes.begin(), shapes.end(), SameShape)) {
-    kept.shapes = shapes;
-    kept.pixelsPerUnit = scale;
+  auto found = meshes_.Find(shapes, toPixels);
+  KeptMesh& kept = found.entry;
+  if (found.fresh) {
+    kept.pixelsPerUnit = AreaScale(toPixels);
     // Hard-edged: the page's canvas is multisampled, which smooths every edge without the
     // faint seam that soft edges laid side by side leave where two shapes meet.
-    kept.mesh = TessellateSmooth(shapes, scale, MaxStretch(toPixels), 0);
+    kept.mesh = TessellateSmooth(shapes, kept.pixelsPerUnit, MaxStretch(toPixels), 0);
     ++meshesMade_;
   }
-  kept.lastUsed = frame_ + 1;
   return kept;
 }
 
@@ -348,13 +312,8 @@ void WebCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const 
 
 void WebCanvas::EndFrame() {
   Flush();
-  ++frame_;
-  for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (frame_ + 1 - it->second.lastUsed > kMeshIdleFrames)
-      it = meshes_.erase(it);
-    else
-      ++it;
-  }
+  meshes_.NextFrame();
+  meshes_.LetIdleGo(kMeshIdleFrames);
 }
 
 void WebCanvas::ClearTexts() {

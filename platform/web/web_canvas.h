@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/render.h"
 #include "platform/tessellator.h"
 #include "platform/ui_painter.h"
@@ -58,19 +59,9 @@ class WebCanvas : public UiPaintCanvas {
     float x, y, u, v;
     uint8_t r, g, b, a;
   };
-  struct MeshKey {
-    uint64_t content;
-    int scale, stretch;
-    bool operator==(const MeshKey&) const = default;
-  };
-  struct MeshKeyHash {
-    size_t operator()(const MeshKey& k) const;
-  };
-  struct KeptMesh {
-    std::vector<Shape> shapes;
+  struct KeptMesh : KeptShapes {
     SmoothMesh mesh;
     float pixelsPerUnit = 1;
-    long lastUsed = 0;  // frame number + 1; 0 for a new entry
   };
   struct TextEntry {
     std::string key;
@@ -93,11 +84,10 @@ class WebCanvas : public UiPaintCanvas {
   std::vector<Vec2> clip_;
   std::vector<Vertex> vertices_;
   std::vector<uint16_t> indices_;
-  std::unordered_map<MeshKey, KeptMesh, MeshKeyHash> meshes_;
+  MeshCache<KeptMesh> meshes_;
   std::list<TextEntry> texts_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
   std::string textKey_;
-  long frame_ = 0;
   long drawCalls_ = 0;
   long meshesMade_ = 0;
   long textsMade_ = 0;

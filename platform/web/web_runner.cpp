@@ -17,8 +17,6 @@
 namespace Engine {
 namespace {
 
-constexpr Color kBandColor = Color::Hex(0x0B0B10);
-
 void ClearTo(Color c) {
   glClearColor(c.r, c.g, c.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -166,7 +164,7 @@ void WebRunner::ApplyLayout() {
 void WebRunner::SetAppState(AppState state) {
   if (state == appState_) return;
   appState_ = state;
-  if (state == AppState::Foreground) lastTime_ = 0;  // the time hidden is not played
+  if (state == AppState::Foreground) clock_.Restart();  // the time hidden is not played
   MainThreadDispatcher::Of(world_).Post([this, state] {
     if (onAppStateChanged) onAppStateChanged(state);
   });
@@ -176,9 +174,7 @@ void WebRunner::Start() { emscripten_set_main_loop_arg(Events::Frame, this, 0, E
 
 void WebRunner::RunFrame() {
   double now = emscripten_get_now();
-  double dt = lastTime_ > 0 ? (now - lastTime_) / 1000 : 1.0 / 60;
-  lastTime_ = now;
-  world_.Step(static_cast<float>(std::min(dt, double(kWebMaxFrameTime))));
+  world_.Step(clock_.Tick(world_, now / 1000));
   ++framesRun_;
   Render();
   lastFrameMs_ = emscripten_get_now() - now;
@@ -198,15 +194,9 @@ void WebRunner::Render() {
   glViewport(box.x, mapping_.drawableHeight - box.y - box.height, box.width, box.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.x, mapping_.drawableHeight - box.y - box.height, box.width, box.height);
-  Camera* cam = MainCameraOf(world_);
-  ClearTo(cam ? cam->background : kBandColor);
+  ClearTo(FrameBackground(world_));
   canvas_->BeginFrame(box.width, box.height);
-  Affine2 screenToTarget{1, 0, 0, -1, 0, static_cast<float>(box.height)};
-  if (cam) {
-    canvas_->SetView(screenToTarget * WorldToScreen(*cam, world_.screenWidth(), world_.screenHeight()));
-    DrawWorld(world_, *canvas_);
-  }
-  PaintUi(world_, *canvas_, screenToTarget);
+  DrawFrame(world_, *canvas_, Affine2{1, 0, 0, -1, 0, static_cast<float>(box.height)});
   canvas_->EndFrame();
 }
 

@@ -9,15 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/frame.h"
 #include "platform/letterbox.h"
 #include "platform/services/app_state.h"
 #include "platform/web/web_canvas.h"
 #include "platform/world.h"
 
 namespace Engine {
-
-// A frame never advances the game by more than this, however long the stall before it.
-constexpr float kWebMaxFrameTime = 0.1f;
 
 class WebRunner {
  public:
@@ -62,7 +60,7 @@ class WebRunner {
   std::unique_ptr<WebCanvas> canvas_;
   ScreenMapping mapping_;
   AppState appState_ = AppState::Foreground;
-  double lastTime_ = 0;
+  FrameClock clock_;
   double lastFrameMs_ = 0;
   long framesRun_ = 0;
   // The finger that holds the pointer, or -1; the mouse holds it while `mouseHeld_`.
