@@ -102,6 +102,7 @@ void Player::Die() {
 void Player::OnPointerDown(const Engine::PointerEventData&) {
   if (!_canDrag || dead_) return;
   _mouseDown = true;
+  takenFrom_ = transform().position();
   Sound::PlaySound(world(), SoundData::NhacLen, false, false);
   _hits = {};
   FloorList.clear();
@@ -124,6 +125,19 @@ void Player::OnPointerUp(const Engine::PointerEventData&) {
   transform().setLocalScale({1, 1, 1});
   Sound::PlaySound(world(), SoundData::TiepDat, false, false);
   StartSequence(Land());
+}
+
+void Player::OnPointerCancel(const Engine::PointerEventData&) {
+  if (!_mouseDown) return;
+  _mouseDown = false;
+  _scan = false;
+  newNearestFloor = nullptr;
+  FloorList.clear();
+  transform().setPosition(takenFrom_);
+  transform().setLocalScale({1, 1, 1});
+  Manager->ActiveBox(false);
+  Manager->lvController->ActiveTowerBlur(false, nullptr);
+  Track(0, "idle", true);
 }
 
 Engine::Routine Player::Land() {

@@ -29,6 +29,8 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   void OnPointerDown(const Engine::PointerEventData&) override;
   void OnPointerDrag(const Engine::PointerEventData&) override;
   void OnPointerUp(const Engine::PointerEventData&) override;
+  // The touch taken away mid-drag is no drop: the hero goes back to where it was taken from.
+  void OnPointerCancel(const Engine::PointerEventData&) override;
 
  protected:
   void OnStart() override;
@@ -48,6 +50,7 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   void DieIfPowerGone();
   void Die();
   int checkSubscription_ = -1;
+  Engine::Vec3 takenFrom_;  // the hero's world position at the press
 };
 
 }  // namespace Character

@@ -55,18 +55,33 @@ void InputSystem::Tick(World&) {
   while (!queue_.empty()) {
     PointerInput input = queue_.front();
     queue_.pop_front();
+    // While a source holds the pointer, the others' events are not its concern.
+    const bool holder = down_ && input.source == source_;
     switch (input.action) {
       case PointerAction::Press:
-        if (down_) Release(position_);  // a release went missing: end that press first
+        if (down_) {
+          if (holder)
+            Release(position_);  // a release went missing: end that press first
+          else if (PressHolds())
+            break;  // a second finger (or the mouse) during a drag
+          else
+            Cancel();  // the finger resting on nothing gives way
+        }
+        source_ = input.source;
         Press(input.position);
         dragged = true;
         break;
       case PointerAction::Move:
+        if (down_ && !holder) break;
         if (down_) dragged = true;
         Move(input.position);
         break;
       case PointerAction::Release:
+        if (down_ && !holder) break;
         Release(input.position);
+        break;
+      case PointerAction::Cancel:
+        if (holder) Cancel();
         break;
     }
   }
@@ -99,6 +114,18 @@ void InputSystem::Release(Vec2 screen) {
   pressedComponent_.reset();
 }
 
+void InputSystem::Cancel() {
+  Send(&PointerHandler::OnPointerCancel, "OnPointerCancel", {});
+  down_ = false;
+  pressed_ = nullptr;
+  pressedComponent_.reset();
+}
+
+bool InputSystem::PressHolds() const {
+  const Component* owner = pressedComponent_.get();
+  return owner && !owner->gameObject().destroying() && pressed_->KeepsPointer();
+}
+
 void InputSystem::Send(Callback callback, const char* where, Vec2 delta) {
   Component* owner = pressedComponent_.get();
   if (!owner || owner->gameObject().destroying()) return;
@@ -128,6 +155,11 @@ void PressAtScreen(World& world, Vec2 screen) { world.GetSystem<InputSystem>().P
 void MoveToScreen(World& world, Vec2 screen) { world.GetSystem<InputSystem>().Push({PointerAction::Move, screen}); }
 void ReleaseAtScreen(World& world, Vec2 screen) {
   world.GetSystem<InputSystem>().Push({PointerAction::Release, screen});
+}
+
+void CancelPointer(World& world) {
+  InputSystem& input = world.GetSystem<InputSystem>();
+  input.Push({PointerAction::Cancel, input.pointerPosition()});
 }
 
 bool PressAtWorld(World& world, Vec3 point) {

@@ -2,8 +2,15 @@
 // Presses go to the topmost UI widget under the pointer, else to the world collider
 // under it (through the main camera); drags and the release go to whoever got the press.
 // While the pointer is held, the pressed handler hears a drag every frame, moved or not.
+//
+// Which device drives the pointer is decided here, for every backend: the source whose press
+// holds it (the mouse or one finger) drives it until it lifts or is cancelled, and the others'
+// events are ignored meanwhile, unless that press landed on nothing that takes the pointer
+// (a finger resting on the sky, or on a surface that only blocks): then the next press from
+// another source takes the pointer over and the resting finger is forgotten.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -28,13 +35,29 @@ class PointerHandler {
   virtual void OnPointerDown(const PointerEventData&) {}
   virtual void OnPointerDrag(const PointerEventData&) {}
   virtual void OnPointerUp(const PointerEventData&) {}
+  // The system took the touch away (a call, the notification shade): the press ends without
+  // a release, so nothing it started may count as done; put back what the press moved.
+  virtual void OnPointerCancel(const PointerEventData&) {}
+  // False for a handler that only stops a press from falling through: a press held by it
+  // lets another finger take the pointer over.
+  virtual bool KeepsPointer() const { return true; }
 };
 
-enum class PointerAction { Press, Move, Release };
+enum class PointerAction { Press, Move, Release, Cancel };
+
+// The device an event comes from: the mouse, or one finger by the id its backend gives it.
+struct PointerSource {
+  bool finger = false;
+  std::int64_t id = 0;
+  static PointerSource Mouse() { return {}; }
+  static PointerSource Finger(std::int64_t id) { return {true, id}; }
+  bool operator==(const PointerSource&) const = default;
+};
 
 struct PointerInput {
   PointerAction action;
   Vec2 position;
+  PointerSource source{};
 };
 
 class InputSystem : public System {
@@ -42,7 +65,8 @@ class InputSystem : public System {
   static constexpr Phase kPhase = Phase::Input;
   explicit InputSystem(World& world) : world_(world) {}
 
-  // Backends (or tests) feed pointer input; it is dispatched at the next frame's input phase.
+  // Backends (or tests) feed pointer input from every source, translated to screen pixels;
+  // it is dispatched at the next frame's input phase, which decides which source drives.
   void Push(PointerInput input) { queue_.push_back(input); }
   Vec2 pointerPosition() const { return position_; }
   bool pointerDown() const { return down_; }
@@ -68,6 +92,9 @@ class InputSystem : public System {
   void Press(Vec2 screen);
   void Move(Vec2 screen);
   void Release(Vec2 screen);
+  void Cancel();
+  // The press in progress holds the pointer against other sources.
+  bool PressHolds() const;
   // Calls the pressed handler unless its component has been destroyed meanwhile.
   void Send(Callback callback, const char* where, Vec2 delta);
   World& world_;
@@ -75,6 +102,7 @@ class InputSystem : public System {
   Vec2 position_;
   Vec2 pressPosition_;
   bool down_ = false;
+  PointerSource source_;  // who holds the pointer while down_
   Ref<Component> pressedComponent_;
   struct BackHandler {
     Ref<Object> owner;
@@ -92,6 +120,7 @@ Vec2 PointerScreenPosition(World& world);
 void PressAtScreen(World& world, Vec2 screen);
 void MoveToScreen(World& world, Vec2 screen);
 void ReleaseAtScreen(World& world, Vec2 screen);
+void CancelPointer(World& world);
 // The same at world points, seen through the main camera; false (and nothing queued) without one.
 bool PressAtWorld(World& world, Vec3 point);
 bool MoveToWorld(World& world, Vec3 point);

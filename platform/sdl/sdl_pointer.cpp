@@ -1,38 +1,39 @@
 #include "platform/sdl/sdl_pointer.h"
 
 namespace Engine {
+namespace {
 
-std::optional<PointerInput> SdlPointer::Press(Holder who, Vec2 window, const ScreenMapping& mapping) {
-  if (holder_ != Holder::None || !mapping.InGame(window)) return std::nullopt;
-  holder_ = who;
-  return PointerInput{PointerAction::Press, mapping.FromWindow(window)};
+bool LeftButtonOfTheMouse(const SDL_MouseButtonEvent& b) {
+  return b.which != SDL_TOUCH_MOUSEID && b.button == SDL_BUTTON_LEFT;
 }
 
-std::optional<PointerInput> SdlPointer::Translate(const SDL_Event& e, const ScreenMapping& mapping) {
+}  // namespace
+
+std::optional<PointerInput> SdlPointer::Translate(const SDL_Event& e, const ScreenMapping& mapping) const {
+  const PointerSource mouse = PointerSource::Mouse();
   switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      return Press(Holder::Mouse, {float(e.button.x), float(e.button.y)}, mapping);
+    case SDL_MOUSEBUTTONDOWN: {
+      Vec2 at{float(e.button.x), float(e.button.y)};
+      if (!LeftButtonOfTheMouse(e.button) || !mapping.InGame(at)) break;
+      return PointerInput{PointerAction::Press, mapping.FromWindow(at), mouse};
+    }
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ == Holder::Finger) break;
-      return PointerInput{PointerAction::Move, mapping.FromWindow({float(e.motion.x), float(e.motion.y)})};
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      return PointerInput{PointerAction::Move, mapping.FromWindow({float(e.motion.x), float(e.motion.y)}), mouse};
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || holder_ != Holder::Mouse) break;
-      holder_ = Holder::None;
-      return PointerInput{PointerAction::Release, mapping.FromWindow({float(e.button.x), float(e.button.y)})};
+      if (!LeftButtonOfTheMouse(e.button)) break;
+      return PointerInput{PointerAction::Release, mapping.FromWindow({float(e.button.x), float(e.button.y)}), mouse};
     case SDL_FINGERDOWN: {
-      auto input =
-          Press(Holder::Finger, {e.tfinger.x * mapping.windowWidth, e.tfinger.y * mapping.windowHeight}, mapping);
-      if (input) finger_ = e.tfinger.fingerId;
-      return input;
+      Vec2 at{e.tfinger.x * mapping.windowWidth, e.tfinger.y * mapping.windowHeight};
+      if (!mapping.InGame(at)) break;
+      return PointerInput{PointerAction::Press, mapping.FromWindow(at), PointerSource::Finger(e.tfinger.fingerId)};
     }
     case SDL_FINGERMOTION:
-      if (holder_ != Holder::Finger || e.tfinger.fingerId != finger_) break;
-      return PointerInput{PointerAction::Move, mapping.FromNormalized({e.tfinger.x, e.tfinger.y})};
+      return PointerInput{PointerAction::Move, mapping.FromNormalized({e.tfinger.x, e.tfinger.y}),
+                          PointerSource::Finger(e.tfinger.fingerId)};
     case SDL_FINGERUP:
-      if (holder_ != Holder::Finger || e.tfinger.fingerId != finger_) break;
-      holder_ = Holder::None;
-      return PointerInput{PointerAction::Release, mapping.FromNormalized({e.tfinger.x, e.tfinger.y})};
+      return PointerInput{PointerAction::Release, mapping.FromNormalized({e.tfinger.x, e.tfinger.y}),
+                          PointerSource::Finger(e.tfinger.fingerId)};
     default:
       break;
   }

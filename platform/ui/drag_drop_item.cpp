@@ -63,7 +63,14 @@ void DragDropItem::OnPointerDrag(const PointerEventData& e) {
 
 void DragDropItem::OnPointerUp(const PointerEventData& e) {
   pressed_ = false;
-  if (dragging_) Release(e.position);
+  if (!dragging_) return;
+  dragging_ = false;  // the container is looked for with the item back in its canvas's order
+  Release(FindContainerAt(e.position));
+}
+
+void DragDropItem::OnPointerCancel(const PointerEventData&) {
+  pressed_ = false;
+  if (dragging_) Release(nullptr);
 }
 
 void DragDropItem::OnDisable() {
@@ -85,9 +92,8 @@ void DragDropItem::Follow(Vec2 screen) {
   transform().setLocalPosition({p.x, p.y, transform().localPosition().z});
 }
 
-void DragDropItem::Release(Vec2 screen) {
+void DragDropItem::Release(DropContainer* found) {
   dragging_ = false;
-  DropContainer* found = FindContainerAt(screen);
   Object* from = origin_.get();
   // A failing game rule must not leave the drag half finished: the closing steps still run.
   world().Guard("drag release", [&] {

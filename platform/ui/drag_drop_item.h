@@ -50,6 +50,9 @@ class DragDropItem : public Component, public PointerHandler {
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerDrag(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
+  // A drag taken away by the system ends as a release over nothing: under the game's rules
+  // the item goes back where it came from.
+  void OnPointerCancel(const PointerEventData& e) override;
 
  protected:
   // A drag cut short by the item being switched off ends without a drop or notification.
@@ -59,7 +62,7 @@ class DragDropItem : public Component, public PointerHandler {
   bool CanDrag() const;
   void BeginDrag(const PointerEventData& e);
   void Follow(Vec2 screen);
-  void Release(Vec2 screen);
+  void Release(DropContainer* found);
   Vec2 PointerInOrigin(Vec2 screen) const;
 
   bool pressed_ = false;

@@ -27,6 +27,10 @@ void Selectable::OnPointerUp(const PointerEventData& e) {
   OnClick();
 }
 
+void Selectable::OnPointerCancel(const PointerEventData&) {
+  if (held_) EndHold();
+}
+
 void Selectable::OnDisable() {
   if (held_) EndHold();
 }

@@ -23,6 +23,8 @@ class Selectable : public Component, public PointerHandler {
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
+  // No click: the control only lets go.
+  void OnPointerCancel(const PointerEventData& e) override;
 
  protected:
   virtual void OnClick() = 0;

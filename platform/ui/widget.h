@@ -28,6 +28,9 @@ class Widget : public Component, public PointerHandler {
   Rect CanvasRect() const;
   // In screen pixels, origin at the lower left (outside any canvas: the reference rectangle).
   Rect ScreenRect() const;
+
+  // A press that only landed here does not keep other fingers from the pointer.
+  bool KeepsPointer() const override { return false; }
 };
 
 // Points between an object's local space (where its children's positions live) and the

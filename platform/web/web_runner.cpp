@@ -28,17 +28,11 @@ void ClearTo(Color c) {
 struct WebRunner::Events {
   static void Frame(void* self) { static_cast<WebRunner*>(self)->RunFrame(); }
 
-  static void Press(WebRunner& r, Vec2 page) {
-    if (!r.mapping_.InGame(page)) return;
-    r.world_.GetSystem<InputSystem>().Push({PointerAction::Press, r.mapping_.FromWindow(page)});
-  }
-  static void Move(WebRunner& r, Vec2 page) {
-    r.world_.GetSystem<InputSystem>().Push({PointerAction::Move, r.mapping_.FromWindow(page)});
-  }
-  static void Release(WebRunner& r, Vec2 page) {
-    r.world_.GetSystem<InputSystem>().Push({PointerAction::Release, r.mapping_.FromWindow(page)});
+  static void Push(WebRunner& r, PointerAction action, Vec2 page, PointerSource source) {
+    r.world_.GetSystem<InputSystem>().Push({action, r.mapping_.FromWindow(page), source});
   }
 
+  // Each changed touch as its finger's event; the input system decides which finger drives.
   static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* self) {
     WebRunner& r = *static_cast<WebRunner*>(self);
     WebAudioOutput::Unlock();
@@ -46,40 +40,47 @@ struct WebRunner::Events {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (!t.isChanged) continue;
       Vec2 at{static_cast<float>(t.targetX), static_cast<float>(t.targetY)};
-      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        if (r.finger_ >= 0 || r.mouseHeld_ || !r.mapping_.InGame(at)) continue;
-        r.finger_ = t.identifier;
-        Press(r, at);
-      } else if (t.identifier == r.finger_) {
-        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-          Move(r, at);
-        } else {
-          r.finger_ = -1;
-          Release(r, at);
-        }
+      PointerSource finger = PointerSource::Finger(t.identifier);
+      switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+          if (r.mapping_.InGame(at)) Push(r, PointerAction::Press, at, finger);
+          break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+          Push(r, PointerAction::Move, at, finger);
+          break;
+        case EMSCRIPTEN_EVENT_TOUCHEND:
+          Push(r, PointerAction::Release, at, finger);
+          break;
+        default:  // the browser took the touch away: no release
+          Push(r, PointerAction::Cancel, at, finger);
+          break;
       }
     }
-    return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+    // No scrolling, zooming or mouse events made up from the touch; a touchcancel cannot be
+    // cancelled, and the browser complains of an attempt.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
   }
 
   static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* self) {
     WebRunner& r = *static_cast<WebRunner*>(self);
     Vec2 at{static_cast<float>(e->targetX), static_cast<float>(e->targetY)};
+    const PointerSource mouse = PointerSource::Mouse();
     switch (type) {
       case EMSCRIPTEN_EVENT_MOUSEDOWN:
         WebAudioOutput::Unlock();
-        if (e->button != 0 || r.finger_ >= 0 || r.mouseHeld_ || !r.mapping_.InGame(at)) return EM_FALSE;
-        r.mouseHeld_ = true;
-        Press(r, at);
+        if (e->button != 0 || !r.mapping_.InGame(at)) return EM_FALSE;
+        Push(r, PointerAction::Press, at, mouse);
         return EM_TRUE;
       case EMSCRIPTEN_EVENT_MOUSEMOVE:
-        if (r.finger_ < 0) Move(r, at);
+        Push(r, PointerAction::Move, at, mouse);
         return EM_FALSE;
-      default:  // up, or the pointer left the page's canvas
-        if (!r.mouseHeld_ || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0)) return EM_FALSE;
-        r.mouseHeld_ = false;
-        Release(r, at);
+      case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (e->button != 0) return EM_FALSE;
+        Push(r, PointerAction::Release, at, mouse);
         return EM_TRUE;
+      default:  // the pointer left the page's canvas: a held button is let go there
+        Push(r, PointerAction::Release, at, mouse);
+        return EM_FALSE;
     }
   }
 

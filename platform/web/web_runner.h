@@ -1,6 +1,6 @@
 // Runs a world in a page: the WebGL canvas letterboxed to the game's portrait shape, touches
-// and the mouse as the game's one pointer (the first finger down drives a drag, the others are
-// ignored until it lifts), Escape as the back key, page visibility as the app going to the
+// and the mouse as pointer input (each touch by its finger, a touchcancel as a cancel; the input
+// system decides which drives), Escape as the back key, page visibility as the app going to the
 // background, one world step per animation frame of the measured time, then the world's draw
 // list and the UI. The page counterpart of SdlRunner.
 #pragma once
@@ -63,9 +63,6 @@ class WebRunner {
   FrameClock clock_;
   double lastFrameMs_ = 0;
   long framesRun_ = 0;
-  // The finger that holds the pointer, or -1; the mouse holds it while `mouseHeld_`.
-  long finger_ = -1;
-  bool mouseHeld_ = false;
 };
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/ui/widget.h"
 #include "platform/world.h"
 
 using namespace Engine;
@@ -35,6 +36,7 @@ class Recorder : public Component, public PointerHandler {
     if (followPointer) transform().setPosition(Camera::main()->ScreenToWorldPoint({d.position.x, d.position.y, 10}));
   }
   void OnPointerUp(const PointerEventData& d) override { Add("up", d); }
+  void OnPointerCancel(const PointerEventData& d) override { Add("cancel", d); }
 
   std::function<void()> onDown;
   bool followPointer = false;  // drags the object along, as the hero is dragged
@@ -251,6 +253,83 @@ TEST_F(InputTest, DragHelperCarriesTheObjectToTheDropPoint) {
   EXPECT_NEAR(p.y, 3, 1e-3f);
   EXPECT_FALSE(input().pointerDown());
 }
+
+// Which of several fingers and the mouse drives the pointer: the steps are queued together and
+// dispatched in one frame, so only moves make drags.
+struct Step {
+  PointerAction action;
+  PointerSource source;
+  const char* where;  // "hero", "other", "sky" (nothing there) or "shield" (a surface that only blocks)
+};
+
+struct SourcesCase {
+  const char* name;
+  std::vector<Step> steps;
+  Lines heard;
+};
+
+void PrintTo(const SourcesCase& c, std::ostream* os) { *os << c.name; }
+
+class PointerSources : public InputTest, public testing::WithParamInterface<SourcesCase> {};
+
+TEST_P(PointerSources, OneSourceDrivesThePointer) {
+  Target("hero", {-2, 0});
+  Target("other", {2, 0});
+  Object* shield = world.CreateObject("shield");
+  shield->transform().setLocalPosition({0, -3, 0});
+  shield->AddComponent<BoxCollider>()->size = {2, 2};
+  shield->AddComponent<Widget>();
+  auto at = [](const char* where) -> Vec2 {
+    std::string w = where;
+    Vec3 p = w == "hero" ? Vec3{-2, 0, 0} : w == "other" ? Vec3{2, 0, 0} : w == "sky" ? Vec3{0, 4, 0} : Vec3{0, -3, 0};
+    return {540 + p.x * 192, 960 + p.y * 192};
+  };
+  for (const Step& step : GetParam().steps) input().Push({step.action, at(step.where), step.source});
+  Frames(1);
+  EXPECT_EQ(Texts(), GetParam().heard);
+  EXPECT_FALSE(input().pointerDown());
+}
+
+const PointerSource kFirst = PointerSource::Finger(10), kSecond = PointerSource::Finger(11),
+                    kMouse = PointerSource::Mouse();
+constexpr PointerAction kPress = PointerAction::Press, kMove = PointerAction::Move, kRelease = PointerAction::Release,
+                        kCancel = PointerAction::Cancel;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fingers, PointerSources,
+    testing::Values(
+        SourcesCase{"a second finger during a drag is ignored",
+                    {{kPress, kFirst, "hero"}, {kPress, kSecond, "other"}, {kMove, kSecond, "sky"},
+                     {kMove, kFirst, "other"}, {kRelease, kSecond, "sky"}, {kRelease, kFirst, "other"}},
+                    {"hero.down", "hero.drag", "hero.up"}},
+        SourcesCase{"a finger resting on nothing gives way",
+                    {{kPress, kFirst, "sky"}, {kPress, kSecond, "hero"}, {kMove, kFirst, "other"},
+                     {kMove, kSecond, "other"}, {kRelease, kFirst, "other"}, {kRelease, kSecond, "other"}},
+                    {"hero.down", "hero.drag", "hero.up"}},
+        SourcesCase{"a finger resting on a surface that only blocks gives way",
+                    {{kPress, kFirst, "shield"}, {kPress, kSecond, "hero"}, {kMove, kSecond, "other"},
+                     {kRelease, kSecond, "other"}, {kRelease, kFirst, "shield"}},
+                    {"hero.down", "hero.drag", "hero.up"}},
+        SourcesCase{"the mouse waits while a finger drags",
+                    {{kPress, kFirst, "hero"}, {kPress, kMouse, "other"}, {kMove, kMouse, "sky"},
+                     {kRelease, kMouse, "sky"}, {kRelease, kFirst, "hero"}},
+                    {"hero.down", "hero.up"}},
+        SourcesCase{"a finger waits while the mouse drags",
+                    {{kPress, kMouse, "hero"}, {kPress, kFirst, "other"}, {kRelease, kFirst, "other"},
+                     {kRelease, kMouse, "hero"}},
+                    {"hero.down", "hero.up"}},
+        SourcesCase{"a cancel ends the press without a release",
+                    {{kPress, kFirst, "hero"}, {kMove, kFirst, "other"}, {kCancel, kFirst, "other"},
+                     {kRelease, kFirst, "other"}},
+                    {"hero.down", "hero.drag", "hero.cancel"}},
+        SourcesCase{"another finger's cancel leaves the drag alone",
+                    {{kPress, kFirst, "hero"}, {kPress, kSecond, "other"}, {kCancel, kSecond, "other"},
+                     {kRelease, kFirst, "hero"}},
+                    {"hero.down", "hero.up"}},
+        SourcesCase{"after a cancel the next finger starts afresh",
+                    {{kPress, kFirst, "hero"}, {kCancel, kFirst, "hero"}, {kPress, kSecond, "other"},
+                     {kRelease, kSecond, "other"}},
+                    {"hero.down", "hero.cancel", "other.down", "other.up"}}));
 
 TEST(InputWithoutCamera, WorldPointsAreRefused) {
   World world;

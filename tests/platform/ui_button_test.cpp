@@ -107,6 +107,18 @@ TEST_F(UiButtonTest, ShrinksWhileHeld) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiButtonTest, ACancelledPressLetsGoWithoutAClick) {
+  object->transform().setLocalScale({2, 2, 1});
+  PressAtScreen(world, Screen({0, -400}));
+  world.Step(kFrame);
+  CancelPointer(world);
+  ReleaseAtScreen(world, Screen({0, -400}));  // a late release of the cancelled touch
+  world.Step(kFrame);
+  EXPECT_FALSE(button->held());
+  EXPECT_FLOAT_EQ(object->transform().localScale().x, 2);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UiButtonTest, HiddenButtonIsNotHitAndTheOneBelowIs) {
   Object* top = AddWidget("top", nullptr, {0, -400}, {300, 120});
   int topClicks = 0;

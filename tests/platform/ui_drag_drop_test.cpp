@@ -75,6 +75,23 @@ INSTANTIATE_TEST_SUITE_P(Drops, UiDragReturnTest,
                                          ReturnCase{"BackOnItsHolder", {-380, -650}}),
                          [](const auto& test) { return test.param.name; });
 
+TEST_F(UiDragDropTest, ACancelledDragOverAnOpenContainerGoesBackToItsOrigin) {
+  PressAtScreen(world, Screen({-300, -600}));
+  world.Step(kFrame);
+  MoveToScreen(world, Screen({0, -300}));
+  world.Step(kFrame);
+  MoveToScreen(world, Screen({300, 0}));  // over the open container
+  world.Step(kFrame);
+  CancelPointer(world);
+  ReleaseAtScreen(world, Screen({300, 0}));  // a late release of the cancelled touch
+  world.Step(kFrame);
+  EXPECT_EQ(itemObject->parent(), pool);
+  EXPECT_EQ(local(), (Vec3{0, 0, 5}));
+  EXPECT_FALSE(item->dragging());
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"drag under pool, origin pool", "done pool", "end under pool, origin pool"}));
+}
+
 TEST_F(UiDragDropTest, FollowsThePointerUnderItsOriginWhileDragged) {
   PressAtScreen(world, Screen({-310, -590}));  // grabbed off-centre
   world.Step(kFrame);

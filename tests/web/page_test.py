@@ -92,6 +92,81 @@ def winning_drop(program):
     return int(tower), int(floor)
 
 
+def open_level1(server, width, height):
+    """A fresh phone page (no save) brought to level 1, ready to drag."""
+    page = cdp.Browser(width, height)
+    for domain in ("Runtime", "Log", "Page"):
+        page.send(domain + ".enable")
+    page.phone()
+    page.send("Page.navigate", url="http://127.0.0.1:%d/index.html" % server.port)
+    wait_status(page, "the home screen", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 30)
+    card = page.wait_for("the welcome card or PLAY", lambda: page.ask("button Play") or page.ask("button PlayButton"))
+    if page.ask("button Play"):
+        tap(page, card)
+    play = page.wait_for("PLAY on the home screen", lambda: not page.ask("button Play") and page.ask("button PlayButton"))
+    wait_status(page, "the boot bar to end", lambda s: not s.get("loading"))
+    tap(page, play)
+    wait_status(page, "level 1 ready to drag", lambda s: s.get("scene") == "Game" and s.get("state") == "ready")
+    page.pump(2.0)
+    wait_status(page, "level 1 still ready", lambda s: s.get("state") == "ready")
+    return page
+
+
+def drag_points(hero, target, finger, steps=DRAG_STEPS):
+    for i in range(1, steps + 1):
+        t = i / steps
+        yield {"x": hero["x"] + (target["x"] - hero["x"]) * t, "y": hero["y"] + (target["y"] - hero["y"]) * t,
+               "id": finger}
+
+
+def touch_cases(server, tower, floor):
+    """A phone's touches: the system taking a touch away mid-drag, and a finger already resting
+    on the sky while another drags the hero."""
+    page = open_level1(server, WIDTH, HEIGHT)
+    try:
+        hero, target = page.ask("hero"), page.ask("floor %d %d" % (tower, floor))
+        check("the hero and the winning floor are on the page", bool(hero and target), "%r %r" % (hero, target))
+
+        # A call takes the touch while the hero is held over the winning floor: no drop.
+        page.touch("touchStart", hero["x"], hero["y"])
+        next_frames(page, 2)
+        for point in drag_points(hero, target, 0):
+            page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[point])
+            next_frames(page)
+        held = page.ask("hero")
+        page.touch("touchCancel")
+        next_frames(page, 3)
+        page.pump(2.0)
+        s = wait_status(page, "the board after the cancel", lambda s: s.get("state") == "ready")
+        back = page.ask("hero")
+        check("the hero was carried over the floor before the cancel", held["x"] - hero["x"] > 40, "%r %r" % (hero, held))
+        check("a touchcancel is not a drop", s.get("panel") != "win" and s.get("level") == 1, str(s))
+        check("the cancelled hero is back where it was taken from",
+              abs(back["x"] - hero["x"]) < 2 and abs(back["y"] - hero["y"]) < 2, "%r then %r" % (hero, back))
+        errors = page.console_errors()
+        check("no console error after a touchcancel", not errors, "; ".join(errors[:5]))
+
+        # One finger rests on the sky; a second drags the hero and wins.
+        rest = {"x": WIDTH * 0.5, "y": HEIGHT * 0.3, "id": 5}
+        page.touch("touchStart", rest["x"], rest["y"], finger=5)
+        next_frames(page, 2)
+        page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[rest, {"x": hero["x"], "y": hero["y"], "id": 6}])
+        next_frames(page, 2)
+        for point in drag_points(hero, target, 6):
+            page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[rest, point])
+            next_frames(page)
+        moved = page.ask("hero")
+        check("the hero follows the second finger past a resting one", moved["x"] - hero["x"] > 40, "%r %r" % (hero, moved))
+        next_frames(page, 2)
+        page.touch("touchEnd")  # both lift: the resting finger's end is not the drag's
+        s = wait_status(page, "the win panel", lambda s: s.get("panel") == "win", timeout=60)
+        check("a drag beside a resting finger wins level 1", s["level"] == 2, str(s))
+        errors = page.console_errors()
+        check("no console errors in the touch cases", not errors, "; ".join(errors[:5]))
+    finally:
+        page.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("page_dir")
@@ -181,6 +256,8 @@ def main():
         page.pump(0.5)
         errors = page.console_errors()
         check("no console errors", not errors, "; ".join(errors[:5]))
+        page.close()
+        touch_cases(server, tower, floor)
     finally:
         page.close()
         server.close()
