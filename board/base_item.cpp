@@ -1,8 +1,8 @@
 #include "board/base_item.h"
 
+#include "board/board_events.h"
 #include "board/floor.h"
 #include "board/stat_popup.h"
-#include "core/game_data.h"
 #include "core/game_utils.h"
 
 namespace Item {
@@ -75,7 +75,7 @@ void BaseItem::Hide(bool canAttackEnemy) {
 
 void BaseItem::OnActionDone(bool canAttackEnemy) {
   if (floor) floor->OnChanged(this);
-  if (Data::GameData::Of(world()).OnChanged.HasListeners()) Data::GameData::Of(world()).OnChanged.Raise(canAttackEnemy);
+  BoardEvents::Of(world()).OnObjectDone.Raise(*this, canAttackEnemy);
 }
 
 }  // namespace Item

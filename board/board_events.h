@@ -29,6 +29,10 @@ class BoardEvents : public Engine::System {
   Engine::Event<Floor&> OnFloorTakenAway;
   // An object left a floor of a tower, or the floor's items were all opened.
   Engine::Event<Floor&> OnFloorChanged;
+  // An object has finished its action, after its floor has been told: the hero's turn goes on.
+  // `canAttackEnemy` is true when it was an enemy the hero killed (the hero may strike the
+  // floor's next enemy at once).
+  Engine::Event<BaseItem&, bool> OnObjectDone;
 };
 
 }  // namespace Item

@@ -1,5 +1,6 @@
 #include "characters/player.h"
 
+#include "board/board_events.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
 #include "board/tower.h"
@@ -19,20 +20,14 @@ using SoundManager::SoundData;
 void Player::OnStart() {
   BaseCharacter::OnStart();
   AttachEvents();
-  Engine::Ref<Player> self(this);
   // An object done on the board is no longer the one the hero takes.
-  checkSubscription_ = Data::GameData::Of(world()).OnChanged.Add([self](bool canAttackEnemy) {
-    if (!self) return;
-    self->item = nullptr;
-    self->Check(canAttackEnemy);
+  Item::BoardEvents::Of(world()).OnObjectDone.Add(*this, [this](Item::BaseItem&, bool canAttackEnemy) {
+    item = nullptr;
+    Check(canAttackEnemy);
   });
   nearestFloor = floor;
   Core::GameEvents::Of(world()).OnHeroPlaced.Raise();
   FloorList.clear();
-}
-
-void Player::OnDestroy() {
-  if (checkSubscription_ >= 0) Data::GameData::Of(world()).OnChanged.Remove(checkSubscription_);
 }
 
 void Player::AttachEvents() {

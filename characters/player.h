@@ -35,7 +35,6 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
  protected:
   void OnStart() override;
   void OnUpdate() override;
-  void OnDestroy() override;
   void PickedUp() override { DieIfPowerGone(); }
 
  private:
@@ -49,7 +48,6 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   // object is done (so it can no longer win the level).
   void DieIfPowerGone();
   void Die();
-  int checkSubscription_ = -1;
   Engine::Vec3 takenFrom_;  // the hero's world position at the press
 };
 

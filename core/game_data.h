@@ -67,7 +67,6 @@ class GameData : public Engine::System {
   bool GetFirstLevelPlay(int level);
   void SetFirstLevelPlay(int level);
 
-  Engine::Event<bool> OnChanged;  // canAttackEnemy; raised by board objects
   Engine::Event<> OnCoinChanged;
   Engine::Event<bool> OnThemeChanged;
   Engine::Event<std::shared_ptr<Engine::AudioClip>> OnSceneChanged;  // the scene's music

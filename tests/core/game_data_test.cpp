@@ -184,7 +184,7 @@ TEST_F(GameDataTest, SettersRaiseTheirEventsEvenForAnUnchangedValue) {
 TEST_F(GameDataTest, RaisingWithoutListenersDoesNothing) {
   EXPECT_FALSE(GameData::Of(world).OnCoinChanged.HasListeners());
   GameData::Of(world).SetCoin(3);
-  GameData::Of(world).OnChanged.Raise(true);
+  GameData::Of(world).OnThemeChanged.Raise(true);
   GameData::Of(world).OnSceneChanged.Raise(nullptr);
   EXPECT_EQ(GameData::Of(world).Coin(), 3);
 }
