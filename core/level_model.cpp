@@ -215,15 +215,17 @@ class Turn {
   }
 
   // Direct pick-ups on landing. A hero left at 0 or below dies before the item is done, so
-  // that item can no longer win the level; a worker is done at once, and its turn check
-  // decides first (it may win the level).
+  // that item can no longer win the level. A worker is done at once, and its turn check
+  // decides first (it may win the level); the power the landing then looks at is the one the
+  // worker was reached with, as the arrows of that turn check land later.
   void TakeItem(int item) {
     using Data::ItemId;
     const Piece& p = P(item);
     const ItemId id = p.AsItem();
     if (id == ItemId::Worker) {
+      const bool powerGone = s_.power <= 0;
       Done(item, false);
-      PickUpKills();
+      if (powerGone) Lose();
       return;
     }
     if (id == ItemId::Potion || id == ItemId::Trap || id == ItemId::Gem || id == ItemId::LevelUp) ApplyText(p.text);

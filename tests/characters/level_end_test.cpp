@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"ThePowerRewardThatWrapsBelowZeroLeavesTheHeroInPlay",
                 Spec("+1073741824", {{0, 1, 1, "+1"}}, {{0, 1, 0, "\u00F7-2"}}),
                 {{0, 0, "ready", -2147483647 - 1, "powerButton"}, {1, 0, "ready", 1073741824}, {1, 1, "won", 1073741825}}},
+        // A worker reached directly at 5: its turn check brings the archer's volley (-8), and the
+        // hero plays on at -3.
+        EndCase{"AVolleyAfterAWorkerLeavesTheHeroInPlay", Spec("+5", {{6, 1, 1, "+8"}}, {{3, 1, 0, "+0"}}),
+                {{1, 0, "ready", -3}}},
         EndCase{"AWeaponThatLeavesMinusFiveKills", Spec("+3", {{0, 1, 1, "+1"}}, {}, {{1, 1, 0, "-8"}}),
                 {{1, 0, "lost", -5}}},
         // The level-up item clears the last tower but leaves 0: the hero dies, the level is lost.

@@ -164,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 0}},
                  0,
                  Status::Lost},
+        // The worker's turn check brings a volley that takes 8 of 5; the landing looked at the
+        // power the worker was reached with, so the hero plays on at -3.
+        RuleCase{"AVolleyAfterAWorkerLeavesTheHeroInPlay", Level("+5").Item(1, 0, 3, "+0").Archer(1, 1, "+8"),
+                 {{1, 0}}, -3, Status::Ready},
         // A worker clearing the last tower wins the level before anything looks at the power.
         RuleCase{"AWorkerThatClearsTheLastTowerWinsWithNoPower", Level("+0").Item(1, 0, 3, "+0"), {{1, 0}}, 0,
                  Status::Won},
