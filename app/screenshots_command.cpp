@@ -247,7 +247,7 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
     tour.Shot("02-app-open-ad");
     tour.CloseAds();
     // The boot bar hides its loading screen once it is full; the home screen takes touches then.
-    tour.Until([&world] { return !Controller::Loading::In(world)->LoadAoa(); }, 20);
+    tour.Until([&world] { return !Controller::Loading::In(world)->BootBarRunning(); }, 20);
     tour.For(0.5);
     tour.Shot("03-home");
     if (auto* home = Controller::Home::In(world)) tour.Click(home->playButton.get());

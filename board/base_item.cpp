@@ -7,8 +7,6 @@
 
 namespace Item {
 
-void BaseItem::OnEnable() { T = &transform(); }
-
 void BaseItem::SetStat(int kindNumber, Floor* onFloor, const std::string& s, bool all) {
   id = kindNumber;
   floor = onFloor;
@@ -62,10 +60,6 @@ void BaseItem::ApplyChange(const std::string& cause, Engine::Vec3 from) {
 Engine::Vec3 BaseItem::LabelPosition() const {
   if (const Engine::WorldLabel* l = statText.get()) return l->transform().position();
   return transform().position();
-}
-
-Engine::Vec3 BaseItem::NewPos(const BaseItem& baseItem, float tmp) const {
-  return baseItem.transform().localPosition() - Engine::Vec3(tmp, 0, 0);
 }
 
 void BaseItem::Hide(bool canAttackEnemy) {

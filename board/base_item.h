@@ -15,7 +15,6 @@ class StatPopup;
 
 class BaseItem : public Engine::Component {
  public:
-  Engine::Transform* T = nullptr;
   int id = 0;  // the number of what it is, read by its kind below
   // What the hero holds, or what an armed enemy carries.
   Data::WeaponId weaponId = Data::WeaponId::Fists;
@@ -56,13 +55,11 @@ class BaseItem : public Engine::Component {
   void ApplyChange(const std::string& cause, Engine::Vec3 from);
   // Where this object's number shows (its label, else its feet): where its effects come from.
   Engine::Vec3 LabelPosition() const;
-  Engine::Vec3 NewPos(const BaseItem& baseItem, float tmp) const;
 
   void Hide(bool canAttackEnemy);
   void OnActionDone(bool canAttackEnemy);
 
  protected:
-  void OnEnable() override;
   void Start() override { OnStart(); }
   void Update() override { OnUpdate(); }
   // The characters' start-up and per-frame work.

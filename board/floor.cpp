@@ -179,7 +179,7 @@ void Floor::AllItemDone() {
   }
   itemList.clear();
   baseItemList.clear();
-  SoundManager::Sound::PlaySound(world(), SoundManager::SoundData::MoRuong, false, false);
+  SoundManager::Sound::PlaySound(world(), SoundManager::SoundData::MoRuong);
   if (tower) BoardEvents::Of(world()).OnFloorChanged.Raise(*this);
 }
 

@@ -41,19 +41,18 @@ class Floor : public Engine::Component {
   std::vector<Engine::Ref<BaseItem>> itemList;
   std::vector<Engine::Ref<BaseItem>> weaponList;
 
-  Engine::Transform& T() const { return transform(); }
   Engine::Vec3 Position() const { return transform().position(); }
   bool HasPlayer() const;
   bool HasEnemy() const { return !enemyList.empty(); }
   bool HasItem() const { return !itemList.empty(); }
   bool HasWeapon() const { return !weaponList.empty(); }
   bool EmptyFloor() const { return baseItemList.empty(); }
-  bool HasSameItem() const { return itemList.size() > 2; }
+  bool HoldsMoreThanTwoItems() const { return itemList.size() > 2; }
   BaseItem* Enemy() const { return enemyList.empty() ? nullptr : enemyList.front().get(); }
   BaseItem* Boss() const { return bossList.empty() ? nullptr : bossList.front().get(); }
   BaseItem* Weapon() const { return weaponList.empty() ? nullptr : weaponList.front().get(); }
-  BaseItem* Item() const { return itemList.empty() ? nullptr : itemList.back().get(); }
-  BaseItem* LastSameItem() const { return itemList.empty() ? nullptr : itemList.front().get(); }
+  BaseItem* LastItem() const { return itemList.empty() ? nullptr : itemList.back().get(); }
+  BaseItem* FirstItem() const { return itemList.empty() ? nullptr : itemList.front().get(); }
 
   void ExecutePlayerData(const std::string& stat, bool levelBoss);
   void ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string& stat, Data::WeaponId weapon);

@@ -36,7 +36,6 @@ class Tower : public Engine::Component {
   Engine::RoutineHandle _cache;
   const Engine::WaitForSeconds* _time = nullptr;
 
-  Engine::Transform& T() const { return transform(); }
   bool PlayerTower() const;
   bool EmptyTower() const;
   bool HasEmptyCell() const;

@@ -15,6 +15,7 @@
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
 #include "feedback/weapon_sounds.h"
+#include "platform/log.h"
 #include "platform/tween.h"
 
 namespace Character {
@@ -23,11 +24,10 @@ using SoundManager::Sound;
 using SoundManager::SoundData;
 
 namespace {
-void Play(Engine::World& world, SoundData s) { Sound::PlaySound(world, s, false, false); }
+void Play(Engine::World& world, SoundData s) { Sound::PlaySound(world, s); }
 }  // namespace
 
 void BaseCharacter::OnEnable() {
-  BaseItem::OnEnable();
   Manager = Controller::GameManager::In(world());
 }
 
@@ -69,6 +69,28 @@ void BaseCharacter::HitFeedback() {
   if (Manager && Manager->camShake) Manager->camShake->StartShake();
 }
 
+bool BaseCharacter::GoTo(TurnState next) {
+  if (state_ == TurnState::Dead) return next == TurnState::Dead;
+  if (next == TurnState::Held && state_ != TurnState::Free) return false;
+  state_ = next;
+  return true;
+}
+
+void BaseCharacter::SetDraggable(bool draggable) {
+  if (draggable)
+    GoTo(TurnState::Free);
+  else if (state_ == TurnState::Free)
+    GoTo(TurnState::InTurn);
+}
+
+void BaseCharacter::EndTurn() { GoTo(TurnState::Free); }
+
+void BaseCharacter::EndTurnEarly(const std::string& why) {
+  Engine::Log::Warning("The hero's turn ended early: " + why);
+  if (Manager && Manager->LevelOver()) return;
+  GoTo(TurnState::Free);
+}
+
 bool BaseCharacter::CanAttack() const { return target && stat > target->stat; }
 
 std::string BaseCharacter::AttackName() const {
@@ -76,7 +98,7 @@ std::string BaseCharacter::AttackName() const {
 }
 
 void BaseCharacter::PlayerAttack(std::function<void()> done) {
-  if (dead_) return;
+  if (IsDead()) return;
   if (target) target->Track(0, "attack-to-hit", false);
   Engine::Ref<BaseCharacter> self(this);
   WhenComplete(Track(0, AttackName(), false), [self, done = std::move(done)] {
@@ -98,7 +120,7 @@ void BaseCharacter::KillEnemy(BaseCharacter* e) {
 
 void BaseCharacter::OnHit() {
   // A blow that lands on a dying character must not replace its death.
-  if (!anim || dead_) return;
+  if (!anim || IsDead()) return;
   if (hitFx) hitFx->Play();
   Engine::Ref<BaseCharacter> self(this);
   WhenComplete(Track(0, "hit1", false), [self] {
@@ -108,14 +130,13 @@ void BaseCharacter::OnHit() {
 }
 
 void BaseCharacter::Dead(std::function<void()> actionOnDone) {
-  if (dead_) return;
+  if (IsDead()) return;
   if (kind == Data::ItemKind::Player) {
     // A won level stays won; otherwise the hero's death ends the level, once.
     if (Manager && Manager->isWin) return;
     if (Manager) Manager->isLose = true;
-    _canDrag = false;
   }
-  dead_ = true;
+  GoTo(TurnState::Dead);
   if (hitFx) hitFx->Play();
   if (statText) statText->gameObject().SetActive(false);
   if (anim) anim->state().SetEmptyAnimation(0, 0.2f);
@@ -184,13 +205,8 @@ void BaseCharacter::EbAttack() {
 void BaseCharacter::FightBoss(BaseCharacter* b) {
   target = b;
   if (!b) return;
-  _canDrag = false;
+  GoTo(TurnState::InTurn);
   StartSequence(BossFight(CanAttack()));
-}
-
-void BaseCharacter::Power() {
-  _canDrag = false;
-  StartSequence(BossFight(true));
 }
 
 Engine::Routine BaseCharacter::BossFight(bool heroWins) {
@@ -214,10 +230,10 @@ Engine::Routine BaseCharacter::BossFight(bool heroWins) {
 }
 
 void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
-  if (dead_) return;
+  if (IsDead()) return;
   if (delay != 0) {
     _timeDelay = &XAL::Core::Yield::GetTime(delay);
-    _getItemNextCache = StartSequence(GetItemNext(itemId));
+    StartSequence(GetItemNext(itemId));
     return;
   }
   Item::BaseItem* it = item.get();
@@ -295,11 +311,17 @@ Engine::Routine BaseCharacter::GetItemNext(Data::ItemId itemId) {
   co_await *_timeDelay;
   if (!Data::IsRescue(itemId)) co_return;
   Engine::Ref<Item::BaseItem> theItem = item;
-  if (!theItem) co_return;
+  if (!theItem) {
+    EndTurnEarly("the rescue it was to run to is gone");
+    co_return;
+  }
   Track(0, "run", true);
   Engine::Vec3 to = theItem->transform().localPosition() - Engine::Vec3(1, 0, 0);
   co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), to, itemId == ItemId::Worker ? 0.5f : 0.1f));
-  if (!theItem) co_return;
+  if (!theItem) {
+    EndTurnEarly("the rescue it ran to is gone");
+    co_return;
+  }
   switch (itemId) {
     case ItemId::Worker:
       Track(0, "win", true);

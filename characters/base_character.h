@@ -40,13 +40,19 @@ class BaseCharacter : public Item::BaseItem {
   Engine::TrackEntryPtr volleyShot;
   float alpha = 1;
   bool changeAlpha = false;
-  Engine::RoutineHandle _getItemNextCache;
   const Engine::WaitForSeconds* _timeDelay = nullptr;
 
-  bool CanDrag() const { return _canDrag; }
-  // A character dies once; from then on its death owns its animations.
-  bool IsDead() const { return dead_; }
-  void CanDrag(bool value) { _canDrag = value; }
+  // Where a character stands. The hero is free to be dragged, held by the player, in its turn
+  // (from the release to the step that lets it go again; also the level's opening and its
+  // end), or dead. An enemy is in its turn until it dies. A character dies once; from then on
+  // its death owns its animations.
+  enum class TurnState { Free, Held, InTurn, Dead };
+  TurnState State() const { return state_; }
+  bool CanDrag() const { return state_ == TurnState::Free; }
+  bool IsDead() const { return state_ == TurnState::Dead; }
+  // The level's opening lets the hero go (true); a result stops it (false). A hero being
+  // dragged stays in the player's hand.
+  void SetDraggable(bool draggable);
 
   bool CanAttack() const;
   std::string AttackName() const;
@@ -57,7 +63,6 @@ class BaseCharacter : public Item::BaseItem {
   void EnemyAttack();
   void EbAttack();
   void FightBoss(BaseCharacter* b);
-  void Power();
   void GetItem(Data::ItemId itemId, float delay);
   void GetWeapon(Data::WeaponId weaponId, std::function<void()> actionOnGet);
   void Idle(std::function<void()> actionOnDone);
@@ -84,9 +89,15 @@ class BaseCharacter : public Item::BaseItem {
   void HitFeedback();
   // A pick-up's value has just been applied, before the item is done.
   virtual void PickedUp() {}
-  bool PoseHeld() const override { return dead_; }
-  bool _canDrag = false;
-  bool dead_ = false;
+  bool PoseHeld() const override { return IsDead(); }
+  // Every change of state goes through here: death is final and only a free hero is taken
+  // up. False when the change is refused.
+  bool GoTo(TurnState next);
+  // The turn is over: the hero may be dragged again.
+  void EndTurn();
+  // A turn that cannot go on as planned (what it was to act on is gone) ends here, with the
+  // reason in the log: the hero may be dragged again, unless the level has ended meanwhile.
+  void EndTurnEarly(const std::string& why);
 
  private:
   Engine::Routine GetItemNext(Data::ItemId itemId);
@@ -102,6 +113,7 @@ class BaseCharacter : public Item::BaseItem {
   Engine::Routine DeadFlight();
   Engine::Routine ComeOutOfPortal(Engine::Vec3 position, std::function<void()> then);
   Engine::Routine LeaveThroughPortal(std::function<void()> then);
+  TurnState state_ = TurnState::InTurn;
   // Runs fn when the entry completes (once); nothing when there is no entry.
   void WhenComplete(const std::shared_ptr<Engine::TrackEntry>& entry, std::function<void()> fn);
 };

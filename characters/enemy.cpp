@@ -30,7 +30,7 @@ bool Enemy::Loose(bool dodge, std::function<void()> done) {
 
 void Enemy::StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e) {
   // Once the level has ended (or this enemy is dying) its blows and arrows change nothing.
-  if (!target || dead_ || (Manager && Manager->LevelOver())) return;
+  if (!target || IsDead() || (Manager && Manager->LevelOver())) return;
   if (e.name == "attack") {
     if (Archer())
       Shoot();

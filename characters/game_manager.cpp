@@ -62,7 +62,7 @@ void GameManager::FloorChanged(Item::Floor& floor) {
   if (LevelOver() || !tower) return;
   if (tower->EmptyTower() && step == tower->towerId) {
     step += 1;
-    if (IsWin()) return;
+    if (WinIfEveryTowerCleared()) return;
     lvController->OnTowerChanged();
     towerChanged = true;
     Engine::World* w = &world();
@@ -92,7 +92,7 @@ Engine::WaitForCallback GameManager::PortalClosed(Portal portal) {
       [this, portal](Engine::WaitForCallback::Resume resume) { ClosePortal(portal, resume); });
 }
 
-bool GameManager::IsWin() {
+bool GameManager::WinIfEveryTowerCleared() {
   if (step < lvController->maxTower) return false;
   WinGame();
   return true;

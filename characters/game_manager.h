@@ -60,7 +60,8 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   // The same two, waited for in a routine.
   Engine::WaitForCallback PortalOpened(Portal portal);
   Engine::WaitForCallback PortalClosed(Portal portal);
-  bool IsWin();
+  // Wins the level once every tower has been cleared; whether it is won.
+  bool WinIfEveryTowerCleared();
   void WinGame();
   // A level ends once: won or lost, never both.
   bool LevelOver() const { return isWin || isLose; }

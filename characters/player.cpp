@@ -53,7 +53,7 @@ bool Player::TakesDrop(const Item::Floor& f) const {
 }
 
 void Player::ScanCell() {
-  if (!_scan) return;
+  if (State() != TurnState::Held) return;
   Engine::Vec3 p = transform().position();
   _size = Engine::Physics::OverlapCircle(world(), p.xy(), radius, cellMask, std::span<Engine::Hit>(_hits));
   for (int i = 0; i < _size; ++i) {
@@ -95,54 +95,53 @@ void Player::Die() {
 }
 
 void Player::OnPointerDown(const Engine::PointerEventData&) {
-  if (!_canDrag || dead_) return;
-  _mouseDown = true;
+  if (!GoTo(TurnState::Held)) return;
   takenFrom_ = transform().position();
-  Sound::PlaySound(world(), SoundData::NhacLen, false, false);
+  Sound::PlaySound(world(), SoundData::NhacLen);
   _hits = {};
   FloorList.clear();
-  _scan = true;
   if (anim) anim->state().SetAnimation(0, "up", true);
   Manager->ActiveBox(true);
   transform().setLocalScale({1.2f, 1.2f, 0});
 }
 
 void Player::OnPointerDrag(const Engine::PointerEventData&) {
-  if (!_mouseDown) return;
+  if (State() != TurnState::Held) return;
   transform().setPosition(XAL::Core::GameUtils::MousePosition(world(), 0, -0.6f, 0));
   if (newNearestFloor) Manager->lvController->ActiveTowerBlur(true, newNearestFloor.get());
 }
 
 void Player::OnPointerUp(const Engine::PointerEventData&) {
-  if (!_mouseDown) return;
-  _canDrag = false;
-  _mouseDown = false;
+  if (State() != TurnState::Held) return;
+  GoTo(TurnState::InTurn);
   transform().setLocalScale({1, 1, 1});
-  Sound::PlaySound(world(), SoundData::TiepDat, false, false);
+  Sound::PlaySound(world(), SoundData::TiepDat);
   StartSequence(Land());
 }
 
 void Player::OnPointerCancel(const Engine::PointerEventData&) {
-  if (!_mouseDown) return;
-  _mouseDown = false;
-  _scan = false;
+  if (State() != TurnState::Held) return;
+  GoTo(TurnState::Free);
   newNearestFloor = nullptr;
   FloorList.clear();
   transform().setPosition(takenFrom_);
   transform().setLocalScale({1, 1, 1});
+  StopHighlights();
+  Track(0, "idle", true);
+}
+
+void Player::StopHighlights() {
   Manager->ActiveBox(false);
   Manager->lvController->ActiveTowerBlur(false, nullptr);
-  Track(0, "idle", true);
 }
 
 Engine::Routine Player::Land() {
   Item::LevelController* lv = Manager->lvController.get();
   if (!newNearestFloor || !TakesDrop(*newNearestFloor)) {
     // Released over empty space: the hero settles where it is and may be dragged again.
-    Manager->ActiveBox(false);
-    lv->ActiveTowerBlur(false, nullptr);
+    StopHighlights();
     co_await Settled();
-    _canDrag = true;
+    EndTurn();
     co_return;
   }
   Item::Floor* landing = newNearestFloor.get();
@@ -150,85 +149,103 @@ Engine::Routine Player::Land() {
     nearestFloor = landing;
     if (!lv->rewardLevel) lv->UpdateChange(landing);
   }
-  Manager->ActiveBox(false);
-  lv->ActiveTowerBlur(false, nullptr);
-  _scan = false;
+  StopHighlights();
   Item::Floor* f = nearestFloor.get();
-  if (!f) co_return;
-  transform().setPosition(f->playerSpawnPoints->transform().position());
-  gameObject().SetParent(&f->gameObject(), true);
-
-  // a. A floor of several items: dash to the first and open them all.
-  if (f->HasSameItem()) {
-    item = f->LastSameItem();
-    if (!item) co_return;
-    co_await Settled();
-    if (!item) co_return;
-    Track(0, "dash", true);
-    co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), item->transform().localPosition(), 0.2f));
-    Track(0, "idle", true);
-    if (nearestFloor) OpenAll(*nearestFloor);
+  if (!f) {
+    EndTurnEarly("the floor it landed on is gone");
     co_return;
   }
+  transform().setPosition(f->playerSpawnPoints->transform().position());
+  gameObject().SetParent(&f->gameObject(), true);
+  if (f->HoldsMoreThanTwoItems()) {
+    StartSequence(OpenFloorOfItems(*f));
+    co_return;
+  }
+  const Next next = ActOn(*f);
+  if (next == Next::Nothing) co_return;
+  if (next == Next::Attack) Core::GameEvents::Of(world()).OnHeroStrikes.Raise();
+  co_await Settled();
+  Follow(next);
+}
 
-  // What the hero does once it has settled on the floor.
-  enum class Next { EndTurn, Attack, TakeTheBlow, FaceTheArcher };
-  Next next = Next::EndTurn;
-  bool found = false;
+Engine::Routine Player::OpenFloorOfItems(Item::Floor& f) {
+  // a. A floor of more than two items: dash to the first and open them all.
+  item = f.FirstItem();
+  if (!item) {
+    EndTurnEarly("the first item of the floor is gone");
+    co_return;
+  }
+  co_await Settled();
+  if (!item) {
+    EndTurnEarly("the item it was to dash to is gone");
+    co_return;
+  }
+  Track(0, "dash", true);
+  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), item->transform().localPosition(), 0.2f));
+  Track(0, "idle", true);
+  if (nearestFloor)
+    OpenAll(*nearestFloor);
+  else
+    EndTurnEarly("the floor of items is gone");
+}
+
+Player::Next Player::ActOn(Item::Floor& f) {
   // b. An item: a rescue or a chest behind a guard is a fight with the guard, anything else
-  // is picked up at once (a value that leaves the power at 0 or below kills the hero as it
-  // is applied). When the chosen object is gone, the release goes on with c.
-  if (f->HasItem()) {
+  // is picked up at once (a pick-up that leaves the power at 0 or below kills the hero).
+  // When the chosen object is gone, the release goes on with c.
+  if (f.HasItem()) {
     Idle(nullptr);
-    item = f->Item();
+    item = f.LastItem();
     if (item) {
       const Data::ItemId itemId = item->AsItem();
-      bool guarded = Data::IsRescue(itemId) && f->HasEnemy();
-      if (!guarded) {
+      if (!Data::IsRescue(itemId) || !f.HasEnemy()) {
         transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
         GetItem(itemId, 0);
-        // A hero at 0 or below after a pick-up dies, whatever the item was.
         DieIfPowerGone();
-        co_return;
+        return Next::Nothing;
       }
-      target = dynamic_cast<BaseCharacter*>(f->Enemy());
+      target = dynamic_cast<BaseCharacter*>(f.Enemy());
       if (target) {
         transform().setLocalPosition(target->transform().localPosition() - Engine::Vec3(1, 0, 0));
-        next = CanAttack() ? Next::Attack : Next::TakeTheBlow;
-        found = true;
+        return CanAttack() ? Next::Attack : Next::TakeTheBlow;
       }
     }
   }
   // c. A weapon; when it is gone, the release goes on with d.
-  if (!found && f->HasWeapon()) {
+  if (f.HasWeapon()) {
     Idle(nullptr);
-    weapon = f->Weapon();
+    weapon = f.Weapon();
     if (weapon) {
       transform().setLocalPosition(weapon->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
       GetWeapon(weapon->AsWeapon(), [this] { AttachEvents(); });
-      co_return;
+      return Next::Nothing;
     }
   }
   // d. An enemy, or nothing.
-  if (!found && f->HasEnemy()) {
-    if (auto* enemy = dynamic_cast<BaseCharacter*>(f->Enemy())) {
+  if (f.HasEnemy())
+    if (auto* enemy = dynamic_cast<BaseCharacter*>(f.Enemy())) {
       target = enemy;
       transform().setLocalPosition(enemy->transform().localPosition() - Engine::Vec3(1, 0, 0));
-      next = !CanAttack() ? Next::TakeTheBlow : enemy->bowEnemy ? Next::FaceTheArcher : Next::Attack;
+      return !CanAttack() ? Next::TakeTheBlow : enemy->bowEnemy ? Next::FaceTheArcher : Next::Attack;
     }
-  }
-  if (next == Next::Attack) Core::GameEvents::Of(world()).OnHeroStrikes.Raise();
+  return Next::EndTurn;
+}
 
-  co_await Settled();
+void Player::Follow(Next next) {
   switch (next) {
+    case Next::Nothing:
+      break;
     case Next::EndTurn:
-      _canDrag = true;
+      EndTurn();
       break;
     case Next::Attack:
       PlayerAttack(nullptr);
       break;
     case Next::TakeTheBlow:
-      if (!target) break;
+      if (!target) {
+        EndTurnEarly("the enemy that was to strike is gone");
+        break;
+      }
       // An archer that strikes a hero it outmatches looses its arrow as a blow, not as a
       // volley shot: no dodge, and the turn does not go on from it (its "end" follows).
       if (target->bowEnemy) {
@@ -241,7 +258,10 @@ Engine::Routine Player::Land() {
         target->EnemyAttack();
       break;
     case Next::FaceTheArcher:
-      if (target) target->BowEnemyAttack(true, nullptr);
+      if (target)
+        target->BowEnemyAttack(true, nullptr);
+      else
+        EndTurnEarly("the archer it faced is gone");
       break;
   }
 }
@@ -250,7 +270,7 @@ void Player::OpenAll(Item::Floor& f) {
   // Opening them all counts one reward and ends the turn, before the floor tells it is empty.
   for (const auto& ref : f.itemList)
     if (ref) {
-      _canDrag = true;
+      EndTurn();
       break;
     }
   Manager->rewardCount += 1;
@@ -258,32 +278,38 @@ void Player::OpenAll(Item::Floor& f) {
 }
 
 void Player::Check(bool canAttackEnemy) {
-  if (dead_ || Manager->LevelOver() || Manager->IsWin()) return;
+  if (IsDead() || Manager->LevelOver() || Manager->WinIfEveryTowerCleared()) return;
   // A hero below 1 while the level is still to be won (a kill that took its power, arrows
   // that left it at 0 or below) dies here, rather than waiting for a drag that never comes.
   if (stat < 1) {
     Die();
     return;
   }
-  if (!nearestFloor) return;
+  if (!nearestFloor) {
+    EndTurnEarly("the floor it stands on is gone");
+    return;
+  }
   Item::Floor* f = nearestFloor.get();
   Engine::Ref<Player> self(this);
   std::function<void()> continuation = [self] {
-    if (self) self->_canDrag = true;
+    if (self) self->EndTurn();
   };
   if (f->HasEnemy()) {
     target = dynamic_cast<BaseCharacter*>(f->Enemy());
-    if (canAttackEnemy && !target) return;
+    if (canAttackEnemy && !target) {
+      EndTurnEarly("the next enemy of its floor is gone");
+      return;
+    }
     if (canAttackEnemy)
       continuation = [self] {
         if (!self) return;
         if (self->CanAttack())
           self->PlayerAttack(nullptr);
         else
-          self->_canDrag = true;
+          self->EndTurn();
       };
   } else if (f->HasItem()) {
-    item = f->Item();
+    item = f->LastItem();
     if (item && Data::IsRescue(item->AsItem())) {
       GetItem(item->AsItem(), 0.25f);
       return;

@@ -16,9 +16,8 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   Engine::Ref<Item::Floor> newNearestFloor;
   int _size = 0;
   std::array<Engine::Hit, 10> _hits{};
-  bool _scan = false;
-  bool _mouseDown = false;
 
+  // While the hero is held: gathers the floors it touches and the one nearest the pointer.
   void ScanCell();
   void Check(bool canAttackEnemy);
   // Only floors of the tower under attack and of the hero's own tower take a drop; a release
@@ -39,9 +38,19 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
 
  private:
   void AttachEvents();
+  // What the hero does once it has settled on its floor; Nothing when the landing has already
+  // started it (a pick-up, a weapon).
+  enum class Next { Nothing, EndTurn, Attack, TakeTheBlow, FaceTheArcher };
   // The hero's turn after a release, from where it lands to the step that follows
   // (the fight, the pick-up, or its next drag).
   Engine::Routine Land();
+  void StopHighlights();
+  // A floor of more than two items: the hero dashes to the first and opens them all.
+  Engine::Routine OpenFloorOfItems(Item::Floor& floor);
+  // The first landing case that matches the floor: an item (or the guard of a rescue), a
+  // weapon, an enemy; what follows once the hero has settled.
+  Next ActOn(Item::Floor& floor);
+  void Follow(Next next);
   // The hero has dashed to a floor of several items: they all open.
   void OpenAll(Item::Floor& floor);
   // A pick-up that leaves the power at 0 or below kills the hero at once, before the

@@ -19,6 +19,5 @@ const Engine::WaitForSeconds& Yield::Wait05() {
   return wait;
 }
 
-size_t Yield::CachedCount() { return Table().size(); }
 
 }  // namespace XAL::Core

@@ -14,7 +14,6 @@ class Yield {
   static const Engine::WaitForSeconds& GetTime(float time);
   // The shared 0.5 s wait.
   static const Engine::WaitForSeconds& Wait05();
-  static size_t CachedCount();
 
  private:
   static std::unordered_map<float, std::unique_ptr<Engine::WaitForSeconds>>& Table();

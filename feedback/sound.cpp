@@ -5,10 +5,10 @@
 
 namespace SoundManager {
 
-void Sound::PlaySound(Engine::World& world, SoundData soundData, bool ignorePause, bool unloadAudio) {
+void Sound::PlaySound(Engine::World& world, SoundData soundData) {
   if (!Data::GameData::Of(world).Sound()) return;
   Controller::SoundManager* manager = Controller::SoundManager::In(world);
-  manager->PlayOneShot(GetAudioClip(world, soundData), ignorePause, unloadAudio);
+  manager->PlayOneShot(GetAudioClip(world, soundData), false, false);
 }
 
 std::shared_ptr<Engine::AudioClip> Sound::GetAudioClip(Engine::World& world, SoundData soundData) {

@@ -12,9 +12,8 @@ namespace SoundManager {
 
 class Sound {
  public:
-  // `ignorePause` keeps the effect going while the listener is paused; `unloadAudio` drops
-  // the clip's samples once it has played.
-  static void PlaySound(Engine::World& world, SoundData soundData, bool ignorePause = false, bool unloadAudio = false);
+  // Plays the effect once through the sound manager's pool, when the sound setting is on.
+  static void PlaySound(Engine::World& world, SoundData soundData);
   // The clip of the first table entry for `soundData` in `world`'s sound manager, or none.
   static std::shared_ptr<Engine::AudioClip> GetAudioClip(Engine::World& world, SoundData soundData);
 };

@@ -42,7 +42,7 @@ void Loading::Init() {
   Core::GameEvents::Of(world()).OnBootAdsSettled.Add(*this, [this](bool atThePause) {
     if (!atThePause) {
       LoadCallBack(0);
-    } else if (_loadAoa && !goOnAtThePause_.IsRunning()) {
+    } else if (bootBarRunning_ && !goOnAtThePause_.IsRunning()) {
       goOnAtThePause_ = StartRoutine(GoOnAtThePause());
     }
   });
@@ -54,14 +54,14 @@ void Loading::Init() {
 }
 
 void Loading::SetBootRunning(bool running) {
-  _loadAoa = running;
+  bootBarRunning_ = running;
   Core::GameEvents::Of(world()).bootBarRunning = running;
 }
 
 Engine::Routine Loading::GoOnAtThePause() {
   // The bar pauses when its fill stops moving while the boot is still on; any segment that
   // is moving or waiting to move is the loader's own.
-  while (_loadAoa) {
+  while (bootBarRunning_) {
     Engine::Image* bar = fillLoading.get();
     if (!bar || !Engine::Tween::IsTweening(bar->gameObject(), Engine::TweenKind::Fill)) {
       Engine::Log::Info("Ad layer has nothing more to show at start-up; the boot goes on");
@@ -75,7 +75,7 @@ Engine::Routine Loading::GoOnAtThePause() {
 void Loading::Start() {
   Engine::Localization::Of(world()).SetCurrentLanguage(kLanguage);
   if (bootOnStart) {
-    LoadAOA();
+    StartBootBar();
   } else if (Engine::Object* screen = loading.get()) {
     screen->SetActive(false);
   }
@@ -86,7 +86,7 @@ Engine::Object* Loading::BarObject() const {
   return bar ? &bar->gameObject() : nullptr;
 }
 
-void Loading::LoadAOA() {
+void Loading::StartBootBar() {
   SetBootRunning(true);
   scene = world().scenes().LoadSceneAsync(kHomeScene);
   scene->allowSceneActivation = false;
@@ -126,7 +126,7 @@ void Loading::OnBootBarPaused() {
 Engine::Routine Loading::WaitOnTheAdLayer() {
   const int callBacksBefore = callBacks_;
   float quiet = 0;
-  while (_loadAoa && callBacks_ == callBacksBefore) {
+  while (bootBarRunning_ && callBacks_ == callBacksBefore) {
     InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world());
     quiet = ads && ads->HoldsTheScreen() ? 0 : quiet + world().time().deltaTime;
     if (quiet >= kAdLayerPatience) {
@@ -140,7 +140,7 @@ Engine::Routine Loading::WaitOnTheAdLayer() {
 }
 
 void Loading::LoadCallBack(float delay) {
-  if (!_loadAoa) return;
+  if (!bootBarRunning_) return;
   ++callBacks_;
   Engine::Log::Debug("Load Call Back");
   Engine::Ref<Loading> self(this);

@@ -34,7 +34,7 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
   bool bootOnStart = true;
 
   // Whether the boot bar is running (from the start of the boot load until it has finished).
-  bool LoadAoa() const { return _loadAoa; }
+  bool BootBarRunning() const { return bootBarRunning_; }
 
   // gamePlay true loads "Game", false "UI"; fade picks the overlay over the bar. onComplete
   // runs at the moment the new scene is allowed to activate.
@@ -54,7 +54,8 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
   void SetBootRunning(bool running);
   // Resumes the boot bar once it has come to its pause.
   Engine::Routine GoOnAtThePause();
-  void LoadAOA();
+  // Loads the home scene behind the boot bar, which fills to its pause.
+  void StartBootBar();
   void OnBootBarPaused();
   // Lets the boot go on by itself when the ad layer, which was to resume it, has shown nothing
   // and said nothing for a while (one of its services never answered).
@@ -62,7 +63,7 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
   Engine::Routine LoadRoutine(bool fade, bool gamePlay, std::function<void()> onComplete);
   Engine::Object* BarObject() const;
 
-  bool _loadAoa = false;
+  bool bootBarRunning_ = false;
   int callBacks_ = 0;  // LoadCallBack calls while the boot bar ran
   Engine::RoutineHandle goOnAtThePause_;
 };

@@ -59,9 +59,9 @@ void Tutorial::Hide() {
   if (Engine::PositionTween* move = tween.get()) move->gameObject().SetActive(false);
 }
 
-void Tutorial::TempHide(bool hide) {
-  if (Engine::SpriteRenderer* figure = hand.get()) figure->setEnabled(hide);
-  if (!hide) return;
+void Tutorial::ShowFigure(bool shown) {
+  if (Engine::SpriteRenderer* figure = hand.get()) figure->setEnabled(shown);
+  if (!shown) return;
   if (Engine::PositionTween* move = tween.get()) {
     move->PlayForward();
     move->ResetToBeginning();

@@ -28,7 +28,7 @@ class Tutorial : public Engine::Component {
   void HandMove(Engine::Vec3 startPosition, Engine::Vec3 endPosition);
   void Hide();
   // false stops drawing the hand; true draws it again from the start of its sweep.
-  void TempHide(bool hide);
+  void ShowFigure(bool shown);
 
  protected:
   void Awake() override;

@@ -69,7 +69,7 @@ void UI::Start() {
 
 void UI::StopHeroDrag() {
   if (GameManager* manager = Manager.get())
-    if (Character::BaseCharacter* hero = manager->player.get()) hero->CanDrag(false);
+    if (Character::BaseCharacter* hero = manager->player.get()) hero->SetDraggable(false);
 }
 
 void UI::SetButtonsInteractable(bool on) {
@@ -100,7 +100,7 @@ void UI::Win() {
 }
 
 Engine::Routine UI::WinCoro() {
-  ::SoundManager::Sound::PlaySound(world(), ::SoundManager::SoundData::TraiHooray, false, false);
+  ::SoundManager::Sound::PlaySound(world(), ::SoundManager::SoundData::TraiHooray);
   co_await *time;
 
   // The level before the win panel advances it.

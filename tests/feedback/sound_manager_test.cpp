@@ -168,7 +168,7 @@ class PlayFlags : public SoundManagerTest, public testing::WithParamInterface<Fl
 TEST_P(PlayFlags, PauseAndUnloadFlagsReachTheItem) {
   const FlagCase c = GetParam();
   Make(1, false);
-  Sound::PlaySound(world, SoundData::Dam1, c.ignorePause, c.unloadAudio);
+  manager->PlayOneShot(Sound::GetAudioClip(world, SoundData::Dam1), c.ignorePause, c.unloadAudio);
   SoundPool* item = manager->soundPools[0].get();
   EXPECT_EQ(item->audioSource->ignoreListenerPause, c.ignorePause);
   EXPECT_EQ(blow->loadState(), Engine::AudioDataLoadState::Loaded);

@@ -38,7 +38,7 @@ class BootFixture : public ScreensFixture {
   }
   void BootAndFinish(std::vector<Content::BootPart> parts, Content::BootSettings settings = {}) {
     Boot(std::move(parts), settings);
-    ASSERT_TRUE(runner.RunUntil([this] { return !boot.loading->LoadAoa(); }, 30)) << "the boot never finished";
+    ASSERT_TRUE(runner.RunUntil([this] { return !boot.loading->BootBarRunning(); }, 30)) << "the boot never finished";
   }
 
   // Runs frames until `seconds` after `from` (game time), or stays when that is past.

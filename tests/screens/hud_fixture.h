@@ -41,7 +41,7 @@ class HudFixture : public BootFixture {
     hero = heroObject->AddComponent<Character::BaseCharacter>();
     hero->stat = heroStat;
     hero->statText = world.CreateObject("StatText", heroObject)->AddComponent<Engine::WorldLabel>();
-    hero->CanDrag(true);
+    hero->SetDraggable(true);
     manager->player = hero;
     Content::Hud hud = Content::BuildHud(*root, {manager, nullptr});
     manager->numberCounter = hud.numberCounter;

@@ -62,7 +62,7 @@ TEST_F(BootTest, OfflineBootFillsTheBarOnScheduleAndShowsHomeAtPointEight) {
   RunTo(bootStart, 5.25);
   EXPECT_FALSE(LoadingShown());
   EXPECT_EQ(Fill(), 0);
-  EXPECT_FALSE(boot.loading->LoadAoa());
+  EXPECT_FALSE(boot.loading->BootBarRunning());
 }
 
 TEST_F(BootTest, WithConsentTheBarPausesTwoSecondsAtPointSix) {
@@ -88,7 +88,7 @@ TEST_F(BootTest, WithConsentALoadedAppOpenAdIsShownWhenTheBarReachesPointSix) {
   EXPECT_EQ(fakes.appOpenAds->ads[0]->showCount, 0);
   RunTo(bootStart, 3.5);
   EXPECT_EQ(fakes.appOpenAds->ads[0]->showCount, 1);
-  ASSERT_TRUE(runner.RunUntil([this] { return !boot.loading->LoadAoa(); }, 10));
+  ASSERT_TRUE(runner.RunUntil([this] { return !boot.loading->BootBarRunning(); }, 10));
   EXPECT_EQ(ActiveScene(), "UI");
 }
 

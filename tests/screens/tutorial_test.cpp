@@ -63,13 +63,13 @@ TEST_F(TutorialTest, HandMoveRestartsASweepThatWasOnItsWayBack) {
   EXPECT_GT(HandAt().x, 1.0f);  // heading out again, not back
 }
 
-TEST_F(TutorialTest, TempHideStopsDrawingAndShowingAgainRestartsTheSweep) {
+TEST_F(TutorialTest, HidingTheFigureStopsDrawingAndShowingItAgainRestartsTheSweep) {
   tutorial->HandMove({0, 0, 0}, {4, 0, 0});
   runner.RunFor(0.5);
-  tutorial->TempHide(false);
+  tutorial->ShowFigure(false);
   EXPECT_FALSE(figure->enabled());
   EXPECT_TRUE(hand->activeSelf());
-  tutorial->TempHide(true);
+  tutorial->ShowFigure(true);
   EXPECT_TRUE(figure->enabled());
   EXPECT_EQ(HandAt(), Engine::Vec3(0, 1.25f, 0));
   EXPECT_EQ(tutorial->step, 1);

@@ -71,7 +71,7 @@ class AdsFixture : public testing::Test {
   bool BootFinishes(double seconds = 30) {
     if (!loader) return false;
     if (world.time().frameCount == 0) runner.Step();
-    return runner.RunUntil([this] { return !loader->LoadAoa(); }, seconds);
+    return runner.RunUntil([this] { return !loader->BootBarRunning(); }, seconds);
   }
 
   // How often the boot bar has been resumed since `log` began.

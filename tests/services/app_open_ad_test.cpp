@@ -153,7 +153,7 @@ TEST_F(AdsFixture, FourEmptyAnswersRetryThreeTimesWithoutShowingThenResumeTheBoo
   MakeLoader();
   MakeAds();
   runner.Step();
-  ASSERT_TRUE(loader->LoadAoa());
+  ASSERT_TRUE(loader->BootBarRunning());
   Engine::LogCapture log;
   fakes.appOpenAds->load.Set(FakeAnswer::Empty());
   ads->LoadAppOpenAd(true);

@@ -100,7 +100,7 @@ TEST_F(BootFixture, BootBarWaitsAtSixTenthsForASlowConsentForm) {
   fakes.consent->form.Set(FakeAnswer::Held());
   Boot();
   runner.RunFor(60);  // a form on screen is the player's: however long they take, the bar waits
-  EXPECT_TRUE(loader->LoadAoa());
+  EXPECT_TRUE(loader->BootBarRunning());
   EXPECT_FLOAT_EQ(loader->fillLoading->GetFillAmount(), 0.6f);
   EXPECT_EQ(AppOpenShows(), 0);
   fakes.consent->Deliver();
@@ -113,7 +113,7 @@ TEST_F(BootFixture, AnAppOpenAdOnScreenHoldsTheBarUntilItCloses) {
   fakes.appOpenAds->adShow.Set(FakeAnswer::Empty());  // opens and stays until closed
   Boot();
   runner.RunFor(60);
-  EXPECT_TRUE(loader->LoadAoa());
+  EXPECT_TRUE(loader->BootBarRunning());
   ASSERT_EQ(AppOpenShows(), 1);
   EXPECT_TRUE(ads->isShowingAd);
   for (const auto& ad : fakes.appOpenAds->ads)
@@ -128,7 +128,7 @@ TEST_F(BootFixture, ASilentServiceHoldsTheBarForTenQuietSecondsAtItsPause) {
   Boot();
   runner.Step();
   runner.RunFor(3.5 + 10 - 0.1);
-  EXPECT_TRUE(loader->LoadAoa());
+  EXPECT_TRUE(loader->BootBarRunning());
   EXPECT_NEAR(loader->fillLoading->GetFillAmount(), 0.6f, 1e-4);
   EXPECT_FALSE(log.Contains("the boot goes on without it"));
   runner.RunFor(0.2 + 0.5);
@@ -142,7 +142,7 @@ TEST_F(BootFixture, FailedFetchOnlineLetsTheBarGoAtItsPause) {
   fakes.remoteConfig->fetch.Set(FakeAnswer::Fail());
   Boot();
   runner.RunFor(3.4);
-  EXPECT_TRUE(loader->LoadAoa());
+  EXPECT_TRUE(loader->BootBarRunning());
   EXPECT_LT(loader->fillLoading->GetFillAmount(), 0.6f) << "the bar keeps its first segment";
   runner.RunFor(0.7);
   EXPECT_GT(loader->fillLoading->GetFillAmount(), 0.6f);
@@ -171,7 +171,7 @@ TEST_F(BootFixture, OfflineBootFollowsTheBarTimings) {
   EXPECT_NEAR(loader->fillLoading->GetFillAmount(), 0.6f, 1e-4);
   runner.RunFor(0.5);
   EXPECT_NEAR(loader->fillLoading->GetFillAmount(), 0.8f, 1e-4);
-  EXPECT_TRUE(loader->LoadAoa());
+  EXPECT_TRUE(loader->BootBarRunning());
   EXPECT_TRUE(BootFinishes(1.3));
 }
 

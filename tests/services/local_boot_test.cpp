@@ -31,7 +31,7 @@ class LocalBootTest : public LocalServicesFixture {
     runner.Step();
   }
   bool BootFinishes(double seconds) {
-    return runner.RunUntil([this] { return !loader->LoadAoa(); }, seconds);
+    return runner.RunUntil([this] { return !loader->BootBarRunning(); }, seconds);
   }
   Engine::Object* Card() const { return world.FindObject(Engine::LocalAppOpenAd::kCardName); }
   std::vector<std::string> Recorded() const {
@@ -74,7 +74,7 @@ TEST_F(LocalBootTest, ConsentFormHoldsTheBootBarUntilItIsAnswered) {
   auto consent = std::static_pointer_cast<Engine::LocalConsentService>(Engine::ServicesOf(world).consent);
   ASSERT_TRUE(runner.RunUntil([&] { return consent->form() != nullptr; }, 2));
   runner.RunFor(8);
-  EXPECT_TRUE(loader->LoadAoa()) << "the bar waits for the player's answer";
+  EXPECT_TRUE(loader->BootBarRunning()) << "the bar waits for the player's answer";
   Tap(*consent->form()->Find("Decline"));
   ASSERT_TRUE(runner.RunUntil([this] { return Card() != nullptr; }, 3)) << "declined consent still gets a house ad";
   Tap(*Card()->Find("Play"));
