@@ -2,7 +2,7 @@
 """Frame time of the full board of level 182 in the browser build, in headless chromium
 (software WebGL through SwiftShader) at 540x960, the size the window's bench_window_frame uses.
 
-usage: web_board_frame.py [PAGE_DIR] [--runs N] [--frames N] [--shot PNG]
+usage: web_board_frame.py [SITE_DIR] [--runs N] [--frames N] [--shot PNG]
 
 Each run plays `frames` whole frames back to back inside the page (the world's step and its
 drawing, as the window's RunFrame) and reports per-frame milliseconds: once as the main thread
@@ -22,7 +22,7 @@ LEVEL = 182
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("page_dir", nargs="?", default="build-web")
+    parser.add_argument("page_dir", nargs="?", default="build-web/site")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--shot", help="a PNG of the board to save")

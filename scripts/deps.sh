@@ -28,12 +28,14 @@ BUILD_PACKAGES=(build-essential cmake pkg-config python3 libsqlite3-dev nlohmann
 # The fuzz build: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-# The game in a browser: Debian's emscripten builds the page; its test plays it in Debian's
-# chromium through the DevTools protocol (python3-websocket).
-WEB_BUILD_PACKAGES=(emscripten)
+# The game in a browser: Debian's emscripten builds the page, fonttools cuts its faces and
+# python3-brotli compresses its files ahead; its test plays it in Debian's chromium through the
+# DevTools protocol (python3-websocket).
+WEB_BUILD_PACKAGES=(emscripten fonttools python3-brotli)
 WEB_TEST_PACKAGES=(chromium python3-websocket)
 
-# Configures (once) and builds the page into build-web/ (platform/web/CMakeLists.txt).
+# Configures (once) and builds the page in the tree build-web/; what a browser is sent is
+# the output folder build-web/site/ (platform/web/CMakeLists.txt).
 build_web() {
   local dir="${1:-build-web}"
   # Debian's emcc finds its JavaScript tools (acorn) only through NODE_PATH.

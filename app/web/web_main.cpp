@@ -4,10 +4,12 @@
 // panel shown from there, and where to touch).
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -37,6 +39,7 @@ namespace {
 
 std::unique_ptr<App::GameSession> game;
 std::unique_ptr<Engine::WebRunner> runner;
+bool booted = false;  // the start's steps have all run
 
 bool Shown(const Engine::Object* o) { return o && o->activeInHierarchy(); }
 
@@ -137,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
   std::istringstream in(question ? question : "");
   std::string verb;
   in >> verb;
-  if (!game || !runner) {
+  if (!game || !runner || !booted) {
     out = {{"error", "the game has not started"}};
   } else if (verb == "status") {
     Engine::Scene* scene = game->world().scenes().activeScene();
@@ -182,24 +185,63 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
 
 }  // extern "C"
 
+namespace {
+
+// The start after the loader's screen: each step runs after a frame has been drawn, so the
+// screen shows as soon as the program runs and the rest is made behind it, as the window
+// does (the loader's bar waits far longer than these few frames before it moves). False
+// from a step stops the start.
+std::vector<std::function<bool()>> startSteps;
+size_t nextStep = 0;
+
+EM_BOOL StartFrame(double, void*) {
+  runner->RunFrame();
+  if (nextStep < startSteps.size() && !startSteps[nextStep++]()) return EM_FALSE;
+  if (nextStep < startSteps.size()) return EM_TRUE;
+  startSteps.clear();
+  runner->Start();  // the frame loop of the whole run from here on
+  return EM_FALSE;
+}
+
+void Stop(const std::string& error) {
+  std::fprintf(stderr, "spireleap: %s\n", error.c_str());
+  EM_ASM({ if (Module.onAbort) Module.onAbort(UTF8ToString($0)); }, error.c_str());
+}
+
+}  // namespace
+
 int main() {
   Engine::LogToBrowserConsole();
-  // The page's files (Data/, content/rigs/) are packed beside the program and mounted here.
+  // The page's files (Data/, content/rigs/) are packed into the program and mounted here.
   setenv("SPIRELEAP_CONTENT_DIR", "/content", 1);
   App::SessionOptions options;
   options.dataDir = "/data";  // nothing is written there: the page's storage keeps everything
+  options.storesLater = true;
   game = std::make_unique<App::GameSession>(options);
-  std::string error;
-  if (!game->LoadLevels(error)) {
-    std::fprintf(stderr, "spireleap: %s\n", error.c_str());
+  if (!game->contentError().empty()) {
+    Stop(game->contentError());
     return 1;
   }
   runner = std::make_unique<Engine::WebRunner>(game->world(), "#game");
   if (!runner->ok()) return 1;
-  game->Boot(true);
-  if (auto notifier =
-          std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game->world()).appState))
-    runner->onAppStateChanged = [notifier](Engine::AppState state) { notifier->Report(state); };
-  runner->Start();
+  game->ShowLoadingScreen();
+  startSteps = {
+      [] { return game->OpenStores(), true; },
+      [] {
+        std::string error;
+        if (game->LoadLevels(error)) return true;
+        Stop(error);
+        return false;
+      },
+      [] { return game->BuildContent(), true; },
+      [] {
+        game->Boot(true);
+        if (auto notifier = std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(
+                Engine::ServicesOf(game->world()).appState))
+          runner->onAppStateChanged = [notifier](Engine::AppState state) { notifier->Report(state); };
+        return booted = true;
+      },
+  };
+  emscripten_request_animation_frame_loop(StartFrame, nullptr);
   return 0;
 }

@@ -18,6 +18,14 @@ EM_JS(int, spireleap_sound_unlock, (), {
   return 1;
 });
 
+// A hidden page's context is suspended (no mixing, no wake-ups of the audio thread); shown
+// again, it resumes where it was. Before the first touch there is no context to suspend.
+EM_JS(void, spireleap_sound_suspend, (int suspended), {
+  var s = Module.sound;
+  if (!s || !s.context) return;
+  if (suspended) s.context.suspend(); else s.context.resume();
+});
+
 EM_JS(void, spireleap_sound_buffer, (int clip, const int16_t* samples, int frames, int channels, int rate), {
   var s = Module.sound;
   var buffer = s.context.createBuffer(channels, frames, rate);
@@ -95,6 +103,8 @@ void WebAudioOutput::Unlock() {
   isUnlocked = true;
   if (current) current->OnUnlocked();
 }
+
+void WebAudioOutput::SetSuspended(bool suspended) { spireleap_sound_suspend(suspended ? 1 : 0); }
 
 void WebAudioOutput::OnUnlocked() {
   for (auto it = voices_.begin(); it != voices_.end();) {

@@ -27,6 +27,8 @@ class WebAudioOutput : public AudioOutput {
   // Called from inside a touch or click: starts (or resumes) the page's audio context.
   static void Unlock();
   static bool unlocked();
+  // Suspends the page's audio context while the page is hidden, resumes it when shown.
+  static void SetSuspended(bool suspended);
 
  private:
   struct Voice {

@@ -90,8 +90,15 @@ struct WebRunner::Events {
     return EM_TRUE;
   }
 
+  // Hidden, the page does nothing at all: no frames (the browser may still call some) and no
+  // sound; shown again, both go on where they were.
   static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-    static_cast<WebRunner*>(self)->SetAppState(e->hidden ? AppState::Background : AppState::Foreground);
+    WebRunner& r = *static_cast<WebRunner*>(self);
+    WebAudioOutput::SetSuspended(e->hidden);
+    if (r.started_) {
+      if (e->hidden) emscripten_pause_main_loop(); else emscripten_resume_main_loop();
+    }
+    r.SetAppState(e->hidden ? AppState::Background : AppState::Foreground);
     return EM_FALSE;
   }
 
@@ -153,7 +160,9 @@ WebRunner::~WebRunner() {
 void WebRunner::ApplyLayout() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
-  double ratio = emscripten_get_device_pixel_ratio();
+  // Past two pixels to the CSS pixel the eye sees no sharper picture, but every frame costs
+  // the square of the scale to fill.
+  double ratio = std::min(emscripten_get_device_pixel_ratio(), kWebMaxPixelRatio);
   int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   emscripten_set_canvas_element_size(selector_.c_str(), width, height);
@@ -171,7 +180,11 @@ void WebRunner::SetAppState(AppState state) {
   });
 }
 
-void WebRunner::Start() { emscripten_set_main_loop_arg(Events::Frame, this, 0, EM_FALSE); }
+void WebRunner::Start() {
+  started_ = true;
+  emscripten_set_main_loop_arg(Events::Frame, this, 0, EM_FALSE);
+  if (appState_ == AppState::Background) emscripten_pause_main_loop();
+}
 
 void WebRunner::RunFrame() {
   double now = emscripten_get_now();

@@ -17,6 +17,9 @@
 
 namespace Engine {
 
+// The canvas has at most this many pixels to a CSS pixel, whatever the screen's scale.
+constexpr double kWebMaxPixelRatio = 2.0;
+
 class WebRunner {
  public:
   // Opens a WebGL context on the page's canvas (a CSS selector), sizes the world's screen to
@@ -63,6 +66,7 @@ class WebRunner {
   FrameClock clock_;
   double lastFrameMs_ = 0;
   long framesRun_ = 0;
+  bool started_ = false;  // the browser runs the frame loop
 };
 
 }  // namespace Engine

@@ -8,14 +8,16 @@ import shutil
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import zlib
-from functools import partial
-from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
 import websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "web"))
+import serve  # noqa: E402  the page's own server, as ./play.sh --web runs it
 
 CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
@@ -24,19 +26,12 @@ CHROMIUM_FLAGS = [
 ]
 
 
-class Quiet(SimpleHTTPRequestHandler):
-    extensions_map = {**SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".webmanifest": "application/manifest+json"}
-
-    def log_message(self, *args):
-        pass
-
-
 class Server:
-    """Serves `folder` on 127.0.0.1 on a free port until closed."""
+    """Serves the page's output folder `folder` on 127.0.0.1 on a free port until closed, with
+    the page's own server."""
 
-    def __init__(self, folder):
-        self.httpd = ThreadingHTTPServer(("127.0.0.1", 0), partial(Quiet, directory=folder))
+    def __init__(self, folder, port=0):
+        self.httpd = serve.make_server(folder, port=port, quiet=True)
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

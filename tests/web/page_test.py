@@ -1,18 +1,23 @@
 #!/usr/bin/python3
 """The game in a phone's browser: Debian's chromium, headless, at 390x844 with touch, plays the
-page built in build-web/ as a player would. The page loads with no console error, the home
+page of build-web/site/ as a player would. The page loads with no console error, the home
 screen shows, a tap on PLAY starts level 1, a touch drag of the hero onto the enemy's floor wins
 it (the saved level and the panel read from the page's hook, and a screenshot that shows a
-picture), and after a reload the saved level is still 2.
+picture), and after a reload the saved level is still 2. A page once opened can be installed,
+suspends its sound and frames while hidden, starts and plays from its save with the network
+gone, and takes a new build whole at its next start.
 
-usage: page_test.py PAGE_DIR SPIRELEAP [--shots DIR]
+usage: page_test.py SITE_DIR SPIRELEAP [--shots DIR]
+SITE_DIR is the page's output folder (build-web/site), served by the page's own server.
 SPIRELEAP is the desktop program, asked for level 1's winning drop (`solve`)."""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 # What the test needs but does not build: reported as skipped (CTest's code 77), never passed.
 SKIPPED = 77
@@ -167,6 +172,150 @@ def touch_cases(server, tower, floor):
         page.close()
 
 
+def open_home(port):
+    """A fresh phone page brought to the home screen, the welcome card (a first touch, which
+    lets the page's sound start) closed."""
+    page = cdp.Browser(WIDTH, HEIGHT)
+    for domain in ("Runtime", "Log", "Page"):
+        page.send(domain + ".enable")
+    page.phone()
+    page.send("Page.navigate", url="http://127.0.0.1:%d/" % port)
+    wait_status(page, "the home screen", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 30)
+    card = page.wait_for("the welcome card", lambda: page.ask("button Play"))
+    tap(page, card)
+    page.wait_for("PLAY on the home screen", lambda: not page.ask("button Play") and page.ask("button PlayButton"))
+    wait_status(page, "the boot bar to end", lambda s: not s.get("loading"))
+    return page
+
+
+def audio_state(page):
+    return page.evaluate("Module.sound && Module.sound.context ? Module.sound.context.state : 'none'")
+
+
+def hidden_cases(page):
+    """Another tab over the page: its sound is suspended and its frames stop; back, both go on."""
+    check("the page's sound runs after the first touch", page.wait_for(
+        "the sound to run", lambda: audio_state(page) == "running", 10), audio_state(page))
+    tab = page.send("Target.createTarget", url="about:blank")["targetId"]
+    try:
+        page.wait_for("the page to be hidden", lambda: page.evaluate("document.visibilityState") == "hidden", 10)
+        page.wait_for("the sound to be suspended", lambda: audio_state(page) == "suspended", 10)
+        frames = status(page)["frames"]
+        page.pump(1.0)
+        still = status(page)["frames"]
+        check("a hidden page suspends its sound and runs no frames",
+              audio_state(page) == "suspended" and still == frames, "%s, frames %d then %d" % (audio_state(page), frames, still))
+    finally:
+        page.send("Target.closeTarget", targetId=tab)
+    page.wait_for("the page to be shown", lambda: page.evaluate("document.visibilityState") == "visible", 10)
+    frames = status(page)["frames"]
+    page.wait_for("the sound to run again", lambda: audio_state(page) == "running", 10)
+    next_frames(page, 10)
+    check("shown again, its sound and frames go on", audio_state(page) == "running" and status(page)["frames"] > frames + 9)
+
+
+def worker_files(page):
+    """The caches the page's service worker keeps, each with the file names it holds."""
+    return page.evaluate(
+        "caches.keys().then(keys => Promise.all(keys.map(k => caches.open(k).then(c => c.keys())"
+        ".then(rs => [k, rs.map(r => new URL(r.url).pathname.slice(1)).sort()]))))")
+
+
+def next_build(site, folder):
+    """A copy of the page's output folder as a next build would make it: the program under a new
+    name, the page, the worker and its cache named for it."""
+    shutil.copytree(site, folder)
+    old = next(n for n in os.listdir(folder) if n.startswith("spireleap.") and n.endswith(".js"))
+    new = "spireleap.%s.js" % ("f" * 12)
+    for ext in ("", ".br", ".gz"):
+        if os.path.exists(os.path.join(folder, old + ext)):
+            os.rename(os.path.join(folder, old + ext), os.path.join(folder, new + ext))
+    for name in ("index.html", "sw.js"):
+        path = os.path.join(folder, name)
+        with open(path) as f:
+            text = f.read().replace(old, new)
+        if name == "sw.js":
+            text = re.sub(r"spireleap-[0-9a-f]+", "spireleap-" + "e" * 12, text)
+        with open(path, "w") as f:
+            f.write(text)
+        for ext in (".br", ".gz"):  # the copies compressed ahead are of the old text
+            if os.path.exists(path + ext):
+                os.remove(path + ext)
+    return old, new
+
+
+def program_name(page):
+    return page.evaluate("[...document.scripts].map(s => s.src.split('/').pop()).filter(n => n.endsWith('.js'))[0]")
+
+
+def offline_cases(site):
+    """A phone that has opened the page once: installable, kind when hidden, playing from its
+    save with the network gone, and taking a new build whole."""
+    server = cdp.Server(site)
+    port = server.port
+    page = open_home(port)
+    spare = tempfile.mkdtemp(prefix="spireleap-next-build-")
+    try:
+        errors = page.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        check("the page can be installed", not errors, repr(errors))
+        manifest = page.send("Page.getAppManifest")
+        check("it opens as an app of its own", '"display": "standalone"' in manifest.get("data", ""), repr(manifest)[:300])
+        hidden_cases(page)
+
+        answer = page.ask("level 3")
+        check("level 3 is saved to play", answer.get("level") == 3, repr(answer))
+        wait_status(page, "level 3 ready", lambda s: s.get("scene") == "Game" and s.get("state") == "ready")
+        page.wait_for("the service worker", lambda: page.evaluate(
+            "navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"), 60)
+        with open(os.path.join(site, "sw.js")) as f:
+            cache = re.search(r"spireleap-[0-9a-f]+", f.read()).group(0)
+        kept = worker_files(page)
+        wanted = sorted(n for n in os.listdir(site) if not n.endswith((".br", ".gz")) and n not in ("index.html", "sw.js"))
+        check("the first visit keeps every file of its build", kept == [[cache, sorted([""] + wanted)]], repr(kept))
+
+        # The network gone: the server down and the browser offline.
+        server.close()
+        server = None
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        page.send("Page.reload")
+        s = wait_status(page, "the home screen offline", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 30)
+        check("offline, a reload starts the game at the saved level", s["level"] == 3, str(s))
+        play = page.wait_for("PLAY offline", lambda: page.ask("button PlayButton"))
+        wait_status(page, "the boot bar to end offline", lambda s: not s.get("loading"))
+        tap(page, play)
+        s = wait_status(page, "level 3 ready offline", lambda s: s.get("scene") == "Game" and s.get("state") == "ready")
+        check("offline, PLAY opens the saved level", s["level"] == 3, str(s))
+        page.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+
+        # A new build in place: the open page keeps its own build whole, the next start has the new one.
+        folder = os.path.join(spare, "site")
+        old, new = next_build(site, folder)
+        server = cdp.Server(folder, port)
+        page.send("Page.reload")
+        wait_status(page, "the home screen after the new build", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 10)
+        check("a page open when a new build comes keeps its own", program_name(page) == old, program_name(page))
+        page.wait_for("the new build's worker to wait", lambda: page.evaluate(
+            "navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting))"), 60)
+        page.send("Page.navigate", url="about:blank")
+        page.pump(1.0)
+        page.send("Page.navigate", url="http://127.0.0.1:%d/" % port)
+        s = wait_status(page, "the home screen of the new build", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 10)
+        check("the next start has the new build, at the saved level", program_name(page) == new and s["level"] == 3,
+              "%s, %s" % (program_name(page), s))
+        kept = page.wait_for("the old build's cache to go", lambda: (lambda k: k if len(k) == 1 else None)(worker_files(page)), 30)
+        check("only the new build's files are kept", kept[0][0] == "spireleap-" + "e" * 12 and new in kept[0][1] and old not in kept[0][1],
+              repr(kept))
+        page.pump(0.5)
+        errors = [e for e in page.console_errors() if "ERR_INTERNET_DISCONNECTED" not in e]
+        check("no console errors offline or across builds", not errors, "; ".join(errors[:5]))
+    finally:
+        page.close()
+        if server:
+            server.close()
+        shutil.rmtree(spare, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("page_dir")
@@ -175,8 +324,8 @@ def main():
     args = parser.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
-    if not os.path.exists(os.path.join(args.page_dir, "spireleap.wasm")):
-        print("skipped: no browser build in %s (scripts/deps.sh build_web, or ./play.sh --web, makes it)" % args.page_dir)
+    if not os.path.exists(os.path.join(args.page_dir, "sw.js")):
+        print("skipped: no page's output folder in %s (scripts/deps.sh build_web, or ./play.sh --web, makes it)" % args.page_dir)
         return SKIPPED
     if not shutil.which("chromium"):
         print("skipped: no chromium to play the page in")
@@ -261,6 +410,7 @@ def main():
     finally:
         page.close()
         server.close()
+    offline_cases(args.page_dir)
     return finish()
 
 
