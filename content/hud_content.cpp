@@ -229,10 +229,11 @@ Panel::PanelLose& BuildLose(Engine::Object& canvas, const HudLinks& links) {
   Engine::ScaleTween* pop = nullptr;
   Engine::FillTween* wipe = nullptr;
   Engine::Object& card = TitledCard(node, S::PANEL_MEDIUM, S::kPanelMediumSize, {0, 0}, Texts::LEVEL_FAILED, pop, wipe);
-  lose->reasonText = &W::TermNode(card, "Detail", Texts::HERO_FELL, {0, 225}, {800, 130}, W::CardText(40));
+  lose->reasonText = &W::TermNode(card, "Detail", Texts::HERO_FELL, {0, 228}, {780, 180}, W::CardText(40));
   lose->heroFellTerm = Texts::HERO_FELL;
   lose->enemyStrongerTerm = Texts::ENEMY_STRONGER;
   lose->powerGoneTerm = Texts::POWER_GONE;
+  lose->itemTookPowerTerm = Texts::ITEM_TOOK_POWER;
   lose->manager = links.manager;
 
   Engine::Object& skipPulse = W::Node(card, "SkipPulse", {0, 30}, {560, 200});

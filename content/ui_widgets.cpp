@@ -73,6 +73,8 @@ Engine::Label& AddLabel(Engine::Object& node, const std::string& text, const Tex
   label->outlineColor = look.outline;
   label->outlineWidth = look.outlineWidth;
   label->alignment = look.alignment;
+  // A text longer than its place (a big number, a long name) is drawn smaller, never cut.
+  label->shrinkToFit = true;
   return *label;
 }
 

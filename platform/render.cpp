@@ -58,19 +58,28 @@ void SpriteRenderer::Draw(Canvas& canvas) const {
 
 namespace {
 
-// Advance widths in ems of the bold face, rounded up; anything not listed counts as wide.
+// Advance widths in ems of the bold face, rounded up: the printable ASCII characters from
+// the face's own metrics; anything else counts as one em, wider than any of them but 'W'.
 float Advance(char32_t c) {
-  if (c >= U'0' && c <= U'9') return 0.70f;
+  // The board's numbers keep the slightly wider widths their layout was made with.
   switch (c) {
     case U'.': case U',': return 0.39f;
-    case U' ': return 0.35f;
     case U'-': return 0.48f;
-    case U'K': return 0.78f;
-    case U'B': return 0.77f;
-    case U'M': return 1.0f;
-    case U'+': case U'\u00D7': case U'\u00F7': return 0.84f;
-    default: return 0.9f;
+    case U'+': case U'\u00D7': case U'\u00F7': case U'\u2212': return 0.84f;
+    default: break;
   }
+  static constexpr float kAscii[] = {
+    0.35f, 0.46f, 0.53f, 0.84f, 0.70f, 1.01f, 0.88f, 0.31f, 0.46f, 0.46f, 0.53f, 0.84f,
+    0.38f, 0.42f, 0.38f, 0.37f, 0.70f, 0.70f, 0.70f, 0.70f, 0.70f, 0.70f, 0.70f, 0.70f,
+    0.70f, 0.70f, 0.40f, 0.40f, 0.84f, 0.84f, 0.84f, 0.59f, 1.00f, 0.78f, 0.77f, 0.74f,
+    0.84f, 0.69f, 0.69f, 0.83f, 0.84f, 0.38f, 0.38f, 0.78f, 0.64f, 1.00f, 0.84f, 0.86f,
+    0.74f, 0.86f, 0.78f, 0.73f, 0.69f, 0.82f, 0.78f, 1.11f, 0.78f, 0.73f, 0.73f, 0.46f,
+    0.37f, 0.46f, 0.84f, 0.50f, 0.50f, 0.68f, 0.72f, 0.60f, 0.72f, 0.68f, 0.44f, 0.72f,
+    0.72f, 0.35f, 0.35f, 0.67f, 0.35f, 1.05f, 0.72f, 0.69f, 0.72f, 0.72f, 0.50f, 0.60f,
+    0.48f, 0.72f, 0.66f, 0.93f, 0.65f, 0.66f, 0.59f, 0.72f, 0.37f, 0.72f, 0.84f,
+  };
+  if (c >= 0x20 && c < 0x7F) return kAscii[c - 0x20];
+  return 1.0f;
 }
 
 // The code points of a UTF-8 string; a malformed byte counts as one character.
@@ -96,11 +105,21 @@ float LeftOf(TextAlignment a, float width) {
 
 Vec2 EstimateTextExtent(std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return {0, 0};
-  float ems = 0;
-  ForEachCodePoint(utf8, [&](char32_t c) { ems += Advance(c); });
+  float widest = 0, ems = 0;
+  int lines = 1;
+  ForEachCodePoint(utf8, [&](char32_t c) {
+    if (c == U'\n') {
+      widest = std::max(widest, ems);
+      ems = 0;
+      ++lines;
+      return;
+    }
+    ems += Advance(c);
+  });
+  widest = std::max(widest, ems);
   float outline = style.outlineColor.a > 0 ? style.outlineWidth * 2 : 0;
   // A line of the face is about 1.17 ems high.
-  return {ems * style.fontSize + outline, style.fontSize * 1.17f + outline};
+  return {widest * style.fontSize + outline, style.fontSize * 1.17f * static_cast<float>(lines) + outline};
 }
 
 Rect WorldLabel::WorldRect() const {

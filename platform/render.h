@@ -76,9 +76,10 @@ class SpriteRenderer : public Component, public WorldDrawable, public ColorTarge
   void Draw(Canvas& canvas) const override;
 };
 
-// The size a line of text takes when drawn with `style`, in the style's units: the advances
-// of the bold text face the backends draw labels with (a little generous, so a rectangle
-// made from it holds the drawn text), plus the outline on both sides.
+// The size a text takes when drawn with `style`, in the style's units: the advances of the
+// bold text face the backends draw labels with (a little generous, so a rectangle made from
+// it holds the drawn text), plus the outline on both sides. A text of several lines ("\n")
+// is as wide as its widest line and a line higher for each.
 Vec2 EstimateTextExtent(std::string_view utf8, const TextStyle& style);
 
 // A rounded plate drawn behind a label's text, so a number reads as one unit on any backdrop.

@@ -73,7 +73,8 @@ void PaintLabel(const UiElement& e, UiPaintCanvas& canvas, const Affine2& screen
   const Label& label = *e.label;
   if (label.text.empty()) return;
   TextStyle style;
-  style.fontSize = label.fontSize * e.screenScale;
+  const Vec2 box{e.screenRect.w / e.screenScale, e.screenRect.h / e.screenScale};
+  style.fontSize = (e.screenScale > 0 ? label.FittedFontSize(box) : label.fontSize) * e.screenScale;
   style.color = Faded(Multiply(label.color, e.tint), e.alpha);
   style.outlineColor = Faded(Multiply(label.outlineColor, e.tint), e.alpha);
   style.outlineWidth = label.outlineWidth * e.screenScale;

@@ -6,9 +6,11 @@
 #include "characters/base_character.h"
 #include "characters/game_manager.h"
 #include "core/game_data.h"
+#include "core/game_utils.h"
 #include "screens/loading.h"
 #include "screens/panel_choices.h"
 #include "screens/screen_services.h"
+#include "screens/ui.h"
 #include "services/handle_analytics.h"
 
 namespace Panel {
@@ -18,18 +20,31 @@ using Data::GameData;
 
 Controller::Loading* PanelLose::Load() const { return Controller::Loading::In(world()); }
 
+std::string PanelLose::ItemNameTerm(const Item::BaseItem& item) {
+  return "ITEM_NAME_" + std::to_string(static_cast<int>(item.AsItem())) + (item.Harmful() ? "_HARMFUL" : "");
+}
+
 void PanelLose::ShowReason() {
   Engine::LocalizedLabel* reason = reasonText.get();
   if (!reason) return;
   Controller::GameManager* level = manager ? manager.get() : Controller::GameManager::In(world());
   const Character::BaseCharacter* hero = level && level->isLose ? level->player.get() : nullptr;
   const Character::BaseCharacter* opponent = hero ? hero->target.get() : nullptr;
-  if (hero && hero->stat <= 0) {
+  Controller::UI* hud = Controller::UI::In(world());
+  const Item::BaseItem* cause = hud && hero ? hud->heroEndedBy.get() : nullptr;
+  // Numbers as the board writes them: 190K, not 190000.
+  auto shown = [](int power) { return XAL::Core::GameUtils::ToKMB(power); };
+  if (hero && hero->stat <= 0 && cause) {
+    reason->SetTerm(itemTookPowerTerm);
+    reason->SetParameterValue("ITEM", ItemNameTerm(*cause), true);
+    reason->SetParameterValue("POWER", shown(hero->stat), false);
+  } else if (hero && hero->stat <= 0) {
     reason->SetTerm(powerGoneTerm);
+    reason->SetParameterValue("POWER", shown(hero->stat), false);
   } else if (hero && opponent) {
     reason->SetTerm(enemyStrongerTerm);
-    reason->SetParameterValue("ENEMY", std::to_string(opponent->stat), false);
-    reason->SetParameterValue("HERO", std::to_string(hero->stat), false);
+    reason->SetParameterValue("ENEMY", shown(opponent->stat), false);
+    reason->SetParameterValue("HERO", shown(hero->stat), false);
   } else {
     reason->SetTerm(heroFellTerm);
   }

@@ -8,6 +8,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/localized_label.h"
 
+namespace Item {
+class BaseItem;
+}  // namespace Item
+
 namespace Controller {
 class Loading;
 class GameManager;
@@ -25,15 +29,21 @@ class PanelLose : public Engine::Component {
   Engine::Ref<Engine::Button> noTksButton;
   Engine::Ref<Engine::AudioSource> audio;
   Engine::Ref<Controller::GameManager> manager;
-  // Why the level was lost, with the powers: {ENEMY} and {HERO} in the enemy's term.
+  // Why the level was lost, with the powers: {ENEMY} and {HERO} in the enemy's term, {POWER}
+  // (what the hero was left with) and {ITEM} (the item's name) in the others.
   Engine::Ref<Engine::LocalizedLabel> reasonText;
   const char* heroFellTerm = "HERO_FELL";
   const char* enemyStrongerTerm = "ENEMY_STRONGER";
   const char* powerGoneTerm = "POWER_GONE";
+  const char* itemTookPowerTerm = "ITEM_TOOK_POWER";
 
   Controller::Loading* Load() const;
-  // The reason shown: the hero's power gone, else an opponent not weaker than the hero.
+  // The reason shown: the item that took the hero's power to 0 or below, else the power
+  // gone, else an opponent not weaker than the hero.
   void ShowReason();
+  // The term naming an item: "ITEM_NAME_" and its kind's number, "_HARMFUL" for one that
+  // costs power.
+  static std::string ItemNameTerm(const Item::BaseItem& item);
 
   void OnSkipButton();
   void OnNoTksButton();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/board_events.h"
 #include "board/level_controller.h"
 #include "characters/base_character.h"
 #include "characters/game_manager.h"
@@ -38,6 +39,14 @@ void UI::Awake() {
   events.OnLevelLoaded.Add(*this, [this](const Core::LevelFacts& facts) {
     if (facts.worker) levelWorker = true;
     if (facts.princess) levelPrincess = true;
+  });
+  // A pick-up reports done after applying its value: one that left the hero dead is the item
+  // that ended it.
+  Item::BoardEvents::Of(world()).OnObjectDone.Add(*this, [this](Item::BaseItem& done, bool) {
+    if (heroEndedBy || done.kind != Data::ItemKind::Item) return;
+    GameManager* manager = Manager ? Manager.get() : GameManager::In(world());
+    Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr;
+    if (hero && hero->IsDead() && hero->stat <= 0) heroEndedBy = &done;
   });
 }
 

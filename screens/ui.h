@@ -12,6 +12,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 
+namespace Item {
+class BaseItem;
+}  // namespace Item
+
 namespace Panel {
 class PanelWin;
 class PanelLose;
@@ -47,6 +51,9 @@ class UI : public XAL::Core::Singleton<UI> {
   Engine::Ref<Engine::Button> powerButton;
   Engine::RoutineHandle winCache;
   const Engine::WaitForSeconds* time = nullptr;
+  // The item the hero was taking when its power ran out (none when something
+  // else ended it), for the lose panel to name.
+  Engine::Ref<Item::BaseItem> heroEndedBy;
 
   // The level is won (heard once from the game's events).
   void Win();

@@ -20,6 +20,11 @@ class Label : public Component, public ColorTarget {
   Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;          // reference pixels
   bool bold = false;
+  // Drawn smaller when the text would not fit the widget at `fontSize`, never larger.
+  bool shrinkToFit = false;
+
+  // The size the text is drawn at in a widget of `box` reference pixels.
+  float FittedFontSize(Vec2 box) const;
 
   Color GetColor() const override { return color; }
   void SetColor(Color c) override { color = c; }

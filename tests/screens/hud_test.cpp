@@ -192,9 +192,10 @@ TEST_P(LoseReasonTest, TheLosePanelSaysWhyTheHeroFell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, LoseReasonTest,
-    testing::Values(LoseCase{12, 12, "The enemy had 12 power, you had 12.\nYou win only with MORE power!"},
-                    LoseCase{9, 1234567, "The enemy had 1234567 power, you had 9.\nYou win only with MORE power!"},
-                    LoseCase{0, 5, "Your power fell to 0."}, LoseCase{-3, 0, "Your power fell to 0."},
+    testing::Values(LoseCase{12, 12, "The enemy had 12 power,\nyou had 12.\nYou win only with MORE power!"},
+                    LoseCase{9, 1234567, "The enemy had 1.23M power,\nyou had 9.\nYou win only with MORE power!"},
+                    LoseCase{0, 5, "Your power fell to 0.\nKeep it above 0 to go on!"},
+                    LoseCase{-3, 0, "Your power fell to -3.\nKeep it above 0 to go on!"},
                     LoseCase{7, 0, "Your hero was defeated"}));
 
 }  // namespace
