@@ -57,16 +57,18 @@ void UI::Start() {
   if (!Manager) Manager = GameManager::In(world());
 
   const bool showButtons = GameData::Of(world()).Level() > kLastLevelWithoutButtons;
-  auto bind = [&](const Engine::Ref<Engine::Button>& button, void (UI::*handler)()) {
+  // Past the last level there is no level to skip and no hero to power up.
+  const bool videoButtons = showButtons && !PastLastLevel();
+  auto bind = [&](const Engine::Ref<Engine::Button>& button, void (UI::*handler)(), bool shown) {
     Engine::Button* b = button.get();
     if (!b) return;
-    b->gameObject().SetActive(showButtons);
+    b->gameObject().SetActive(shown);
     b->onClick.AddListener(*this, [this, handler] { (this->*handler)(); });
   };
-  bind(homeButton, &UI::OnHome);
-  bind(replayButton, &UI::OnReplay);
-  bind(skipButton, &UI::OnSkip);
-  bind(powerButton, &UI::OnPower);
+  bind(homeButton, &UI::OnHome, showButtons);
+  bind(replayButton, &UI::OnReplay, showButtons);
+  bind(skipButton, &UI::OnSkip, videoButtons);
+  bind(powerButton, &UI::OnPower, videoButtons);
 
   GameData::Of(world()).OnSceneChanged.Raise(_soundManager->gamePlayClip);
 
@@ -144,8 +146,17 @@ void UI::Lose() {
   LogLevelEvent(world(), HandleAnalytics::LEVEL_FAIL, GameData::Of(world()).Level());
 }
 
+bool UI::PastLastLevel() const { return GameData::Of(world()).Level() > Item::LevelController::kHighestLevel; }
+
 void UI::ComingSoon() {
   if (Engine::Object* panel = panelComingSoon.get()) panel->SetActive(true);
+  for (const auto* button : {&skipButton, &powerButton})
+    if (Engine::Button* b = button->get()) b->gameObject().SetActive(false);
+  // The header names no goal: there is no level to play.
+  if (ThemeManager* theme = ThemeManager::In(world())) theme->SetCondition(ThemeManager::kClearCondition);
+  // The player waits at the first level not built yet, however far an older run went.
+  GameData& data = GameData::Of(world());
+  if (data.Level() > Item::LevelController::kHighestLevel + 1) data.SetLevel(Item::LevelController::kHighestLevel + 1);
 }
 
 void UI::OnHome() {
@@ -160,6 +171,7 @@ void UI::OnReplay() {
 }
 
 void UI::OnSkip() {
+  if (PastLastLevel()) return;
   Engine::Ref<UI> self(this);
   ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
@@ -172,6 +184,7 @@ void UI::OnSkip() {
 }
 
 void UI::OnPower() {
+  if (PastLastLevel()) return;
   Engine::Ref<UI> self(this);
   ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;

@@ -61,8 +61,10 @@ class UI : public XAL::Core::Singleton<UI> {
   void Lose();
   // A level shows one result: the first of Win and Lose; the other is ignored.
   bool ResultShown() const { return resultShown_; }
-  // The saved level is past the last one built.
+  // The saved level is past the last one built: the coming-soon panel, without the video
+  // buttons or a goal in the header.
   void ComingSoon();
+  bool PastLastLevel() const;
 
   void OnHome();
   void OnReplay();
