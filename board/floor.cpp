@@ -104,19 +104,55 @@ void Floor::RepositionItem() {
   LayOutLabels();
 }
 
+BaseItem* Floor::StandingHero() const {
+  // Feet closer to the floor than this stand on it; a hero carried over it is well above.
+  constexpr float kOnTheFloor = 0.2f;
+  const float floorY = Position().y;
+  for (Engine::Object* child : gameObject().children())
+    if (BaseItem* item = child->GetComponent<BaseItem>(); item && item->kind == Data::ItemKind::Player) {
+      const float feet = child->transform().position().y;
+      if (child->activeInHierarchy() && feet >= floorY - kOnTheFloor && feet <= floorY + kOnTheFloor) return item;
+    }
+  return nullptr;
+}
+
+void Floor::LateUpdate() {
+  BaseItem* hero = StandingHero();
+  const Engine::WorldLabel* label = hero ? hero->statText.get() : nullptr;
+  const std::string text = label ? label->text : std::string();
+  const float x = hero ? hero->transform().position().x : 0;
+  if (hero == laidHero_.get() && text == laidHeroText_ && x == laidHeroX_) return;
+  // A hero gone from the floor takes its number back over its head, unless another floor
+  // has it now.
+  if (BaseItem* gone = laidHero_.get(); gone && gone != hero && gone->statText) {
+    const Engine::Object* on = gone->gameObject().parent();
+    const Floor* other = on ? on->GetComponent<Floor>() : nullptr;
+    if (!other || other->StandingHero() != gone) {
+      Engine::Transform& t = gone->statText->transform();
+      Engine::Vec3 local = t.localPosition();
+      t.setLocalPosition({0, local.y, local.z});
+    }
+  }
+  laidHero_ = hero;
+  laidHeroText_ = text;
+  laidHeroX_ = x;
+  LayOutLabels();
+}
+
 void Floor::LayOutLabels() {
   struct Placed {
     Engine::WorldLabel* label;
     float objectX, width, centre;
   };
   std::vector<Placed> row;
-  for (const auto& ref : baseItemList) {
-    BaseItem* item = ref.get();
+  auto join = [&row](BaseItem* item) {
     Engine::WorldLabel* label = item ? item->statText.get() : nullptr;
-    if (!label || label->text.empty() || item->kind == Data::ItemKind::Boss) continue;
+    if (!label || label->text.empty() || item->kind == Data::ItemKind::Boss) return;
     const float x = item->transform().position().x;
     row.push_back({label, x, label->WorldRect().w, x});
-  }
+  };
+  for (const auto& ref : baseItemList) join(ref.get());
+  join(StandingHero());
   if (row.empty()) return;
   std::stable_sort(row.begin(), row.end(), [](const Placed& a, const Placed& b) { return a.objectX < b.objectX; });
   constexpr float kGap = 0.1f;

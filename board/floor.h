@@ -64,8 +64,11 @@ class Floor : public Engine::Component {
 
   void RepositionItem();
   // Slides the labels of the floor's objects sideways, in the objects' order, until no two
-  // touch and all stay over the floor: a row of big numbers reads as separate numbers.
+  // touch and all stay over the floor: a row of big numbers reads as separate numbers. The
+  // hero standing on the floor is one of them.
   void LayOutLabels();
+  // The hero when it stands on this floor (its feet on it, not carried over it), else none.
+  BaseItem* StandingHero() const;
   void ActiveTopTower(bool active);
   void OnChanged(BaseItem* item);
   void AllItemDone();
@@ -73,6 +76,13 @@ class Floor : public Engine::Component {
 
  protected:
   void OnEnable() override;
+  // Lays the labels out again when the hero comes, goes, moves or its number changes width.
+  void LateUpdate() override;
+
+ private:
+  Engine::Ref<BaseItem> laidHero_;
+  std::string laidHeroText_;
+  float laidHeroX_ = 0;
 };
 
 }  // namespace Item

@@ -362,8 +362,8 @@ BoardContent BuildBoardContent(Engine::World& world) {
   c.hero = Template<Character::Player>("Hero", [heroRig, popup](Object& root) {
     root.setLayer(kHeroLayer);
     auto* hero = root.AddComponent<Character::Player>();
-    // Drawn over the enemies it lands next to and is dragged across; its number rides a row
-    // higher than theirs, so standing beside one never runs the two numbers together.
+    // Drawn over the enemies it lands next to and is dragged across; its number sits in the
+    // row of theirs, kept apart from them by its floor's label layout (Item::Floor).
     SetUpCharacter(*hero, root, heroRig, Data::ItemKind::Player, 10, kHeroLabelY, kHeroLabelSize);
     hero->changePopup = popup;
     hero->collectFx = AddCollectFx(root, 0.9f);

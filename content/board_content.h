@@ -46,7 +46,7 @@ inline constexpr float kStandY = 0.05f;
 inline constexpr Engine::Vec3 kSpawnPoint{-1.6f, 0.05f, 0};
 // Where stat labels sit above an object's feet.
 inline constexpr float kCharacterLabelY = 2.05f;
-inline constexpr float kHeroLabelY = 2.72f;
+inline constexpr float kHeroLabelY = kCharacterLabelY;
 inline constexpr float kItemLabelY = 1.2f;
 
 // The backdrop's place for a row of towers whose bases are at `towerBaseY`: its root goes on

@@ -39,7 +39,7 @@ void Tutorial::PointAtTarget(bool top) {
   Character::BaseCharacter* hero = m ? m->player.get() : nullptr;
   if (!target || target->floorList.empty() || !hero) return;
   Item::Floor* floor = (top ? target->floorList.back() : target->floorList.front()).get();
-  if (floor) HandMove(hero->transform().position(), floor->Position());
+  if (floor) HandMove(hero->transform().position(), floor->Position() + kFloorAim);
 }
 
 void Tutorial::HandMove(Engine::Vec3 startPosition, Engine::Vec3 endPosition) {

@@ -17,6 +17,9 @@ class Tutorial : public Engine::Component {
  public:
   // Above the hero's feet, where a finger would press it.
   static constexpr float kStartRaise = 1.25f;
+  // Where on a floor it points: the free left end the hero lands on, above the slab. The hand
+  // hangs below its fingertip, so there it covers no number of the floor or of the one below.
+  static constexpr Engine::Vec3 kFloorAim{-1.45f, 0.35f, 0};
 
   Engine::Ref<GameManager> manager;  // the level whose hero and towers it points at
 

@@ -9,11 +9,18 @@
 
 #include "app/simulator.h"
 #include "board/base_item.h"
+#include "board/board_metrics.h"
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
 #include "board/stat_popup.h"
 #include "characters/game_manager.h"
 #include "characters/player.h"
 #include "core/level_solver.h"
 #include "platform/render.h"
+#include "platform/shape.h"
+#include "platform/tween_component.h"
+#include "screens/tutorial.h"
 #include "support/level_fixture.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +59,29 @@ std::string Overlaps(Engine::World& world) {
                "x" + std::to_string(a.h) + ") overlaps " + labels[j].who + " at (" + std::to_string(b.x) + "," +
                std::to_string(b.y) + " " + std::to_string(b.w) + "x" + std::to_string(b.h) + ")\n";
       }
+  return out;
+}
+
+// One line per label that reaches above its floor into the room of the floor above (where
+// that floor's objects and numbers stand) while the level is played; empty when none does.
+std::string OutOfRoom(Engine::World& world) {
+  std::string out;
+  // Once the level is over the hero may have grown for the boss; the result panel is up.
+  if (auto* manager = Controller::GameManager::In(world); manager && manager->LevelOver()) return out;
+  for (Item::BaseItem* item : world.FindObjectsOfType<Item::BaseItem>()) {
+    Engine::WorldLabel* label = item->statText.get();
+    if (!label || label->text.empty() || !label->isActiveAndEnabled() || item->kind == Data::ItemKind::Boss) continue;
+    const Engine::Object* parent = item->gameObject().parent();
+    const Item::Floor* floor = parent ? parent->GetComponent<Item::Floor>() : nullptr;
+    if (!floor || (item->kind == Data::ItemKind::Player && floor->StandingHero() != item)) continue;
+    // The boss's floor is drawn without a room and has nothing above it.
+    if (!floor->floorSprite || !floor->floorSprite->enabled()) continue;
+    const Engine::Rect r = label->WorldRect();
+    const float ceiling = floor->Position().y + Item::BoardMetrics::kFloorPitch;
+    if (r.y + r.h > ceiling)
+      out += item->gameObject().name() + " \"" + label->text + "\" reaches " + std::to_string(r.y + r.h) +
+             ", above its floor's ceiling " + std::to_string(ceiling) + "\n";
+  }
   return out;
 }
 
@@ -96,9 +126,88 @@ TEST_F(ShippedLevels, NoTwoLabelsOverlapAfterAnyDropOfTheSolversPlan) {
       App::MoveOutcome out;
       std::string error;
       ASSERT_TRUE(sim_->Play(drop, out, error)) << "level " << n << ": " << error;
-      EXPECT_EQ(Overlaps(session_->world()), "") << "level " << n << " after " << m.ToString();
+      EXPECT_EQ(Overlaps(session_->world()) + OutOfRoom(session_->world()), "")
+          << "level " << n << " after " << m.ToString();
     }
   }
+}
+
+// Wherever the hero stands, its number and every other stay apart: the hero dropped on each
+// floor of the first tower it attacks, in every shipped level, from the opening board (a
+// fight won, an item taken, a floor it stands on beside an enemy it has not fought yet).
+TEST_F(ShippedLevels, TheHerosNumberCoversNoOtherOnAnyFloorItIsDroppedOn) {
+  const int count = static_cast<int>(session_->levels().level.size());
+  int stood = 0;
+  for (int n = 1; n <= count; ++n) {
+    ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
+    auto* manager = Controller::GameManager::In(session_->world());
+    ASSERT_TRUE(manager && manager->lvController && manager->lvController->targetTower) << "level " << n;
+    const Item::Tower& target = *manager->lvController->targetTower;
+    const int tower = target.towerId;
+    std::vector<int> floors;
+    for (const auto& floor : target.floorList)
+      if (floor) floors.push_back(floor->floorId);
+    for (size_t k = 0; k < floors.size(); ++k) {
+      if (k > 0) {
+        ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
+      }
+      App::Drop drop;
+      ASSERT_TRUE(App::Drop::Parse(std::to_string(tower) + ":" + std::to_string(floors[k]), false, drop));
+      App::MoveOutcome out;
+      std::string error;
+      ASSERT_TRUE(sim_->Play(drop, out, error)) << "level " << n << ": " << error;
+      if (out.state == "lost") continue;
+      ++stood;
+      EXPECT_EQ(Overlaps(session_->world()) + OutOfRoom(session_->world()), "")
+          << "level " << n << " after " << drop.text << " (" << out.state << ")";
+    }
+  }
+  EXPECT_GT(stood, count);
+}
+
+// The tutorial hand of the first two levels hides no number anywhere along its sweep, from
+// the start and after each drop of the solver's plan. The hand hangs below its fingertip (the
+// drawing's pivot) within the drawing's box.
+TEST_F(ShippedLevels, TheTutorialHandCoversNoNumberAlongItsSweep) {
+  auto handFaults = [this](const std::string& when) {
+    auto* tutorial = session_->world().FindObjectOfType<Controller::Tutorial>(true);
+    if (!tutorial || !tutorial->tween || !tutorial->hand || !tutorial->tween->gameObject().activeInHierarchy())
+      return std::string();
+    const Engine::Drawing* d = tutorial->hand->drawing();
+    if (!d) return when + ": the hand has no drawing\n";
+    const Engine::Vec3 scale = tutorial->hand->transform().lossyScale();
+    const float w = d->nativeSize.x * scale.x, h = d->nativeSize.y * scale.y;
+    std::string out;
+    constexpr int kPoints = 20;
+    for (int i = 0; i <= kPoints; ++i) {
+      const float t = static_cast<float>(i) / kPoints;
+      const Engine::Vec3 at = tutorial->tween->from + (tutorial->tween->to - tutorial->tween->from) * t;
+      const Engine::Rect hand{at.x - w / 2, at.y - h, w, h};
+      for (const Shown& label : BoardLabels(session_->world()))
+        if (Overlap(hand, label.rect)) out += when + ": the hand at " + std::to_string(t) + " covers " + label.who + "\n";
+    }
+    return out;
+  };
+  int shown = 0;
+  for (int n = 1; n <= 2; ++n) {
+    Rules::Solution solution = Rules::Solve(session_->levels().level[static_cast<size_t>(n - 1)]);
+    ASSERT_TRUE(solution.winnable) << "level " << n;
+    ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
+    sim_->Wait(4);  // the camera's look over the level, which the second level's hand waits for
+    const std::string opening = handFaults("level " + std::to_string(n) + " at the start");
+    EXPECT_EQ(opening, "");
+    for (const Rules::Move& m : solution.moves) {
+      auto* tutorial = session_->world().FindObjectOfType<Controller::Tutorial>(true);
+      shown += tutorial && tutorial->tween && tutorial->tween->gameObject().activeInHierarchy();
+      App::Drop drop;
+      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
+      App::MoveOutcome out;
+      std::string error;
+      ASSERT_TRUE(sim_->Play(drop, out, error)) << "level " << n << ": " << error;
+      EXPECT_EQ(handFaults("level " + std::to_string(n) + " after " + m.ToString()), "");
+    }
+  }
+  EXPECT_GE(shown, 2);
 }
 
 class CrowdedBoard : public LevelTest::LevelFixture {};

@@ -27,7 +27,7 @@ class TutorialHandTest : public LevelFixture {
     Item::Tower* target = Controller::GameManager::In(world())->lvController->targetTower.get();
     if (!target || target->floorList.empty()) return ::testing::AssertionFailure() << "no tower under attack";
     const int at = index < 0 ? static_cast<int>(target->floorList.size()) - 1 : index;
-    const Engine::Vec3 floor = target->floorList.at(at)->Position();
+    const Engine::Vec3 floor = target->floorList.at(at)->Position() + Controller::Tutorial::kFloorAim;
     const Engine::Vec3 to = Hand().tween->to;
     if (to == floor) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the hand points at (" << to.x << ", " << to.y << "), floor " << at

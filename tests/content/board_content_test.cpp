@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/base_item.h"
+#include "board/board_metrics.h"
 #include "board/floor.h"
 #include "board/tower.h"
 #include "characters/enemy.h"
@@ -325,12 +326,13 @@ TEST_F(BoardContentTest, HeroTemplateIsThePointerTarget) {
   ASSERT_TRUE(hero->statText);
   auto* group = hero->statText->GetComponent<Engine::SortingGroup>();
   ASSERT_NE(group, nullptr);
-  // The hero's number rides a label's height above the enemies' row and draws over theirs.
+  // The hero's number sits in the enemies' row, inside its own floor (the floor's label layout
+  // keeps the two apart), and draws over theirs.
   Character::Enemy* enemy = world.Instantiate(content.enemy);
   ASSERT_TRUE(enemy && enemy->statText);
-  const float rowGap = hero->statText->transform().localPosition().y - enemy->statText->transform().localPosition().y;
-  EXPECT_GT(rowGap, hero->statText->style.fontSize * 1.2f);
-  EXPECT_LT(hero->statText->transform().localPosition().y, Content::BoardSprites::kFloorHeight + 0.3f);
+  EXPECT_FLOAT_EQ(hero->statText->transform().localPosition().y, enemy->statText->transform().localPosition().y);
+  EXPECT_LT(hero->statText->WorldRect().y + hero->statText->WorldRect().h - hero->transform().position().y,
+            Item::BoardMetrics::kFloorPitch);
   EXPECT_GT(group->sortingOrder, enemy->statText->GetComponent<Engine::SortingGroup>()->sortingOrder);
   EXPECT_GT(hero->statText->badge.fill.a, 0.5f);
   EXPECT_TRUE(hero->changePopup.prefab);
