@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/kinds.h"
+#include "core/rules.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -47,7 +48,8 @@ class Floor : public Engine::Component {
   bool HasItem() const { return !itemList.empty(); }
   bool HasWeapon() const { return !weaponList.empty(); }
   bool EmptyFloor() const { return baseItemList.empty(); }
-  bool HoldsMoreThanTwoItems() const { return itemList.size() > 2; }
+  // More than two items: they all open at once.
+  bool OpensAllAtOnce() const { return Rules::OpensAllAtOnce(itemList.size()); }
   BaseItem* Enemy() const { return enemyList.empty() ? nullptr : enemyList.front().get(); }
   BaseItem* Boss() const { return bossList.empty() ? nullptr : bossList.front().get(); }
   BaseItem* Weapon() const { return weaponList.empty() ? nullptr : weaponList.front().get(); }

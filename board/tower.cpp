@@ -6,6 +6,7 @@
 #include "board/board_events.h"
 #include "board/board_metrics.h"
 #include "board/floor.h"
+#include "core/rules.h"
 #include "core/yield.h"
 #include "platform/tween.h"
 
@@ -145,7 +146,8 @@ Engine::Routine Tower::Volley(std::function<void()> onDone) {
       std::function<void()> callback;
       if (last) {
         Floor* f = e->floor.get();
-        canDodge = f && f->HasPlayer() && f->Enemy() == e;
+        const bool heroThere = f && f->HasPlayer();
+        canDodge = Rules::Dodges(true, heroThere, heroThere && f->Enemy() == e);
         callback = onDone;
       }
       // Once the level has ended the volley stops.

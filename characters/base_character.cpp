@@ -11,6 +11,7 @@
 #include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/number_counter.h"
+#include "core/rules.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
@@ -91,7 +92,7 @@ void BaseCharacter::EndTurnEarly(const std::string& why) {
   GoTo(TurnState::Free);
 }
 
-bool BaseCharacter::CanAttack() const { return target && stat > target->stat; }
+bool BaseCharacter::CanAttack() const { return target && Rules::Beats(stat, target->stat); }
 
 std::string BaseCharacter::AttackName() const {
   return Manager->xalData->playerAnimInfos.at(Data::Index(weaponId)).Attack(world());

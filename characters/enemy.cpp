@@ -7,6 +7,7 @@
 #include "characters/game_manager.h"
 #include "core/game_events.h"
 #include "core/game_utils.h"
+#include "core/rules.h"
 #include "platform/tween.h"
 
 namespace Character {
@@ -88,9 +89,7 @@ void Enemy::ArrowArrived(Engine::Object* arrow) {
     return;
   }
   hero->OnHit();
-  std::string text = statStr;
-  for (size_t pos = text.find('+'); pos != std::string::npos; pos = text.find('+', pos + 1)) text[pos] = '-';
-  hero->ApplyChange(text, arrow ? struck : hero->LabelPosition());
+  hero->ApplyChange(Rules::ArrowText(statStr), arrow ? struck : hero->LabelPosition());
   if (blowPending_ && arrowsInFlight_ == 0) {
     blowPending_ = false;
     if (!hero->IsDead()) Strike();

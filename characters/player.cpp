@@ -9,6 +9,7 @@
 #include "core/game_data.h"
 #include "core/game_events.h"
 #include "core/game_utils.h"
+#include "core/rules.h"
 #include "feedback/sound.h"
 #include "platform/tween.h"
 
@@ -84,7 +85,7 @@ void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
 }
 
 void Player::DieIfPowerGone() {
-  if (stat <= 0) Die();
+  if (Rules::PickUpKills(stat)) Die();
 }
 
 void Player::Die() {
@@ -157,7 +158,7 @@ Engine::Routine Player::Land() {
   }
   transform().setPosition(f->playerSpawnPoints->transform().position());
   gameObject().SetParent(&f->gameObject(), true);
-  if (f->HoldsMoreThanTwoItems()) {
+  if (f->OpensAllAtOnce()) {
     StartSequence(OpenFloorOfItems(*f));
     co_return;
   }
@@ -198,7 +199,7 @@ Player::Next Player::ActOn(Item::Floor& f) {
     item = f.LastItem();
     if (item) {
       const Data::ItemId itemId = item->AsItem();
-      if (!Data::IsRescue(itemId) || !f.HasEnemy()) {
+      if (!Rules::Guarded(itemId, f.HasEnemy())) {
         transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
         GetItem(itemId, 0);
         DieIfPowerGone();
@@ -281,7 +282,7 @@ void Player::Check(bool canAttackEnemy) {
   if (IsDead() || Manager->LevelOver() || Manager->WinIfEveryTowerCleared()) return;
   // A hero below 1 while the level is still to be won (a kill that took its power, arrows
   // that left it at 0 or below) dies here, rather than waiting for a drag that never comes.
-  if (stat < 1) {
+  if (Rules::TurnCheckKills(stat)) {
     Die();
     return;
   }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/game_utils.h"
+#include "core/rules.h"
 
 namespace Rules {
 
@@ -135,7 +136,7 @@ class Turn {
   }
   FloorState* HeroFloor() { return FloorByUid(s_.heroFloor); }
 
-  bool CanAttack(int enemy) const { return s_.power > P(enemy).stat; }
+  bool CanAttack(int enemy) const { return Beats(s_.power, P(enemy).stat); }
   // Once the level has ended the power no longer changes. A change of power never kills by
   // itself: a pick-up checks what it left, and so does the turn check.
   void ApplyText(const std::string& text) {
@@ -144,7 +145,7 @@ class Turn {
   }
   // A pick-up that leaves the hero at 0 or below kills it at once, before the object is done.
   bool PickUpKills() {
-    if (s_.power <= 0) Lose();
+    if (Rules::PickUpKills(s_.power)) Lose();
     return Over();
   }
 
@@ -155,13 +156,13 @@ class Turn {
       if (!s_.rewardLevel) UpdateChange(uid);
     }
     FloorState* f = HeroFloor();
-    if (f->items.size() > 2) {
+    if (OpensAllAtOnce(f->items.size())) {
       AllItemDone(uid);
       return;
     }
     if (!f->items.empty()) {
       int item = f->items.back();
-      if (P(item).Rescue() && !f->enemies.empty()) {
+      if (Guarded(P(item).AsItem(), !f->enemies.empty())) {
         int guard = f->enemies.front();
         target_ = guard;
         if (CanAttack(guard))
@@ -223,7 +224,7 @@ class Turn {
     const Piece& p = P(item);
     const ItemId id = p.AsItem();
     if (id == ItemId::Worker) {
-      const bool powerGone = s_.power <= 0;
+      const bool powerGone = Rules::PickUpKills(s_.power);
       Done(item, false);
       if (powerGone) Lose();
       return;
@@ -305,7 +306,7 @@ class Turn {
       Win();
       return;
     }
-    if (s_.power < 1) {
+    if (TurnCheckKills(s_.power)) {
       Lose();
       return;
     }
@@ -343,7 +344,8 @@ class Turn {
     }
     int last = shooters.back();
     FloorState* hero = HeroFloor();
-    bool canDodge = hero && P(last).floor == hero->uid && hero->enemies.front() == last;
+    const bool onItsFloor = hero && P(last).floor == hero->uid;
+    bool canDodge = Dodges(true, onItsFloor, onItsFloor && hero->enemies.front() == last);
     if (canDodge) {
       // The hero dodges and strikes its own target: the first enemy of its floor, which
       // is this archer.
@@ -371,11 +373,7 @@ class Turn {
     return order;
   }
 
-  void Arrow(int archer) {
-    std::string text = P(archer).text;
-    std::replace(text.begin(), text.end(), '+', '-');
-    ApplyText(text);
-  }
+  void Arrow(int archer) { ApplyText(ArrowText(P(archer).text)); }
 
   // A worker, princess or chest reached from the turn check: the hero runs to it and the
   // level ends once it is done, before any arrow of the turn check it raises can land.

@@ -10,6 +10,7 @@
 #include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
+#include "core/rules.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/sound_manager.h"
@@ -190,8 +191,7 @@ void UI::OnPower() {
     if (!rewarded || !self) return;
     GameManager* manager = self->Manager.get();
     if (Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr)
-      // Stats use wrapping 32-bit arithmetic everywhere, doubling included.
-      hero->ApplyStat(static_cast<int>(static_cast<std::uint32_t>(hero->stat) * 2u));
+      hero->ApplyStat(Rules::Doubled(hero->stat));
     LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD,
              "power_x2_LEVEL_" + HandleAnalytics::LevelText(GameData::Of(self->world()).Level()));
   });

@@ -1,0 +1,27 @@
+#include "core/rules.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(RulesTest, AnArrowTakesWhatAPlusWouldGive) {
+  struct Case {
+    const char* archer;
+    const char* arrow;
+  };
+  const Case cases[] = {
+      {"+4", "-4"}, {"+-3", "--3"}, {"-2", "-2"}, {"\u00D72", "\u00D72"}, {"\u00F73", "\u00F73"}, {"++1", "--1"}};
+  for (const Case& c : cases) EXPECT_EQ(Rules::ArrowText(c.archer), c.arrow) << c.archer;
+}
+
+TEST(RulesTest, ThePowerRewardDoublesAndWraps) {
+  struct Case {
+    int power, doubled;
+  };
+  const Case cases[] = {{6, 12}, {-1, -2}, {0, 0}, {1 << 30, INT_MIN}, {INT_MAX, -2}, {INT_MIN, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Rules::Doubled(c.power), c.doubled) << c.power;
+}
+
+}  // namespace
