@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "core/game_utils.h"
+#include "core/rules.h"
 
 namespace Rules {
 
@@ -136,7 +137,8 @@ bool Hopeless(const BoardState& s) {
   if (AnyRescue(s)) return false;
   auto unbeatable = [&](int opponent) {
     const std::optional<std::int64_t> ceiling = PowerCeiling(s, opponent);
-    return ceiling && s.piece(opponent).stat >= *ceiling;
+    // The ceiling is within the 32-bit range (it is none past it).
+    return ceiling && !Beats(static_cast<int>(*ceiling), s.piece(opponent).stat);
   };
   for (const TowerState& t : s.towers)
     for (const FloorState& f : t.floors) {
