@@ -8,9 +8,10 @@ namespace App {
 bool ParseDecimalNumber(const std::string& text, double lo, double hi, double& out) {
   double value = 0;
   const char* end = text.data() + text.size();
-  // from_chars takes no blanks and no "+", but does take "nan" and "inf"; those are refused
-  // by the finiteness test, and a number past the double range by its error.
-  auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  // from_chars takes no blanks and no "+", and in the fixed form no exponent ("1e2" stops at
+  // the "e") and no hexadecimal, but it does take "nan" and "inf"; those are refused by the
+  // finiteness test, and a number past the double range by its error.
+  auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
   if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < lo || value > hi)
     return false;
   out = value;

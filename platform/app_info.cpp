@@ -2,23 +2,38 @@
 
 #include <elf.h>
 #include <link.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Engine {
 
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  // Without HOME (a service, `env -i`), the user database knows the home folder.
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  // No home at all: a folder that is never there, so nothing is kept rather than kept in
+  // whatever folder the program was started from.
+  return "/nonexistent";
+}
+
 std::string DefaultDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/spireleap";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/spireleap";
-  return "./spireleap-data";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/spireleap";
+  return HomeFolder() + "/.local/share/spireleap";
 }
 
 std::string DefaultCachePath() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/spireleap";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/spireleap";
-  return "./spireleap-cache";
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/spireleap";
+  return HomeFolder() + "/.cache/spireleap";
 }
 
 namespace {

@@ -16,19 +16,23 @@ enum class Durability { Synced, Unsynced };
 struct AppInfo {
   std::string identifier = "com.spireleap.game";  // the package name
   std::string version = "0.0.0";
-  std::string dataPath;          // the user's data folder for this app
-  std::string cachePath;         // where things made once and kept between runs go; empty: nowhere
+  std::string dataPath;                            // the user's data folder for this app
+  std::string cachePath;                           // where things made once and kept between runs go; empty: nowhere
   Durability dataDurability = Durability::Synced;  // of the writes into dataPath
-  std::string contentPath = ".";  // where shipped files (Data/...) are read from
+  std::string contentPath = ".";                   // where shipped files (Data/...) are read from
   std::string platform = "Linux";
   Reachability reachability = Reachability::ViaLocalArea;
   std::string language = "English";
 };
 
-// The data folder used when none is given: $XDG_DATA_HOME/spireleap, else ~/.local/share/spireleap.
+// The user's home folder: $HOME when it is an absolute path, else the user database's entry for
+// this user, else /nonexistent (never the folder the program started in).
+std::string HomeFolder();
+// The data folder used when none is given: $XDG_DATA_HOME/spireleap (an absolute one), else
+// <home>/.local/share/spireleap.
 std::string DefaultDataPath();
-// The cache folder that goes with the default data folder: $XDG_CACHE_HOME/spireleap, else
-// ~/.cache/spireleap.
+// The cache folder that goes with the default data folder: $XDG_CACHE_HOME/spireleap (an
+// absolute one), else <home>/.cache/spireleap.
 std::string DefaultCachePath();
 
 // The running program's GNU build id in hex (changes with every build of its code), or
