@@ -105,7 +105,10 @@ TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view name, boo
   if (!animation) {
     // A chain of steps waits on this entry's completion: an animation the rig lacks plays
     // as one that takes no time, so the chain goes on instead of waiting for ever.
-    Log::Warning("Animation \"" + std::string(name) + "\" not found in skeleton \"" + data_->name() + "\"");
+    // A rig that could not be read has said why once already; each of its animations missing
+    // is no news.
+    if (data_->lastError().empty())
+      Log::Warning("Animation \"" + std::string(name) + "\" not found in skeleton \"" + data_->name() + "\"");
     e->missingName_ = name.empty() ? std::string("<unnamed>") : std::string(name);
     Install(track, e);
     return e;

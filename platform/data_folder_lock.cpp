@@ -75,12 +75,14 @@ std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
   // A link here could point anywhere; the lock file is ours and is never followed.
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   bool writable = fd >= 0;
+  int error = errno;
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // A folder we may not write: an old lock file still lets us keep others out while we read.
     fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // With none there, the reason is the folder's, not that the old file is missing.
+    if (fd < 0 && errno != ENOENT) error = errno;
   }
   if (fd < 0) {
-    const int error = errno;
     why = error == ELOOP ? path + " is a symbolic link, not a lock file of ours"
                          : "cannot make the lock file " + path + " (" + Errno(error) + ")";
     return nullptr;
@@ -92,14 +94,14 @@ std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
     return nullptr;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    if (error == EWOULDBLOCK) {
+    const int lockError = errno;
+    if (lockError == EWOULDBLOCK) {
       const std::string holder = HolderOf(fd);
       refusal = Refusal::InUse;
       why = "the data folder " + folder + " is in use by another copy of the game" +
             (holder.empty() ? std::string() : " (process " + holder + ")");
     } else {
-      why = "cannot lock " + path + " (" + Errno(error) + ")";
+      why = "cannot lock " + path + " (" + Errno(lockError) + ")";
     }
     close(fd);
     return nullptr;

@@ -70,6 +70,7 @@ class LocalEventLog : public EventLog {
   ::sqlite3_stmt* insert_ = nullptr;
   World* world_ = nullptr;
   bool inTransaction_ = false;
+  bool reportedFailure_ = false;  // a full disk fails every write: it is said once
   std::shared_ptr<LiveToken> alive_ = std::make_shared<LiveToken>();
 };
 

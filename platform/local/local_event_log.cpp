@@ -86,14 +86,21 @@ void LocalEventLog::Append(const std::string& source, const std::string& name, c
   int rc = sqlite3_step(insert_);
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
-  if (rc != SQLITE_DONE) Log::Warning("Event log: could not append '" + name + "': " + sqlite3_errmsg(db_));
+  if (rc != SQLITE_DONE && !reportedFailure_) {
+    reportedFailure_ = true;
+    Log::Warning("Event log: could not append '" + name + "': " + sqlite3_errmsg(db_) +
+                 "; later records that cannot be kept are left out without a word");
+  }
 }
 
 void LocalEventLog::Commit() {
   if (!inTransaction_) return;
   inTransaction_ = false;
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Warning(std::string("Event log: could not commit this frame's records: ") + sqlite3_errmsg(db_));
+    if (!reportedFailure_)
+      Log::Warning(std::string("Event log: could not commit this frame's records: ") + sqlite3_errmsg(db_) +
+                   "; later records that cannot be kept are left out without a word");
+    reportedFailure_ = true;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }

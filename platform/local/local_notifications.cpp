@@ -106,7 +106,9 @@ LocalNotificationStore::~LocalNotificationStore() = default;
 bool LocalNotificationStore::Exec(const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  Log::Warning(std::string("Notification database ") + path_ + ": " + (message ? message : "unknown error"));
+  if (!reportedFailure_)
+    Log::Warning(std::string("Notification database ") + path_ + ": " + (message ? message : "unknown error"));
+  reportedFailure_ = true;
   sqlite3_free(message);
   return false;
 }
@@ -139,7 +141,8 @@ std::shared_ptr<ScheduledNotification> LocalNotificationStore::Schedule(const Lo
     Bind(insert.get(), 5, notification.largeIcon);
   }
   if (!insert || sqlite3_step(insert.get()) != SQLITE_DONE) {
-    Log::Warning("Notification database " + path_ + ": " + sqlite3_errmsg(db_.get()));
+    if (!reportedFailure_) Log::Warning("Notification database " + path_ + ": " + sqlite3_errmsg(db_.get()));
+    reportedFailure_ = true;
     return record;
   }
   record->id = static_cast<int>(sqlite3_last_insert_rowid(db_.get()));

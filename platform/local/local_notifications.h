@@ -49,7 +49,8 @@ class LocalNotificationStore : public LocalNotifications {
 
   std::string path_;
   std::unique_ptr<sqlite3, Closer> db_;
-  int nextId_ = 1;  // only used while nothing is kept
+  int nextId_ = 1;                // only used while nothing is kept
+  bool reportedFailure_ = false;  // a full disk fails every write: it is said once
 };
 
 // "YYYY-MM-DD HH:MM:SS", the form delivery times are kept and shown in.

@@ -210,6 +210,20 @@ TEST_F(AnimationTest, AnUnknownAnimationIsLoggedAndCompletesAtOnce) {
   }
 }
 
+// A rig that could not be read has said why when it was read; asking it for its animations
+// then says nothing more, however often.
+TEST(AnimationStateTest, ARigThatCouldNotBeReadIsReportedOnlyOnce) {
+  LogCapture log;
+  AnimationState state(
+      SkeletonData::WhenUsed("hero", [](SkeletonData&) { return std::string("hero.json: bad JSON"); }));
+  for (const char* name : {"idle", "up", "down", "idle", "attack1"}) {
+    TrackEntryPtr entry = state.SetAnimation(0, name, true);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isMissing()) << name;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
+}
+
 TEST_F(AnimationTest, ReplacingTheSkeletonDataDropsListenersAndEntries) {
   Listen();
   TrackEntryPtr hit = Play("hit", false);
