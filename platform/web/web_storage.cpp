@@ -2,21 +2,78 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/log.h"
 #include "platform/world.h"
 
-EM_JS(int, spireleap_storage_available, (), {
+// 0: no storage at all; 1: what is stored can be read, but nothing more is taken (the
+// storage is full, or the browser keeps it read-only); 2: it can be read and written.
+EM_JS(int, spireleap_storage_state, (), {
+  try {
+    if (!window.localStorage) return 0;
+    localStorage.length;
+  } catch (e) {
+    return 0;
+  }
   try {
     var probe = 'spireleap/.probe';
     localStorage.setItem(probe, '1');
     localStorage.removeItem(probe);
-    return 1;
+    return 2;
   } catch (e) {
-    return 0;
+    return 1;
   }
+});
+
+// A line along the top of the page that says why progress is not being saved ('' hides it).
+EM_JS(void, spireleap_storage_notice, (const char* text), {
+  var line = UTF8ToString(text), notice = document.getElementById('spireleap-notice');
+  if (!notice && !line) return;
+  if (!notice) {
+    notice = document.createElement('div');
+    notice.id = 'spireleap-notice';
+    notice.setAttribute('role', 'status');
+    notice.style.cssText = 'position:fixed;left:0;right:0;top:0;z-index:10;padding:6px 10px;' +
+                           'background:rgba(20,20,28,0.85);color:#f0e0a0;font:14px Spireleap,sans-serif;' +
+                           'text-align:center;pointer-events:none';
+    document.body.appendChild(notice);
+  }
+  notice.textContent = line;
+  notice.hidden = !line;
+});
+
+// One tab at a time writes the save: the first to open takes a lock of the browser's for as
+// long as it is open. Until the lock's answer comes (at once, after this turn), and for good
+// in a tab that did not get it, changes are kept in memory only. A browser without locks
+// lets the tab write.
+EM_JS(void, spireleap_storage_claim, (), {
+  if (Module.spireleapTab) return;
+  Module.spireleapTab = 'waiting';
+  var ours = function () {
+    Module.spireleapTab = 'ours';
+    _spireleap_storage_ours();
+  };
+  if (!navigator.locks || !navigator.locks.request) {
+    ours();
+    return;
+  }
+  navigator.locks.request('spireleap-save', {ifAvailable: true}, function (lock) {
+    if (!lock) {
+      Module.spireleapTab = 'other';
+      _spireleap_storage_elsewhere();
+      return;
+    }
+    ours();
+    return new Promise(function () {});
+  }).catch(function () { ours(); });
+});
+
+// 0 while the lock's answer is awaited, 1 when this tab writes the save, 2 when another does.
+EM_JS(int, spireleap_storage_tab, (), {
+  return Module.spireleapTab === 'ours' ? 1 : Module.spireleapTab === 'other' ? 2 : 0;
 });
 
 // A copy of the value in the heap (freed by the caller), or 0 when there is none.
@@ -75,7 +132,7 @@ std::string Taken(char* text) {
 
 namespace WebStorage {
 
-bool Available() { return spireleap_storage_available() != 0; }
+bool Available() { return spireleap_storage_state() != 0; }
 
 std::optional<std::string> Get(const std::string& key) {
   char* value = spireleap_storage_get(key.c_str());
@@ -103,6 +160,21 @@ std::vector<std::string> KeysWith(const std::string& prefix) {
 }
 
 }  // namespace WebStorage
+
+namespace {
+
+// The stores of this page, told when the tab gets (or does not get) the save to itself.
+std::vector<WebStore*>& OpenStores() {
+  static std::vector<WebStore*> stores;
+  return stores;
+}
+
+constexpr const char* kNotSavedNotice =
+    "Progress is not being saved: this browser keeps no more for the page (its storage is full or turned off).";
+constexpr const char* kOtherTabNotice =
+    "The game is open in another tab: what you play here is not saved. Close the other tab and reload this one.";
+
+}  // namespace
 
 std::string ToHex(const std::string& bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -132,6 +204,17 @@ bool FromHex(const std::string& hex, std::string& bytes) {
 WebStore::WebStore(std::string name, bool obscured)
     : name_(std::move(name)), prefix_("spireleap/" + name_ + "/"), obscured_(obscured) {
   Load();
+  OpenStores().push_back(this);
+}
+
+WebStore::~WebStore() {
+  auto& stores = OpenStores();
+  stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+}
+
+void WebStore::NotSaving(const std::string& why) {
+  reportedUnsaved_ = true;
+  Log::Warning("Saved " + name_ + ": " + why);
 }
 
 void WebStore::Load() {
@@ -206,6 +289,8 @@ std::string WebStore::GetString(const std::string& key, const std::string& d) { 
 bool WebStore::HasKey(const std::string& key) { return values_.count(StoredKey(key)) > 0; }
 
 bool WebStore::Write(const std::string& storedKey, const std::optional<Value>& value) {
+  // Only the tab that has the save to itself writes it.
+  if (spireleap_storage_tab() != 1) return false;
   if (!value) {
     WebStorage::Remove(prefix_ + storedKey);
     return true;
@@ -229,12 +314,17 @@ void WebStore::Change(const std::string& key, std::optional<Value> value) {
     if (!Write(it->first, it->second)) break;
     it = unsaved_.erase(it);
   }
-  if (!unsaved_.empty() && !reportedUnsaved_) {
+  // While the tab waits for the save to be its own nothing is refused yet: no word of it.
+  if (!unsaved_.empty() && !reportedUnsaved_ && spireleap_storage_tab() == 1) {
     Log::Warning("This browser refuses to keep more of the game's " + name_ +
                  " (storage full or turned off); this run's progress is kept until the page closes");
+    spireleap_storage_notice(kNotSavedNotice);
     reportedUnsaved_ = true;
   }
-  if (unsaved_.empty()) reportedUnsaved_ = false;
+  if (unsaved_.empty() && reportedUnsaved_) {
+    reportedUnsaved_ = false;
+    spireleap_storage_notice("");
+  }
 }
 
 void WebStore::Flush() {
@@ -245,12 +335,46 @@ void WebStore::Flush() {
 }
 
 void OpenWebStores(World& world) {
-  if (!WebStorage::Available()) {
+  const int state = spireleap_storage_state();
+  if (state == 0) {
     Log::Warning("This browser keeps no storage for the page; progress lasts until it closes");
+    spireleap_storage_notice(kNotSavedNotice);
     world.setPrefs(std::make_unique<MemoryStore>(), std::make_unique<MemoryStore>());
     return;
   }
-  world.setPrefs(std::make_unique<WebStore>("save", true), std::make_unique<WebStore>("prefs", false));
+  // Storage that only reads (full, or kept read-only) still holds the saved game: it is played
+  // from, and what changes is kept until the page closes.
+  auto save = std::make_unique<WebStore>("save", true);
+  auto prefs = std::make_unique<WebStore>("prefs", false);
+  if (state == 1) {
+    const std::string why = "this browser keeps no more for the page (storage full or turned off); playing on from "
+                            "what it holds, with this run's progress kept until the page closes";
+    save->NotSaving(why);
+    prefs->NotSaving(why);
+    spireleap_storage_notice(kNotSavedNotice);
+  }
+  world.setPrefs(std::move(save), std::move(prefs));
+  spireleap_storage_claim();
 }
+
+}  // namespace Engine
+
+extern "C" {
+
+// The tab has the save to itself: what was kept while it waited goes in now.
+EMSCRIPTEN_KEEPALIVE void spireleap_storage_ours() {
+  for (Engine::WebStore* store : Engine::OpenStores()) store->Flush();
+}
+
+// Another tab has it: this one plays on, saving nothing, and says so.
+EMSCRIPTEN_KEEPALIVE void spireleap_storage_elsewhere() {
+  Engine::Log::Warning("The game is open in another tab of this browser; this tab saves nothing");
+  spireleap_storage_notice(Engine::kOtherTabNotice);
+  for (Engine::WebStore* store : Engine::OpenStores()) store->NotSaving("the game is open in another tab");
+}
+
+}  // extern "C"
+
+namespace Engine {
 
 }  // namespace Engine

@@ -37,6 +37,9 @@ std::vector<std::string> KeysWith(const std::string& prefix);
 class WebStore : public PreferenceStore {
  public:
   WebStore(std::string name, bool obscured);
+  ~WebStore() override;
+  WebStore(const WebStore&) = delete;
+  WebStore& operator=(const WebStore&) = delete;
 
   int GetInt(const std::string& key, int defaultValue) override;
   bool GetBool(const std::string& key, bool defaultValue) override;
@@ -50,6 +53,9 @@ class WebStore : public PreferenceStore {
 
   // False while some change of this run is only in memory.
   bool saving() const { return unsaved_.empty(); }
+  // Says once, with `why`, that changes are kept in memory from now on (the storage only
+  // reads, or another tab has the save); the store plays on from what it read.
+  void NotSaving(const std::string& why);
   const std::string& prefix() const { return prefix_; }
 
  private:
@@ -71,6 +77,9 @@ class WebStore : public PreferenceStore {
 };
 
 // Installs the save ("save", obscured) and the plain preferences ("prefs") as the world's stores.
+// Storage that can be read but not written (full, or read-only) is still read, and the page says
+// that progress is not being saved. Only one tab of the browser writes the save: a second one
+// says the game is open in another tab and keeps its changes in memory.
 void OpenWebStores(World& world);
 
 // Hex of bytes and back; false for text that is not an even run of hex digits.

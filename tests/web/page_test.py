@@ -5,7 +5,9 @@ screen shows, a tap on PLAY starts level 1, a touch drag of the hero onto the en
 it (the saved level and the panel read from the page's hook, and a screenshot that shows a
 picture), and after a reload the saved level is still 2. A page once opened can be installed,
 suspends its sound and frames while hidden, starts and plays from its save with the network
-gone, and takes a new build whole at its next start.
+gone, and takes a new build whole at its next start. A second copy of the page reads the save
+and says the game is open in another tab; with the storage full the save is still read and the
+page says progress is not being saved.
 
 usage: page_test.py SITE_DIR SPIRELEAP [--shots DIR]
 SITE_DIR is the page's output folder (build-web/site), served by the page's own server.
@@ -85,6 +87,12 @@ def shot(page, folder, name):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
     return data
+
+
+def notice(page):
+    """The line the page shows along its top about its saving ("" when none shows)."""
+    return page.evaluate("(() => { var n = document.getElementById('spireleap-notice');"
+                         " return n && !n.hidden ? n.textContent : ''; })()") or ""
 
 
 def winning_drop(program):
@@ -402,6 +410,37 @@ def main():
         page.send("Page.reload")
         s = wait_status(page, "the home screen after a reload", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 10)
         check("after a reload the saved level is still 2", s["level"] == 2, str(s))
+        check("the reloaded page says nothing of its saving", not notice(page), notice(page))
+
+        # A second copy of the game in this browser (a frame stands in for a tab) plays from the
+        # save but says another tab has it, and writes nothing over it.
+        page.evaluate("(() => { var f = document.createElement('iframe'); f.id = 'second'; f.src = 'index.html';"
+                      " f.style.cssText = 'position:fixed;left:0;top:0;width:390px;height:844px;border:0';"
+                      " document.body.appendChild(f); return 1; })()")
+        second = page.wait_for("the second copy's home screen", lambda: page.evaluate(
+            "(() => { var w = document.getElementById('second').contentWindow;"
+            " var s = w.spireleap && w.spireleap.ask('status'); return s && s.scene === 'UI' && s.frames > 10 ? s : null; })()"))
+        check("the second copy reads the save", second.get("level") == 2, str(second))
+        said = page.wait_for("the second copy's notice", lambda: page.evaluate(
+            "(() => { var n = document.getElementById('second').contentDocument.getElementById('spireleap-notice');"
+            " return n && !n.hidden ? {text: n.textContent} : null; })()"))["text"]
+        check("the second copy says the game is open in another tab", "open in another tab" in said, said)
+        check("the first copy still writes the save", not notice(page), notice(page))
+        page.evaluate("document.getElementById('second').remove()")
+
+        # Storage full: the saved game is still read and played from, and the page says that
+        # progress is not being saved.
+        filled = page.evaluate("(() => { var n = 0; for (var size = 1 << 20; size >= 1; size >>= 1) {"
+                               " var chunk = 'j'.repeat(size); try { for (;;) localStorage.setItem('junk/' + n++, chunk); }"
+                               " catch (e) {} } return n; })()")
+        page.send("Page.reload")
+        s = wait_status(page, "the home screen with the storage full",
+                        lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 10)
+        check("with the storage full the saved level is still read (%d pieces of junk)" % filled, s["level"] == 2, str(s))
+        said = notice(page)
+        check("with the storage full the page says progress is not being saved", "not being saved" in said, said)
+        shot(page, args.shots, "web-storage-full.png")
+        page.evaluate("Object.keys(localStorage).filter(k => k.startsWith('junk/')).forEach(k => localStorage.removeItem(k))")
         page.pump(0.5)
         errors = page.console_errors()
         check("no console errors", not errors, "; ".join(errors[:5]))
