@@ -145,7 +145,9 @@ bool GameSession::LoadLevels(std::string& error) {
     return false;
   }
   try {
-    levels_ = std::make_shared<Data::LevelData>(Data::LevelData::Load(levelsPath_));
+    std::shared_ptr<const Data::LevelFile> levels = Data::LevelFile::Open(levelsPath_);
+    if (!options_.levelsWhenPlayed) levels->All();
+    levels_ = std::move(levels);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
@@ -154,7 +156,7 @@ bool GameSession::LoadLevels(std::string& error) {
 }
 
 std::string GameSession::MissingLevel(int number) const {
-  const int count = levels_ ? static_cast<int>(levels_->level.size()) : 0;
+  const int count = levels_ ? static_cast<int>(levels_->size()) : 0;
   if (number > count && number <= kHighestLevel)
     return levelsPath_ + ": holds " + std::to_string(count) + " levels; there is no level " + std::to_string(number);
   if (number < kHighestLevel && number >= count)

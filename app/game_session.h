@@ -28,6 +28,10 @@ struct SessionOptions {
   // The data folder is taken at once, but the save and preferences are opened only by
   // OpenStores (a window shows its loader's screen first).
   bool storesLater = false;
+  // Each level is read from the level file when it is first played, not all of them at the
+  // start (a headless run that plays a level or two); a fault in a level not played then goes
+  // unseen. Otherwise LoadLevels reads and checks the whole file.
+  bool levelsWhenPlayed = false;
   // Runs right after the local services are installed, so a caller (the simulator, a test)
   // can put scripted ones in their place.
   std::function<void(Engine::World&)> overrideServices;
@@ -60,7 +64,11 @@ class GameSession {
   const std::string& dataFolderInUse() const { return dataFolderInUse_; }
   // Why the content folder (levels, rigs) cannot be used ("" when it can); LoadLevels says it too.
   const std::string& contentError() const { return contentError_; }
-  const Data::LevelData& levels() const { return *levels_; }
+  // Every level of the file (read whole the first time with levelsWhenPlayed; throws
+  // Data::LevelFileError then if the file cannot be read).
+  const Data::LevelData& levels() const { return levels_->All(); }
+  // The levels as the game reads them, one at a time.
+  const Data::LevelFile& levelFile() const { return *levels_; }
   const std::string& levelsPath() const { return levelsPath_; }
 
   // Reads the level file; false with a message naming the file and the place when it cannot
@@ -99,7 +107,7 @@ class GameSession {
   std::string dataFolderInUse_;
   std::string contentError_;
   std::string levelsPath_;
-  std::shared_ptr<Data::LevelData> levels_;
+  std::shared_ptr<const Data::LevelFile> levels_;
   std::shared_ptr<Content::BoardContent> board_;
   std::shared_ptr<void> folderLock_;  // held from construction until the stores hold it
   bool storesOpen_ = false;

@@ -192,6 +192,7 @@ int SimCommand(const std::vector<std::string>& args) {
     parsed.session.dataDir = temp->path();
     parsed.session.scratchData = true;
   }
+  parsed.session.levelsWhenPlayed = true;
   // The result reports what was saved, so a folder nothing can be saved into ends the run
   // before it starts.
   std::string error;
@@ -227,18 +228,27 @@ int SimCommand(const std::vector<std::string>& args) {
   session.Boot(false);
   // At home the level the run may go on to is the saved one, unless --level sets it.
   const int level = parsed.haveLevel ? parsed.level : Data::GameData::Of(session.world()).Level();
-  const int levelCount = static_cast<int>(session.levels().level.size());
+  const Data::LevelFile& levels = session.levelFile();
+  const int levelCount = static_cast<int>(levels.size());
+  // Only this level and the next (which its board looks at) are read and checked, so the boss
+  // rigs are read only for a boss.
+  const Data::LevelInfo* info = nullptr;
+  try {
+    if (level <= levelCount) info = &levels.at(static_cast<size_t>(level - 1));
+    if (level < kHighestLevel && level < levelCount) levels.at(static_cast<size_t>(level));
+  } catch (const Data::LevelFileError& e) {
+    std::fprintf(stderr, "spireleap sim: %s\n", e.what());
+    return 1;
+  }
   if (std::string missing = session.MissingLevel(level); !missing.empty()) {
     std::fprintf(stderr, "spireleap sim: %s\n", missing.c_str());
     return 1;
   }
-  if (level <= levelCount) {
-    // Only this level's problems are reported, so the boss rigs are read only for a boss.
-    Data::LevelLimits limits = session.Limits(!session.levels().level.at(static_cast<size_t>(level - 1)).boss.empty());
+  if (info) {
+    Data::LevelLimits limits = session.Limits(!info->boss.empty());
     limits.levelCount = 0;
     int faults = 0;
-    for (const Data::LevelProblem& p : session.levels().Validate(limits)) {
-      if (p.level != level) continue;
+    for (const Data::LevelProblem& p : Data::LevelData::ValidateLevel(level, *info, limits)) {
       std::fprintf(stderr, "spireleap sim: %s: %s%s\n", session.levelsPath().c_str(),
                    p.blocksPlay ? "" : "warning: ", p.ToString().c_str());
       if (p.blocksPlay) ++faults;

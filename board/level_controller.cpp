@@ -40,8 +40,8 @@ void LevelController::Start() {
 
 void LevelController::ExecuteLevel() {
   const int n = level;
-  const Data::LevelInfo& info = levelData->level.at(n - 1);
-  if (n < kHighestLevel) bossNextLevel = !levelData->level.at(n).boss.empty();
+  const Data::LevelInfo& info = levelData->at(static_cast<size_t>(n - 1));
+  if (n < kHighestLevel) bossNextLevel = !levelData->at(static_cast<size_t>(n)).boss.empty();
   Core::LevelFacts facts;
   facts.boss = !info.boss.empty();
   facts.worker = info.HasItem(Data::ItemId::Worker);

@@ -18,7 +18,7 @@ class LevelController : public Engine::Component {
   static constexpr int kHighestLevel = 200;
 
   int level = 0;
-  const Data::LevelData* levelData = nullptr;
+  const Data::LevelFile* levelData = nullptr;
   Engine::PrefabOf<Tower> towerPrefab;
   // The items' templates by item number and the weapons' from the sword on.
   const std::vector<Engine::PrefabOf<BaseItem>>* itemPrefabs = nullptr;

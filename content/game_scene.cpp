@@ -18,10 +18,10 @@ namespace {
 using Item::BoardMetrics::kTowerBaseY;
 
 // How many towers the level saved in `world` builds, for placing the backdrop under the whole row.
-int TowerCount(Engine::World& world, const Data::LevelData& levels) {
+int TowerCount(Engine::World& world, const Data::LevelFile& levels) {
   int n = Data::GameData::Of(world).Level();
-  if (n < 1 || n > static_cast<int>(levels.level.size())) return 2;
-  const Data::LevelInfo& info = levels.level[n - 1];
+  if (n < 1 || n > static_cast<int>(levels.size())) return 2;
+  const Data::LevelInfo& info = levels.at(static_cast<size_t>(n - 1));
   int maxTower = 0;
   for (const auto& e : info.enemies) maxTower = std::max(maxTower, e.Tower);
   for (const auto& i : info.item) maxTower = std::max(maxTower, i.Tower);
@@ -30,7 +30,7 @@ int TowerCount(Engine::World& world, const Data::LevelData& levels) {
 
 }  // namespace
 
-void BuildGameScene(Engine::World& world, const BoardContent& board, const Data::LevelData& levels) {
+void BuildGameScene(Engine::World& world, const BoardContent& board, const Data::LevelFile& levels) {
   Engine::Object* cameraObject = world.CreateObject("Main Camera");
   cameraObject->transform().setLocalPosition(kCameraStart);
   auto* camera = cameraObject->AddComponent<Engine::Camera>();
@@ -72,7 +72,7 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
 }
 
 void RegisterGameScene(Engine::World& world, std::shared_ptr<const BoardContent> board,
-                       std::shared_ptr<const Data::LevelData> levels) {
+                       std::shared_ptr<const Data::LevelFile> levels) {
   world.scenes().Register(kGameScene,
                           [&world, board, levels](Engine::Scene&) { BuildGameScene(world, *board, *levels); });
 }

@@ -20,9 +20,9 @@ inline constexpr Engine::Vec3 kCameraStart{0, 1.6f, -10};
 // (4.6 wide, 5 apart) whole with a small margin, and nothing of the tower after them.
 inline constexpr float kSceneWidth = 10.2f;
 
-void BuildGameScene(Engine::World& world, const BoardContent& board, const Data::LevelData& levels);
+void BuildGameScene(Engine::World& world, const BoardContent& board, const Data::LevelFile& levels);
 // The board content and levels are shared by every load of the scene and kept alive by it.
 void RegisterGameScene(Engine::World& world, std::shared_ptr<const BoardContent> board,
-                       std::shared_ptr<const Data::LevelData> levels);
+                       std::shared_ptr<const Data::LevelFile> levels);
 
 }  // namespace Content

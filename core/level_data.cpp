@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "core/game_utils.h"
@@ -141,7 +142,7 @@ void LevelData::ConvertData(Engine::World& world) { level = Load(DefaultPath(wor
 
 std::string LevelData::DefaultPath(Engine::World& world) { return world.app().contentPath + "/Data/LevelData.json"; }
 
-LevelData LevelData::Load(const std::string& path) {
+std::string LevelData::ReadText(const std::string& path) {
   const std::string tooLarge = path + ": the level file is larger than " +
                                std::to_string(LevelFileLimits::kLargestFile / (1024 * 1024)) +
                                " MB, more than any level file needs";
@@ -163,6 +164,11 @@ LevelData LevelData::Load(const std::string& path) {
     case Engine::ReadFault::CannotRead:
       throw LevelFileError(path + ": the level file cannot be read (" + read.reason + ")");
   }
+  return text;
+}
+
+LevelData LevelData::Load(const std::string& path) {
+  const std::string text = ReadText(path);
   try {
     return FromJson(text);
   } catch (const XAL::Core::JsonFormatError& e) {
@@ -396,6 +402,152 @@ std::vector<LevelProblem> LevelData::Validate(const LevelLimits& limits) const {
                             std::to_string(limits.levelCount) + " are needed"});
   for (size_t i = 0; i < level.size(); ++i) LevelCheck(static_cast<int>(i) + 1, level[i], limits, problems).Run();
   return problems;
+}
+
+std::vector<LevelProblem> LevelData::ValidateLevel(int number, const LevelInfo& info, const LevelLimits& limits) {
+  std::vector<LevelProblem> problems;
+  LevelCheck(number, info, limits, problems).Run();
+  return problems;
+}
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Walks the frame of a level file: `{ "Items": [ record, record, ... ] }` and nothing else.
+// Each record is skipped by its brackets and strings only; the reading of the record checks
+// the rest. False at anything else, which the whole reading then takes on.
+class FrameScan {
+ public:
+  explicit FrameScan(const std::string& text) : text_(text) {}
+
+  bool Run(std::vector<std::pair<size_t, size_t>>& spans) {
+    if (!Take('{') || !TakeItemsKey() || !Take(':') || !Take('[')) return false;
+    Skip();
+    if (at_ < text_.size() && text_[at_] == ']') {
+      ++at_;
+    } else {
+      for (;;) {
+        Skip();
+        const size_t begin = at_;
+        if (!SkipRecord()) return false;
+        spans.emplace_back(begin, at_);
+        if (spans.size() > static_cast<size_t>(LevelFileLimits::kMostLevels)) return false;
+        Skip();
+        if (at_ >= text_.size()) return false;
+        const char c = text_[at_++];
+        if (c == ']') break;
+        if (c != ',') return false;
+      }
+    }
+    if (!Take('}')) return false;
+    Skip();
+    return at_ == text_.size();
+  }
+
+ private:
+  void Skip() {
+    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+  }
+  bool Take(char c) {
+    Skip();
+    if (at_ >= text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+  bool TakeItemsKey() {
+    Skip();
+    static constexpr std::string_view kKey = "\"Items\"";
+    if (text_.compare(at_, kKey.size(), kKey) != 0) return false;
+    at_ += kKey.size();
+    return true;
+  }
+  // One record: an object or list with what it holds, by its brackets and strings (the
+  // nesting counted from the document, whose object and list are two deep already).
+  bool SkipRecord() {
+    if (at_ >= text_.size() || (text_[at_] != '{' && text_[at_] != '[')) return false;
+    int depth = 2;
+    while (at_ < text_.size()) {
+      const char c = text_[at_++];
+      if (c == '"') {
+        while (at_ < text_.size() && text_[at_] != '"') at_ += text_[at_] == '\\' ? 2 : 1;
+        if (at_ >= text_.size()) return false;
+        ++at_;
+      } else if (c == '{' || c == '[') {
+        if (depth >= XAL::Core::JsonHelper::kDeepest) return false;
+        ++depth;
+      } else if (c == '}' || c == ']') {
+        if (--depth == 2) return true;
+      }
+    }
+    return false;
+  }
+
+  const std::string& text_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<const LevelFile> LevelFile::Open(const std::string& path) {
+  return FromJson(LevelData::ReadText(path), path);
+}
+
+std::shared_ptr<const LevelFile> LevelFile::FromJson(std::string json, std::string path) {
+  std::shared_ptr<LevelFile> file(new LevelFile());
+  file->path_ = std::move(path);
+  file->text_ = std::move(json);
+  if (!file->Index()) {
+    file->All();
+    file->text_.clear();
+    file->text_.shrink_to_fit();
+  }
+  return file;
+}
+
+LevelFile::LevelFile(LevelData levels) : whole_(std::make_unique<LevelData>(std::move(levels))) {}
+
+bool LevelFile::Index() {
+  if (!FrameScan(text_).Run(spans_)) {
+    spans_.clear();
+    return false;
+  }
+  read_.resize(spans_.size());
+  return true;
+}
+
+const LevelInfo& LevelFile::at(size_t index) const {
+  if (index < read_.size() && read_[index]) return *read_[index];
+  if (whole_) return whole_->level.at(index);
+  const auto [begin, end] = spans_.at(index);
+  nlohmann::json record;
+  try {
+    record = nlohmann::json::parse(text_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   text_.begin() + static_cast<std::ptrdiff_t>(end));
+  } catch (const nlohmann::json::exception&) {
+    // Not valid JSON: said as the whole reading says it, with its line and column in the file.
+    All();
+    throw LevelFileError(path_ + ": level " + std::to_string(index + 1) + " cannot be read");
+  }
+  auto info = std::make_unique<LevelInfo>();
+  try {
+    ReadJson(XAL::Core::JsonField(record, LevelInfo::JsonItemName(index), true), *info);
+  } catch (const XAL::Core::JsonFormatError& e) {
+    throw LevelFileError(path_ + ": " + e.what());
+  }
+  read_[index] = std::move(info);
+  return *read_[index];
+}
+
+const LevelData& LevelFile::All() const {
+  if (!whole_) {
+    try {
+      whole_ = std::make_unique<LevelData>(LevelData::FromJson(text_));
+    } catch (const XAL::Core::JsonFormatError& e) {
+      throw LevelFileError(path_ + ": " + e.what());
+    }
+  }
+  return *whole_;
 }
 
 }  // namespace Data

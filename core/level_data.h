@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/json_helper.h"
@@ -21,6 +23,8 @@ namespace Data {
 // list places (an enemy's look, an item, a weapon) and refuses a number that names none.
 template <class Id>
 struct Placement {
+  bool operator==(const Placement&) const = default;
+
   Id id{};
   int Tower = 0;  // 0 is the hero's own tower
   int Floor = 0;  // 0 is the bottom floor
@@ -37,6 +41,8 @@ using BossInfo = Placement<int>;         // the boss kind, 0 to kBossKinds - 1: 
 
 // One level.
 struct LevelInfo {
+  bool operator==(const LevelInfo&) const = default;
+
   int Level = 0;
   std::vector<HeroInfo> player;
   std::vector<EnemyInfo> enemies;
@@ -119,9 +125,52 @@ class LevelData {
   // The levels of a JSON text; throws JsonFormatError naming the place, also for a file past
   // one of the LevelFileLimits.
   static LevelData FromJson(const std::string& json);
+  // The text of the level file at `path`, as Load reads it; throws LevelFileError.
+  static std::string ReadText(const std::string& path);
 
   // Every break of the rules the level builder relies on, in level order.
   std::vector<LevelProblem> Validate(const LevelLimits& limits) const;
+  // The same for level `number` alone (the file's level count is not checked).
+  static std::vector<LevelProblem> ValidateLevel(int number, const LevelInfo& info, const LevelLimits& limits);
+};
+
+// A level file whose levels are each read from its text the first time they are asked for,
+// so a run that plays a level or two reads only those. Opening passes once over the text to
+// find where each level's record lies, checking the frame around them as a whole reading
+// does: an object holding only "Items", a list of at most kMostLevels records, nothing nested
+// deeper than JsonHelper::kDeepest. A text of any other shape is read whole at once, as Load
+// reads it. A record is read within the same limits and with the same messages as the whole
+// reading ("level 3, enemies[0].Dame: ..."); one that is not valid JSON is reported as the
+// whole reading reports the file. Belongs to the thread that reads it.
+class LevelFile {
+ public:
+  // Throws LevelFileError naming the path, as LevelData::Load does.
+  static std::shared_ptr<const LevelFile> Open(const std::string& path);
+  // The same for a text; `path` names it in messages.
+  static std::shared_ptr<const LevelFile> FromJson(std::string json, std::string path);
+  // Levels already read.
+  explicit LevelFile(LevelData levels);
+
+  size_t size() const { return whole_ ? whole_->level.size() : spans_.size(); }
+  // Level index + 1. Throws LevelFileError naming the path and the place when its record
+  // cannot be read, std::out_of_range past the last.
+  const LevelInfo& at(size_t index) const;
+  // Every level, read as LevelData::Load reads the file; throws LevelFileError.
+  const LevelData& All() const;
+  const std::string& path() const { return path_; }
+  // Whether the levels were read whole when the file was opened (a text of another shape).
+  bool readWhole() const { return whole_ && text_.empty(); }
+
+ private:
+  LevelFile() = default;
+  // Finds the records' spans; false when the text is not of the plain shape.
+  bool Index();
+
+  std::string path_;
+  std::string text_;
+  std::vector<std::pair<size_t, size_t>> spans_;  // where each record's text begins and ends
+  mutable std::vector<std::unique_ptr<LevelInfo>> read_;
+  mutable std::unique_ptr<LevelData> whole_;
 };
 
 }  // namespace Data
