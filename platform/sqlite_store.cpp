@@ -579,6 +579,12 @@ ConnectionPtr Connect(const std::string& path, bool obscured, Durability durabil
   if ((rc = Exec(db, durability == Durability::Synced ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF",
                  failure)))
     return fail(FaultOf(rc));
+  // A scratch store is the only connection to its file (the folder is made for the run and
+  // held by this process): it takes the file's lock once and keeps it, so no transaction
+  // locks and unlocks the file and the log's index lives in the connection's memory rather
+  // than in a -shm file kept in step. Any other connection is refused while it is open.
+  if (durability == Durability::Unsynced && (rc = QueryText(db, "PRAGMA locking_mode = EXCLUSIVE", text, failure)))
+    return fail(FaultOf(rc));
   // WAL: a commit is one append and one sync of the log instead of journal, database and
   // folder syncs.
   if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", text, failure))) return fail(FaultOf(rc));

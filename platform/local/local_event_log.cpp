@@ -44,8 +44,10 @@ LocalEventLog::LocalEventLog(const std::string& path, World* world, Durability d
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // A scratch log keeps its journal file from one commit to the next instead of making and
+    // removing it each time.
     if (durability == Durability::Unsynced)
-      rc = sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+      rc = sqlite3_exec(raw, "PRAGMA synchronous = OFF; PRAGMA journal_mode = PERSIST", nullptr, nullptr, nullptr);
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)

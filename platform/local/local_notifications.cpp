@@ -95,7 +95,11 @@ LocalNotificationStore::LocalNotificationStore(std::string path, Durability dura
   db_.reset(raw);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-    if ((durability == Durability::Synced || Exec("PRAGMA synchronous = OFF")) && Exec(kCreateTable)) return;
+    // A scratch file keeps its journal file from one change to the next instead of making and
+    // removing it each time.
+    if ((durability == Durability::Synced || Exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = PERSIST")) &&
+        Exec(kCreateTable))
+      return;
   }
   Log::Error("Notifications cannot be kept in " + path_ + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
   db_.reset();
