@@ -1,11 +1,13 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/check_levels_command.h"
+#include "app/game_session.h"
 #include "app/generate_levels_command.h"
 #include "app/play_command.h"
 #include "app/screenshots_command.h"
@@ -14,6 +16,7 @@
 #include "app/usage.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_notifications.h"
+#include "platform/rig_pack.h"
 
 namespace App {
 namespace {
@@ -30,6 +33,7 @@ constexpr const char* kUsage =
     "  solve          a shortest winning order of drops: --level N [--levels FILE]\n"
     "  check-levels   check that every level is valid and can be won [FILE]\n"
     "  generate-levels  write the level file from a seed: --seed S [--out FILE]\n"
+    "  pack-rigs      write the board rigs' pack beside them, read ahead [--out FILE]\n"
     "  notifications  list the scheduled comeback notifications [--data-dir DIR]\n"
     "  events         print the analytics and attribution records [--data-dir DIR] [--tail N]\n"
     "  --help, -h     show this help (after a command: that command's help)\n"
@@ -104,6 +108,35 @@ int Events(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The board rigs of the content folder, read ahead into the pack the game reads them from.
+int PackRigs(const std::vector<std::string>& args) {
+  std::string out;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--out") return UsageError("pack-rigs", "unknown option '" + args[i] + "'");
+    if (++i == args.size()) return UsageError("pack-rigs", "--out needs a file");
+    out = args[i];
+  }
+  std::string error;
+  const std::string content = FindContentDir(error);
+  if (content.empty()) {
+    std::fprintf(stderr, "spireleap pack-rigs: %s\n", error.c_str());
+    return 1;
+  }
+  const std::filesystem::path folder = std::filesystem::path(content) / "content" / "rigs";
+  std::vector<std::string> rigs;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) rigs.push_back(entry.path().string());
+  std::sort(rigs.begin(), rigs.end());
+  if (out.empty()) out = (folder / Engine::RigPack::kFileName).string();
+  if (!Engine::RigPack::Write(rigs, out, error)) {
+    std::fprintf(stderr, "spireleap pack-rigs: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu rigs\n", out.c_str(), rigs.size());
+  return 0;
+}
+
 struct Command {
   const char* name;
   int (*run)(const std::vector<std::string>& args);
@@ -117,6 +150,7 @@ const Command kCommands[] = {
     {"solve", SolveCommand, [] { return std::string(kSolveUsage); }},
     {"check-levels", CheckLevelsCommand, [] { return std::string(kCheckLevelsUsage); }},
     {"generate-levels", GenerateLevelsCommand, [] { return std::string(kGenerateLevelsUsage); }},
+    {"pack-rigs", PackRigs, [] { return std::string(kPackRigsUsage); }},
     {"notifications", Notifications, [] { return std::string(kNotificationsUsage); }},
     {"events", Events, [] { return std::string(kEventsUsage); }},
 };

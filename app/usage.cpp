@@ -78,6 +78,13 @@ const char* const kGenerateLevelsUsage =
     "output without --out. The same seed always gives the same file; FILE is replaced whole\n"
     "or left as it was.\n";
 
+const char* const kPackRigsUsage =
+    "Usage: spireleap pack-rigs [--out FILE]\n"
+    "Reads every board rig (content/rigs/*.json of the content folder) and writes them, read\n"
+    "ahead, to the rig pack the game reads them from (content/rigs/rigs.pack, or FILE). The\n"
+    "game takes a rig from the pack only while the pack holds its file's very text, so a rig\n"
+    "changed since is read from its file until the pack is written again.\n";
+
 const char* const kNotificationsUsage =
     "Usage: spireleap notifications [--data-dir DIR]\n"
     "Lists the comeback notifications the game has scheduled: delivery time, title, body and\n"

@@ -34,6 +34,7 @@ extern const char* const kScreenshotsUsage;
 extern const char* const kSolveUsage;
 extern const char* const kCheckLevelsUsage;
 extern const char* const kGenerateLevelsUsage;
+extern const char* const kPackRigsUsage;
 extern const char* const kNotificationsUsage;
 extern const char* const kEventsUsage;
 

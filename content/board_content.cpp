@@ -16,7 +16,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "platform/skeleton_json.h"
+#include "platform/rig_pack.h"
 #include "platform/tween_component.h"
 
 namespace Content {
@@ -115,10 +115,14 @@ constexpr float kBossLabelY = 5.4f;
 
 class RigReader {
  public:
-  RigReader(std::string folder, BoardContent& content) : folder_(std::move(folder)), content_(content) {}
+  RigReader(std::string folder, BoardContent& content)
+      : folder_(std::move(folder)),
+        content_(content),
+        pack_(std::make_shared<Engine::RigPack>(folder_ + Engine::RigPack::kFileName)) {}
 
   // A rig is read when a board first shows it (a level shows a few of the 36); only whether
-  // its file is there is asked now, so a missing one is reported at once.
+  // its file is there is asked now, so a missing one is reported at once. It is read from the
+  // folder's rig pack while the pack holds the file's text, else from the file.
   Rig Get(const std::string& name) {
     if (auto it = content_.rigs.find(name); it != content_.rigs.end()) return it->second;
     const std::string path = folder_ + name + ".json";
@@ -131,8 +135,8 @@ class RigReader {
       empty->AddBone(Engine::BoneData("root"));
       rig = empty;
     } else {
-      rig = Engine::SkeletonData::WhenUsed(name, [name, path](Engine::SkeletonData& self) {
-        std::string error = Engine::SkeletonJson::ReadFileInto(path, self);
+      rig = Engine::SkeletonData::WhenUsed(name, [name, path, pack = pack_](Engine::SkeletonData& self) {
+        std::string error = pack->ReadFileInto(path, self);
         if (!error.empty()) {
           // As for a missing file: the board still runs, with nothing drawn.
           Engine::Log::Error("Board rig " + name + " not loaded: " + error);
@@ -148,6 +152,7 @@ class RigReader {
  private:
   std::string folder_;
   BoardContent& content_;
+  std::shared_ptr<const Engine::RigPack> pack_;
 };
 
 template <class T>

@@ -18,6 +18,8 @@ enum class ShapeKind {
 };
 
 struct Shape {
+  bool operator==(const Shape&) const = default;
+
   ShapeKind kind = ShapeKind::Rect;
   Vec2 center;
   Vec2 size{1, 1};

@@ -16,6 +16,7 @@
 namespace Engine {
 
 struct BoneData {
+  bool operator==(const BoneData&) const = default;
   BoneData() = default;
   BoneData(std::string name_, int parent_ = -1, float x_ = 0, float y_ = 0, float rotation_ = 0, float scaleX_ = 1,
            float scaleY_ = 1)
@@ -29,6 +30,7 @@ struct BoneData {
 };
 
 struct SlotData {
+  bool operator==(const SlotData&) const = default;
   SlotData() = default;
   SlotData(std::string name_, int bone_, int drawOrder_ = 0, Color color_ = {})
       : name(std::move(name_)), bone(bone_), drawOrder(drawOrder_), color(color_) {}
@@ -42,6 +44,7 @@ struct SlotData {
 
 // How the value moves from a key to the next one.
 struct KeyCurve {
+  bool operator==(const KeyCurve&) const = default;
   enum class Kind { Linear, Stepped, Eased };
   Kind kind = Kind::Linear;
   Ease ease = Ease::Linear;  // for Kind::Eased
@@ -52,6 +55,7 @@ struct KeyCurve {
 
 template <class T>
 struct Keyframe {
+  bool operator==(const Keyframe&) const = default;
   Keyframe() = default;
   Keyframe(float time_, T value_, KeyCurve curve_ = {}) : time(time_), value(value_), curve(curve_) {}
 
@@ -63,6 +67,7 @@ struct Keyframe {
 // Keys are relative to the bone's rest pose: translation adds to it, rotation adds degrees,
 // scale multiplies.
 struct BoneTimeline {
+  bool operator==(const BoneTimeline&) const = default;
   int bone = 0;
   std::vector<Keyframe<Vec2>> translate;
   std::vector<Keyframe<float>> rotate;
@@ -71,6 +76,7 @@ struct BoneTimeline {
 
 // Colour keys replace the slot's colour; alpha keys then replace its alpha.
 struct SlotTimeline {
+  bool operator==(const SlotTimeline&) const = default;
   int slot = 0;
   std::vector<Keyframe<Color>> color;
   std::vector<Keyframe<float>> alpha;
@@ -78,6 +84,7 @@ struct SlotTimeline {
 
 // A named event at a time of an animation, with the values content gave it.
 struct EventData {
+  bool operator==(const EventData&) const = default;
   EventData() = default;
   EventData(std::string name_, float time_, int intValue_ = 0, float floatValue_ = 0, std::string stringValue_ = {})
       : name(std::move(name_)),
@@ -94,6 +101,7 @@ struct EventData {
 };
 
 struct Animation {
+  bool operator==(const Animation&) const = default;
   Animation() = default;
   Animation(std::string name_, float duration_) : name(std::move(name_)), duration(duration_) {}
 

@@ -522,7 +522,16 @@ SkeletonLoad SkeletonJson::ReadFile(const std::string& path) {
 std::string SkeletonJson::ReadFileInto(const std::string& path, SkeletonData& out) {
   std::string text, error;
   if (!ReadText(path, text, error)) return error;
-  std::shared_ptr<SkeletonData> data = ReadRig(text, path, error);
+  return ReadInto(text, path, out);
+}
+
+bool SkeletonJson::ReadFileText(const std::string& path, std::string& text, std::string& error) {
+  return ReadText(path, text, error);
+}
+
+std::string SkeletonJson::ReadInto(std::string_view json, const std::string& source, SkeletonData& out) {
+  std::string error;
+  std::shared_ptr<SkeletonData> data = ReadRig(json, source, error);
   if (data) out = std::move(*data);
   return error;
 }

@@ -36,6 +36,10 @@ class SkeletonJson {
   // Reads the file into `out`, which becomes that rig; on failure `out` is left as it was and
   // the message is given (empty on success). Made for SkeletonData::WhenUsed.
   static std::string ReadFileInto(const std::string& path, SkeletonData& out);
+  // The same two steps apart: the file's text within kLargestFile (false with the message),
+  // and the rig of a text read into `out` (the message, empty on success).
+  static bool ReadFileText(const std::string& path, std::string& text, std::string& error);
+  static std::string ReadInto(std::string_view json, const std::string& source, SkeletonData& out);
 };
 
 }  // namespace Engine

@@ -2,7 +2,8 @@
 anywhere: python3 scripts/make_rigs.py).
 
 The JSON files are what the game loads; this script is how they are authored. Edit the looks and
-animations in the rig_*.py modules beside it and run it again.
+animations in the rig_*.py modules beside it and run it again, then `spireleap pack-rigs` to write
+the board rigs' pack again (the game reads a changed rig from its JSON until then).
 """
 
 import os
