@@ -1,6 +1,7 @@
 #include "core/level_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -414,6 +415,16 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The characters a record's skipping stops at: those that open a text or nest, and inside a
+// text those that end or escape.
+constexpr std::array<bool, 256> Marks(std::string_view chars) {
+  std::array<bool, 256> marks{};
+  for (char c : chars) marks[static_cast<unsigned char>(c)] = true;
+  return marks;
+}
+constexpr std::array<bool, 256> kFrameChar = Marks("\"{}[]");
+constexpr std::array<bool, 256> kTextEnd = Marks("\"\\");
+
 // Walks the frame of a level file: `{ "Items": [ record, record, ... ] }` and nothing else.
 // Each record is skipped by its brackets and strings only; the reading of the record checks
 // the rest. False at anything else, which the whole reading then takes on.
@@ -465,19 +476,29 @@ class FrameScan {
   // One record: an object or list with what it holds, by its brackets and strings (the
   // nesting counted from the document, whose object and list are two deep already).
   bool SkipRecord() {
-    if (at_ >= text_.size() || (text_[at_] != '{' && text_[at_] != '[')) return false;
+    const std::string_view text = text_;
+    const size_t end = text.size();
+    size_t i = at_;
+    if (i >= end || (text[i] != '{' && text[i] != '[')) return false;
     int depth = 2;
-    while (at_ < text_.size()) {
-      const char c = text_[at_++];
+    while (i < end) {
+      while (i < end && !kFrameChar[static_cast<unsigned char>(text[i])]) ++i;
+      if (i >= end) return false;
+      const char c = text[i++];
       if (c == '"') {
-        while (at_ < text_.size() && text_[at_] != '"') at_ += text_[at_] == '\\' ? 2 : 1;
-        if (at_ >= text_.size()) return false;
-        ++at_;
+        for (;;) {
+          while (i < end && !kTextEnd[static_cast<unsigned char>(text[i])]) ++i;
+          if (i >= end) return false;
+          if (text[i] == '"') break;
+          i += 2;  // a backslash and the character it escapes
+        }
+        ++i;
       } else if (c == '{' || c == '[') {
         if (depth >= XAL::Core::JsonHelper::kDeepest) return false;
         ++depth;
-      } else if (c == '}' || c == ']') {
-        if (--depth == 2) return true;
+      } else if (--depth == 2) {  // a closing bracket
+        at_ = i;
+        return true;
       }
     }
     return false;
