@@ -114,8 +114,10 @@ GameSession::GameSession(SessionOptions options)
   w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
   // Only a folder of the player's (theirs by default, or one named) keeps its writes through a
   // crash of the machine; scratch space removed at the end of the run need not wait for it.
-  w.app().dataDurability =
-      options_.scratchData && !options_.dataDir.empty() ? Engine::Durability::Unsynced : Engine::Durability::Synced;
+  const bool scratch = options_.scratchData && !options_.dataDir.empty();
+  w.app().dataDurability = !scratch                    ? Engine::Durability::Synced
+                           : options_.dataInMemory ? Engine::Durability::InMemory
+                                                   : Engine::Durability::Unsynced;
   w.random().Seed(options_.seed);
   if (options_.storesLater)
     folderLock_ = TakeSessionFolder(w, dataFolderInUse_);

@@ -25,6 +25,9 @@ struct SessionOptions {
   // dataDir is a folder made for this run and removed when it ends: what is written there is
   // not synced to the disk (Engine::Durability). Never set for a folder of the player's.
   bool scratchData = false;
+  // With scratchData: nothing of the run's data is written to the folder at all, only kept in
+  // memory (Engine::Durability::InMemory), for a run whose folder nothing reads.
+  bool dataInMemory = false;
   // The data folder is taken at once, but the save and preferences are opened only by
   // OpenStores (a window shows its loader's screen first).
   bool storesLater = false;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/local/local_analytics.h"
 #include "platform/services/local_notifications.h"
@@ -27,6 +28,9 @@ std::shared_ptr<void> TakeSessionFolder(Engine::World& world, std::string& inUse
 bool SessionSaves(Engine::World& world);
 std::shared_ptr<Engine::EventLog> OpenSessionEventLog(Engine::World& world);
 std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::World& world);
+// What the session's notification store holds (the store's own, or else its file's), by delivery
+// time then scheduling order; false with `error` when it cannot be read.
+bool SessionNotifications(Engine::World& world, std::vector<Engine::ScheduledNotification>& out, std::string& error);
 // Installs the reachability service and keeps the world's app info in step with it; with
 // `forcedOffline` the network reads as down whatever the system says.
 void InstallSessionReachability(Engine::World& world, bool forcedOffline);

@@ -191,6 +191,8 @@ int SimCommand(const std::vector<std::string>& args) {
     }
     parsed.session.dataDir = temp->path();
     parsed.session.scratchData = true;
+    // Nothing reads the folder while or after the run: the result is reported from the run itself.
+    parsed.session.dataInMemory = true;
   }
   parsed.session.levelsWhenPlayed = true;
   // The result reports what was saved, so a folder nothing can be saved into ends the run
@@ -367,8 +369,7 @@ int SimCommand(const std::vector<std::string>& args) {
   out["mine"] = MineReport(saved);
   nlohmann::json notifications = nlohmann::json::array();
   std::vector<Engine::ScheduledNotification> scheduled;
-  const std::string notificationFile = Engine::LocalNotificationStore::PathIn(parsed.session.dataDir);
-  if (!Engine::LocalNotificationStore::ReadScheduled(notificationFile, scheduled, error)) {
+  if (!SessionNotifications(session.world(), scheduled, error)) {
     std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
     return 1;
   }

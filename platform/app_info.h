@@ -11,7 +11,9 @@ enum class Reachability { NotReachable = 0, ViaCarrier = 1, ViaLocalArea = 2 };
 // every write is in the file when it returns, so a killed process loses nothing; only Synced
 // also waits until the disk has it. A folder made for one run and removed at its end holds
 // nothing worth that wait (dozens of syncs a level); the player's folder always gets it.
-enum class Durability { Synced, Unsynced };
+// InMemory goes further, for such a folder that nothing reads while or after the run: what would
+// be written there is kept in memory only and no file is made (a killed run then leaves nothing).
+enum class Durability { Synced, Unsynced, InMemory };
 
 struct AppInfo {
   std::string identifier = "com.spireleap.game";  // the package name

@@ -985,6 +985,10 @@ std::string OpenGameStores(World& world) {
     return why;
   }
   const Durability durability = world.app().dataDurability;
+  if (durability == Durability::InMemory) {
+    world.setPrefs(std::make_unique<MemoryStore>(), std::make_unique<MemoryStore>());
+    return "";
+  }
   world.setPrefs(SqliteStore::Open((folder / kSaveFileName).string(), true, durability),
                  SqliteStore::Open((folder / kPlainPrefsFileName).string(), false, durability));
   return "";

@@ -170,9 +170,23 @@ bool LocalNotificationStore::ReadScheduled(const std::string& path, std::vector<
     return false;
   }
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  Statement select = Prepare(db.get(), kSelectAll);
+  return ReadAll(db.get(), out, error);
+}
+
+bool LocalNotificationStore::Scheduled(std::vector<ScheduledNotification>& out, std::string& error) const {
+  out.clear();
+  if (!db_) {
+    error = "the notifications are not kept";
+    return false;
+  }
+  return ReadAll(db_.get(), out, error);
+}
+
+bool LocalNotificationStore::ReadAll(sqlite3* db, std::vector<ScheduledNotification>& out, std::string& error) {
+  int rc = SQLITE_OK;
+  Statement select = Prepare(db, kSelectAll);
   if (!select) {
-    error = sqlite3_errmsg(db.get());
+    error = sqlite3_errmsg(db);
     return false;
   }
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -188,7 +202,7 @@ bool LocalNotificationStore::ReadScheduled(const std::string& path, std::vector<
                    false});
   }
   if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db.get());
+    error = sqlite3_errmsg(db);
     return false;
   }
   return true;

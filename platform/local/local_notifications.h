@@ -40,12 +40,15 @@ class LocalNotificationStore : public LocalNotifications {
   // What the database at `path` holds, by delivery time then scheduling order. A missing file
   // holds nothing; false (with `error`) when the file is there but cannot be read.
   static bool ReadScheduled(const std::string& path, std::vector<ScheduledNotification>& out, std::string& error);
+  // The same of this store's own database (while kept()).
+  bool Scheduled(std::vector<ScheduledNotification>& out, std::string& error) const;
 
  private:
   struct Closer {
     void operator()(sqlite3* db) const;
   };
   bool Exec(const char* sql);
+  static bool ReadAll(sqlite3* db, std::vector<ScheduledNotification>& out, std::string& error);
 
   std::string path_;
   std::unique_ptr<sqlite3, Closer> db_;

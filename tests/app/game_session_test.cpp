@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/session_platform.h"
+#include "app/simulator.h"
+#include "core/game_data.h"
 #include "platform/sqlite_store.h"
 #include "support/temp_dir.h"
 #include "tools/level_limits.h"
@@ -60,6 +65,40 @@ TEST(GameSession, OnlyAFolderMadeForTheRunIsWrittenWithoutWaitingForTheDisk) {
     EXPECT_EQ(save->syncsCommits(), c.syncs);
     EXPECT_EQ(save->path().rfind(dir.path(), 0), 0u) << save->path() << " is outside the test's folder";
   }
+}
+
+// A run whose folder nothing reads keeps its save, preferences, events and notifications in
+// memory: it plays and saves as any run does, and its folder gets no file of them.
+TEST(GameSession, ARunKeepingItsDataInMemoryPlaysAndSavesWithoutAFileOfIt) {
+  TempDir dir("spireleap-session");
+  App::SessionOptions options;
+  options.dataDir = dir.File("data");
+  options.scratchData = true;
+  options.dataInMemory = true;
+  App::GameSession session(options);
+  ASSERT_EQ(session.dataFolderInUse(), "");
+  EXPECT_EQ(session.world().app().dataDurability, Engine::Durability::InMemory);
+  EXPECT_TRUE(session.SavesToDisk());
+  std::string error;
+  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  session.Boot(false);
+  App::Simulator sim(session);
+  ASSERT_EQ(sim.Start(1), "ready");
+  App::Drop drop;
+  ASSERT_TRUE(App::Drop::Parse("1:0", false, drop));
+  App::MoveOutcome outcome;
+  ASSERT_TRUE(sim.Play(drop, outcome, error)) << error;
+  EXPECT_EQ(outcome.state, "won");
+  sim.Finish();
+  EXPECT_EQ(Data::GameData::Of(session.world()).Level(), 2);
+  std::vector<Engine::ScheduledNotification> scheduled;
+  ASSERT_TRUE(App::SessionNotifications(session.world(), scheduled, error)) << error;
+  EXPECT_FALSE(scheduled.empty());
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(), ec))
+    if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+  for (const std::string& file : files) EXPECT_EQ(file.find(".db"), std::string::npos) << file;
 }
 
 // The boss looks are found from the rigs made for bosses, without reading every enemy's rig.
