@@ -51,8 +51,14 @@ std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::Wor
 }
 
 bool SessionNotifications(Engine::World& world, std::vector<Engine::ScheduledNotification>& out, std::string& error) {
-  if (auto store = std::dynamic_pointer_cast<Engine::LocalNotificationStore>(Engine::ServicesOf(world).notifications))
-    if (store->kept()) return store->Scheduled(out, error);
+  if (InMemory(world)) {
+    auto store = std::dynamic_pointer_cast<Engine::LocalNotificationStore>(Engine::ServicesOf(world).notifications);
+    if (!store || !store->kept()) {
+      error = "the run's notifications were not kept";
+      return false;
+    }
+    return store->Scheduled(out, error);
+  }
   return Engine::LocalNotificationStore::ReadScheduled(Engine::LocalNotificationStore::PathIn(world.app().dataPath), out,
                                                        error);
 }

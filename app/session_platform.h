@@ -28,8 +28,9 @@ std::shared_ptr<void> TakeSessionFolder(Engine::World& world, std::string& inUse
 bool SessionSaves(Engine::World& world);
 std::shared_ptr<Engine::EventLog> OpenSessionEventLog(Engine::World& world);
 std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::World& world);
-// What the session's notification store holds (the store's own, or else its file's), by delivery
-// time then scheduling order; false with `error` when it cannot be read.
+// What the session's notifications are, by delivery time then scheduling order: read from their
+// file, or from the store itself for a run that keeps its data in memory; false with `error` when
+// they cannot be read.
 bool SessionNotifications(Engine::World& world, std::vector<Engine::ScheduledNotification>& out, std::string& error);
 // Installs the reachability service and keeps the world's app info in step with it; with
 // `forcedOffline` the network reads as down whatever the system says.

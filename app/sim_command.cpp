@@ -346,7 +346,8 @@ int SimCommand(const std::vector<std::string>& args) {
   out["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
   out["time"] = sim.GameTime();
   // What was saved is read back from the files, through stores opened afresh on them, so the
-  // result never shows a change that stayed in memory (a write the disk refused).
+  // result never shows a change that stayed in memory (a write the disk refused). A run that
+  // keeps its data in memory by design reports its own stores.
   if (!session.SavesToDisk()) {
     std::fprintf(stderr,
                  "spireleap sim: the saved game in %s could not be written, so this run's progress was not saved\n",
@@ -354,19 +355,23 @@ int SimCommand(const std::vector<std::string>& args) {
     return 1;
   }
   Engine::World saved;
-  saved.app() = session.world().app();
-  if (!OpenSessionStores(saved).empty() || !SessionSaves(saved)) {
-    std::fprintf(stderr, "spireleap sim: the saved game in %s cannot be read back, so what was saved is not known\n",
-                 parsed.session.dataDir.c_str());
-    return 1;
+  Engine::World* report = &session.world();
+  if (session.world().app().dataDurability != Engine::Durability::InMemory) {
+    saved.app() = session.world().app();
+    if (!OpenSessionStores(saved).empty() || !SessionSaves(saved)) {
+      std::fprintf(stderr, "spireleap sim: the saved game in %s cannot be read back, so what was saved is not known\n",
+                   parsed.session.dataDir.c_str());
+      return 1;
+    }
+    report = &saved;
   }
-  Data::GameData& game = Data::GameData::Of(saved);
+  Data::GameData& game = Data::GameData::Of(*report);
   out["saved"] = {{"level", game.Level()},
                   {"coin", game.Coin()},
                   {"worker", game.Worker()},
                   {"princess", game.Princess()},
                   {"temp_coin", game.TempCoin()}};
-  out["mine"] = MineReport(saved);
+  out["mine"] = MineReport(*report);
   nlohmann::json notifications = nlohmann::json::array();
   std::vector<Engine::ScheduledNotification> scheduled;
   if (!SessionNotifications(session.world(), scheduled, error)) {
