@@ -35,5 +35,6 @@ if [ "${1:-}" = "--web" ]; then
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program and its window module only; ./test.sh builds the tests, benchmarks and the rest.
+build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 exec ./build/spireleap "${@:-play}"

@@ -46,11 +46,24 @@ build_web() {
   cmake --build "$dir" -j"$(nproc)"
 }
 
-# Configures (once) and builds a tree; quick when nothing changed.
-build_tree() {
+# Configures a tree once (later calls keep its settings).
+configure_tree() {
   local dir="$1"; shift
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -G "Unix Makefiles" "$@" >/dev/null
   fi
+}
+
+# Configures (once) and builds a tree; quick when nothing changed.
+build_tree() {
+  local dir="$1"; shift
+  configure_tree "$dir" "$@"
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# Configures (once) and builds only the program with its window module: what the game needs.
+build_program() {
+  local dir="$1"; shift
+  configure_tree "$dir" "$@"
+  cmake --build "$dir" -j"$(nproc)" --target spireleap
 }
