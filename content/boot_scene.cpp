@@ -90,7 +90,11 @@ Controller::ThemeManager* BuildTheme(Engine::World& world, const BootSettings& s
 
   W::TextLook conditionLook = W::Caption(48);
   conditionLook.color = Color::Hex(0xFFF1B5);
-  theme->condition = &W::LabelNode(header, "Condition", "", {0, 696}, {960, 70}, conditionLook);
+  // On a plate of its own: a roof or its flag under the header never runs through the words.
+  Engine::Object& plate = W::ImageNode(header, "ConditionPlate", S::PILL, {0, 696}, {640, 84});
+  theme->condition = &W::LabelNode(plate, "Condition", "", {0, 2}, {590, 70}, conditionLook);
+  theme->conditionPlate = &plate;
+  plate.SetActive(false);
   theme->conditions = Texts::ConditionTexts(world);
 
   Engine::Button& hide = W::ButtonNode(header, "HideUiButton", S::ROUND_PURPLE, {440, 862}, {110, 110}, S::ICON_EYE);

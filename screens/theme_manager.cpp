@@ -72,8 +72,10 @@ void ThemeManager::HideUi() {
 void ThemeManager::SetCondition(int i) {
   Engine::Label* label = condition.get();
   if (!label) return;
+  Engine::Object* plate = conditionPlate.get();
   if (i == kClearCondition) {
     label->text.clear();
+    if (plate) plate->SetActive(false);
     return;
   }
   if (i < 0 || i >= static_cast<int>(conditions.size())) {
@@ -82,6 +84,7 @@ void ThemeManager::SetCondition(int i) {
     return;
   }
   label->text = conditions[i];
+  if (plate) plate->SetActive(!label->text.empty());
 }
 
 }  // namespace Controller

@@ -30,6 +30,7 @@ class ThemeManager : public XAL::Core::DontDestroy<ThemeManager> {
   Engine::Ref<Engine::Label> coinText;
   Engine::Ref<Engine::Object> bg;        // the home background
   Engine::Ref<Engine::Label> condition;  // names the kind of the current level
+  Engine::Ref<Engine::Object> conditionPlate;  // behind it; shown while it names one
   std::vector<std::string> conditions;   // its texts, by condition number
   Engine::Ref<Engine::Button> hideUiButton;
   Engine::Ref<Engine::CanvasGroup> uiPanel;

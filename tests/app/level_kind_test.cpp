@@ -36,6 +36,10 @@ TEST_P(LevelKindTest, TheHeaderAndTheHudLearnWhatTheLevelHolds) {
   ASSERT_TRUE(theme->condition);
   ASSERT_LT(c.condition, static_cast<int>(theme->conditions.size()));
   EXPECT_EQ(theme->condition->text, theme->conditions[c.condition]);
+  // On its plate, which nothing of the board shows through.
+  ASSERT_TRUE(theme->conditionPlate);
+  EXPECT_TRUE(theme->conditionPlate->activeInHierarchy());
+  EXPECT_EQ(theme->condition->gameObject().parent(), theme->conditionPlate.get());
   Controller::UI* ui = Controller::UI::In(world());
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->levelWorker, c.worker);

@@ -1,6 +1,7 @@
-// Every text on the result panels reads whole on a phone's screen: with each shipped level's
-// biggest numbers in it, every label's text fits its place (drawn smaller where it must, never
-// much smaller), every place lies inside its card and every card inside the screen, at the
+// Every text on the result panels and the header reads whole on a phone's screen: with each
+// shipped level's biggest numbers in it, every label's text fits its place (drawn smaller where
+// it must, never much smaller), every place lies inside its plate and every plate inside the
+// screen, at the
 // window sizes the game is played in. Measured from the layout (widget rectangles and the
 // estimated extent of the drawn text), not from pixels.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/widget.h"
 #include "screens/panel_lose.h"
+#include "screens/theme_manager.h"
 #include "screens/ui.h"
 #include "support/level_fixture.h"
 #include "support/temp_dir.h"
@@ -169,10 +171,14 @@ TEST_F(ResultPanels, TheLoseReasonReadsWholeWithEveryLevelsBiggestNumbers) {
       if (r.byEnemy) enemy->stat = biggest;
       ui->heroEndedBy = r.byItem ? item : nullptr;
       panel.ShowReason();
+      Controller::ThemeManager* theme = Controller::ThemeManager::In(world());
+      ASSERT_TRUE(theme && theme->uiPanel);
       for (const ScreenSize& s : kScreens) {
         world().setScreenSize(s.w, s.h);
         EXPECT_EQ(Faults(world(), panel.gameObject()), "")
             << "level " << n << ", " << r.what << ", at " << s.w << "x" << s.h;
+        // The header over it: the level's number and what the level asks.
+        EXPECT_EQ(Faults(world(), theme->uiPanel->gameObject()), "") << "level " << n << " at " << s.w << "x" << s.h;
       }
     }
     world().setScreenSize(1080, 1920);
