@@ -96,6 +96,11 @@ Controller::Home* BuildHomeScene(Engine::World& world) {
       &RoundWithCaption(panel, "SettingButton", S::ROUND_BLUE, S::ICON_GEAR, Texts::SETTINGS, {-340, -700});
   home->mineButton = &RoundWithCaption(panel, "MineButton", S::ROUND_ORANGE, S::ICON_PICKAXE, Texts::MINE, {340, -700});
 
+  // Said once, when a win reward left pending at the last close has been paid at this start.
+  Engine::Object& notice = W::ImageNode(panel, "CreditNotice", S::PILL, {0, 190}, {860, 110});
+  home->creditNotice = &W::TermNode(notice, "Text", Texts::REWARD_CREDITED, {0, 2}, {800, 90}, W::Caption(46));
+  notice.SetActive(false);
+
   home->panelSetting = &BuildSettings(canvas);
 
   home->panelMine = &BuildMinePanel(canvas, panel)->gameObject();

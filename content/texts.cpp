@@ -16,6 +16,7 @@ const std::vector<Entry>& EnglishTable() {
   static const std::vector<Entry> table = {
       {LEVEL_CAPTION, "LEVEL {LEVEL_INDEX}"},
       {REWARD_COIN, "+{COIN}"},
+      {REWARD_CREDITED, "+{COIN} coins from your last win"},
       {LOADING, "Loading..."},
       {GAME_TITLE, "SPIRELEAP"},
       {PLAY, "PLAY"},

@@ -14,6 +14,7 @@ inline constexpr const char* kLanguage = "English";
 // Terms.
 inline constexpr const char* LEVEL_CAPTION = "LEVEL_CAPTION";  // "LEVEL {LEVEL_INDEX}"
 inline constexpr const char* REWARD_COIN = "REWARD_COIN";      // "+{COIN}"
+inline constexpr const char* REWARD_CREDITED = "REWARD_CREDITED";  // "{COIN}": paid at start
 inline constexpr const char* LOADING = "LOADING";
 inline constexpr const char* GAME_TITLE = "GAME_TITLE";
 inline constexpr const char* PLAY = "PLAY";

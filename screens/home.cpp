@@ -1,5 +1,7 @@
 #include "screens/home.h"
 
+#include <string>
+
 #include "core/game_data.h"
 #include "feedback/sound_manager.h"
 #include "screens/loading.h"
@@ -23,6 +25,15 @@ void Home::Start() {
   if (Engine::Object* background = Theme()->bg.get()) background->SetActive(true);
 
   Loading* loader = Load();
+  if (Engine::LocalizedLabel* notice = creditNotice.get(); notice && loader->creditedAtStart > 0) {
+    notice->SetParameterValue("COIN", std::to_string(loader->creditedAtStart), false);
+    notice->Apply();
+    Engine::Object& shown = notice->gameObject().parent() ? *notice->gameObject().parent() : notice->gameObject();
+    shown.SetActive(true);
+    Engine::Ref<Engine::Object> hide(&shown);
+    Invoke([hide] { if (hide) hide->SetActive(false); }, kCreditNoticeSeconds);
+  }
+  loader->creditedAtStart = 0;
   if (loader->activeMine) {
     if (Engine::Object* mine = panelMine.get()) mine->SetActive(true);
     loader->activeMine = false;

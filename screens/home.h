@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/localized_label.h"
 
 namespace Panel {
 class PanelSetting;
@@ -26,6 +27,9 @@ class Home : public XAL::Core::Singleton<Home> {
   Engine::Ref<Engine::CanvasGroup> homePanel;  // hidden while the mine is open
   Engine::Ref<Panel::PanelSetting> panelSetting;
   Engine::Ref<Engine::Object> panelMine;  // the mine panel's object
+  // Says a reward credited at start, its "{COIN}" the coins, for kCreditNoticeSeconds.
+  Engine::Ref<Engine::LocalizedLabel> creditNotice;
+  static constexpr float kCreditNoticeSeconds = 4;
 
   Loading* Load() const;
   SoundManager* Sound() const;

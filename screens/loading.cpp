@@ -50,6 +50,7 @@ void Loading::Init() {
   if (int pending = Data::GameData::Of(world()).TempCoin(); pending > 0) {
     Data::GameData::Of(world()).SetCoin(Data::GameData::Of(world()).Coin() + pending);
     Data::GameData::Of(world()).SetTempCoin(0);
+    creditedAtStart = pending;
   }
 }
 

@@ -28,6 +28,9 @@ class Loading : public XAL::Core::DontDestroy<Loading> {
   std::shared_ptr<Engine::SceneLoad> scene;  // the boot-time load of the home scene
   bool isDone = false;                       // the scene change's loading animation has finished
   Engine::RoutineHandle cache;               // the scene change now running
+  // Coins of a win reward left pending when the app last closed, credited at this start; the
+  // home screen says so once and clears it.
+  int creditedAtStart = 0;
   bool activeMine = false;                   // the home screen opens the mine once, then clears it
   // Whether the first update starts the boot bar into the home scene. The simulator and tests
   // that go straight to a level switch it off.
