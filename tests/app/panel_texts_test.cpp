@@ -1,9 +1,8 @@
 // Every text on the result panels and the header reads whole on a phone's screen: with each
 // shipped level's biggest numbers in it, every label's text fits its place (drawn smaller where
 // it must, never much smaller), every place lies inside its plate and every plate inside the
-// screen, at the
-// window sizes the game is played in. Measured from the layout (widget rectangles and the
-// estimated extent of the drawn text), not from pixels.
+// screen, at the window sizes the game is played in. Measured from the layout (widget
+// rectangles and the estimated extent of the drawn text), not from pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
