@@ -14,7 +14,10 @@ void BaseItem::SetStat(int kindNumber, Floor* onFloor, const std::string& s, boo
   stat = XAL::Core::GameUtils::Stat(s);
   if (!statText) return;
   if (all) {
-    statText->text = XAL::Core::GameUtils::Symbol(statStr) + XAL::Core::GameUtils::ToKMB(stat);
+    // A rescue worth nothing (the chest, a worker, the princess) carries no "+0".
+    const bool worthless = stat == 0 && kind == Data::ItemKind::Item && Data::IsRescue(AsItem());
+    statText->text =
+        worthless ? std::string() : XAL::Core::GameUtils::Symbol(statStr) + XAL::Core::GameUtils::ToKMB(stat);
     const bool harmful = Harmful();
     if (harmful) {
       if (anim) anim->SetColor(harmfulTint);

@@ -146,6 +146,33 @@ void WorldLabel::Draw(Canvas& canvas) const {
     std::vector<Shape> plate{Shapes::RoundedRect(centre, size, size.y * 0.5f, fill, edge, badge.edgeWidth)};
     canvas.DrawShapes(plate, toWorld, Color{1, 1, 1, 1});
   }
+  // A leading division sign is drawn as shapes, a bar and two round dots a little heavier
+  // than the face's: small on a phone, the face's own dots melt into its bar and the sign
+  // reads as a plus. The rest of the text follows it where the face would have put it.
+  static constexpr std::string_view kDivide = "\u00F7";
+  if (text.size() > kDivide.size() && text.compare(0, kDivide.size(), kDivide) == 0) {
+    const float em = style.fontSize;
+    const float width = EstimateTextExtent(text, style).x;
+    const float outline = style.outlineColor.a > 0 ? style.outlineWidth : 0;
+    const float left = -LeftOf(style.alignment, width) + outline;
+    const float advance = Advance(U'\u00F7') * em;
+    const Vec2 mid{left + advance * 0.5f, 0};
+    const Vec2 bar{0.6f * em, 0.14f * em};
+    const float dot = 0.22f * em, gap = 0.27f * em;
+    auto sign = [&](float grow, Color c) {
+      const Vec2 g{grow * 2, grow * 2};
+      return std::vector<Shape>{Shapes::RoundedRect(mid, bar + g, (bar.y + grow * 2) * 0.5f, c),
+                                Shapes::Oval(mid + Vec2{0, gap}, Vec2{dot, dot} + g, c),
+                                Shapes::Oval(mid - Vec2{0, gap}, Vec2{dot, dot} + g, c)};
+    };
+    if (outline > 0) canvas.DrawShapes(sign(outline, style.outlineColor), toWorld, Color{1, 1, 1, 1});
+    canvas.DrawShapes(sign(0, style.color), toWorld, Color{1, 1, 1, 1});
+    TextStyle rest = style;
+    rest.alignment = TextAlignment::Left;
+    canvas.DrawText(std::string_view(text).substr(kDivide.size()), rest,
+                    toWorld * Affine2::TRS({left + advance - outline, 0}, 0, {1, 1}));
+    return;
+  }
   canvas.DrawText(text, style, toWorld);
 }
 

@@ -289,3 +289,28 @@ TEST_F(ChangeOfPower, FloatsFromItsCauseColouredByEffectAndGoesByItself) {
 }
 
 }  // namespace
+
+namespace {
+
+class RescueLabels : public LevelTest::LevelFixture {};
+
+// A rescue worth nothing carries no "+0"; an item worth something shows what it does.
+TEST_F(RescueLabels, AChestWorkerOrPrincessWorthNothingShowsNoNumber) {
+  LevelTest::LevelSpec spec;
+  spec.enemies = {{0, 1, 1, "+2"}};
+  spec.items = {{5, 1, 0, "+0"}, {3, 2, 0, "+0"}, {2, 1, 1, "\u00F72"}};
+  ASSERT_EQ(Start(spec), "ready");
+  int rescues = 0;
+  for (Item::BaseItem* item : world().FindObjectsOfType<Item::BaseItem>()) {
+    if (item->kind != Data::ItemKind::Item || !item->statText) continue;
+    if (Data::IsRescue(item->AsItem())) {
+      ++rescues;
+      EXPECT_EQ(item->statText->text, "") << item->gameObject().name();
+    } else {
+      EXPECT_EQ(item->statText->text, "\u00F72");
+    }
+  }
+  EXPECT_EQ(rescues, 2);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sprite_library.h"
+#include "platform/ui/label.h"
 #include "platform/world.h"
 
 using namespace Engine;
@@ -262,6 +263,66 @@ TEST_F(RenderTest, ColourTweensDriveSpritesAndLabels) {
   Frames(15);
   EXPECT_EQ(sprite->color, Color(1, 0, 0, 1));
   EXPECT_FLOAT_EQ(label->style.color.a, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A leading division sign is drawn as a bar and two dots, the number after it as text where
+// the face would have put it; any other operator is left to the face.
+TEST_F(RenderTest, ALeadingDivisionSignIsDrawnAsABarAndTwoDots) {
+  auto* divide = world.CreateObject("divide")->AddComponent<WorldLabel>();
+  divide->text = "\u00F725";
+  divide->style.fontSize = 1;
+  RecordingCanvas canvas;
+  DrawWorld(world, canvas);
+  ASSERT_EQ(canvas.shapeCalls.size(), 1u);
+  ASSERT_EQ(canvas.lastShapes.size(), 3u);
+  const Shape &bar = canvas.lastShapes[0], &above = canvas.lastShapes[1], &below = canvas.lastShapes[2];
+  EXPECT_EQ(bar.kind, ShapeKind::Rect);
+  EXPECT_EQ(above.kind, ShapeKind::Ellipse);
+  EXPECT_EQ(below.kind, ShapeKind::Ellipse);
+  EXPECT_GT(above.center.y, bar.center.y + bar.size.y * 0.5f + above.size.y * 0.5f);
+  EXPECT_LT(below.center.y, bar.center.y - bar.size.y * 0.5f - below.size.y * 0.5f);
+  EXPECT_FLOAT_EQ(above.center.x, bar.center.x);
+  ASSERT_EQ(canvas.texts, (std::vector<std::string>{"25"}));
+  // The whole reads as one centred text: the sign at its left end, the number right after it.
+  const float width = EstimateTextExtent(divide->text, divide->style).x;
+  EXPECT_NEAR(bar.center.x - bar.size.x * 0.5f, -width * 0.5f + 0.12f, 0.01f);
+  EXPECT_EQ(canvas.lastStyle.alignment, TextAlignment::Left);
+  EXPECT_NEAR(canvas.lastTextAt.x, -width * 0.5f + EstimateTextExtent("\u00F7", divide->style).x, 1e-4f);
+
+  divide->text = "\u00D725";
+  RecordingCanvas plain;
+  DrawWorld(world, plain);
+  EXPECT_TRUE(plain.shapeCalls.empty());
+  EXPECT_EQ(plain.texts, (std::vector<std::string>{"\u00D725"}));
+}
+
+TEST(TextExtent, ATextOfSeveralLinesIsAsWideAsItsWidestAndALineHigherForEach) {
+  TextStyle style;
+  style.fontSize = 10;
+  const Vec2 one = EstimateTextExtent("power", style), wide = EstimateTextExtent("MORE power!", style);
+  const Vec2 both = EstimateTextExtent("power\nMORE power!\npower", style);
+  EXPECT_FLOAT_EQ(both.x, wide.x);
+  EXPECT_FLOAT_EQ(both.y, one.y * 3);
+  // Narrow letters are narrower than wide ones, as the face draws them.
+  EXPECT_LT(EstimateTextExtent("iiii", style).x, EstimateTextExtent("WWWW", style).x / 2);
+}
+
+TEST(LabelFit, ATextTooLongForItsPlaceIsDrawnSmallerAndNeverLarger) {
+  Label label;
+  label.fontSize = 40;
+  label.text = "The enemy had 190K power";
+  const float natural = EstimateTextExtent(label.text, TextStyle{40}).x;
+  EXPECT_FLOAT_EQ(label.FittedFontSize({natural * 2, 100}), 40);  // not fitted: as set
+  label.shrinkToFit = true;
+  EXPECT_FLOAT_EQ(label.FittedFontSize({natural * 2, 100}), 40);  // room to spare: as set
+  EXPECT_NEAR(label.FittedFontSize({natural / 2, 100}), 20, 0.01f);
+  label.text = "one\ntwo\nthree\nfour";
+  const float tall = EstimateTextExtent(label.text, TextStyle{40}).y;
+  EXPECT_NEAR(label.FittedFontSize({1000, tall / 4}), 10, 0.01f);
 }
 
 }  // namespace
