@@ -297,7 +297,6 @@ Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
   Engine::Object& bar = W::Node(panel, "PlayBar", {0, kPlayBarY}, {1080, 200});
   mine->nextLevelButton =
       &W::ButtonNode(bar, "PlayButton", S::BUTTON_GREEN, {290, 0}, S::kButtonSize, "", Texts::PLAY, 80);
-  BuildConfirm(panel, *mine);
 
   Engine::Object& handNode = Figure(panel, "Hand", LoadRig(world, "mine_hand"), {0, 0}, kHandScale, "tap").gameObject();
   Engine::PositionTween* sweep = handNode.AddComponent<Engine::PositionTween>();
@@ -306,6 +305,8 @@ Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
   sweep->style = Engine::LoopStyle::Loop;
   mine->hand = sweep;
   handNode.SetActive(false);
+  // After the hand, so the question's dimming covers it as it covers the rest of the mine.
+  BuildConfirm(panel, *mine);
   panel.SetActive(false);
   return mine;
 }

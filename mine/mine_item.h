@@ -24,7 +24,10 @@ class MineItem : public Engine::Component {
   enum class MineItemKind { Worker = 0, Princess = 1 };
 
   // Where a worker stands in its slot, and how far it walks to the mine entrance.
-  static constexpr Engine::Vec3 kSlotPosition{-120, -130, 0};
+  // A worker's place at the cart, where its trips start and end; a princess stands at the
+  // cart's far end, clear of a worker coming back.
+  static constexpr Engine::Vec3 kSlotPosition{-80, -130, 0};
+  static constexpr Engine::Vec3 kPrincessPosition{-210, -130, 0};
   static constexpr float kWalkDistance = 200;
   // Trip lengths without a princess; she halves both.
   static constexpr float kTripSeconds = 7.5f;

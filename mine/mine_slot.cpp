@@ -126,7 +126,7 @@ void MineSlot::UpdateSlot(MineItem* mineItem, bool transfer) {
   if (mineItem->kind == MineItem::MineItemKind::Princess) {
     if (!transfer) GameData::Of(world()).SetPrincess(GameData::Of(world()).Princess() - 1);
     _princess = mineItem;
-    mineItem->t->setLocalPosition(MineItem::kSlotPosition);
+    mineItem->t->setLocalPosition(MineItem::kPrincessPosition);
   } else {
     if (!transfer) GameData::Of(world()).SetWorker(GameData::Of(world()).Worker() - 1);
     mineItem->parent = this;
@@ -172,7 +172,7 @@ void MineSlot::CheckPrincess() {
   MineItem* item = Restore(princessPrefab);
   if (!item) return;
   _princess = item;
-  item->t->setLocalPosition(MineItem::kSlotPosition);
+  item->t->setLocalPosition(MineItem::kPrincessPosition);
   buff = true;
 }
 

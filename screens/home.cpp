@@ -43,7 +43,13 @@ void Home::Start() {
   Theme()->HideUi();
 }
 
-void Home::OnPlay() { Load()->Load(false, true); }
+void Home::OnPlay() {
+  // The mine's hand last pointed at PLAY: this PLAY is the step it showed, so it is done.
+  Data::GameData& data = Data::GameData::Of(world());
+  if (data.WorkerTutDone() == 1) data.SetWorkerTutDone(2);
+  if (data.PrincessTutDone() == 1) data.SetPrincessTutDone(2);
+  Load()->Load(false, true);
+}
 
 void Home::OnSetting() {
   if (Panel::PanelSetting* panel = panelSetting.get()) panel->gameObject().SetActive(true);

@@ -421,3 +421,63 @@ INSTANTIATE_TEST_SUITE_P(Steps, MineGuideTest,
                                          GuideCase{2, 1, true, true}, GuideCase{2, 2, false, false}));
 
 }  // namespace
+
+namespace {
+
+// Once the hand has pointed at PLAY, the home screen's PLAY does that step as well as the
+// mine's: the hand does not come back.
+TEST_F(MineSlotTest, TheHandAtPlayGoesOnceThePlayerPlaysFromHome) {
+  Boot();
+  Open();
+  RunTo(opened, 1);
+  DragTo(*Mine().worker, Slot(1));
+  DragTo(*Mine().princess, Slot(1));
+  ASSERT_EQ(GameData::Of(world).WorkerTutDone(), 1);
+  ASSERT_EQ(GameData::Of(world).PrincessTutDone(), 1);
+  Tap(Mine().homeButton->gameObject());
+  Tap(home->playButton->gameObject());
+  EXPECT_EQ(GameData::Of(world).WorkerTutDone(), 2);
+  EXPECT_EQ(GameData::Of(world).PrincessTutDone(), 2);
+  EXPECT_TRUE(runner.RunUntil([this] { return ActiveScene() == "Game"; }, 5));
+}
+
+// The purchase question dims the whole mine, the hand included: the hand is drawn before it.
+TEST_F(MineSlotTest, TheHandIsUnderTheQuestionsDimming) {
+  Boot();
+  Open();
+  const Engine::Object& hand = Mine().hand->gameObject();
+  const Engine::Object* question = Mine().gameObject().Find("ConfirmBuy");
+  ASSERT_NE(question, nullptr);
+  ASSERT_EQ(hand.parent(), question->parent());
+  int handAt = -1, questionAt = -1, i = 0;
+  for (const Engine::Object* sibling : question->parent()->children()) {
+    if (sibling == &hand) handAt = i;
+    if (sibling == question) questionAt = i;
+    ++i;
+  }
+  ASSERT_GE(handAt, 0);
+  EXPECT_LT(handAt, questionAt);
+}
+
+// A princess at the cart and a worker making its trips never stand in each other's place.
+TEST_F(MineSlotTest, APrincessAndAWorkerNeverOverlapAtTheCart) {
+  TutorialsDone();
+  SaveSlot(1, true, 1, true);
+  Boot();
+  Open();
+  RunTo(opened, 1);
+  MineItem *worker = nullptr, *princess = nullptr;
+  for (Engine::Object* child : Slot(1).gameObject().children())
+    if (MineItem* item = child->GetComponent<MineItem>())
+      (item->kind == MineItem::MineItemKind::Princess ? princess : worker) = item;
+  ASSERT_TRUE(worker && princess);
+  const auto rect = [](const MineItem& item) { return item.GetComponent<Engine::Widget>()->ScreenRect(); };
+  for (int frame = 0; frame < 60 * 25; ++frame) {  // more than a whole trip there and back
+    runner.Step();
+    const Engine::Rect a = rect(*worker), b = rect(*princess);
+    ASSERT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w) << "frame " << frame << ": worker at " << a.x << ", princess at "
+                                                     << b.x;
+  }
+}
+
+}  // namespace
