@@ -1,7 +1,6 @@
 #include "content/ads_content.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/services/services.h"
 #include "platform/ui/widget.h"
+#include "platform/whole_file.h"
 #include "services/ads_manager.h"
 #include "services/attribution_manager.h"
 #include "services/handle_analytics.h"
@@ -72,9 +72,10 @@ BootPart AdsBootPart(InitPlugin::ServiceConfig config) {
 
 Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath) {
   Engine::HouseAdSettings settings;
-  std::ifstream in(serviceConfigPath);
-  if (!in) return settings;
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  // Read within a cap and a time, so a pipe or device in its place cannot hold the boot.
+  std::string text;
+  if (!Engine::ReadWholeFile(serviceConfigPath, InitPlugin::ServiceConfig::kLargestFile, text)) return settings;
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object() || !doc.contains("houseAds") || !doc["houseAds"].is_object()) return settings;
   const nlohmann::json& house = doc["houseAds"];
   ReadNumber(house, "readySeconds", settings.readySeconds);

@@ -1,10 +1,10 @@
 #include "services/service_config.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/whole_file.h"
 
 namespace InitPlugin {
 namespace {
@@ -29,8 +29,9 @@ void Report(const char* what, const std::string& value, const char* variable) {
 
 ServiceConfig ServiceConfig::Load(const std::string& path) {
   ServiceConfig config;
-  if (std::ifstream in(path); in) {
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  // Read within a cap and a time, so a pipe or device in its place cannot hold the boot.
+  if (std::string text; Engine::ReadWholeFile(path, kLargestFile, text)) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_object()) {
       Read(doc, "adMediationAppKey", config.adMediationAppKey);
       Read(doc, "appOpenAdUnitId", config.appOpenAdUnitId);

@@ -3,12 +3,15 @@
 // environment variables, and are never written to the log (only whether each is set).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace InitPlugin {
 
 struct ServiceConfig {
   static constexpr const char* kFile = "Data/ServiceConfig.json";
+  // Far past the few keys it holds; a larger file (or a device) is not read.
+  static constexpr size_t kLargestFile = 64 * 1024;
   static constexpr const char* kAppKeyVariable = "SPIRELEAP_AD_APP_KEY";
   static constexpr const char* kAppOpenUnitVariable = "SPIRELEAP_APP_OPEN_AD_UNIT";
   static constexpr const char* kAttributionTokenVariable = "SPIRELEAP_ATTRIBUTION_TOKEN";

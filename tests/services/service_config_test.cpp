@@ -1,12 +1,14 @@
 #include "services/service_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "content/ads_content.h"
 #include "platform/log.h"
 
 namespace {
@@ -58,6 +60,19 @@ TEST_F(ServiceConfigTest, MissingFileLeavesEverythingUnsetAndSaysSo) {
   ServiceConfig config = ServiceConfig::Load(path + ".missing");
   EXPECT_TRUE(config.adMediationAppKey.empty() && config.appOpenAdUnitId.empty() && config.attributionAppToken.empty());
   EXPECT_TRUE(log.Contains("local mode"));
+}
+
+// A device that never ends or a pipe nobody writes to in the settings' place is not read
+// without end nor waited on: the services run in their local mode.
+TEST_F(ServiceConfigTest, APipeOrADeviceInItsPlaceDoesNotHoldTheBoot) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  for (const std::string& place : {std::string("/dev/zero"), path}) {
+    ServiceConfig config = ServiceConfig::Load(place);
+    EXPECT_TRUE(config.adMediationAppKey.empty() && config.appOpenAdUnitId.empty() && config.attributionAppToken.empty())
+        << place;
+    const Engine::HouseAdSettings settings = Content::ReadHouseAdSettings(place);
+    EXPECT_EQ(settings.readySeconds, Engine::HouseAdSettings{}.readySeconds) << place;
+  }
 }
 
 TEST_F(ServiceConfigTest, ShippedSettingsCarryNoAccountValues) {
