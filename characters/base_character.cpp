@@ -233,8 +233,10 @@ Engine::Routine BaseCharacter::BossFight(bool heroWins) {
 void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   if (IsDead()) return;
   if (delay != 0) {
+    // Only a rescue is taken after a wait: the one its guard left.
+    if (!Data::IsRescue(itemId)) return;
     _timeDelay = &XAL::Core::Yield::GetTime(delay);
-    StartSequence(GetItemNext(itemId));
+    StartSequence(Rescue(item, itemId, true));
     return;
   }
   Item::BaseItem* it = item.get();
@@ -262,22 +264,9 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
       Play(world(), SoundData::BayGau);
       break;
     case ItemId::Worker:
-      Track(0, "win", true);
-      it->Track(0, "win", true);
-      it->OnActionDone(false);
-      Data::GameData::Of(world()).SetWorker(Data::GameData::Of(world()).Worker() + 1);
-      break;
     case ItemId::Princess:
-      WhenComplete(it->Track(0, "free", false), [theItem] {
-        if (!theItem) return;
-        theItem->Track(0, "free", true);
-        theItem->OnActionDone(false);
-        Data::GameData& data = Data::GameData::Of(theItem->world());
-        data.SetPrincess(data.Princess() + 1);
-      });
-      break;
     case ItemId::Chest:
-      OpenChest(*it);
+      StartSequence(Rescue(theItem, itemId, false));
       break;
     case ItemId::LevelUp:
       applyValue();
@@ -307,38 +296,43 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
   });
 }
 
-Engine::Routine BaseCharacter::GetItemNext(Data::ItemId itemId) {
+Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, bool afterGuard) {
   using Data::ItemId;
-  co_await *_timeDelay;
-  if (!Data::IsRescue(itemId)) co_return;
-  Engine::Ref<Item::BaseItem> theItem = item;
-  if (!theItem) {
-    EndTurnEarly("the rescue it was to run to is gone");
-    co_return;
+  if (afterGuard) {
+    // Once its guard has fallen the hero runs to it.
+    co_await *_timeDelay;
+    if (!theItem) {
+      EndTurnEarly("the rescue it was to run to is gone");
+      co_return;
+    }
+    Track(0, "run", true);
+    Engine::Vec3 to = theItem->transform().localPosition() - Engine::Vec3(1, 0, 0);
+    co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), to, itemId == ItemId::Worker ? 0.5f : 0.1f));
+    if (!theItem) {
+      EndTurnEarly("the rescue it ran to is gone");
+      co_return;
+    }
   }
-  Track(0, "run", true);
-  Engine::Vec3 to = theItem->transform().localPosition() - Engine::Vec3(1, 0, 0);
-  co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), to, itemId == ItemId::Worker ? 0.5f : 0.1f));
-  if (!theItem) {
-    EndTurnEarly("the rescue it ran to is gone");
-    co_return;
-  }
+  // The rule: a rescue reached after its guard fell ends the level; one reached straight from
+  // the landing is freed and leaves the end to the towers (its floor empties like any other).
+  // A chest ends the level either way.
+  Data::GameData& data = Data::GameData::Of(world());
   switch (itemId) {
     case ItemId::Worker:
       Track(0, "win", true);
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
-      if (Manager) Manager->WinGame();
-      Data::GameData::Of(world()).SetWorker(Data::GameData::Of(world()).Worker() + 1);
+      if (afterGuard && Manager) Manager->WinGame();
+      data.SetWorker(data.Worker() + 1);
       break;
     case ItemId::Princess:
-      Win();
+      if (afterGuard) Win();
       co_await Engine::AnimationEnd(theItem->Track(0, "free", false));
       if (!theItem) co_return;
-      theItem->Track(0, "win", true);
+      theItem->Track(0, afterGuard ? "win" : "free", true);
       theItem->OnActionDone(false);
-      if (Manager) Manager->WinGame();
-      Data::GameData::Of(world()).SetPrincess(Data::GameData::Of(world()).Princess() + 1);
+      if (afterGuard && Manager) Manager->WinGame();
+      data.SetPrincess(data.Princess() + 1);
       break;
     case ItemId::Chest:
       OpenChest(*theItem);

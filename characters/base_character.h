@@ -100,7 +100,9 @@ class BaseCharacter : public Item::BaseItem {
   void EndTurnEarly(const std::string& why);
 
  private:
-  Engine::Routine GetItemNext(Data::ItemId itemId);
+  // A worker, princess or chest freed: straight from the landing, or (`afterGuard`) after the
+  // turn check's wait once its guard has fallen, when the hero first runs to it.
+  Engine::Routine Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, bool afterGuard);
   // The hero opens a chest: both play "open"; when the chest's ends, 10 coins, the chest stays
   // open and the level is won.
   void OpenChest(Item::BaseItem& chest);
