@@ -25,6 +25,38 @@ void RemoveFrom(std::vector<Engine::Ref<T>>& list, const BaseItem* item) {
 
 void Floor::OnEnable() { BoardEvents::Of(world()).OnFloorShown.Raise(*this); }
 
+std::vector<BaseItem*> Floor::OfKind(Data::ItemKind kind) const {
+  std::vector<BaseItem*> out;
+  for (const auto& ref : objects)
+    if (BaseItem* o = ref.get(); o && o->kind == kind) out.push_back(o);
+  return out;
+}
+
+BaseItem* Floor::First(Data::ItemKind kind) const {
+  for (const auto& ref : objects)
+    if (BaseItem* o = ref.get(); o && o->kind == kind) return o;
+  return nullptr;
+}
+
+std::vector<BaseItem*> Floor::Enemies() const {
+  // Each enemy placed goes before the ones placed earlier.
+  std::vector<BaseItem*> out = OfKind(Data::ItemKind::Enemy);
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+BaseItem* Floor::Enemy() const {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+    if (BaseItem* o = it->get(); o && o->kind == Data::ItemKind::Enemy) return o;
+  return nullptr;
+}
+
+BaseItem* Floor::LastItem() const {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+    if (BaseItem* o = it->get(); o && o->kind == Data::ItemKind::Item) return o;
+  return nullptr;
+}
+
 bool Floor::HasPlayer() const {
   for (Engine::Object* child : gameObject().children())
     if (const BaseItem* item = child->GetComponent<BaseItem>(); item && item->kind == Data::ItemKind::Player)
@@ -46,8 +78,7 @@ void Floor::ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string
   enemy->SetStat(Data::Index(id), this, stat, false);
   enemy->Dress(weapon);
   enemy->Track(0, "idle", true);
-  enemyList.emplace_back(enemy);
-  baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(enemy));
+  objects.insert(objects.begin(), Engine::Ref<BaseItem>(enemy));
 }
 
 void Floor::ExecuteBossData(int bossKind, const std::string& stat) {
@@ -64,8 +95,7 @@ void Floor::ExecuteBossData(int bossKind, const std::string& stat) {
     lt.setLocalPosition({lp.x, lp.y / BoardMetrics::kBossScale, lp.z});
   }
   boss->Track(0, "idle", true);
-  bossList.emplace_back(boss);
-  baseItemList.emplace_back(boss);
+  objects.emplace_back(boss);
   if (floorSprite) floorSprite->setEnabled(false);
 }
 
@@ -75,11 +105,9 @@ void Floor::ExecuteItemData(const Engine::PrefabOf<BaseItem>& prefab, Data::Item
   auto* item = world().Instantiate(prefab, &gameObject(), Position());
   item->SetStat(Data::Index(id), this, stat, true);
   if (Data::IsRescue(id)) {
-    baseItemList.insert(baseItemList.begin(), Engine::Ref<BaseItem>(item));
-    itemList.insert(itemList.begin(), Engine::Ref<BaseItem>(item));
+    objects.insert(objects.begin(), Engine::Ref<BaseItem>(item));
   } else {
-    baseItemList.emplace_back(item);
-    itemList.emplace_back(item);
+    objects.emplace_back(item);
   }
 }
 
@@ -88,13 +116,12 @@ void Floor::ExecuteWeaponData(const Engine::PrefabOf<BaseItem>& prefab, Data::We
   floorId = floorIndex;
   auto* weapon = world().Instantiate(prefab, &gameObject(), Position());
   weapon->SetStat(Data::Index(id), this, stat, true);
-  weaponList.emplace_back(weapon);
-  baseItemList.emplace_back(weapon);
+  objects.emplace_back(weapon);
 }
 
 void Floor::RepositionItem() {
-  for (size_t k = 0; k < baseItemList.size(); ++k) {
-    BaseItem* item = baseItemList[k].get();
+  for (size_t k = 0; k < objects.size(); ++k) {
+    BaseItem* item = objects[k].get();
     if (!item) continue;
     item->transform().setPosition(trans.at(k)->transform().position());
     if (item->statText)
@@ -151,7 +178,9 @@ void Floor::LayOutLabels() {
     const float x = item->transform().position().x;
     row.push_back({label, x, label->WorldRect().w, x});
   };
-  for (const auto& ref : baseItemList) join(ref.get());
+  // Once its items are opened the floor shows no row of numbers of its own any more.
+  if (!opened_)
+    for (const auto& ref : objects) join(ref.get());
   join(StandingHero());
   if (row.empty()) return;
   std::stable_sort(row.begin(), row.end(), [](const Placed& a, const Placed& b) { return a.objectX < b.objectX; });
@@ -183,7 +212,7 @@ void Floor::ActiveTopTower(bool active) {
 }
 
 void Floor::OnChanged(BaseItem* item) {
-  RemoveFrom(baseItemList, item);
+  RemoveFrom(objects, item);
   if (tower) {
     auto& c = tower->cList;
     for (auto it = c.begin(); it != c.end(); ++it)
@@ -192,20 +221,11 @@ void Floor::OnChanged(BaseItem* item) {
         break;
       }
   }
-  switch (item->kind) {
-    case Data::ItemKind::Enemy: RemoveFrom(enemyList, item); break;
-    case Data::ItemKind::Boss: RemoveFrom(bossList, item); break;
-    case Data::ItemKind::Item: RemoveFrom(itemList, item); break;
-    case Data::ItemKind::Weapon: RemoveFrom(weaponList, item); break;
-    case Data::ItemKind::Player: break;
-  }
   if (tower) BoardEvents::Of(world()).OnFloorChanged.Raise(*this);
 }
 
 void Floor::AllItemDone() {
-  for (auto& ref : itemList) {
-    BaseItem* item = ref.get();
-    if (!item) continue;
+  for (BaseItem* item : Items()) {
     if (auto entry = item->Track(0, "open2", false)) {
       Engine::Ref<BaseItem> keep(item);
       entry->onComplete = [keep](Engine::TrackEntry&) {
@@ -213,8 +233,12 @@ void Floor::AllItemDone() {
       };
     }
   }
-  itemList.clear();
-  baseItemList.clear();
+  // The opened items stay on screen but leave play; the floor counts as empty from now on.
+  std::erase_if(objects, [](const Engine::Ref<BaseItem>& ref) {
+    const BaseItem* o = ref.get();
+    return o && o->kind == Data::ItemKind::Item;
+  });
+  opened_ = true;
   SoundManager::Sound::PlaySound(world(), SoundManager::SoundData::MoRuong);
   if (tower) BoardEvents::Of(world()).OnFloorChanged.Raise(*this);
 }

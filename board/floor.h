@@ -36,25 +36,31 @@ class Floor : public Engine::Component {
   // The floor's own sprite (not drawn on the boss floor).
   Engine::Ref<Engine::SpriteRenderer> floorSprite;
 
-  std::vector<Engine::Ref<BaseItem>> baseItemList;
-  std::vector<Engine::Ref<BaseItem>> enemyList;
-  std::vector<Engine::Ref<BaseItem>> bossList;
-  std::vector<Engine::Ref<BaseItem>> itemList;
-  std::vector<Engine::Ref<BaseItem>> weaponList;
+  // The objects in play on the floor (the hero is never one), in the order of their anchors:
+  // rescues (the last placed first), enemies (the last placed first), the boss, weapons, then
+  // the other items. An object leaves when it is done; the views below pick them by kind.
+  std::vector<Engine::Ref<BaseItem>> objects;
+
+  // By kind: enemies in the order they were placed (the first is the one a landing fights),
+  // the others in the order of their anchors.
+  std::vector<BaseItem*> Enemies() const;
+  std::vector<BaseItem*> Items() const { return OfKind(Data::ItemKind::Item); }
 
   Engine::Vec3 Position() const { return transform().position(); }
   bool HasPlayer() const;
-  bool HasEnemy() const { return !enemyList.empty(); }
-  bool HasItem() const { return !itemList.empty(); }
-  bool HasWeapon() const { return !weaponList.empty(); }
-  bool EmptyFloor() const { return baseItemList.empty(); }
+  bool HasEnemy() const { return Enemy() != nullptr; }
+  bool HasItem() const { return LastItem() != nullptr; }
+  bool HasWeapon() const { return Weapon() != nullptr; }
+  // Nothing is left to act on; a floor whose items were all opened counts as empty from then
+  // on, even with an enemy or a weapon still standing there.
+  bool EmptyFloor() const { return opened_ || objects.empty(); }
   // More than two items: they all open at once.
-  bool OpensAllAtOnce() const { return Rules::OpensAllAtOnce(itemList.size()); }
-  BaseItem* Enemy() const { return enemyList.empty() ? nullptr : enemyList.front().get(); }
-  BaseItem* Boss() const { return bossList.empty() ? nullptr : bossList.front().get(); }
-  BaseItem* Weapon() const { return weaponList.empty() ? nullptr : weaponList.front().get(); }
-  BaseItem* LastItem() const { return itemList.empty() ? nullptr : itemList.back().get(); }
-  BaseItem* FirstItem() const { return itemList.empty() ? nullptr : itemList.front().get(); }
+  bool OpensAllAtOnce() const { return Rules::OpensAllAtOnce(Items().size()); }
+  BaseItem* Enemy() const;
+  BaseItem* Boss() const { return First(Data::ItemKind::Boss); }
+  BaseItem* Weapon() const { return First(Data::ItemKind::Weapon); }
+  BaseItem* LastItem() const;
+  BaseItem* FirstItem() const { return First(Data::ItemKind::Item); }
 
   void ExecutePlayerData(const std::string& stat, bool levelBoss);
   void ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string& stat, Data::WeaponId weapon);
@@ -78,10 +84,14 @@ class Floor : public Engine::Component {
 
  protected:
   void OnEnable() override;
+
+ private:
   // Lays the labels out again when the hero comes, goes, moves or its number changes width.
   void LateUpdate() override;
 
- private:
+  std::vector<BaseItem*> OfKind(Data::ItemKind kind) const;
+  BaseItem* First(Data::ItemKind kind) const;
+  bool opened_ = false;
   Engine::Ref<BaseItem> laidHero_;
   std::string laidHeroText_;
   float laidHeroX_ = 0;

@@ -118,8 +118,9 @@ bool Tower::HasBowEnemy() {
   cList.clear();
   for (auto& f : floorList) {
     if (!f) continue;
-    for (size_t i = 0; i < f->enemyList.size(); ++i) {
-      BaseItem* e = f->enemyList[i].get();
+    const std::vector<BaseItem*> enemies = f->Enemies();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+      BaseItem* e = enemies[i];
       auto* bowman = dynamic_cast<Bowman*>(e);
       if (!bowman || !e->Archer() || bowman->Fallen() || !e->gameObject().activeInHierarchy()) continue;
       if (i != 0)

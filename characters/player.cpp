@@ -269,11 +269,7 @@ void Player::Follow(Next next) {
 
 void Player::OpenAll(Item::Floor& f) {
   // Opening them all counts one reward and ends the turn, before the floor tells it is empty.
-  for (const auto& ref : f.itemList)
-    if (ref) {
-      EndTurn();
-      break;
-    }
+  if (!f.Items().empty()) EndTurn();
   Manager->rewardCount += 1;
   f.AllItemDone();
 }

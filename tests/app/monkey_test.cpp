@@ -40,7 +40,7 @@ App::SessionOptions Options(const TempDir& dir) {
 // What must hold on the board after every frame; empty when all is well.
 std::string BoardProblem(Engine::World& world, std::map<const Item::Tower*, size_t>& builtFloors) {
   for (Item::Floor* floor : world.FindObjectsOfType<Item::Floor>(true)) {
-    for (auto& ref : floor->baseItemList) {
+    for (auto& ref : floor->objects) {
       Item::BaseItem* item = ref.get();
       if (!item) return "a floor lists a destroyed object";
       if (dynamic_cast<Character::Player*>(item)) return "the hero is in a floor's list";

@@ -141,9 +141,9 @@ TEST_F(LevelLoop, ArchersShootInVolleyOrderAndOnlyTheLastCanBeDodged) {
   ASSERT_EQ(target.cList.size(), 3u);
   auto* floor0 = target.floorList[0].get();
   // Enemies go to the front of their floor list as they are placed: A was placed first.
-  EXPECT_EQ(target.cList[0].get(), static_cast<Character::Enemy*>(floor0->enemyList[1].get()));
-  EXPECT_EQ(target.cList[1].get(), static_cast<Character::Enemy*>(floor0->enemyList[0].get()));
-  EXPECT_EQ(target.cList[2].get(), static_cast<Character::Enemy*>(target.floorList[1]->enemyList[0].get()));
+  EXPECT_EQ(target.cList[0].get(), static_cast<Character::Enemy*>(floor0->Enemies()[1]));
+  EXPECT_EQ(target.cList[1].get(), static_cast<Character::Enemy*>(floor0->Enemies()[0]));
+  EXPECT_EQ(target.cList[2].get(), static_cast<Character::Enemy*>(target.floorList[1]->Enemies()[0]));
 }
 
 TEST_F(LevelLoop, TwoArchersCostTheHeroTheirValueBeforeItsTurnGoesOn) {
