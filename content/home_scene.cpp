@@ -1,11 +1,13 @@
 #include "content/home_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/mine_content.h"
 #include "content/texts.h"
 #include "content/ui_sprites.h"
 #include "content/ui_widgets.h"
+#include "platform/input.h"
 #include "platform/tween_component.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/toggle.h"
@@ -25,7 +27,35 @@ using Engine::Vec2;
 constexpr int kHomeOrder = 0;
 const Color kGold = Color::Hex(0xFFD166);
 
-// A gentle, endless pulse that draws the eye to the thing to tap.
+// The pulse rests once the screen has gone untouched for a while, settling at its own size at
+// the low point of a beat, and beats again at the next touch: a screen left alone stays still,
+// so a phone draws nothing while nobody looks at it.
+class RestingPulse : public Engine::Component {
+ public:
+  static constexpr float kBeatingSeconds = 6;
+  static constexpr float kSettleWithin = 0.01f;  // of its own size: no visible step
+
+  Engine::ScaleTween* pulse = nullptr;
+
+  void Update() override {
+    if (world().GetSystem<Engine::InputSystem>().pointerDown()) {
+      untouched_ = 0;
+      if (!pulse->enabled()) pulse->setEnabled(true);
+      return;
+    }
+    untouched_ += world().time().deltaTime;
+    if (pulse->enabled() && untouched_ > kBeatingSeconds &&
+        std::fabs(transform().localScale().x - 1) < kSettleWithin) {
+      pulse->setEnabled(false);
+      transform().setLocalScale({1, 1, 1});
+    }
+  }
+
+ private:
+  float untouched_ = 0;
+};
+
+// A gentle pulse that draws the eye to the thing to tap.
 void Pulse(Engine::Object& node, float amount, float seconds) {
   Engine::ScaleTween* pulse = node.AddComponent<Engine::ScaleTween>();
   pulse->from = {1, 1, 1};
@@ -33,6 +63,7 @@ void Pulse(Engine::Object& node, float amount, float seconds) {
   pulse->duration = seconds;
   pulse->easing = Engine::Ease::InOutSine;
   pulse->style = Engine::LoopStyle::PingPong;
+  node.AddComponent<RestingPulse>()->pulse = pulse;
 }
 
 Engine::Button& RoundWithCaption(Engine::Object& parent, const std::string& name, const char* sprite, const char* icon,

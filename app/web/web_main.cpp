@@ -111,12 +111,14 @@ nlohmann::json Hero() {
   return WorldPoint(manager->player->transform().position() + Engine::Vec3{0, 0.8f, 0});
 }
 
-// Runs `frames` whole frames (the step and the drawing) back to back and gives the
-// milliseconds each took, min, median and max. With `finish`, each frame also waits until
-// WebGL has drawn it (the browser's GPU side, software on a machine without one).
+// Runs `frames` whole frames (the step and the drawing, drawn even when nothing changed)
+// back to back and gives the milliseconds each took, min, median and max. With `finish`,
+// each frame also waits until WebGL has drawn it (the browser's GPU side, software on a
+// machine without one).
 nlohmann::json FrameTimes(int frames, bool finish) {
   std::vector<double> ms;
   for (int i = 0; i < frames; ++i) {
+    runner->canvas().RedrawNext();
     double start = emscripten_get_now();
     runner->RunFrame();
     if (finish) glFinish();
@@ -131,7 +133,8 @@ nlohmann::json FrameTimes(int frames, bool finish) {
 
 extern "C" {
 
-// Answers one question of the page's script as JSON: "status", "hero", "floor T F",
+// Answers one question of the page's script as JSON: "status" (with the frames run and
+// those drawn), "hero", "floor T F",
 // "button NAME", "level N" (saves N as the level to play and opens the game scene),
 // "frames N [finish]".
 EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
@@ -149,6 +152,7 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
            {"state", State()},
            {"scene", scene ? scene->name() : ""},
            {"frames", runner->framesRun()},
+           {"drawn", runner->canvas().framesDrawn()},
            {"saving", game->SavesToDisk()},
            {"loading", Loading()}};
   } else if (verb == "hero") {

@@ -104,6 +104,11 @@ unsigned Compile(unsigned kind, const char* source) {
   return shader;
 }
 
+void ClearTo(Color c) {
+  glClearColor(c.r, c.g, c.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 int Packed(Color c) {
   return static_cast<int>((uint32_t(Channel(c.r)) << 24) | (uint32_t(Channel(c.g)) << 16) |
@@ -146,9 +151,30 @@ WebCanvas::~WebCanvas() {
   glDeleteProgram(program_);
 }
 
-void WebCanvas::BeginFrame(int width, int height) {
-  targetWidth_ = std::max(1, width);
-  targetHeight_ = std::max(1, height);
+void WebCanvas::BeginFrame(const Letterbox& box, int drawableWidth, int drawableHeight, Color background) {
+  box_ = box;
+  targetWidth_ = std::max(1, box.width);
+  targetHeight_ = std::max(1, box.height);
+  drawableWidth_ = drawableWidth;
+  drawableHeight_ = drawableHeight;
+  frame_.Clear();
+  frame_.area = {box.x, box.y, box.width, box.height};
+  frame_.background = background;
+  texture_ = white_;
+  serial_ = 0;
+  mode_ = kPlain;
+}
+
+void WebCanvas::Present() {
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  ClearTo(kBandColor);
+  // GL counts rows from the bottom; the letterbox from the top.
+  const int bottom = drawableHeight_ - box_.y - box_.height;
+  glViewport(box_.x, bottom, box_.width, box_.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box_.x, bottom, box_.width, box_.height);
+  ClearTo(frame_.background);
   glUseProgram(program_);
   glUniform2f(sizeUniform_, static_cast<float>(targetWidth_), static_cast<float>(targetHeight_));
   glEnable(GL_BLEND);
@@ -160,28 +186,63 @@ void WebCanvas::BeginFrame(int width, int height) {
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  texture_ = white_;
+  // The whole frame's vertices and indices go over at once; each call draws its part.
+  glBufferData(GL_ARRAY_BUFFER, frame_.vertices.size() * sizeof(Vertex), frame_.vertices.data(), GL_STREAM_DRAW);
+  indices16_.assign(frame_.indices.begin(), frame_.indices.end());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices16_.size() * sizeof(uint16_t), indices16_.data(), GL_STREAM_DRAW);
+  int mode = kPlain;
+  for (const DrawCall& call : frame_.calls) {
+    if (call.mode != mode) {
+      if (call.mode == kClipRegion) {
+        glEnable(GL_STENCIL_TEST);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+      } else if (call.mode == kClipped) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      } else {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_STENCIL_TEST);
+      }
+      mode = call.mode;
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(reinterpret_cast<uintptr_t>(call.texture)));
+    const size_t first = call.firstVertex * sizeof(Vertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(first + offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(first + offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(first + offsetof(Vertex, r)));
+    glDrawElements(GL_TRIANGLES, call.indexCount, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(call.firstIndex * sizeof(uint16_t)));
+    ++drawCalls_;
+  }
+  if (mode != kPlain) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+  }
 }
 
-void WebCanvas::Use(unsigned texture) {
-  if (texture == texture_) return;
+void WebCanvas::Use(unsigned texture, uint64_t serial) {
+  if (texture == texture_ && serial == serial_) return;
   Flush();
   texture_ = texture;
+  serial_ = serial;
 }
 
+// Ends the batch: it becomes one call of the frame, drawn (or not) at the frame's end.
 void WebCanvas::Flush() {
-  if (indices_.empty()) {
-    vertices_.clear();
-    return;
+  if (!indices_.empty()) {
+    DrawCall call;
+    call.texture = reinterpret_cast<const void*>(static_cast<uintptr_t>(texture_));
+    call.picture = serial_;
+    call.mode = mode_;
+    frame_.Add(call, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+               static_cast<int>(indices_.size()));
   }
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(uint16_t), indices_.data(), GL_STREAM_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-  ++drawCalls_;
   vertices_.clear();
   indices_.clear();
 }
@@ -212,9 +273,9 @@ void WebCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
     DrawClipped(kept, m, tint);
     return;
   }
-  Use(white_);
+  Use(white_, 0);
   if (vertices_.size() + mesh.positions.size() > kMaxBatchVertices) Flush();
-  const auto base = static_cast<uint16_t>(vertices_.size());
+  const int base = static_cast<int>(vertices_.size());
   const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f),
               tb = std::clamp(tint.b, 0.0f, 1.0f), ta = std::clamp(tint.a, 0.0f, 1.0f);
   const bool plain = tr == 1 && tg == 1 && tb == 1 && ta == 1;
@@ -226,7 +287,7 @@ void WebCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
            static_cast<uint8_t>(c.b * tb + 0.5f), static_cast<uint8_t>(c.a * ta + 0.5f)};
     vertices_.push_back({p.x, p.y, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
   }
-  for (int i : mesh.indices) indices_.push_back(static_cast<uint16_t>(base + i));
+  for (int i : mesh.indices) indices_.push_back(base + i);
 }
 
 // The region goes into the stencil buffer; the shapes are drawn only where it is set.
@@ -234,21 +295,14 @@ void WebCanvas::DrawClipped(const KeptMesh& kept, const Affine2& m, Color tint) 
   Flush();
   std::vector<Vec2> region = std::move(clip_);
   clip_.clear();
-  glEnable(GL_STENCIL_TEST);
-  glClearStencil(0);
-  glClear(GL_STENCIL_BUFFER_BIT);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glStencilFunc(GL_ALWAYS, 1, 0xFF);
-  glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-  Use(white_);
+  mode_ = kClipRegion;
+  Use(white_, 0);
   for (size_t i = 0; i < region.size(); ++i)
     vertices_.push_back({region[i].x, region[i].y, 0.5f, 0.5f, 255, 255, 255, 255});
   for (size_t i = 2; i < region.size(); ++i)
-    indices_.insert(indices_.end(), {0, static_cast<uint16_t>(i - 1), static_cast<uint16_t>(i)});
+    indices_.insert(indices_.end(), {0, static_cast<int>(i - 1), static_cast<int>(i)});
   Flush();
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glStencilFunc(GL_EQUAL, 1, 0xFF);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  mode_ = kClipped;
   // Drawn as unclipped, then the region is set again for the next shapes of this image.
   Affine2 inverseUnit{kept.pixelsPerUnit, 0, 0, kept.pixelsPerUnit, 0, 0};
   Affine2 saved = view_;
@@ -256,7 +310,7 @@ void WebCanvas::DrawClipped(const KeptMesh& kept, const Affine2& m, Color tint) 
   DrawShapes(kept.shapes, Affine2{}, tint);
   view_ = saved;
   Flush();
-  glDisable(GL_STENCIL_TEST);
+  mode_ = kPlain;
   clip_ = std::move(region);
 }
 
@@ -272,12 +326,11 @@ const WebCanvas::TextEntry* WebCanvas::TextFor(const std::string& key, std::stri
                                          outlinePixels, static_cast<int>(alignment), size);
   if (!texture) return nullptr;
   ++textsMade_;
-  texts_.push_front({key, texture, size[0], size[1]});
+  texts_.push_front({key, texture, static_cast<uint64_t>(textsMade_), size[0], size[1]});
   textIndex_[key] = texts_.begin();
   while (texts_.size() > kMaxTexts) {
-    Flush();
-    glDeleteTextures(1, &texts_.back().texture);
-    if (texture_ == texts_.back().texture) texture_ = white_;
+    // This frame's calls may still draw it: it goes once the frame is drawn.
+    doomed_.push_back(texts_.back().texture);
     textIndex_.erase(texts_.back().key);
     texts_.pop_back();
   }
@@ -300,28 +353,51 @@ void WebCanvas::DrawTextIn(std::string_view utf8, const TextStyle& style, const 
 
   Vec2 corners[4];
   TextQuad(m, style.fontSize, static_cast<float>(look->pixels), text->width, text->height, style.alignment, corners);
-  Use(text->texture);
+  Use(text->texture, text->serial);
   if (vertices_.size() + 4 > kMaxBatchVertices) Flush();
-  const auto base = static_cast<uint16_t>(vertices_.size());
+  const int base = static_cast<int>(vertices_.size());
   const uint8_t alpha = Channel(look->fade);
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], 255, 255, 255, alpha});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<uint16_t>(base + i));
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-void WebCanvas::EndFrame() {
+bool WebCanvas::EndFrame() {
   Flush();
   meshes_.NextFrame();
   meshes_.LetIdleGo(kMeshIdleFrames);
+  const bool same = !redraw_ && drawableWidth_ == lastDrawableWidth_ && drawableHeight_ == lastDrawableHeight_ &&
+                    frame_.SameAs(last_);
+  if (!same) {
+    Present();
+    ++framesDrawn_;
+  }
+  redraw_ = false;
+  lastDrawableWidth_ = drawableWidth_;
+  lastDrawableHeight_ = drawableHeight_;
+  std::swap(frame_, last_);
+  frame_.Clear();
+  if (!doomed_.empty()) {
+    glDeleteTextures(static_cast<GLsizei>(doomed_.size()), doomed_.data());
+    doomed_.clear();
+  }
+  return !same;
 }
 
 void WebCanvas::ClearTexts() {
-  Flush();
+  vertices_.clear();
+  indices_.clear();
+  frame_.Clear();
+  last_.Clear();
+  redraw_ = true;
   for (TextEntry& t : texts_) glDeleteTextures(1, &t.texture);
   texts_.clear();
   textIndex_.clear();
+  if (!doomed_.empty()) glDeleteTextures(static_cast<GLsizei>(doomed_.size()), doomed_.data());
+  doomed_.clear();
   texture_ = white_;
+  serial_ = 0;
 }
 
 }  // namespace Engine

@@ -15,20 +15,13 @@
 #include "platform/web/web_audio.h"
 
 namespace Engine {
-namespace {
-
-void ClearTo(Color c) {
-  glClearColor(c.r, c.g, c.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-}
-
-}  // namespace
 
 // The browser's callbacks, each handed the runner.
 struct WebRunner::Events {
   static void Frame(void* self) { static_cast<WebRunner*>(self)->RunFrame(); }
 
   static void Push(WebRunner& r, PointerAction action, Vec2 page, PointerSource source) {
+    r.Wake();
     r.world_.GetSystem<InputSystem>().Push({action, r.mapping_.FromWindow(page), source});
   }
 
@@ -86,6 +79,7 @@ struct WebRunner::Events {
 
   static EM_BOOL Key(int, const EmscriptenKeyboardEvent* e, void* self) {
     if (e->repeat || std::string(e->key) != "Escape") return EM_FALSE;
+    static_cast<WebRunner*>(self)->Wake();
     static_cast<WebRunner*>(self)->world_.GetSystem<InputSystem>().PushBack();
     return EM_TRUE;
   }
@@ -98,11 +92,16 @@ struct WebRunner::Events {
     if (r.started_) {
       if (e->hidden) emscripten_pause_main_loop(); else emscripten_resume_main_loop();
     }
+    if (!e->hidden) {
+      r.Wake();
+      if (r.canvas_) r.canvas_->RedrawNext();  // the browser may have let the picture go
+    }
     r.SetAppState(e->hidden ? AppState::Background : AppState::Foreground);
     return EM_FALSE;
   }
 
   static EM_BOOL Resize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebRunner*>(self)->Wake();
     static_cast<WebRunner*>(self)->ApplyLayout();
     return EM_FALSE;
   }
@@ -165,7 +164,8 @@ void WebRunner::ApplyLayout() {
   double ratio = std::min(emscripten_get_device_pixel_ratio(), kWebMaxPixelRatio);
   int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-  emscripten_set_canvas_element_size(selector_.c_str(), width, height);
+  emscripten_set_canvas_element_size(selector_.c_str(), width, height);  // which empties it
+  if (canvas_) canvas_->RedrawNext();
   mapping_ = ScreenMapping::For(std::max(1, static_cast<int>(std::lround(cssWidth))),
                                 std::max(1, static_cast<int>(std::lround(cssHeight))), width, height);
   world_.setScreenSize(mapping_.box.width, mapping_.box.height);
@@ -174,7 +174,10 @@ void WebRunner::ApplyLayout() {
 void WebRunner::SetAppState(AppState state) {
   if (state == appState_) return;
   appState_ = state;
-  if (state == AppState::Foreground) clock_.Restart();  // the time hidden is not played
+  if (state == AppState::Foreground) {
+    clock_.Restart();  // the time hidden is not played
+    lastFrameAt_ = -1;
+  }
   MainThreadDispatcher::Of(world_).Post([this, state] {
     if (onAppStateChanged) onAppStateChanged(state);
   });
@@ -186,11 +189,42 @@ void WebRunner::Start() {
   if (appState_ == AppState::Background) emscripten_pause_main_loop();
 }
 
+void WebRunner::Wake() {
+  stillFrames_ = 0;
+  if (!resting_) return;
+  resting_ = false;
+  if (!started_) return;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  // The resting loop's next frame may be a while off: the input is answered at once.
+  if (appState_ == AppState::Foreground)
+    emscripten_async_call([](void* self) { static_cast<WebRunner*>(self)->RunFrame(); }, this, 0);
+}
+
 void WebRunner::RunFrame() {
   double now = emscripten_get_now();
-  world_.Step(clock_.Tick(world_, now / 1000));
+  float dt = clock_.Tick(world_, now / 1000);
+  // Resting, a frame comes every few display frames: the game's time still goes on whole,
+  // in steps no longer than a frame may be.
+  int steps = 1;
+  if (resting_ && lastFrameAt_ >= 0) {
+    double elapsed = (now - lastFrameAt_) / 1000;
+    steps = std::clamp(static_cast<int>(std::ceil(elapsed / kMaxFrameTime)), 1, kWebRestingMaxSteps);
+    dt = static_cast<float>(std::min(elapsed, double(kMaxFrameTime) * steps) / steps);
+  }
+  lastFrameAt_ = now;
+  for (int i = 0; i < steps; ++i) world_.Step(dt);
   ++framesRun_;
   Render();
+  // Nothing on screen changed for a while and nobody touches it: the loop rests until the
+  // next input (or something on screen changes of itself, seen at the next resting frame).
+  if (canvas_ && canvas_->framesDrawn() != drawnBefore_) {
+    drawnBefore_ = canvas_->framesDrawn();
+    if (resting_) Wake();
+    stillFrames_ = 0;
+  } else if (!resting_ && ++stillFrames_ >= kWebFramesBeforeRest && started_) {
+    resting_ = true;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kWebRestingFrameMilliseconds);
+  }
   lastFrameMs_ = emscripten_get_now() - now;
 }
 
@@ -201,17 +235,9 @@ void WebRunner::Render() {
   emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
   if (std::lround(cssWidth) != mapping_.windowWidth || std::lround(cssHeight) != mapping_.windowHeight) ApplyLayout();
   const Letterbox& box = mapping_.box;
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, mapping_.drawableWidth, mapping_.drawableHeight);
-  ClearTo(kBandColor);
-  // GL counts rows from the bottom; the letterbox from the top.
-  glViewport(box.x, mapping_.drawableHeight - box.y - box.height, box.width, box.height);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(box.x, mapping_.drawableHeight - box.y - box.height, box.width, box.height);
-  ClearTo(FrameBackground(world_));
-  canvas_->BeginFrame(box.width, box.height);
+  canvas_->BeginFrame(box, mapping_.drawableWidth, mapping_.drawableHeight, FrameBackground(world_));
   DrawFrame(world_, *canvas_, Affine2{1, 0, 0, -1, 0, static_cast<float>(box.height)});
-  canvas_->EndFrame();
+  canvas_->EndFrame();  // nothing reaches the screen when nothing on it changed
 }
 
 Vec2 WebRunner::ScreenToPage(Vec2 screen) const {

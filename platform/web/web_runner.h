@@ -2,7 +2,8 @@
 // and the mouse as pointer input (each touch by its finger, a touchcancel as a cancel; the input
 // system decides which drives), Escape as the back key, page visibility as the app going to the
 // background, one world step per animation frame of the measured time, then the world's draw
-// list and the UI. The page counterpart of SdlRunner.
+// list and the UI, which reaches the screen only when it changed (a screen that stays still
+// lets the loop rest). The page counterpart of SdlRunner.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,12 @@ namespace Engine {
 
 // The canvas has at most this many pixels to a CSS pixel, whatever the screen's scale.
 constexpr double kWebMaxPixelRatio = 2.0;
+// After this many frames that changed nothing on screen, with no input, the frame loop rests:
+// it runs a frame every kWebRestingFrameMilliseconds (the game's time stepped whole, in at
+// most kWebRestingMaxSteps steps) until the next input, or a change on screen it then sees.
+constexpr long kWebFramesBeforeRest = 30;
+constexpr int kWebRestingFrameMilliseconds = 250;
+constexpr int kWebRestingMaxSteps = 5;
 
 class WebRunner {
  public:
@@ -55,6 +62,8 @@ class WebRunner {
  private:
   struct Events;
   void ApplyLayout();
+  // Back to a frame every display frame (input came, or the screen changed).
+  void Wake();
   void SetAppState(AppState state);
 
   World& world_;
@@ -67,6 +76,10 @@ class WebRunner {
   double lastFrameMs_ = 0;
   long framesRun_ = 0;
   bool started_ = false;  // the browser runs the frame loop
+  bool resting_ = false;
+  long stillFrames_ = 0;
+  long drawnBefore_ = 0;
+  double lastFrameAt_ = -1;
 };
 
 }  // namespace Engine

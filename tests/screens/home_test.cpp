@@ -8,6 +8,7 @@
 #include "boot_fixture.h"
 #include "core/game_data.h"
 #include "core/root_manager.h"
+#include "platform/input.h"
 #include "screens/panel_setting.h"
 
 namespace {
@@ -65,6 +66,36 @@ TEST_F(HomeTest, PlayLoadsTheGameBehindTheLoadingBar) {
   Tap(home->playButton->gameObject());
   EXPECT_TRUE(LoadingShown());
   ASSERT_TRUE(runner.RunUntil([this] { return ActiveScene() == "Game"; }, 5));
+}
+
+// The scales PLAY's pulse shows over `seconds` of frames.
+std::pair<float, float> ScaleRange(Engine::HeadlessRunner& runner, const Engine::Object& pulse, float seconds) {
+  float low = pulse.transform().localScale().x, high = low;
+  const double end = runner.world().time().time + seconds;
+  while (runner.world().time().time < end) {
+    runner.Step();
+    low = std::min(low, pulse.transform().localScale().x);
+    high = std::max(high, pulse.transform().localScale().x);
+  }
+  return {low, high};
+}
+
+TEST_F(HomeTest, PlaysPulseComesToRestOnAnUntouchedScreenAndBeatsAgainAtATouch) {
+  Start();
+  Engine::Object& pulse = *home->playButton->gameObject().parent();
+  auto beating = ScaleRange(runner, pulse, 2);
+  EXPECT_GT(beating.second - beating.first, 0.04f);
+  ScaleRange(runner, pulse, 6);  // untouched past the beating time: it settles
+  auto resting = ScaleRange(runner, pulse, 3);
+  EXPECT_EQ(resting.first, 1.0f);
+  EXPECT_EQ(resting.second, 1.0f);
+  // A finger on the sky, away from every button.
+  auto& input = world.GetSystem<Engine::InputSystem>();
+  input.Push({Engine::PointerAction::Press, {20, world.screenHeight() * 0.6f}, Engine::PointerSource::Finger(1)});
+  runner.Step();
+  input.Push({Engine::PointerAction::Release, {20, world.screenHeight() * 0.6f}, Engine::PointerSource::Finger(1)});
+  auto again = ScaleRange(runner, pulse, 2);
+  EXPECT_GT(again.second - again.first, 0.04f);
 }
 
 TEST_F(HomeTest, MineOpensTheMinePanelAndHidesTheHomePanel) {

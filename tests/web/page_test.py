@@ -4,10 +4,10 @@ page of build-web/site/ as a player would. The page loads with no console error,
 screen shows, a tap on PLAY starts level 1, a touch drag of the hero onto the enemy's floor wins
 it (the saved level and the panel read from the page's hook, and a screenshot that shows a
 picture), and after a reload the saved level is still 2. A page once opened can be installed,
-suspends its sound and frames while hidden, starts and plays from its save with the network
-gone, and takes a new build whole at its next start. A second copy of the page reads the save
-and says the game is open in another tab; with the storage full the save is still read and the
-page says progress is not being saved.
+draws nothing while its screen stays still, suspends its sound and frames while hidden, starts
+and plays from its save with the network gone, and takes a new build whole at its next start. A
+second copy of the page reads the save and says the game is open in another tab; with the
+storage full the save is still read and the page says progress is not being saved.
 
 usage: page_test.py SITE_DIR SPIRELEAP [--shots DIR]
 SITE_DIR is the page's output folder (build-web/site), served by the page's own server.
@@ -222,6 +222,23 @@ def hidden_cases(page):
     check("shown again, its sound and frames go on", audio_state(page) == "running" and status(page)["frames"] > frames + 9)
 
 
+def still_cases(page):
+    """A home screen nobody touches comes to rest and draws nothing; a touch draws again."""
+    resting = page.wait_for("the home screen to rest", lambda: (lambda a, b: b if b["drawn"] == a["drawn"] else None)(
+        status(page), (page.pump(1.0), status(page))[1]), 30)
+    page.pump(2.0)
+    s = status(page)
+    check("a still home screen draws no frames", s["drawn"] == resting["drawn"] and s["frames"] > resting["frames"],
+          "%r then %r" % (resting, s))
+    settings = page.ask("button SettingButton")
+    check("the settings button is on the page", bool(settings), repr(settings))
+    page.touch("touchStart", settings["x"], settings["y"])
+    next_frames(page, 2)
+    page.touch("touchEnd")
+    next_frames(page, 2)
+    check("a touch draws it again", status(page)["drawn"] > s["drawn"], str(status(page)))
+
+
 def worker_files(page):
     """The caches the page's service worker keeps, each with the file names it holds."""
     return page.evaluate(
@@ -268,6 +285,7 @@ def offline_cases(site):
         check("the page can be installed", not errors, repr(errors))
         manifest = page.send("Page.getAppManifest")
         check("it opens as an app of its own", '"display": "standalone"' in manifest.get("data", ""), repr(manifest)[:300])
+        still_cases(page)
         hidden_cases(page)
 
         answer = page.ask("level 3")
