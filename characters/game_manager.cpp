@@ -6,6 +6,7 @@
 #include "board/tower.h"
 #include "characters/enemy.h"
 #include "characters/view_port_handler.h"
+#include "core/game_data.h"
 #include "core/game_events.h"
 
 namespace Controller {
@@ -101,8 +102,32 @@ bool GameManager::WinIfEveryTowerCleared() {
 void GameManager::WinGame() {
   if (LevelOver()) return;
   isWin = true;
+  Data::GameData& data = Data::GameData::Of(world());
+  wonLevel_ = data.Level();
+  data.SetCoin(data.Coin() + rewardCount * kCoinsPerReward);
+  data.SetLevel(wonLevel_ + 1);
+  // Credited at the next start if the app closes before the reward is taken.
+  data.SetTempCoin(kWinReward);
   if (player) player->Win();
-  Core::GameEvents::Of(world()).OnWon.Raise();
+  Core::GameEvents& events = Core::GameEvents::Of(world());
+  events.OnWon.Raise();
+  Engine::World* w = &world();
+  if (lvController && lvController->bossNextLevel && player)
+    player->MoveToTeleport([w] { Core::GameEvents::Of(*w).OnWinReady.Raise(); });
+  else
+    events.OnWinReady.Raise();
+}
+
+void GameManager::TakeWinReward(int coins) {
+  Data::GameData& data = Data::GameData::Of(world());
+  data.SetCoin(data.Coin() + coins);
+  data.SetTempCoin(0);
+}
+
+void GameManager::SkipLevel() {
+  Data::GameData& data = Data::GameData::Of(world());
+  data.SetLevel(data.Level() + 1);
+  data.SetCoin(data.Coin() + kSkipCoins);
 }
 
 void GameManager::MoveCam(std::function<void()> onDone) {

@@ -35,6 +35,12 @@ class CameraShake;
 
 class GameManager : public XAL::Core::Singleton<GameManager> {
  public:
+  // What a level's end leaves in the saved game. The game writes it, once; the screens only
+  // show it and ask.
+  static constexpr int kCoinsPerReward = 30;  // each floor of many items opened
+  static constexpr int kWinReward = 100;      // a win's fixed reward, kept pending until taken
+  static constexpr int kSkipCoins = 100;      // a level skipped for a video
+
   Engine::Ref<Item::LevelController> lvController;
   Engine::Ref<Core::NumberCounter> numberCounter;
   Engine::Ref<ViewPortHandler> cam;
@@ -62,7 +68,15 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   Engine::WaitForCallback PortalClosed(Portal portal);
   // Wins the level once every tower has been cleared; whether it is won.
   bool WinIfEveryTowerCleared();
+  // Wins the level, once: saves the floors' reward, the next level and the pending reward,
+  // then tells the screens; the hero leaves through the far portal when a boss waits next.
   void WinGame();
+  // The level a win was saved from (0 until the level is won).
+  int WonLevel() const { return wonLevel_; }
+  // The player took the win's reward: `coins` are paid and nothing is pending any more.
+  void TakeWinReward(int coins);
+  // The level is skipped (for a video): the next level is saved with the skip's coins.
+  void SkipLevel();
   // A level ends once: won or lost, never both.
   bool LevelOver() const { return isWin || isLose; }
   void MoveCam(std::function<void()> onDone);
@@ -79,6 +93,7 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   // camera moves on to the next tower, where a boss may wait); else an emptied floor is told.
   void FloorChanged(Item::Floor& floor);
   void FightBoss();
+  int wonLevel_ = 0;
 };
 
 }  // namespace Controller

@@ -38,8 +38,11 @@ class GameEvents : public Engine::System {
   Engine::Event<> OnTowerCleared;
   // The hero is about to strike an enemy it beats.
   Engine::Event<> OnHeroStrikes;
-  // The level is won; raised once, as the win is decided.
+  // The level is won; raised once, as the win is decided and saved.
   Engine::Event<> OnWon;
+  // After a win, the hero has left the board (through the far portal when a boss waits in the
+  // next level): the win is to be shown.
+  Engine::Event<> OnWinReady;
   // The hero's fall is over: the level is lost.
   Engine::Event<> OnLost;
 

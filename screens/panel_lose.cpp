@@ -73,8 +73,8 @@ void PanelLose::OnSkipButton() {
     Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_lose_game");
     Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_LOSE_GAME,
                               GameData::Of(self->world()).Level());
-    GameData::Of(self->world()).SetLevel(GameData::Of(self->world()).Level() + 1);
-    GameData::Of(self->world()).SetCoin(GameData::Of(self->world()).Coin() + kSkipCoins);
+    Controller::GameManager* level = self->manager ? self->manager.get() : Controller::GameManager::In(self->world());
+    if (level) level->SkipLevel();
     self->Load()->LoadActiveScene();
   });
 }

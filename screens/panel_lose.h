@@ -21,7 +21,6 @@ namespace Panel {
 
 class PanelLose : public Engine::Component {
  public:
-  static constexpr int kSkipCoins = 100;
 
   Engine::Ref<Engine::Button> skipButton;
   Engine::Ref<Engine::ScaleTween> tween;

@@ -25,11 +25,6 @@ using Data::GameData;
 void PanelWin::OnEnable() {
   _load = Controller::Loading::In(world());
   if (!manager) manager = Controller::GameManager::In(world());
-  const int rewardCount = manager ? manager->rewardCount : 0;
-  GameData::Of(world()).SetCoin(GameData::Of(world()).Coin() + rewardCount * kCoinsPerReward);
-  GameData::Of(world()).SetLevel(GameData::Of(world()).Level() + 1);
-  // Credited at the next start if the app closes before a choice is made.
-  GameData::Of(world()).SetTempCoin(kNoThanksCoins);
   chosen_ = false;
   if (Engine::LocalizedLabel* pays = noThanksPays.get())
     pays->SetParameterValue("COIN", std::to_string(kNoThanksCoins), false);
@@ -122,8 +117,7 @@ Engine::Routine PanelWin::CollectCoins(int before, int after) {
 void PanelWin::OnNoTksButton() {
   if (chosen_) return;
   const int before = GameData::Of(world()).Coin();
-  GameData::Of(world()).SetCoin(before + kNoThanksCoins);
-  GameData::Of(world()).SetTempCoin(0);
+  if (manager) manager->TakeWinReward(kNoThanksCoins);
   CloseChoice();
   Collect(before, kNoThanksCoins);
   Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Of(world()).Level() - 1);
@@ -136,8 +130,7 @@ void PanelWin::OnWatchGetCoinButton() {
   Controller::ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;
     const int before = GameData::Of(self->world()).Coin();
-    GameData::Of(self->world()).SetCoin(before + self->coinSpin);
-    GameData::Of(self->world()).SetTempCoin(0);
+    if (self->manager) self->manager->TakeWinReward(self->coinSpin);
     self->CloseChoice();
     self->Collect(before, self->coinSpin);
     Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");

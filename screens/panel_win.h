@@ -1,9 +1,10 @@
-// The win panel: pays the level's coins, moves the saved level on, and offers the fixed
-// reward or the lucky-spin reward for a rewarded video before going on.
+// The win panel: shows the win the game has saved, and offers the fixed reward or the
+// lucky-spin reward for a rewarded video before going on.
 #pragma once
 
 #include <vector>
 
+#include "characters/game_manager.h"
 #include "platform/audio.h"
 #include "platform/live.h"
 #include "platform/object.h"
@@ -24,8 +25,7 @@ namespace Panel {
 
 class PanelWin : public Engine::Component {
  public:
-  static constexpr int kCoinsPerReward = 30;  // each opened multi-item floor
-  static constexpr int kNoThanksCoins = 100;  // the fixed reward, also kept pending
+  static constexpr int kNoThanksCoins = Controller::GameManager::kWinReward;  // the fixed reward
   static constexpr int kTutorialDone = 2;     // a mine tutorial finished
   // The paid coins fly from the card's coin to the coin counter while it counts up; the next
   // level comes once the count has landed.

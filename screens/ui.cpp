@@ -35,6 +35,9 @@ void UI::Awake() {
   if (In(world()) != this) return;
   Core::GameEvents& events = Core::GameEvents::Of(world());
   events.OnWon.Add(*this, [this] { Win(); });
+  events.OnWinReady.Add(*this, [this] {
+    if (winShowing_) winCache = StartRoutine(WinCoro());
+  });
   events.OnLost.Add(*this, [this] { Lose(); });
   events.OnComingSoon.Add(*this, [this] { ComingSoon(); });
   events.OnLevelLoaded.Add(*this, [this](const Core::LevelFacts& facts) {
@@ -89,34 +92,27 @@ void UI::SetButtonsInteractable(bool on) {
     if (Engine::Button* b = button->get()) b->interactable = on;
 }
 
+int UI::WonLevel() const {
+  const GameManager* manager = Manager.get();
+  return manager && manager->WonLevel() > 0 ? manager->WonLevel() : GameData::Of(world()).Level();
+}
+
 void UI::Win() {
   if (resultShown_) return;
   resultShown_ = true;
-  LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN, GameData::Of(world()).Level());
+  winShowing_ = true;
+  LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN, WonLevel());
   StopHeroDrag();
   SetButtonsInteractable(false);
   time = &XAL::Core::Yield::GetTime(kWinPause);
-
-  GameManager* manager = Manager.get();
-  Item::LevelController* level = manager ? manager->lvController.get() : nullptr;
-  Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr;
-  if (level && level->bossNextLevel && hero) {
-    // The hero leaves through the exit teleport before the panel shows.
-    Engine::Ref<UI> self(this);
-    hero->MoveToTeleport([self] {
-      if (self) self->winCache = self->StartRoutine(self->WinCoro());
-    });
-    return;
-  }
-  winCache = StartRoutine(WinCoro());
+  // The win panel follows once the game says the hero has left the board.
 }
 
 Engine::Routine UI::WinCoro() {
   ::SoundManager::Sound::PlaySound(world(), ::SoundManager::SoundData::TraiHooray);
   co_await *time;
 
-  // The level before the win panel advances it.
-  const int level = GameData::Of(world()).Level();
+  const int level = WonLevel();
   if (InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world())) {
     Engine::Ref<UI> self(this);
     ads->CheckReloadCMP_With_Level(level, [self, level](bool consentFormAgain) {
@@ -133,6 +129,9 @@ Engine::Routine UI::WinCoro() {
 }
 
 void UI::ShowWinPanel() {
+  // Shown once, though the consent check that may show it first can answer at once.
+  if (winPanelShown_) return;
+  winPanelShown_ = true;
   if (Panel::PanelWin* panel = panelWin.get()) panel->gameObject().SetActive(true);
   for (auto& fx : winFx)
     if (Engine::ParticleEffect* effect = fx.get()) effect->Play();
@@ -178,8 +177,7 @@ void UI::OnSkip() {
     if (!rewarded || !self) return;
     LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_in_game");
     LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_IN_GAME, GameData::Of(self->world()).Level());
-    GameData::Of(self->world()).SetLevel(GameData::Of(self->world()).Level() + 1);
-    GameData::Of(self->world()).SetCoin(GameData::Of(self->world()).Coin() + kSkipCoins);
+    if (GameManager* manager = self->Manager.get()) manager->SkipLevel();
     self->_load->Load(true, true);
   });
 }

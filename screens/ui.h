@@ -32,7 +32,6 @@ class UI : public XAL::Core::Singleton<UI> {
  public:
   // Levels 1 and 2 teach the drag; the HUD buttons appear from level 3.
   static constexpr int kLastLevelWithoutButtons = 2;
-  static constexpr int kSkipCoins = 100;
 
   Engine::Ref<ThemeManager> _theme;
   Engine::Ref<Loading> _load;
@@ -55,7 +54,8 @@ class UI : public XAL::Core::Singleton<UI> {
   // else ended it), for the lose panel to name.
   Engine::Ref<Item::BaseItem> heroEndedBy;
 
-  // The level is won (heard once from the game's events).
+  // The level is won (heard once from the game's events): stops the HUD; the panel follows
+  // when the game says the win is to be shown.
   void Win();
   // The hero is defeated.
   void Lose();
@@ -81,7 +81,11 @@ class UI : public XAL::Core::Singleton<UI> {
   void ShowWinPanel();
   void SetButtonsInteractable(bool on);
   void StopHeroDrag();
+  // The level the win was saved from.
+  int WonLevel() const;
   bool resultShown_ = false;
+  bool winShowing_ = false;
+  bool winPanelShown_ = false;
 };
 
 }  // namespace Controller

@@ -18,12 +18,12 @@ class WinTest : public HudFixture {
   void WinLevel(int startLevel) {
     StartLevel(startLevel);
     GameData::Of(world).SetCoin(0);
-    ui->Win();
+    manager->WinGame();
     ASSERT_TRUE(runner.RunUntil([this] { return WinShown(); }, 5));
     runner.RunFor(0.5);  // the card has popped in, so its buttons stay put under a tap
   }
   void OpenPanel() {
-    ui->Win();
+    manager->WinGame();
     ASSERT_TRUE(runner.RunUntil([this] { return WinShown(); }, 5));
     runner.RunFor(0.5);
   }
@@ -39,7 +39,7 @@ class WinTest : public HudFixture {
 
 TEST_F(WinTest, WinningLogsTheLevelStopsTheHeroAndOpensThePanelAfterOneSecond) {
   StartLevel(7);
-  ui->Win();
+  manager->WinGame();
   EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_WIN_0007"}));
   EXPECT_FALSE(hero->CanDrag());
   for (Engine::Button* b : {ui->homeButton.get(), ui->replayButton.get(), ui->skipButton.get(), ui->powerButton.get()})
@@ -52,7 +52,7 @@ TEST_F(WinTest, WinningLogsTheLevelStopsTheHeroAndOpensThePanelAfterOneSecond) {
 
 TEST_F(WinTest, LevelNumbersOfMoreThanFourDigitsAreLoggedInFull) {
   StartLevel(12345);
-  ui->Win();
+  manager->WinGame();
   EXPECT_EQ(Events(), (std::vector<std::string>{"LEVEL_WIN_12345"}));
 }
 
@@ -325,7 +325,7 @@ TEST_F(WinTest, WithABossNextTheHeroLeavesThroughTheTeleportFirst) {
   bossNextLevel = true;
   StartLevel(7);
   const Engine::Vec3 before = hero->transform().localPosition();
-  ui->Win();
+  manager->WinGame();
   runner.RunFor(1.5);
   EXPECT_FALSE(WinShown());
   ASSERT_TRUE(runner.RunUntil([this] { return WinShown(); }, 3));
@@ -337,17 +337,19 @@ TEST_F(WinTest, OnARatingLevelWithoutTheConsentFormTheReviewIsRequested) {
   StartLevel(4);
   // Consent is read from the plain store on this platform and none was stored.
   world.app().platform = "iOS";
-  ui->Win();
+  manager->WinGame();
   ASSERT_TRUE(runner.RunUntil([this] { return WinShown(); }, 5));
   runner.RunFrames(3);
   EXPECT_EQ(fakes.storeReview->requests, 1);
+  // The consent check answered at once and showed the panel; it is shown once all the same.
+  for (auto& fx : ui->winFx) EXPECT_EQ(fx->playCount(), 1);
 }
 
 TEST_F(WinTest, OffARatingLevelNoReviewIsRequested) {
   fakes.remoteConfig->remoteValues = {{InitPlugin::AdsManager::KEY_Level_Show_Rate, std::string("4,10")}};
   StartLevel(7);
   world.app().platform = "iOS";
-  ui->Win();
+  manager->WinGame();
   ASSERT_TRUE(runner.RunUntil([this] { return WinShown(); }, 5));
   runner.RunFrames(3);
   EXPECT_EQ(fakes.storeReview->requests, 0);
@@ -355,7 +357,7 @@ TEST_F(WinTest, OffARatingLevelNoReviewIsRequested) {
 
 TEST_F(WinTest, ThePanelPopsInAndItsRibbonWipesIn) {
   StartLevel(7);
-  ui->Win();
+  manager->WinGame();
   ASSERT_TRUE(runner.RunUntil([this] { return WinShown(); }, 5));
   Engine::ScaleTween& pop = *Win().tween;
   Engine::FillTween& wipe = *Win().fill;
