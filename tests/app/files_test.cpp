@@ -173,6 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const fs::path& d, const auto&) {
                    return Listing(d / "tmp").empty() ? "" : "left in the temporary folder: " + Listing(d / "tmp");
                  }},
+        // Not even while it runs: killed (here by a limit of one second of processor time, in a
+        // day-long wait), such a run leaves nothing in the temporary folder.
+        FileCase{"SimWithADataFolderKilledLeavesNoTemporaryFolder",
+                 [](const fs::path& d) { fs::create_directories(d / "tmp"); },
+                 "sim --level 1 --levels '" + DataFile("sim_small.json") +
+                     "' --data-dir {dir}/data --wait 86400 >/dev/null 2>&1; true",
+                 0, "", false, "export TMPDIR={dir}/tmp; ulimit -t 1",
+                 [](const fs::path& d, const auto&) {
+                   return Listing(d / "tmp").empty() ? "" : "left in the temporary folder: " + Listing(d / "tmp");
+                 }},
         // What runs killed before they could clean up left is removed; nothing else is: not a
         // folder a running copy holds, nor one without the marker, nor a link, nor what it
         // points at, nor a name of another pattern.
