@@ -53,6 +53,9 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   // The towers have moved on since the hero's last turn.
   bool towerChanged = false;
   bool isWin = false;
+  // The level's opening (the hero walking in, the camera looking over the level) is over and
+  // the hero has been let go for the first time.
+  bool openingOver = false;
   // The hero's death has started: the level is lost and can no longer be won.
   bool isLose = false;
   Engine::Ref<Engine::SkeletonAnimation> fromTeleport;

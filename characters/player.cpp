@@ -10,6 +10,7 @@
 #include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/rules.h"
+#include "core/yield.h"
 #include "feedback/sound.h"
 #include "platform/tween.h"
 
@@ -96,7 +97,11 @@ void Player::Die() {
 }
 
 void Player::OnPointerDown(const Engine::PointerEventData&) {
-  if (!GoTo(TurnState::Held)) return;
+  if (!GoTo(TurnState::Held)) {
+    // A press while the level opens moves nothing; the hero shakes its head so it is seen.
+    if (!IsDead() && Manager && !Manager->openingOver && !Manager->LevelOver()) ShakeHead();
+    return;
+  }
   takenFrom_ = transform().position();
   Sound::PlaySound(world(), SoundData::NhacLen);
   _hits = {};
@@ -104,6 +109,22 @@ void Player::OnPointerDown(const Engine::PointerEventData&) {
   if (anim) anim->state().SetAnimation(0, "up", true);
   Manager->ActiveBox(true);
   transform().setLocalScale({1.2f, 1.2f, 0});
+}
+
+void Player::ShakeHead() {
+  if (shaking_.IsRunning() || !anim) return;
+  Sound::PlaySound(world(), SoundData::BamNut);
+  shaking_ = StartRoutine(HeadShake());
+}
+
+Engine::Routine Player::HeadShake() {
+  // Turns away and back twice, a few frames each way, and faces as it did.
+  const float facing = anim->skeleton().scaleX;
+  for (int turn = 0; turn < 4; ++turn) {
+    if (anim) anim->skeleton().scaleX = turn % 2 == 0 ? -facing : facing;
+    co_await XAL::Core::Yield::GetTime(kHeadShakeTurnSeconds);
+  }
+  if (anim) anim->skeleton().scaleX = facing;
 }
 
 void Player::OnPointerDrag(const Engine::PointerEventData&) {

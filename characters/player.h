@@ -12,6 +12,9 @@ namespace Character {
 
 class Player : public BaseCharacter, public Engine::PointerHandler {
  public:
+  // Each turn of the head the hero shakes at a press it cannot take.
+  static constexpr float kHeadShakeTurnSeconds = 0.08f;
+
   Engine::Ref<Item::Floor> nearestFloor;
   Engine::Ref<Item::Floor> newNearestFloor;
   int _size = 0;
@@ -56,6 +59,10 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   // A pick-up that leaves the power at 0 or below kills the hero at once, before the
   // object is done (so it can no longer win the level).
   void DieIfPowerGone();
+  // The sign that a press was refused while the level opens: a shake of the head and a tap.
+  void ShakeHead();
+  Engine::Routine HeadShake();
+  Engine::RoutineHandle shaking_;
   void Die();
   Engine::Vec3 takenFrom_;  // the hero's world position at the press
 };

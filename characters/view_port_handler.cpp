@@ -30,7 +30,9 @@ void ViewPortHandler::Move(std::function<void()> onDone) {
 void ViewPortHandler::OverView(int maxTower) {
   Engine::Ref<GameManager> m = manager;
   auto allowDrag = [m] {
-    if (m && m->player) m->player->SetDraggable(true);
+    if (!m) return;
+    m->openingOver = true;
+    if (m->player) m->player->SetDraggable(true);
   };
   if (maxTower <= 2) {
     allowDrag();

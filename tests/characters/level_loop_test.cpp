@@ -205,6 +205,36 @@ TEST_F(LevelLoop, TheCameraLooksOverALongRowBeforeTheFirstDrag) {
   EXPECT_NEAR(Manager().cam->transform().position().x, 5.0f, 1e-4);
 }
 
+// A press while the camera looks over a long row takes nothing: the hero stays where it stands,
+// turns its head away and back, and faces as before; once the look is over it is free.
+TEST_F(LevelLoop, APressWhileTheLevelOpensMovesNothingAndTheHeroShakesItsHead) {
+  LevelSpec spec;
+  spec.enemies = {{1, 1, 0, "+1"}, {1, 2, 0, "+1"}, {1, 3, 0, "+1"}};
+  ASSERT_EQ(Start(spec), "ready");
+  // The same level again, caught in its opening.
+  world().scenes().LoadScene("Game");
+  RunFor(0.5f);
+  Character::Player& hero = Hero();
+  ASSERT_FALSE(Manager().openingOver);
+  ASSERT_NE(hero.anim.get(), nullptr);
+  const float facing = hero.anim->skeleton().scaleX;
+  const Engine::Vec3 at = hero.transform().position();
+  const Engine::Vec3 body = at + Engine::Vec3(0, 0.8f, 0);
+  Engine::PressAtWorld(world(), body);
+  RunFor(Character::Player::kHeadShakeTurnSeconds / 2);
+  EXPECT_FLOAT_EQ(hero.anim->skeleton().scaleX, -facing) << "the head turns away";
+  Engine::MoveToWorld(world(), body + Engine::Vec3(4, 0, 0));
+  RunFor(0.05f);
+  Engine::ReleaseAtWorld(world(), body + Engine::Vec3(4, 0, 0));
+  RunFor(Character::Player::kHeadShakeTurnSeconds * 4);
+  EXPECT_FLOAT_EQ(hero.anim->skeleton().scaleX, facing) << "and back";
+  EXPECT_EQ(hero.State(), Character::BaseCharacter::TurnState::InTurn);
+  EXPECT_NEAR(hero.transform().position().x, at.x, 1e-4) << "a refused press moves nothing";
+  RunFor(3);
+  EXPECT_TRUE(Manager().openingOver);
+  EXPECT_TRUE(hero.CanDrag());
+}
+
 TEST_F(LevelLoop, ThreeChestsMakeARewardLevelOpenedAllAtOnce) {
   LevelSpec spec;
   spec.items = {{5, 1, 0, "+1"}, {5, 1, 0, "+1"}, {5, 1, 0, "+1"}};
