@@ -1,6 +1,7 @@
 #include "app/play_command.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/game_session.h"
 #include "app/usage.h"
@@ -56,6 +57,18 @@ int PlayCommand(const std::vector<std::string>& args) {
   // while the loader's bar has not started to move (its first delay is far longer than the
   // few frames the steps take). Only the data folder is taken before: a second copy on it
   // stops without a window.
+  // A folder named that cannot be one at all (a name too long, a loop of links, a parent
+  // that cannot be entered, a file) is said at once; one that is only read-only is played from.
+  if (!session.dataDir.empty()) {
+    std::error_code made, looked;
+    std::filesystem::create_directories(session.dataDir, made);
+    const std::filesystem::file_status status = std::filesystem::status(session.dataDir, looked);
+    if (!std::filesystem::is_directory(status)) {
+      std::fprintf(stderr, "spireleap play: cannot use %s as the data folder: %s\n", session.dataDir.c_str(),
+                   std::filesystem::exists(status) ? "it is not a folder" : (made ? made : looked).message().c_str());
+      return 1;
+    }
+  }
   session.storesLater = true;
   GameSession game(session);
   if (!game.dataFolderInUse().empty()) {
