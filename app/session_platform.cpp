@@ -1,6 +1,8 @@
 #include "app/session_platform.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/data_folder_lock.h"
 #include "platform/local/local_notifications.h"
@@ -31,33 +33,71 @@ bool SessionSaves(Engine::World& world) {
 
 namespace {
 
-// SQLite's name for a database of the connection's memory alone.
-constexpr const char* kInMemory = ":memory:";
-
 bool InMemory(Engine::World& world) { return world.app().dataDurability == Engine::Durability::InMemory; }
+
+// The event log of a run that keeps its data in memory: its records in order, never written out.
+class MemoryEventLog : public Engine::EventLog {
+ public:
+  bool isOpen() const override { return true; }
+  void Append(const std::string& source, const std::string& name, const std::string& detail) override {
+    records_.push_back({source, name, detail});
+  }
+
+ private:
+  struct Record {
+    std::string source, name, detail;
+  };
+  std::vector<Record> records_;
+};
+
+// The scheduled notifications of such a run, listed as the store's file lists them: by delivery
+// time, then in the order they were scheduled.
+class MemoryNotifications : public Engine::LocalNotifications {
+ public:
+  void Initialize(const std::vector<Engine::NotificationChannel>&) override {}
+  void CancelAll() override { scheduled_.clear(); }
+  std::optional<Engine::LocalNotification> Create() override { return Engine::LocalNotification{}; }
+  std::shared_ptr<Engine::ScheduledNotification> Schedule(const Engine::LocalNotification& notification) override {
+    auto record = std::make_shared<Engine::ScheduledNotification>(Engine::ScheduledNotification{nextId_++, notification});
+    scheduled_.push_back(*record);
+    return record;
+  }
+  std::vector<Engine::ScheduledNotification> Scheduled() const {
+    std::vector<Engine::ScheduledNotification> out = scheduled_;
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+      return a.notification.deliveryTime < b.notification.deliveryTime;
+    });
+    return out;
+  }
+
+ private:
+  std::vector<Engine::ScheduledNotification> scheduled_;
+  int nextId_ = 1;  // never given twice, as the store's file does not
+};
 
 }  // namespace
 
 std::shared_ptr<Engine::EventLog> OpenSessionEventLog(Engine::World& world) {
-  return std::make_shared<Engine::LocalEventLog>(
-      InMemory(world) ? kInMemory : Engine::LocalEventLog::PathIn(world.app().dataPath), &world,
-      world.app().dataDurability);
+  if (InMemory(world)) return std::make_shared<MemoryEventLog>();
+  return std::make_shared<Engine::LocalEventLog>(Engine::LocalEventLog::PathIn(world.app().dataPath), &world,
+                                                 world.app().dataDurability);
 }
 
 std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::World& world) {
-  return std::make_shared<Engine::LocalNotificationStore>(
-      InMemory(world) ? kInMemory : Engine::LocalNotificationStore::PathIn(world.app().dataPath),
-      world.app().dataDurability);
+  if (InMemory(world)) return std::make_shared<MemoryNotifications>();
+  return std::make_shared<Engine::LocalNotificationStore>(Engine::LocalNotificationStore::PathIn(world.app().dataPath),
+                                                          world.app().dataDurability);
 }
 
 bool SessionNotifications(Engine::World& world, std::vector<Engine::ScheduledNotification>& out, std::string& error) {
   if (InMemory(world)) {
-    auto store = std::dynamic_pointer_cast<Engine::LocalNotificationStore>(Engine::ServicesOf(world).notifications);
-    if (!store || !store->kept()) {
+    auto kept = std::dynamic_pointer_cast<MemoryNotifications>(Engine::ServicesOf(world).notifications);
+    if (!kept) {
       error = "the run's notifications were not kept";
       return false;
     }
-    return store->Scheduled(out, error);
+    out = kept->Scheduled();
+    return true;
   }
   return Engine::LocalNotificationStore::ReadScheduled(Engine::LocalNotificationStore::PathIn(world.app().dataPath), out,
                                                        error);

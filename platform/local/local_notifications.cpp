@@ -173,15 +173,6 @@ bool LocalNotificationStore::ReadScheduled(const std::string& path, std::vector<
   return ReadAll(db.get(), out, error);
 }
 
-bool LocalNotificationStore::Scheduled(std::vector<ScheduledNotification>& out, std::string& error) const {
-  out.clear();
-  if (!db_) {
-    error = "the notifications are not kept";
-    return false;
-  }
-  return ReadAll(db_.get(), out, error);
-}
-
 bool LocalNotificationStore::ReadAll(sqlite3* db, std::vector<ScheduledNotification>& out, std::string& error) {
   int rc = SQLITE_OK;
   Statement select = Prepare(db, kSelectAll);

@@ -40,8 +40,6 @@ class LocalNotificationStore : public LocalNotifications {
   // What the database at `path` holds, by delivery time then scheduling order. A missing file
   // holds nothing; false (with `error`) when the file is there but cannot be read.
   static bool ReadScheduled(const std::string& path, std::vector<ScheduledNotification>& out, std::string& error);
-  // The same of this store's own database (while kept()).
-  bool Scheduled(std::vector<ScheduledNotification>& out, std::string& error) const;
 
  private:
   struct Closer {
