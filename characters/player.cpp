@@ -102,6 +102,7 @@ void Player::OnPointerDown(const Engine::PointerEventData&) {
     if (!IsDead() && Manager && !Manager->openingOver && !Manager->LevelOver()) ShakeHead();
     return;
   }
+  LeaveTheNextFight();
   takenFrom_ = transform().position();
   Sound::PlaySound(world(), SoundData::NhacLen);
   _hits = {};
@@ -109,6 +110,20 @@ void Player::OnPointerDown(const Engine::PointerEventData&) {
   if (anim) anim->state().SetAnimation(0, "up", true);
   Manager->ActiveBox(true);
   transform().setLocalScale({1.2f, 1.2f, 0});
+}
+
+void Player::FaceTheNextFight() {
+  Item::Floor* f = nearestFloor.get();
+  BaseCharacter* enemy = f ? dynamic_cast<BaseCharacter*>(f->Enemy()) : nullptr;
+  if (!enemy || !CanDrag()) return;
+  transform().setLocalPosition(enemy->transform().localPosition() - Engine::Vec3(1, 0, 0));
+  f->ActiveBlur(true, f);
+  nextFight_ = f;
+}
+
+void Player::LeaveTheNextFight() {
+  if (Item::Floor* f = nextFight_.get()) f->ActiveBlur(false, nullptr);
+  nextFight_ = nullptr;
 }
 
 void Player::ShakeHead() {
@@ -325,6 +340,14 @@ void Player::Check(bool canAttackEnemy) {
           self->PlayerAttack(nullptr);
         else
           self->EndTurn();
+      };
+    else
+      // No fight follows a pick-up by itself: the hero waits beside the enemy, facing it, and
+      // the floor shows it is the next fight.
+      continuation = [self] {
+        if (!self) return;
+        self->EndTurn();
+        self->FaceTheNextFight();
       };
   } else if (f->HasItem()) {
     item = f->LastItem();

@@ -61,6 +61,11 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   void DieIfPowerGone();
   // The sign that a press was refused while the level opens: a shake of the head and a tap.
   void ShakeHead();
+  // After a pick-up on a floor that still holds an enemy: the hero stands beside it, facing
+  // it, and the floor pulses as the next fight until the hero is taken up again.
+  void FaceTheNextFight();
+  void LeaveTheNextFight();
+  Engine::Ref<Item::Floor> nextFight_;
   Engine::Routine HeadShake();
   Engine::RoutineHandle shaking_;
   void Die();

@@ -235,6 +235,32 @@ TEST_F(LevelLoop, APressWhileTheLevelOpensMovesNothingAndTheHeroShakesItsHead) {
   EXPECT_TRUE(hero.CanDrag());
 }
 
+// No fight follows a pick-up by itself. The hero then waits beside the enemy left on its floor,
+// facing it, and the floor pulses as the next fight until the hero is taken up.
+TEST_F(LevelLoop, AfterAPickUpBesideAnEnemyTheHeroFacesItAndTheFloorShowsTheNextFight) {
+  LevelSpec spec;
+  spec.player = "+10";
+  spec.enemies = {{1, 1, 0, "+1"}};
+  spec.items = {{0, 1, 0, "+5"}};
+  ASSERT_EQ(Start(spec), "ready");
+  ASSERT_EQ(Drop(1, 0).power, 15);
+  Item::Floor* floor = sim().FindFloor(1, 0);
+  ASSERT_NE(floor, nullptr);
+  Character::Player& hero = Hero();
+  Item::BaseItem* enemy = floor->Enemy();
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_TRUE(hero.CanDrag());
+  EXPECT_NEAR(hero.transform().position().x, enemy->transform().position().x - 1, 1e-3) << "beside the enemy";
+  EXPECT_GT(hero.anim->skeleton().scaleX, 0) << "facing it";
+  ASSERT_NE(floor->tColor.get(), nullptr);
+  EXPECT_TRUE(floor->tColor->gameObject().activeSelf()) << "the floor pulses";
+  EXPECT_EQ(floor->tColor->from, floor->colors[2]);
+  App::MoveOutcome fight = Drop(1, 0);
+  EXPECT_EQ(fight.state, "won");
+  EXPECT_EQ(fight.power, 16);
+  EXPECT_FALSE(floor->tColor->gameObject().activeSelf()) << "the cue goes once the hero is taken up";
+}
+
 TEST_F(LevelLoop, ThreeChestsMakeARewardLevelOpenedAllAtOnce) {
   LevelSpec spec;
   spec.items = {{5, 1, 0, "+1"}, {5, 1, 0, "+1"}, {5, 1, 0, "+1"}};
