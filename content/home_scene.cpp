@@ -3,11 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "content/board_sprites.h"
 #include "content/mine_content.h"
 #include "content/texts.h"
 #include "content/ui_sprites.h"
 #include "content/ui_widgets.h"
 #include "platform/input.h"
+#include "platform/sprite_library.h"
 #include "platform/tween_component.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/toggle.h"
@@ -94,6 +96,11 @@ Panel::PanelSetting& BuildSettings(Engine::Object& canvas) {
   settings->musicToggle = &SettingRow(card, "Music", Texts::MUSIC, 170);
   settings->soundToggle = &SettingRow(card, "Sound", Texts::SOUND, 0);
   settings->vibrationToggle = &SettingRow(card, "Vibration", Texts::VIBRATION, -170);
+  settings->howToButton = &W::ButtonNode(card, "HowToButton", S::BUTTON_BLUE, {0, -310}, {460, 120}, "",
+                                         Texts::HOW_TO_PLAY, 48);
+  W::TextLook small = W::CardText(34);
+  small.bold = false;
+  settings->versionText = &W::TermNode(card, "Version", Texts::VERSION, {0, -400}, {600, 50}, small);
 
   Engine::Button& close = W::ButtonNode(card, "Close", S::CLOSE, {370, 380}, {110, 110});
   Engine::Ref<Engine::Object> panelRef(&panel);
@@ -102,6 +109,92 @@ Panel::PanelSetting& BuildSettings(Engine::Object& canvas) {
   });
   panel.SetActive(false);
   return *settings;
+}
+
+constexpr const char* kHowToArrow = "howto_arrow";  // flying left
+constexpr const char* kHowToArrowRight = "howto_arrow_right";
+
+// A number on a plate, as the board shows one.
+void Badge(Engine::Object& parent, const std::string& name, const std::string& text, Vec2 at, Color plate) {
+  Engine::Object& node = W::ImageNode(parent, name, S::SPIN_ZONE, at, {130, 64}, plate);
+  W::LabelNode(node, "Text", text, {0, 2}, {120, 56}, W::Caption(40));
+}
+
+// The four things a new player needs, each beside a picture made of the board's own figures.
+Engine::Object& BuildHowTo(Engine::Object& canvas) {
+  Engine::World& world = canvas.world();
+  // The board's arrow, measured for a page: its drawing is in world units.
+  Engine::SpriteLibrary& library = Engine::SpriteLibrary::Of(world);
+  if (!library.Find(BoardSprites::ARROW)) BoardSprites::Register(world);
+  if (const Engine::Drawing* arrow = library.Find(BoardSprites::ARROW); arrow && !library.Find(kHowToArrow)) {
+    Engine::Drawing page = *arrow;
+    page.name = kHowToArrow;
+    page.nativeSize = {1.0f, 0.22f};
+    library.Add(page);
+    // The same flying the other way.
+    page.name = kHowToArrowRight;
+    for (Engine::Shape& shape : page.shapes) {
+      shape.center.x = -shape.center.x;
+      shape.rotation = -shape.rotation;
+      for (Engine::Vec2& p : shape.points) p.x = -p.x;
+    }
+    library.Add(page);
+  }
+  Engine::Object& panel = W::Node(canvas, "PanelHowTo", {0, 0}, Engine::kReferenceResolution);
+  W::Dimmer(panel, "Dim", 0.6f);
+  Engine::Object& card = W::ImageNode(panel, "Card", S::PANEL, {0, -20}, S::kPanelSize);
+  Engine::Object& ribbon = W::ImageNode(card, "Ribbon", S::PANEL_TITLE, {0, 545}, S::kTitleSize);
+  W::TermNode(ribbon, "Title", Texts::HOW_TO_PLAY, {0, 14}, {600, 100}, W::Caption(60));
+
+  constexpr float kFigure = 95;  // pixels to a rig's unit: a hero about 150 tall
+  const Color good = Color::Hex(0x1E7A4E), bad = Color::Hex(0xC81D3A), character = Color::Hex(0x2A2238);
+  const char* steps[] = {Texts::HOW_TO_DRAG, Texts::HOW_TO_MORE, Texts::HOW_TO_ITEMS, Texts::HOW_TO_ARCHERS};
+  const float rowY[] = {330, 90, -150, -390};
+  W::TextLook look = W::CardText(46);
+  look.alignment = Engine::TextAlignment::Left;
+  for (int i = 0; i < 4; ++i) {
+    Engine::Object& row = W::Node(card, "Step" + std::to_string(i + 1), {0, rowY[i]}, {840, 220});
+    Engine::Object& picture = W::Node(row, "Picture", {-250, 0}, {320, 220});
+    W::TermNode(row, "Text", steps[i], {170, 0}, {480, 200}, look);
+    switch (i) {
+      case 0:  // the hero, taken by a finger and carried to the right
+        W::Figure(picture, "Hero", W::LoadRig(world, "hero_fists"), {-80, -85}, kFigure, "up");
+        W::ImageNode(picture, "Arrow", kHowToArrowRight, {60, 10}, {150, 34});
+        W::ImageNode(picture, "Hand", S::HAND, {-40, -10}, {90, 120});
+        break;
+      case 1: {  // more power beats less
+        W::Figure(picture, "Hero", W::LoadRig(world, "hero_fists"), {-80, -85}, kFigure, "idle");
+        Badge(picture, "HeroPower", "12", {-80, 85}, character);
+        Engine::UiSkeleton& enemy = W::Figure(picture, "Enemy", W::LoadRig(world, "enemy_brute"), {80, -85}, kFigure, "idle");
+        enemy.gameObject().transform().setLocalScale({-1, 1, 1});  // facing the hero
+        Badge(picture, "EnemyPower", "9", {80, 85}, character);
+        break;
+      }
+      case 2:  // a potion that adds, a cursed gem that takes
+        W::Figure(picture, "Potion", W::LoadRig(world, "item_potion"), {-80, -70}, kFigure, "idle");
+        Badge(picture, "PotionPower", "+6", {-80, 60}, good);
+        W::Figure(picture, "Gem", W::LoadRig(world, "item_gem"), {80, -70}, kFigure, "idle");
+        Badge(picture, "GemPower", "-9", {80, 60}, bad);
+        break;
+      default:  // an archer's arrow flying at the hero
+        W::Figure(picture, "Archer", W::LoadRig(world, "enemy_archer"), {90, -85}, kFigure, "idle")
+            .gameObject()
+            .transform()
+            .setLocalScale({-1, 1, 1});
+        W::Figure(picture, "Hero", W::LoadRig(world, "hero_fists"), {-100, -85}, kFigure, "idle");
+        W::ImageNode(picture, "Arrow", kHowToArrow, {0, 0}, {120, 28});
+        Badge(picture, "Shot", "-3", {-100, 85}, bad);
+        break;
+    }
+  }
+
+  Engine::Button& close = W::ButtonNode(card, "Close", S::CLOSE, {400, 530}, {110, 110});
+  Engine::Ref<Engine::Object> panelRef(&panel);
+  close.onClick.AddListener(panel, [panelRef] {
+    if (panelRef) panelRef->SetActive(false);
+  });
+  panel.SetActive(false);
+  return panel;
 }
 
 }  // namespace
@@ -125,6 +218,9 @@ Controller::Home* BuildHomeScene(Engine::World& world) {
   home->playButton = &W::ButtonNode(playPulse, "PlayButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, "", Texts::PLAY, 100);
   home->settingButton =
       &RoundWithCaption(panel, "SettingButton", S::ROUND_BLUE, S::ICON_GEAR, Texts::SETTINGS, {-340, -700});
+  Engine::Button& howTo = RoundWithCaption(panel, "HowToButton", S::ROUND_PURPLE, "", Texts::HOW_TO_PLAY, {0, -700});
+  W::LabelNode(howTo.gameObject(), "Mark", "?", {0, 6}, {120, 120}, W::Caption(96));
+  home->howToButton = &howTo;
   home->mineButton = &RoundWithCaption(panel, "MineButton", S::ROUND_ORANGE, S::ICON_PICKAXE, Texts::MINE, {340, -700});
 
   // Said once, when a win reward left pending at the last close has been paid at this start.
@@ -133,6 +229,8 @@ Controller::Home* BuildHomeScene(Engine::World& world) {
   notice.SetActive(false);
 
   home->panelSetting = &BuildSettings(canvas);
+  // Above the settings, which open it too.
+  home->howToPanel = &BuildHowTo(canvas);
 
   home->panelMine = &BuildMinePanel(canvas, panel)->gameObject();
 

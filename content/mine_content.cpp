@@ -59,25 +59,9 @@ constexpr double kDigLoop = 0.7, kDigStrike = 0.42;
 // a soft tap under the music's peak.
 constexpr double kDigGain = 0.078;
 
-Rig LoadRig(Engine::World& world, const std::string& name) {
-  Engine::SkeletonLoad load =
-      Engine::SkeletonJson::ReadFile(world.app().contentPath + "/content/rigs/mine/" + name + ".json");
-  if (load) return load.data;
-  Engine::Log::Error("Mine rig " + name + " not loaded: " + load.error);
-  auto empty = std::make_shared<Engine::SkeletonData>(name);
-  empty->AddBone(Engine::BoneData("root"));
-  return empty;
-}
+Rig LoadRig(Engine::World& world, const std::string& name) { return W::LoadRig(world, "mine/" + name); }
 
-Engine::UiSkeleton& Figure(Engine::Object& parent, const std::string& name, Rig rig, Vec2 at, float scale,
-                           const char* animation) {
-  Engine::Object& node = W::Node(parent, name, at, {10, 10});
-  Engine::UiSkeleton* figure = node.AddComponent<Engine::UiSkeleton>();
-  figure->skeletonData = std::move(rig);
-  figure->startingAnimation = animation;
-  figure->pixelsPerUnit = scale;
-  return *figure;
-}
+using W::Figure;
 
 Engine::PrefabOf<MineItem> ItemTemplate(const char* name, MineItem::MineItemKind kind, Rig rig, const char* rest,
                                         std::shared_ptr<Engine::AudioClip> dig) {

@@ -6,6 +6,8 @@
 #include "feedback/sound.h"
 #include "feedback/sound_manager.h"
 #include "platform/input.h"
+#include "platform/log.h"
+#include "platform/skeleton_json.h"
 #include "platform/ui/widget.h"
 #include "platform/world.h"
 
@@ -123,6 +125,25 @@ Engine::Object& Dimmer(Engine::Object& parent, const std::string& name, float al
   Engine::Object& node = ImageNode(parent, name, UiSprites::DIM, {0, 0}, kCoverSize, {0.02f, 0.02f, 0.08f, alpha});
   node.GetComponent<Engine::Widget>()->raycastTarget = true;
   return node;
+}
+
+std::shared_ptr<const Engine::SkeletonData> LoadRig(Engine::World& world, const std::string& path) {
+  Engine::SkeletonLoad load = Engine::SkeletonJson::ReadFile(world.app().contentPath + "/content/rigs/" + path + ".json");
+  if (load) return load.data;
+  Engine::Log::Error("Rig " + path + " not loaded: " + load.error);
+  auto empty = std::make_shared<Engine::SkeletonData>(path);
+  empty->AddBone(Engine::BoneData("root"));
+  return empty;
+}
+
+Engine::UiSkeleton& Figure(Engine::Object& parent, const std::string& name, std::shared_ptr<const Engine::SkeletonData> rig,
+                           Engine::Vec2 at, float scale, const char* animation) {
+  Engine::Object& node = Node(parent, name, at, {10, 10});
+  Engine::UiSkeleton* figure = node.AddComponent<Engine::UiSkeleton>();
+  figure->skeletonData = std::move(rig);
+  figure->startingAnimation = animation;
+  figure->pixelsPerUnit = scale;
+  return *figure;
 }
 
 }  // namespace Content::Widgets

@@ -2,16 +2,20 @@
 // text looks, buttons with an icon and a caption, and the full-screen dimmer behind a panel.
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"
+#include "platform/skeleton_data.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/localized_label.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_skeleton.h"
 
 namespace Content::Widgets {
 
@@ -58,5 +62,12 @@ Engine::LocalizedLabel* ButtonCaption(Engine::Button& button);
 
 // A dark layer over everything below it that takes the pointer, so a panel is modal.
 Engine::Object& Dimmer(Engine::Object& parent, const std::string& name, float alpha);
+
+// A rig of content/rigs/ (`path` without ".json", e.g. "hero_fists" or "mine/mine_worker");
+// a rig that cannot be read is reported and drawn as nothing.
+std::shared_ptr<const Engine::SkeletonData> LoadRig(Engine::World& world, const std::string& path);
+// A figure of `rig` playing `animation`, its origin at `at`, `scale` pixels to the rig's unit.
+Engine::UiSkeleton& Figure(Engine::Object& parent, const std::string& name, std::shared_ptr<const Engine::SkeletonData> rig,
+                           Engine::Vec2 at, float scale, const char* animation);
 
 }  // namespace Content::Widgets

@@ -20,6 +20,9 @@ void Home::Start() {
   if (Engine::Button* b = playButton.get()) b->onClick.AddListener(*this, [this] { OnPlay(); });
   if (Engine::Button* b = settingButton.get()) b->onClick.AddListener(*this, [this] { OnSetting(); });
   if (Engine::Button* b = mineButton.get()) b->onClick.AddListener(*this, [this] { OnMine(); });
+  if (Engine::Button* b = howToButton.get()) b->onClick.AddListener(*this, [this] { OnHowTo(); });
+  if (Panel::PanelSetting* settings = panelSetting.get())
+    if (Engine::Button* b = settings->howToButton.get()) b->onClick.AddListener(*this, [this] { OnHowTo(); });
 
   Data::GameData::Of(world()).OnSceneChanged.Raise(Sound()->homeClip);
   if (Engine::Object* background = Theme()->bg.get()) background->SetActive(true);
@@ -53,6 +56,10 @@ void Home::OnPlay() {
 
 void Home::OnSetting() {
   if (Panel::PanelSetting* panel = panelSetting.get()) panel->gameObject().SetActive(true);
+}
+
+void Home::OnHowTo() {
+  if (Engine::Object* page = howToPanel.get()) page->SetActive(true);
 }
 
 void Home::OnMine() {

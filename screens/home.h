@@ -27,6 +27,8 @@ class Home : public XAL::Core::Singleton<Home> {
   Engine::Ref<Engine::CanvasGroup> homePanel;  // hidden while the mine is open
   Engine::Ref<Panel::PanelSetting> panelSetting;
   Engine::Ref<Engine::Object> panelMine;  // the mine panel's object
+  Engine::Ref<Engine::Button> howToButton;
+  Engine::Ref<Engine::Object> howToPanel;  // the how-to-play page, from here and from settings
   // Says a reward credited at start, its "{COIN}" the coins, for kCreditNoticeSeconds.
   Engine::Ref<Engine::LocalizedLabel> creditNotice;
   static constexpr float kCreditNoticeSeconds = 4;
@@ -38,6 +40,7 @@ class Home : public XAL::Core::Singleton<Home> {
   void OnPlay();
   void OnSetting();
   void OnMine();
+  void OnHowTo();
 
  protected:
   void Start() override;

@@ -9,6 +9,10 @@ void PanelSetting::OnEnable() {
   if (Engine::Toggle* t = musicToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Of(world()).Music());
   if (Engine::Toggle* t = soundToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Of(world()).Sound());
   if (Engine::Toggle* t = vibrationToggle.get()) t->SetIsOnWithoutNotify(Data::GameData::Of(world()).Vibration());
+  if (Engine::LocalizedLabel* version = versionText.get()) {
+    version->SetParameterValue("VERSION", world().app().version, false);
+    version->Apply();
+  }
 }
 
 void PanelSetting::Start() {

@@ -1,8 +1,11 @@
-// The settings panel: music, sound and vibration switches bound to the saved settings.
+// The settings panel: music, sound and vibration switches bound to the saved settings, the way
+// to the how-to-play page, and the game's version.
 #pragma once
 
 #include "platform/live.h"
 #include "platform/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/localized_label.h"
 #include "platform/ui/toggle.h"
 
 namespace Panel {
@@ -12,6 +15,8 @@ class PanelSetting : public Engine::Component {
   Engine::Ref<Engine::Toggle> musicToggle;
   Engine::Ref<Engine::Toggle> soundToggle;
   Engine::Ref<Engine::Toggle> vibrationToggle;
+  Engine::Ref<Engine::Button> howToButton;           // opens the how-to-play page (the home screen's)
+  Engine::Ref<Engine::LocalizedLabel> versionText;  // "{VERSION}": the game's version
 
  protected:
   // Shows the saved values each time the panel opens.

@@ -18,8 +18,11 @@
 #include "platform/render.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_skeleton.h"
 #include "platform/ui/widget.h"
+#include "screens/home.h"
 #include "screens/panel_lose.h"
+#include "screens/panel_setting.h"
 #include "screens/theme_manager.h"
 #include "screens/ui.h"
 #include "support/level_fixture.h"
@@ -214,6 +217,69 @@ TEST_F(LossByAPickUp, TheLosePanelNamesTheItemAndThePowerLeft) {
     ASSERT_TRUE(ui && ui->panelLose && ui->panelLose->reasonText);
     EXPECT_EQ(ui->panelLose->reasonText->Text(), c.reason);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The how-to-play page opens from home and from settings, shows its four steps each with a
+// picture of the game's own figures, and closes; settings names the game's version. Their
+// texts read whole like every panel's.
+TEST_F(ResultPanels, TheHowToPlayPageOpensFromHomeAndSettingsAndReadsWhole) {
+  sim_->StartHome();
+  Controller::Home* home = Controller::Home::In(world());
+  ASSERT_TRUE(home && home->howToButton && home->howToPanel && home->panelSetting);
+  Engine::Object& page = *home->howToPanel;
+  auto tap = [this](Engine::Button& b) {
+    b.onClick.Invoke();
+    sim_->Wait(0.5);
+  };
+  auto checkPage = [&](const std::string& from) {
+    ASSERT_TRUE(page.activeInHierarchy()) << from;
+    int steps = 0;
+    for (int i = 1; i <= 4; ++i) {
+      Engine::Object* step = page.Find("Step" + std::to_string(i));
+      ASSERT_NE(step, nullptr) << from << ": step " << i;
+      ++steps;
+      Engine::Object* text = step->Find("Text");
+      ASSERT_TRUE(text && text->GetComponent<Engine::Label>()) << from << ": step " << i;
+      EXPECT_FALSE(text->GetComponent<Engine::Label>()->text.empty()) << from << ": step " << i;
+      std::vector<Engine::UiSkeleton*> shown;
+      step->GetComponentsInChildren(shown);
+      int figures = 0;
+      for (Engine::UiSkeleton* f : shown) figures += f->HasUiContent();
+      EXPECT_GE(figures, 1) << from << ": step " << i << " has no figure of the game";
+    }
+    EXPECT_EQ(steps, 4);
+    for (const ScreenSize& s : kScreens) {
+      world().setScreenSize(s.w, s.h);
+      EXPECT_EQ(Faults(world(), page), "") << from << " at " << s.w << "x" << s.h;
+    }
+    world().setScreenSize(1080, 1920);
+    Engine::Object* close = page.Find("Close");
+    ASSERT_TRUE(close && close->GetComponent<Engine::Button>());
+    tap(*close->GetComponent<Engine::Button>());
+    EXPECT_FALSE(page.activeInHierarchy()) << from;
+  };
+  EXPECT_FALSE(page.activeInHierarchy());
+  tap(*home->howToButton);
+  checkPage("home");
+
+  tap(*home->settingButton);
+  Panel::PanelSetting& settings = *home->panelSetting;
+  ASSERT_TRUE(settings.gameObject().activeInHierarchy());
+  ASSERT_TRUE(settings.versionText);
+  EXPECT_EQ(settings.versionText->Text(), "Version " + world().app().version);
+  EXPECT_FALSE(world().app().version.empty());
+  for (const ScreenSize& s : kScreens) {
+    world().setScreenSize(s.w, s.h);
+    EXPECT_EQ(Faults(world(), settings.gameObject()), "") << "settings at " << s.w << "x" << s.h;
+  }
+  world().setScreenSize(1080, 1920);
+  ASSERT_TRUE(settings.howToButton);
+  tap(*settings.howToButton);
+  checkPage("settings");
 }
 
 }  // namespace
