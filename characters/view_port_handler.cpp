@@ -1,5 +1,8 @@
 #include "characters/view_port_handler.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/board_metrics.h"
 #include "board/floor.h"
 #include "board/level_controller.h"
@@ -8,6 +11,9 @@
 #include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/skeleton_animation.h"
 #include "platform/tween.h"
 
 namespace Controller {
@@ -40,6 +46,19 @@ void ViewPortHandler::OverView(int maxTower) {
   }
   Engine::Vec3 start = transform().position();
   Engine::Vec3 away = start + Engine::Vec3((maxTower - 2) * Item::BoardMetrics::kTowerSpacing, 0, 0);
+  // The look ends on the last tower whole: a boss wider than its tower, and its number, are
+  // brought inside the view's right edge.
+  if (cam && m && m->lvController)
+    for (const auto& tower : m->lvController->towerList)
+      for (const auto& floor : tower ? tower->floorList : std::vector<Engine::Ref<Item::Floor>>{})
+        if (const Item::BaseItem* boss = floor ? floor->Boss() : nullptr) {
+          constexpr float kMargin = 0.3f;
+          float right = boss->anim ? boss->anim->WorldBounds().x + boss->anim->WorldBounds().w : 0;
+          if (const Engine::WorldLabel* label = boss->statText.get())
+            right = std::max(right, label->WorldRect().x + label->WorldRect().w);
+          const float halfWidth = cam->orthographicSize * cam->aspect();
+          away.x = std::max(away.x, right + kMargin - halfWidth);
+        }
   Engine::Ref<ViewPortHandler> self(this);
   Engine::Tween::MoveLocal(gameObject(), away, 0.5f).SetDelay(1.0f).OnComplete([self, start, m, allowDrag] {
     if (!self) return;

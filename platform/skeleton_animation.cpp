@@ -1,5 +1,7 @@
 #include "platform/skeleton_animation.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 void SkeletonAnimation::Initialize(bool overwrite) {
@@ -50,6 +52,30 @@ bool SkeletonAnimation::HasContent() const {
 
 void SkeletonAnimation::Draw(Canvas& canvas) const {
   ForEachSlot([&](const SlotView& s) { canvas.DrawShapes(s.data.shapes, s.toSpace, s.tint); });
+}
+
+Rect SkeletonAnimation::WorldBounds() const {
+  Vec2 lo{0, 0}, hi{0, 0};
+  bool any = false;
+  auto add = [&](Vec2 p) {
+    lo = any ? Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)} : p;
+    hi = any ? Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)} : p;
+    any = true;
+  };
+  ForEachSlot([&](const SlotView& s) {
+    for (const Shape& shape : s.data.shapes) {
+      if (shape.points.empty()) {
+        const Vec2 h = shape.size * 0.5f;
+        for (Vec2 d : {Vec2{-h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}, Vec2{h.x, -h.y}})
+          add(s.toSpace.Apply(shape.center + d));
+      } else {
+        const float w = shape.kind == ShapeKind::Capsule ? shape.size.x * 0.5f : 0;
+        for (Vec2 p : shape.points)
+          for (Vec2 d : {Vec2{-w, -w}, Vec2{w, w}, Vec2{-w, w}, Vec2{w, -w}}) add(s.toSpace.Apply(p + d));
+      }
+    }
+  });
+  return any ? Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y} : Rect{};
 }
 
 void SkeletonAnimation::Advance(float dt) {

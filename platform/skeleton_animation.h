@@ -64,6 +64,9 @@ class SkeletonAnimation : public Component, public WorldDrawable, public ColorTa
 
   bool HasContent() const override;
   void Draw(Canvas& canvas) const override;
+  // The world rectangle the pose drawn now covers (each shape's box, rotations left out, so
+  // a little generous); empty when it draws nothing.
+  Rect WorldBounds() const;
 
   // One frame of the animation system: advance, deliver callbacks, pose.
   void Advance(float dt);
