@@ -13,7 +13,8 @@ and measures:
   drawn     the first frame the game draws into its canvas (a WebGL draw call), from the
             start of the navigation
   tappable  the home screen shown with the boot bar gone (its PLAY, or the welcome card's)
-  busy      the main thread's busy share over 10 s of the still home screen after that
+  busy      the main thread's busy share over 10 s of the still home screen, from 8 s after
+            it became tappable (PLAY's pulse beats for the first 6 s nobody touches it)
             (Performance.getMetrics' TaskDuration)
 Prints each run and the medians."""
 
@@ -35,6 +36,7 @@ WIDTH, HEIGHT, SCALE = 390, 844, 3
 LINK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}
 CPU_SLOWDOWN = 4
 IDLE_SECONDS = 10
+SETTLE_SECONDS = 8
 
 # Notes the time of the page's first WebGL draw call, whatever build it is.
 FIRST_DRAW = """
@@ -131,7 +133,7 @@ def visit(folder, plain):
         drawn = page.evaluate("window.__firstDraw")
         # The still home screen: nothing touched. A service worker, where there is one, keeps
         # its copy meanwhile (its requests are counted with the rest).
-        page.pump(2.0)
+        page.pump(SETTLE_SECONDS)
         start_tasks, start = task_seconds(page), time.time()
         page.pump(IDLE_SECONDS)
         busy = (task_seconds(page) - start_tasks) / (time.time() - start)
