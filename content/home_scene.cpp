@@ -96,11 +96,11 @@ Panel::PanelSetting& BuildSettings(Engine::Object& canvas) {
   settings->musicToggle = &SettingRow(card, "Music", Texts::MUSIC, 170);
   settings->soundToggle = &SettingRow(card, "Sound", Texts::SOUND, 0);
   settings->vibrationToggle = &SettingRow(card, "Vibration", Texts::VIBRATION, -170);
-  settings->howToButton = &W::ButtonNode(card, "HowToButton", S::BUTTON_BLUE, {0, -310}, {460, 120}, "",
+  settings->howToButton = &W::ButtonNode(card, "HowToButton", S::BUTTON_BLUE, {0, -292}, {460, 116}, "",
                                          Texts::HOW_TO_PLAY, 48);
-  W::TextLook small = W::CardText(34);
+  W::TextLook small = W::CardText(30);
   small.bold = false;
-  settings->versionText = &W::TermNode(card, "Version", Texts::VERSION, {0, -400}, {600, 50}, small);
+  settings->versionText = &W::TermNode(card, "Version", Texts::VERSION, {0, -374}, {600, 40}, small);
 
   Engine::Button& close = W::ButtonNode(card, "Close", S::CLOSE, {370, 380}, {110, 110});
   Engine::Ref<Engine::Object> panelRef(&panel);
