@@ -103,6 +103,15 @@ inline bool Save(const Frame& frame, const std::string& path) {
   return std::fclose(f) == 0;
 }
 
+// The renderer's output as ARGB8888 rows; empty when it cannot be read.
+inline std::vector<uint32_t> ReadPixels(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) pixels.clear();
+  return pixels;
+}
+
 // False when the file is missing, short or not a capture.
 inline bool Load(const std::string& path, Frame& frame) {
   FILE* f = std::fopen(path.c_str(), "rb");

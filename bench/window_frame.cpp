@@ -79,12 +79,7 @@ FrameCapture::Frame Capture(Engine::SdlRunner& runner) {
 }
 
 std::vector<Uint32> WindowPixels(Engine::SdlRunner& runner) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(runner.backend().renderer(), &w, &h);
-  std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
-  if (SDL_RenderReadPixels(runner.backend().renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
-    pixels.clear();
-  return pixels;
+  return FrameCapture::ReadPixels(runner.backend().renderer());
 }
 
 void BM_Level182BoardFrame(benchmark::State& state) {

@@ -122,6 +122,7 @@ void DrawFrame(World& world, UiPaintCanvas& canvas, const Affine2& screenToTarge
     canvas.SetView(screenToTarget * WorldToScreen(*cam, world.screenWidth(), world.screenHeight()));
     DrawWorld(world, canvas);
   }
+  canvas.BeginUi();
   PaintUi(world, canvas, screenToTarget);
 }
 

@@ -192,9 +192,12 @@ constexpr size_t kChangeLookAhead = 8;
 // the same order, draws the same pixels over the same pixels below it, so only the boxes of
 // calls in one list alone (a drawing that moved shows in both, where it was and where it is)
 // can differ. Each rectangle is then grown until it cuts no picture drawn whole but at the
-// target's edge, which cuts it the same in a whole frame.
+// target's edge, which cuts it the same in a whole frame. Only the calls [lastBegin, lastEnd)
+// of `last` and [nowBegin, nowEnd) of `now` are compared: the part of each frame drawn under
+// (or over) a layer; the second form compares them all.
 template <class Vertex>
-std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, const FrameCalls<Vertex>& now, size_t most) {
+std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, size_t lastBegin, size_t lastEnd,
+                                    const FrameCalls<Vertex>& now, size_t nowBegin, size_t nowEnd, size_t most) {
   std::vector<PixelRect> rects;
   const PixelRect area{0, 0, now.area.w, now.area.h};
   const std::vector<DrawCall>& a = last.calls;
@@ -203,17 +206,17 @@ std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, const FrameC
     PixelRect r = d.box.Intersection(area);
     if (!r.Empty()) AddChangedRect(rects, r, most);
   };
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
+  size_t i = lastBegin, j = nowBegin;
+  while (i < lastEnd && j < nowEnd) {
     if (last.Same(a[i], now, b[j])) {
       ++i, ++j;
       continue;
     }
     size_t skipA = 0, skipB = 0;
     for (size_t k = 1; k <= kChangeLookAhead && !skipA && !skipB; ++k) {
-      if (i + k < a.size() && last.Same(a[i + k], now, b[j]))
+      if (i + k < lastEnd && last.Same(a[i + k], now, b[j]))
         skipA = k;
-      else if (j + k < b.size() && last.Same(a[i], now, b[j + k]))
+      else if (j + k < nowEnd && last.Same(a[i], now, b[j + k]))
         skipB = k;
     }
     if (!skipA && !skipB) skipA = skipB = 1;  // changed in place
@@ -221,8 +224,8 @@ std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, const FrameC
     for (size_t k = 0; k < skipB; ++k) changed(b[j + k]);
     i += skipA, j += skipB;
   }
-  for (; i < a.size(); ++i) changed(a[i]);
-  for (; j < b.size(); ++j) changed(b[j]);
+  for (; i < lastEnd; ++i) changed(a[i]);
+  for (; j < nowEnd; ++j) changed(b[j]);
   for (PixelRect& r : rects)
     for (bool grown = true; grown;) {
       grown = false;
@@ -235,6 +238,11 @@ std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, const FrameC
       }
     }
   return rects;
+}
+
+template <class Vertex>
+std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, const FrameCalls<Vertex>& now, size_t most) {
+  return ChangedRects(last, 0, last.calls.size(), now, 0, now.calls.size(), most);
 }
 
 // The time each frame steps the world by: what passed since the frame before, at most
@@ -258,6 +266,7 @@ class FrameClock {
 Color FrameBackground(World& world);
 // Draws one frame of the world: its draw list through the main camera, then the UI.
 // `screenToTarget` maps the game's screen pixels (origin lower left, y up) to the target's.
+// Between the two the canvas hears BeginUi.
 void DrawFrame(World& world, UiPaintCanvas& canvas, const Affine2& screenToTarget);
 
 }  // namespace Engine

@@ -20,6 +20,9 @@ class UiPaintCanvas : public Canvas {
   // A convex region in target pixels outside which shapes are not drawn; empty draws everywhere.
   virtual void SetClip(std::vector<Vec2> region) = 0;
   virtual void DrawTextIn(std::string_view utf8, const TextStyle& style, const Affine2& toWorld, bool bold) = 0;
+  // What follows in the frame is the UI over the world (a canvas may keep the world's
+  // picture under it as a layer of its own).
+  virtual void BeginUi() {}
 };
 
 // `screenToPixels` maps the game's screen pixels (origin lower left, y up) to the target's.

@@ -29,6 +29,7 @@ void HeadlessRunner::SetStep(float seconds) {
 void HeadlessRunner::Step() {
   world_.Step(options_.step);
   ++framesRun_;
+  if (afterStep) afterStep();
 }
 
 void HeadlessRunner::RunFrames(int frames) {

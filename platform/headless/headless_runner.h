@@ -37,6 +37,9 @@ class HeadlessRunner {
 
   long framesRun() const { return framesRun_; }
 
+  // Called after every step (a benchmark draws each frame into a window there).
+  std::function<void()> afterStep;
+
  private:
   World& world_;
   HeadlessOptions options_;

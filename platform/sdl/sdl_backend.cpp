@@ -174,6 +174,11 @@ bool SdlBackend::BeginFrame(Color background) {
   return false;
 }
 
+SDL_Surface* SdlBackend::DirectSurface() const {
+  if (!keepsPicture_ || frame_) return nullptr;
+  return SDL_GetWindowSurface(window_.get());
+}
+
 void SdlBackend::EndFrame() {
   SDL_Renderer* r = renderer_.get();
   if (!frame_) {

@@ -64,6 +64,9 @@ class SdlBackend {
   bool BeginFrame(Color background);
   // The next frame is drawn whole, as if the window's pixels had been lost.
   void ForgetPicture() { pictureShown_ = false; }
+  // The window's own pixels, which the frame is drawn into, when a canvas may draw there
+  // itself besides the renderer: SDL's software renderer drawing at one pixel per pixel.
+  SDL_Surface* DirectSurface() const;
   // Puts the game area into the window between the bands.
   void EndFrame();
   void Present();

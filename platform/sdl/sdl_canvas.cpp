@@ -51,7 +51,15 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, TextCache& text) : renderer_(render
   // SDL's software renderer cuts corner positions down to whole pixels; half a pixel more
   // makes that a rounding, so every soft edge stays where it belongs.
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software") snapBias_ = 0.5f;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software";
+  if (software_) snapBias_ = 0.5f;
+}
+
+void SdlCanvas::SetDirectTarget(SDL_Surface* surface) {
+  bool fits = surface && software_ && surface->format->BytesPerPixel == 4 &&
+              (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888) &&
+              !SDL_MUSTLOCK(surface);
+  direct_ = fits ? surface : nullptr;
 }
 
 SdlCanvas::KeptMesh& SdlCanvas::MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels) {
@@ -87,15 +95,41 @@ void SdlCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
   if (shapes.empty() || tint.a <= 0) return;
   Affine2 toPixels = view_ * toWorld;
   if (std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c) < 1e-12f) return;  // flattened to nothing
+  if (DrawCover(shapes, toPixels, tint)) return;
   KeptMesh& kept = MeshFor(shapes, toPixels);
   if (kept.blank) return;
-  if (!kept.baked && kept.framesDrawn >= 2) Bake(kept);
+  if (!kept.baked && kept.framesDrawn >= kBakeAfterFrames) Bake(kept);
   if (kept.baked) {
     DrawBaked(kept, toPixels, tint);
     return;
   }
   if (kept.mesh.indices.empty()) Tessellate(kept);  // its pictures were let go
   DrawMesh(kept, toPixels, tint);
+}
+
+// A plain rectangle, upright, that covers the whole target (a dimmer behind a panel): its
+// edges lie outside, so it needs neither soft edges nor a picture, and it is one fill.
+bool SdlCanvas::DrawCover(const std::vector<Shape>& shapes, const Affine2& toPixels, Color tint) {
+  if (shapes.size() != 1 || !clip_.empty() || std::fabs(toPixels.b) > 1e-6f || std::fabs(toPixels.c) > 1e-6f)
+    return false;
+  const Shape& s = shapes[0];
+  if (s.kind != ShapeKind::Rect || s.cornerRadius != 0 || s.rotation != 0 || (s.outline.a > 0 && s.outlineWidth > 0))
+    return false;
+  Vec2 p = toPixels.Apply(s.center - s.size * 0.5f), q = toPixels.Apply(s.center + s.size * 0.5f);
+  SDL_Rect target{};
+  SDL_RenderGetViewport(renderer_, &target);
+  if (std::min(p.x, q.x) > 0 || std::min(p.y, q.y) > 0 || std::max(p.x, q.x) < target.w ||
+      std::max(p.y, q.y) < target.h)
+    return false;
+  Color c{s.fill.r * tint.r, s.fill.g * tint.g, s.fill.b * tint.b, s.fill.a * tint.a};
+  if (c.a <= 0) return true;
+  Flush();
+  const float w = static_cast<float>(target.w), h = static_cast<float>(target.h);
+  const SDL_Color color = ToSdl(c);
+  const SDL_Vertex v[4] = {{{0, 0}, color, {0, 0}}, {{w, 0}, color, {0, 0}}, {{w, h}, color, {0, 0}}, {{0, h}, color, {0, 0}}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  Submit(nullptr, 0, SDL_BLENDMODE_BLEND, v, 4, indices, 6, nullptr);
+  return true;
 }
 
 void SdlCanvas::DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint) {
@@ -126,8 +160,10 @@ void SdlCanvas::DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color ti
 
 size_t SdlCanvas::KeptMesh::Bytes() const {
   size_t bytes = 0;
-  for (const Tile& t : tiles)
+  for (const Tile& t : tiles) {
     if (t.texture) bytes += static_cast<size_t>(t.width) * t.height * 4;
+    if (t.picture) bytes += static_cast<size_t>(t.width) * t.height * 4;
+  }
   return bytes;
 }
 
@@ -208,8 +244,10 @@ void SdlCanvas::Bake(KeptMesh& kept) {
 void SdlCanvas::Unbake(KeptMesh& kept) {
   textureBytes_ -= kept.Bytes();
   // This frame's calls may show them still.
-  for (Tile& t : kept.tiles)
+  for (Tile& t : kept.tiles) {
     if (t.texture) retired_.push_back(std::move(t.texture));
+    if (t.picture) retiredPictures_.push_back(std::move(t.picture));
+  }
   kept.tiles.clear();
   kept.baked = false;
 }
@@ -218,17 +256,41 @@ bool SdlCanvas::MakeTile(const KeptMesh& kept, Tile& tile) {
   tile.made = true;
   std::vector<Uint32> pixels = BakedPixels(kept, tile);
   if (pixels.empty()) return false;
-  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tile.width, tile.height, 32, tile.width * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888));
-  if (picture) tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.get()));
-  if (!tile.texture) return false;
   // A tile with no see-through pixel is copied rather than blended (a sky, a wall), which
   // is several times cheaper in software; a tinted draw that fades it blends again.
   tile.opaque = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 255; });
-  SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
   tile.id = NewPictureId();
+  if (direct_) {
+    // Kept as pixels, which the canvas draws itself; a texture is made only for a draw
+    // the renderer must make (clipped).
+    auto picture = std::make_shared<KeptMesh::Picture>();
+    picture->width = tile.width;
+    picture->height = tile.height;
+    picture->pixels = std::move(pixels);
+    tile.picture = std::move(picture);
+    textureBytes_ += static_cast<size_t>(tile.width) * tile.height * 4;
+    ++texturesBaked_;
+    return true;
+  }
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tile.width, tile.height, 32, tile.width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+  if (surface) tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!tile.texture) return false;
+  SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
   textureBytes_ += static_cast<size_t>(tile.width) * tile.height * 4;
   ++texturesBaked_;
+  return true;
+}
+
+bool SdlCanvas::EnsureTexture(Tile& tile) {
+  if (tile.texture) return true;
+  if (!tile.picture) return false;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(tile.picture->pixels.data()), tile.width,
+                                                        tile.height, 32, tile.width * 4, SDL_PIXELFORMAT_ARGB8888));
+  if (surface) tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!tile.texture) return false;
+  SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
+  textureBytes_ += static_cast<size_t>(tile.width) * tile.height * 4;
   return true;
 }
 
@@ -267,7 +329,7 @@ void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
     }
     if (x1 < 0 || y1 < 0 || x0 > target.w || y0 > target.h) continue;  // off the target
     if (!tile.made) MakeTile(kept, tile);
-    if (!tile.texture) continue;
+    if (!tile.texture && !tile.picture) continue;
     // Copied only when drawn upright at full strength: turned, its corners show the clear
     // beyond its edges; faded, it must blend.
     SDL_BlendMode mode = tile.opaque && upright && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -275,6 +337,11 @@ void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
                        {{corners[1].x, corners[1].y}, color, {1, 0}},
                        {{corners[2].x, corners[2].y}, color, {1, 1}},
                        {{corners[3].x, corners[3].y}, color, {0, 1}}};
+    if (clip_.empty() && direct_ && tile.picture) {
+      SubmitDirect(tile, mode, v, kept);
+      continue;
+    }
+    if (!EnsureTexture(tile)) continue;
     if (clip_.empty()) {
       Submit(tile.texture.get(), tile.id, mode, v, 4, indices, 6, nullptr, &kept, &tile);
       continue;
@@ -325,15 +392,35 @@ void SdlCanvas::Submit(SDL_Texture* texture, uint64_t picture, SDL_BlendMode ble
   d.texture = texture;
   d.picture = picture;
   d.mode = blend;
+  int tw = 0, th = 0;
+  if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 0; i < count; ++i) {
+      x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    d.drawnWhole = x1 - x0 != static_cast<float>(tw) || y1 - y0 != static_cast<float>(th);
+  }
+  Keep(d, v, count, indices, indexCount, key, kept, tile);
+}
+
+void SdlCanvas::SubmitDirect(const Tile& tile, SDL_BlendMode blend, const SDL_Vertex* v, const KeptMesh& kept) {
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  DrawCall d;
+  d.texture = tile.picture.get();
+  d.picture = tile.id;
+  d.mode = blend | kDirectMode;
+  Keep(d, v, 4, indices, 6, nullptr, &kept, &tile);
+}
+
+void SdlCanvas::Keep(DrawCall d, const SDL_Vertex* v, int count, const int* indices, int indexCount,
+                     const TextKey* key, const KeptMesh* kept, const Tile* tile) {
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
   for (int i = 0; i < count; ++i) {
     x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
     y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
   }
   d.box = CallBox(x0, y0, x1, y1);
-  int tw = 0, th = 0;
-  if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0)
-    d.drawnWhole = x1 - x0 != static_cast<float>(tw) || y1 - y0 != static_cast<float>(th);
   now_.Add(d, v, count, indices, indexCount);
   ++geometryCalls_;
   if (!record_) return;
@@ -347,7 +434,7 @@ void SdlCanvas::Submit(SDL_Texture* texture, uint64_t picture, SDL_BlendMode ble
   if (kept && tile) {
     r.imageWidth = tile->width;
     r.imageHeight = tile->height;
-    r.imageOpaque = blend == SDL_BLENDMODE_NONE;
+    r.imageOpaque = (d.mode & ~kDirectMode) == SDL_BLENDMODE_NONE;
     r.image = BakedPixels(*kept, *tile);
   }
   record_->push_back(std::move(r));
@@ -369,7 +456,11 @@ void SdlCanvas::BeginFrame(Color background, bool pictureKept) {
   pictureKept_ = pictureKept;
 }
 
-void SdlCanvas::Replay(const DrawCall& d) {
+void SdlCanvas::Replay(const DrawCall& d, const SDL_Rect* clip) {
+  if (d.mode & kDirectMode) {
+    BlitDirect(d, clip);
+    return;
+  }
   auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(d.texture));
   auto blend = static_cast<SDL_BlendMode>(d.mode);
   if (texture) {
@@ -377,6 +468,110 @@ void SdlCanvas::Replay(const DrawCall& d) {
     if (SDL_GetTextureBlendMode(texture, &mode) == 0 && mode != blend) SDL_SetTextureBlendMode(texture, blend);
   }
   SDL_RenderGeometry(renderer_, texture, now_.VerticesOf(d), d.vertexCount, now_.IndicesOf(d), d.indexCount);
+}
+
+namespace {
+
+// x / 255, rounded, for x up to 255 * 255 * 2.
+inline Uint32 Div255(Uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// One row of a picture over the target: the picture's pixel for target pixel i is
+// src[columns[i]], or src[i] when the picture is drawn at its own size (no columns).
+// Colours are plain (not premultiplied), as the renderer's own blending has them.
+template <bool kTinted, bool kBlend>
+void BlitRow(Uint32* dst, const Uint32* src, const int* columns, int count, SDL_Color tint) {
+  if constexpr (!kTinted && !kBlend) {
+    if (!columns) {
+      for (int i = 0; i < count; ++i) dst[i] = src[i] | 0xFF000000u;
+      return;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    Uint32 s = columns ? src[columns[i]] : src[i];
+    if constexpr (!kTinted) {
+      if constexpr (kBlend) {
+        Uint32 a = s >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+          dst[i] = s;
+          continue;
+        }
+      } else {
+        dst[i] = s | 0xFF000000u;
+        continue;
+      }
+    }
+    Uint32 a = s >> 24, r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    if constexpr (kTinted) {
+      r = Div255(r * tint.r), g = Div255(g * tint.g), b = Div255(b * tint.b), a = Div255(a * tint.a);
+    }
+    if constexpr (!kBlend) {
+      dst[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    } else {
+      if (a == 0) continue;
+      if (a == 255) {
+        dst[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        continue;
+      }
+      Uint32 d = dst[i], keep = 255 - a;
+      Uint32 da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      dst[i] = (Div255(a * 255 + da * keep) << 24) | (Div255(r * a + dr * keep) << 16) |
+               (Div255(g * a + dg * keep) << 8) | Div255(b * a + db * keep);
+    }
+  }
+}
+
+}  // namespace
+
+// The picture's corners are upright: each target pixel whose centre lies inside takes the
+// picture's pixel under that centre, so where the frame is cut does not change a pixel.
+void SdlCanvas::BlitDirect(const DrawCall& d, const SDL_Rect* clip) {
+  if (!direct_) return;
+  SDL_RenderFlush(renderer_);  // what was handed to the renderer before lies below
+  const auto& picture = *static_cast<const KeptMesh::Picture*>(d.texture);
+  const SDL_Vertex* v = now_.VerticesOf(d);
+  if (v[0].position.y != v[1].position.y || v[0].position.x != v[3].position.x) {
+    BlitTurned(d, clip);
+    return;
+  }
+  // Corner 0 has the picture's (0, 0), corner 2 its (1, 1).
+  const float ax = v[0].position.x, ay = v[0].position.y, bx = v[2].position.x, by = v[2].position.y;
+  const float left = std::min(ax, bx), right = std::max(ax, bx), top = std::min(ay, by), bottom = std::max(ay, by);
+  if (right - left <= 0 || bottom - top <= 0) return;
+  PixelRect bounds{0, 0, now_.area.w, now_.area.h};
+  if (clip) bounds = bounds.Intersection({clip->x, clip->y, clip->w, clip->h});
+  const int c0 = std::max(bounds.x, static_cast<int>(std::ceil(left - 0.5f)));
+  const int c1 = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(right - 0.5f)));
+  const int r0 = std::max(bounds.y, static_cast<int>(std::ceil(top - 0.5f)));
+  const int r1 = std::min(bounds.y + bounds.h, static_cast<int>(std::ceil(bottom - 0.5f)));
+  if (c1 <= c0 || r1 <= r0) return;
+  const float sx = picture.width / (right - left), sy = picture.height / (bottom - top);
+  columns_.resize(static_cast<size_t>(c1 - c0));
+  for (int c = c0; c < c1; ++c) {
+    int u = std::clamp(static_cast<int>(std::floor((c + 0.5f - left) * sx)), 0, picture.width - 1);
+    columns_[static_cast<size_t>(c - c0)] = ax > bx ? picture.width - 1 - u : u;
+  }
+  // Drawn at its own size, unmirrored: the row is read straight through from its first column.
+  bool straight = true;
+  for (size_t i = 1; i < columns_.size() && straight; ++i) straight = columns_[i] == columns_[0] + static_cast<int>(i);
+  const int first = columns_[0];
+  const int* columns = straight ? nullptr : columns_.data();
+  const SDL_Color tint = v[0].color;
+  const bool tinted = !(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255);
+  const bool blend = (d.mode & ~kDirectMode) != SDL_BLENDMODE_NONE;
+  auto* base = static_cast<Uint8*>(direct_->pixels);
+  for (int row = r0; row < r1; ++row) {
+    int t = std::clamp(static_cast<int>(std::floor((row + 0.5f - top) * sy)), 0, picture.height - 1);
+    if (ay > by) t = picture.height - 1 - t;
+    const Uint32* src = picture.pixels.data() + static_cast<size_t>(t) * picture.width + (straight ? first : 0);
+    auto* dst = reinterpret_cast<Uint32*>(base + static_cast<size_t>(now_.area.y + row) * direct_->pitch) +
+                now_.area.x + c0;
+    const int n = c1 - c0;
+    if (blend)
+      tinted ? BlitRow<true, true>(dst, src, columns, n, tint) : BlitRow<false, true>(dst, src, columns, n, tint);
+    else
+      tinted ? BlitRow<true, false>(dst, src, columns, n, tint) : BlitRow<false, false>(dst, src, columns, n, tint);
+  }
 }
 
 void SdlCanvas::FillBackground(const SDL_Rect* rect) {
@@ -395,18 +590,50 @@ void SdlCanvas::Paint() {
   SDL_Rect viewport{};
   SDL_RenderGetViewport(renderer_, &viewport);
   now_.area = {viewport.x, viewport.y, viewport.w, viewport.h};
+  if (nowUi_ > now_.calls.size()) nowUi_ = now_.calls.size();
   const long whole = now_.area.Area();  // as the calls' vertices have it, from the viewport's corner
   bool kept = pictureKept_ && now_.area == last_.area && FrameDraws::SameColor(now_.background, last_.background);
-  std::vector<PixelRect> rects;
+  // The world's picture under the UI is kept apart while drawing directly, so that a change
+  // of the UI alone (a panel's glow over a dimmed board) is drawn over the kept world instead
+  // of drawing the world again.
+  const bool layered = direct_ && nowUi_ < now_.calls.size() && lastUi_ <= last_.calls.size();
+  if (!layered || !kept) layerValid_ = false;
+  std::vector<PixelRect> rects, world;
   long changed = 0;
+  std::vector<PixelRect> ui;
+  if (layered) {
+    ui = ChangedRects(last_, lastUi_, last_.calls.size(), now_, nowUi_, now_.calls.size(), kMaxChangedRects);
+    uiChanged_ = !ui.empty();
+  }
   if (kept) {
-    rects = ChangedRects(last_, now_, kMaxChangedRects);
+    if (layered) {
+      world = ChangedRects(last_, 0, lastUi_, now_, 0, nowUi_, kMaxChangedRects);
+      if (!layerValid_) {
+        rects = ChangedRects(last_, now_, kMaxChangedRects);
+      } else {
+        rects = world;
+        for (const PixelRect& r : ui) AddChangedRect(rects, r, kMaxChangedRects);
+      }
+    } else {
+      rects = ChangedRects(last_, now_, kMaxChangedRects);
+    }
     for (const PixelRect& r : rects) changed += r.Area();
-    if (changed > kMaxPartialShare * whole) kept = false;
+    if (changed > (direct_ ? kMaxDirectPartialShare : kMaxPartialShare) * whole) kept = false;
+    // A UI that moves over much of the window has the world kept apart from the next frame
+    // on: this one is drawn whole to keep it.
+    if (layered && !layerValid_ && uiChanged_ && changed > kLayerShare * whole) kept = false;
   }
   if (!kept) {
     if (pictureKept_) FillBackground(nullptr);  // otherwise cleared by the caller
-    for (const DrawCall& d : now_.calls) Replay(d);
+    if (!layered) {
+      for (const DrawCall& d : now_.calls) Replay(d, nullptr);
+      redrawnShare_ = 1;
+      return;
+    }
+    for (size_t i = 0; i < nowUi_; ++i) Replay(now_.calls[i], nullptr);
+    // Kept only while the UI moves over it: a still UI needs no world apart.
+    layerValid_ = uiChanged_ && KeepLayer(nullptr);
+    for (size_t i = nowUi_; i < now_.calls.size(); ++i) Replay(now_.calls[i], nullptr);
     redrawnShare_ = 1;
     return;
   }
@@ -414,20 +641,114 @@ void SdlCanvas::Paint() {
   for (const PixelRect& pr : rects) {
     SDL_Rect r = ToSdl(pr);
     SDL_RenderSetClipRect(renderer_, &r);
-    FillBackground(&r);
-    for (const DrawCall& d : now_.calls)
-      if (d.box.Overlaps(pr)) Replay(d);
+    if (!layerValid_) {
+      FillBackground(&r);
+      for (const DrawCall& d : now_.calls)
+        if (d.box.Overlaps(pr)) Replay(d, &r);
+      continue;
+    }
+    bool worldChanged = std::any_of(world.begin(), world.end(), [&](const PixelRect& w) { return w.Overlaps(pr); });
+    if (worldChanged) {
+      FillBackground(&r);
+      for (size_t i = 0; i < nowUi_; ++i)
+        if (now_.calls[i].box.Overlaps(pr)) Replay(now_.calls[i], &r);
+      KeepLayer(&pr);
+    } else {
+      RestoreLayer(pr);
+    }
+    for (size_t i = nowUi_; i < now_.calls.size(); ++i)
+      if (now_.calls[i].box.Overlaps(pr)) Replay(now_.calls[i], &r);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// A picture turned on the target: each pixel whose centre falls inside takes the picture's
+// pixel under that centre, found through the inverse of the picture's map, so where the
+// frame is cut changes no pixel here either.
+void SdlCanvas::BlitTurned(const DrawCall& d, const SDL_Rect* clip) {
+  const auto& picture = *static_cast<const KeptMesh::Picture*>(d.texture);
+  const SDL_Vertex* v = now_.VerticesOf(d);
+  // Corner 0 has the picture's (0, 0), corner 1 its (1, 0), corner 3 its (0, 1).
+  const Vec2 o{v[0].position.x, v[0].position.y};
+  const Vec2 e1{v[1].position.x - o.x, v[1].position.y - o.y}, e2{v[3].position.x - o.x, v[3].position.y - o.y};
+  const float det = e1.x * e2.y - e1.y * e2.x;
+  if (std::fabs(det) < 1e-6f) return;
+  float x0 = o.x, x1 = o.x, y0 = o.y, y1 = o.y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  PixelRect bounds{0, 0, now_.area.w, now_.area.h};
+  if (clip) bounds = bounds.Intersection({clip->x, clip->y, clip->w, clip->h});
+  const int c0 = std::max(bounds.x, static_cast<int>(std::floor(x0))), c1 = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(x1)));
+  const int r0 = std::max(bounds.y, static_cast<int>(std::floor(y0))), r1 = std::min(bounds.y + bounds.h, static_cast<int>(std::ceil(y1)));
+  if (c1 <= c0 || r1 <= r0) return;
+  // u = (p - o) x e2 / det and v = e1 x (p - o) / det, in the picture's texels.
+  const float uX = e2.y / det * picture.width, uY = -e2.x / det * picture.width;
+  const float vX = -e1.y / det * picture.height, vY = e1.x / det * picture.height;
+  const SDL_Color tint = v[0].color;
+  const bool tinted = !(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255);
+  auto* base = static_cast<Uint8*>(direct_->pixels);
+  for (int row = r0; row < r1; ++row) {
+    const float py = row + 0.5f - o.y;
+    auto* dst = reinterpret_cast<Uint32*>(base + static_cast<size_t>(now_.area.y + row) * direct_->pitch) + now_.area.x;
+    for (int c = c0; c < c1; ++c) {
+      const float px = c + 0.5f - o.x;
+      const float u = px * uX + py * uY, t = px * vX + py * vY;
+      if (u < 0 || t < 0 || u >= picture.width || t >= picture.height) continue;
+      const Uint32 s = picture.pixels[static_cast<size_t>(t) * picture.width + static_cast<size_t>(u)];
+      tinted ? BlitRow<true, true>(dst + c, &s, nullptr, 1, tint) : BlitRow<false, true>(dst + c, &s, nullptr, 1, tint);
+    }
+  }
+}
+
+// Copies the world's picture, just drawn, from the target into the layer (all of it, or one
+// rectangle of viewport pixels); false when there is no layer to keep it in.
+bool SdlCanvas::KeepLayer(const PixelRect* part) {
+  SDL_RenderFlush(renderer_);
+  if (!direct_) return false;
+  const int w = now_.area.w, h = now_.area.h;
+  if (!layer_ || layer_->w != w || layer_->h != h) {
+    layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, direct_->format->format));
+    if (!layer_) return false;
+  }
+  PixelRect r = part ? part->Intersection({0, 0, w, h}) : PixelRect{0, 0, w, h};
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<Uint8*>(layer_->pixels) + static_cast<size_t>(y) * layer_->pitch + r.x * 4,
+                static_cast<const Uint8*>(direct_->pixels) + static_cast<size_t>(now_.area.y + y) * direct_->pitch +
+                    (now_.area.x + r.x) * 4,
+                static_cast<size_t>(r.w) * 4);
+  return true;
+}
+
+void SdlCanvas::RestoreLayer(const PixelRect& part) {
+  SDL_RenderFlush(renderer_);
+  PixelRect r = part.Intersection({0, 0, layer_->w, layer_->h});
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<Uint8*>(direct_->pixels) + static_cast<size_t>(now_.area.y + y) * direct_->pitch +
+                    (now_.area.x + r.x) * 4,
+                static_cast<const Uint8*>(layer_->pixels) + static_cast<size_t>(y) * layer_->pitch + r.x * 4,
+                static_cast<size_t>(r.w) * 4);
 }
 
 void SdlCanvas::EndFrame() {
   Flush();
   Paint();
-  for (KeptMesh* kept : meshedThisFrame_) kept->mesh = SmoothMesh{};
-  meshedThisFrame_.clear();
+  // A mesh made this frame is kept while its drawing waits to be baked, drawn in every frame
+  // since; the others go.
+  std::vector<KeptMesh*> waiting;
+  for (KeptMesh* kept : meshedThisFrame_) {
+    if (!kept->baked && kept->lastUsed == meshes_.frame() + 1 && kept->framesDrawn < kBakeAfterFrames &&
+        !kept->mesh.indices.empty())
+      waiting.push_back(kept);
+    else
+      kept->mesh = SmoothMesh{};
+  }
+  meshedThisFrame_ = std::move(waiting);
   std::swap(now_, last_);
   now_.Clear();
+  lastUi_ = nowUi_;
+  nowUi_ = kNoUi;
   // A frame drawn from meshes (the first of a scene) is far larger than the baked frames
   // after it; its arrays are not kept at that size.
   if (now_.vertices.capacity() > 4 * last_.vertices.size() + 4096) {
@@ -438,6 +759,7 @@ void SdlCanvas::EndFrame() {
   }
   pictureKept_ = false;
   retired_.clear();
+  retiredPictures_.clear();
   text_.ReleaseEvicted();
   meshes_.NextFrame();
   // Drawings made afresh each frame (particles) would pile up until they go idle: past a
@@ -454,13 +776,14 @@ void SdlCanvas::EndFrame() {
     // Unseen for a while, or over the texture budget and not drawn this frame: the pictures
     // go, and the drawing is made again from its shapes when it comes back.
     bool idlePictures = unused > kPictureIdleFrames && kept.Bytes() >= kIdlePictureBytes;
-    if (kept.baked && (idlePictures || (textureBytes_ > kMaxTextureBytes && unused > 0))) {
+    if (kept.baked && (idlePictures || (textureBytes_ > kMaxTextureBytes && unused > kBudgetGraceFrames))) {
       Unbake(kept);
       kept.framesDrawn = 0;
     }
     return true;
   });
   retired_.clear();
+  retiredPictures_.clear();
 #ifdef __GLIBC__
   // The tiles are small blocks of the heap, which keeps their pages when they are freed.
   if (bytesBefore - textureBytes_ >= (1u << 20)) malloc_trim(0);

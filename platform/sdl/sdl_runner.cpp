@@ -103,6 +103,7 @@ bool SdlRunner::RunFrame() {
 void SdlRunner::Render() {
   Color background = FrameBackground(world_);
   canvas_.BeginFrame(background, backend_.BeginFrame(background));
+  canvas_.SetDirectTarget(backend_.DirectSurface());
   DrawFrame(world_, canvas_, backend_.ScreenToTarget());
   canvas_.EndFrame();
   backend_.EndFrame();

@@ -129,6 +129,7 @@ TEST_F(SdlCanvasTest, TheBakedPictureLooksAsTheMeshDoes) {
 
 TEST_F(SdlCanvasTest, ADrawingFarLargerThanTheTargetIsBakedOnlyWhereItShows) {
   std::vector<Shape> drawing = Square(200);  // 2,000 pixels a side over a 100-pixel target
+  drawing[0].cornerRadius = 1;               // not a plain cover (below)
   for (int frame = 0; frame < 3; ++frame) {
     Clear();
     canvas->DrawShapes(drawing, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
@@ -138,6 +139,25 @@ TEST_F(SdlCanvasTest, ADrawingFarLargerThanTheTargetIsBakedOnlyWhereItShows) {
   }
   EXPECT_GT(canvas->textureBytes(), 0u);
   EXPECT_LE(canvas->textureBytes(), size_t(4) * (2 * SdlCanvas::kTileSide) * (2 * SdlCanvas::kTileSide));
+}
+
+// A plain rectangle over the whole target (a dimmer) is one fill: no mesh, no picture.
+TEST_F(SdlCanvasTest, APlainRectangleOverTheWholeTargetIsOneFill) {
+  const long calls0 = canvas->geometryCalls();
+  for (int frame = 0; frame < 4; ++frame) {
+    Clear();
+    canvas->DrawShapes(Square(200), Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 0.5f});
+    canvas->EndFrame();
+    for (auto [x, y] : {std::pair{0, 0}, {50, 50}, {99, 99}}) EXPECT_NEAR(Red(x, y), 128, 1) << x << "," << y;
+  }
+  EXPECT_EQ(canvas->geometryCalls() - calls0, 4);
+  EXPECT_EQ(canvas->meshesMade(), 0);
+  EXPECT_EQ(canvas->texturesBaked(), 0);
+  // One that leaves an edge on the target is drawn as any other drawing.
+  Clear();
+  canvas->DrawShapes(Square(200), Affine2::TRS({100, 0}, 0, {1, 1}), {1, 1, 1, 1});
+  canvas->EndFrame();
+  EXPECT_EQ(canvas->meshesMade(), 1);
 }
 
 // A screen left behind gives back the memory of its large pictures; small drawings that come
@@ -192,7 +212,7 @@ TEST_F(SdlCanvasTest, AClipRegionKeepsOnlyItsPart) {
 // it differs from the last. Two canvases draw the same frames, one onto the picture it left
 // (what changed, cut to rectangles) and one onto a cleared target (everything): every
 // frame's pixels must come out the same, whatever changed.
-class KeptPictureTest : public testing::Test {
+class KeptPictureTest : public testing::TestWithParam<bool> {
  protected:
   struct Target {
     Target() {
@@ -236,6 +256,7 @@ class KeptPictureTest : public testing::Test {
     SDL_SetRenderDrawColor(whole->renderer.get(), bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(whole->renderer.get());
     whole->canvas->BeginFrame(background, false);
+    if (GetParam()) whole->canvas->SetDirectTarget(whole->surface.get());
     draw(*whole->canvas);
     whole->canvas->EndFrame();
     if (first) {  // the kept target starts cleared, as a window's first frame does
@@ -243,6 +264,7 @@ class KeptPictureTest : public testing::Test {
       SDL_RenderClear(kept->renderer.get());
     }
     kept->canvas->BeginFrame(background, !first);
+    if (GetParam()) kept->canvas->SetDirectTarget(kept->surface.get());
     first = false;
     draw(*kept->canvas);
     kept->canvas->EndFrame();
@@ -264,7 +286,9 @@ class KeptPictureTest : public testing::Test {
   bool first = true;
 };
 
-TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
+// Each case twice: with every call left to the renderer, and with the canvas drawing its
+// pictures itself onto the target (the UI, the label and the ball on top, kept apart).
+TEST_P(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
   const auto wall = Drawing(ShapeKind::Rect, {10, 14}, {0.8f, 0.3f, 0.2f, 1});
   const auto ball = Drawing(ShapeKind::Ellipse, {1.5f, 1.5f}, {0.2f, 0.9f, 0.3f, 0.8f});
   const auto flag = Drawing(ShapeKind::Rect, {2, 1}, {1, 1, 0, 1});
@@ -272,7 +296,8 @@ TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
   style.fontSize = 1.2f;
   style.outlineColor = {0, 0, 0, 1};
   style.outlineWidth = 0.1f;
-  enum Redrawn { kWhole, kPart, kNothing };
+  const auto veil = Drawing(ShapeKind::Rect, {9, 12}, {1, 1, 1, 1});
+  enum Redrawn { kWhole, kMost, kPart, kNothing };
   struct Step {
     const char* what;
     Vec2 ball;       // where the ball is
@@ -283,10 +308,12 @@ TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
     std::string label;  // empty: none
     bool flagShown;
     Redrawn redrawn;
+    float veil = 0;  // the alpha of a veil over most of the picture, in the UI
   };
   const Step steps[] = {
       {"first frame", {0, 0}, 0, 1, 1, true, "12", true, kWhole},
-      {"the same again: the drawings bake, the wall most of the picture", {0, 0}, 0, 1, 1, true, "12", true, kWhole},
+      {"the same again: not yet baked", {0, 0}, 0, 1, 1, true, "12", true, kNothing},
+      {"the third time: the drawings bake, the wall most of the picture", {0, 0}, 0, 1, 1, true, "12", true, kMost},
       {"baked, the same again", {0, 0}, 0, 1, 1, true, "12", true, kNothing},
       {"the ball moves", {1.3f, -0.7f}, 0, 1, 1, true, "12", true, kPart},
       {"the ball moves by less than a pixel", {1.36f, -0.75f}, 0, 1, 1, true, "12", true, kPart},
@@ -311,8 +338,17 @@ TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
       {"the flag goes", {1.36f, -0.75f}, 25, 1.3f, 1, false, "", false, kPart},
       {"the flag comes back", {1.36f, -0.75f}, 25, 1.3f, 1, false, "", true, kPart},
       {"the ball comes back over the wall, half off the target", {5.5f, 7.5f}, 25, 1.3f, 1, true, "", true, kPart},
-      {"the wall fades: most of the picture changes", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "", true, kWhole},
+      {"the wall fades: most of the picture changes", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "", true, kMost},
       {"still", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "", true, kNothing},
+      {"a veil comes over it", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "7", true, kMost, 0.5f},
+      {"the veil, the same", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "7", true, kNothing, 0.5f},
+      {"the veil bakes", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "7", true, kMost, 0.5f},
+      {"the veil, the same", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "7", true, kNothing, 0.5f},
+      {"the veil glows", {5.5f, 7.5f}, 25, 1.3f, 0.6f, true, "7", true, kMost, 0.6f},
+      {"the veil glows, the ball moves under it", {-1, 2}, 25, 1.3f, 0.6f, false, "7", true, kMost, 0.7f},
+      {"the veil glows, the flag turns under it", {-1, 2}, 40, 1.3f, 0.6f, false, "7", true, kMost, 0.8f},
+      {"the veil still, the ball moves under it", {-1.5f, 2.5f}, 40, 1.3f, 0.6f, false, "7", true, kPart, 0.8f},
+      {"the veil goes", {-1.5f, 2.5f}, 40, 1.3f, 0.6f, false, "7", true, kMost},
   };
   for (const Step& s : steps) {
     auto draw = [&](SdlCanvas& c) {
@@ -321,6 +357,8 @@ TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
       c.DrawShapes(wall, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, s.wallFade});
       if (s.flagShown)
         c.DrawShapes(flag, Affine2::TRS({-2, 3}, s.flagTurn, {s.flagScale, 2 - s.flagScale}), {1, 1, 1, 1});
+      c.BeginUi();
+      if (s.veil > 0) c.DrawShapes(veil, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, s.veil});
       if (!s.label.empty()) c.DrawText(s.label, style, Affine2::TRS({2, 4}, 0, {1, 1}));
       if (s.ballOnTop) c.DrawShapes(ball, ballAt, {1, 1, 1, 1});
     };
@@ -329,6 +367,9 @@ TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
     switch (s.redrawn) {
       case kWhole:
         EXPECT_EQ(share, 1.0) << s.what;
+        break;
+      case kMost:
+        EXPECT_GT(share, SdlCanvas::kMaxPartialShare) << s.what;
         break;
       case kPart:  // a few small rectangles
         EXPECT_GT(share, 0.0) << s.what;
@@ -347,5 +388,7 @@ TEST_F(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
                 {0.5f, 0.5f, 0.5f, 1}),
             0);
 }
+INSTANTIATE_TEST_SUITE_P(Drawn, KeptPictureTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Directly" : "ByTheRenderer"; });
 
 }  // namespace
