@@ -79,7 +79,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : requestedSupersample_(std::m
   Uint32 flags = why.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : SDL_RENDERER_SOFTWARE;
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
   SDL_RendererInfo info{};
-  if (renderer_ && why.empty() && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+  const bool chosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;  // the user's choice stands
+  if (renderer_ && why.empty() && !chosen && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
       std::string(info.name).rfind("opengl", 0) == 0) {
     // A GPU device node is there, but the context may still be a software one (Xvfb).
     std::string gl = GlRendererName();
@@ -100,7 +101,9 @@ SdlBackend::SdlBackend(const SdlOptions& options) : requestedSupersample_(std::m
   // The GPU renderers' back buffers hold nothing certain after a present.
   keepsPicture_ = rendererName_ == "software";
   Log::Info("SDL video: " + video + ", renderer: " + rendererName_ +
-            (why.empty() ? std::string() : " (software rasteriser here: " + why + ")"));
+            (chosen ? std::string(" (chosen by SDL_RENDER_DRIVER)")
+             : why.empty() ? std::string()
+                           : " (software rasteriser here: " + why + ")"));
   text_ = std::make_unique<TextCache>(renderer_.get());
   UpdateLayout();
 }
@@ -179,13 +182,14 @@ SDL_Surface* SdlBackend::DirectSurface() const {
   return SDL_GetWindowSurface(window_.get());
 }
 
-void SdlBackend::EndFrame() {
+void SdlBackend::EndFrame(bool drawn) {
   SDL_Renderer* r = renderer_.get();
   if (!frame_) {
     SDL_RenderSetViewport(r, nullptr);
     return;
   }
   SDL_SetRenderTarget(r, nullptr);
+  if (!drawn) return;
   SetDrawColor(r, kBandColor);
   SDL_RenderClear(r);
   const Letterbox& b = mapping_.box;

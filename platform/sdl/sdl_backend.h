@@ -67,8 +67,9 @@ class SdlBackend {
   // The window's own pixels, which the frame is drawn into, when a canvas may draw there
   // itself besides the renderer: SDL's software renderer drawing at one pixel per pixel.
   SDL_Surface* DirectSurface() const;
-  // Puts the game area into the window between the bands.
-  void EndFrame();
+  // Puts the game area into the window between the bands; a frame not `drawn` (the window
+  // goes on showing the last one) only ends.
+  void EndFrame(bool drawn = true);
   void Present();
   // The window's pixels as composed by EndFrame (before Present), as a PNG written whole or
   // not at all; on failure `error` says why.

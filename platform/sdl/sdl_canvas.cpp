@@ -591,6 +591,14 @@ void SdlCanvas::Paint() {
   SDL_RenderGetViewport(renderer_, &viewport);
   now_.area = {viewport.x, viewport.y, viewport.w, viewport.h};
   if (nowUi_ > now_.calls.size()) nowUi_ = now_.calls.size();
+  // The window still shows the last frame, and this one is that frame again: nothing is drawn
+  // (with a GPU renderer, whose frame is otherwise drawn whole, nothing is presented either).
+  unchanged_ = mayKeepShown_ && lastShown_ && (pictureKept_ || !software_) && now_.SameAs(last_);
+  lastShown_ = true;
+  if (unchanged_) {
+    redrawnShare_ = 0;
+    return;
+  }
   const long whole = now_.area.Area();  // as the calls' vertices have it, from the viewport's corner
   bool kept = pictureKept_ && now_.area == last_.area && FrameDraws::SameColor(now_.background, last_.background);
   // The world's picture under the UI is kept apart while drawing directly, so that a change

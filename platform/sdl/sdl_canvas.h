@@ -95,6 +95,14 @@ class SdlCanvas : public UiPaintCanvas {
   // and lets go of meshes that have not been drawn for a while.
   void EndFrame();
 
+  // While set, a frame that is the last frame again, call for call, is not drawn at all if
+  // the window still shows the last one: unchanged() then says so, and the caller need not
+  // present it. A frame that is to be read back (a screenshot) is drawn whatever it is.
+  void MayKeepShown(bool may) { mayKeepShown_ = may; }
+  bool unchanged() const { return unchanged_; }
+  // The window's picture was lost or resized: the next frame is drawn.
+  void ForgetShown() { lastShown_ = false; }
+
   long geometryCalls() const { return geometryCalls_; }
   long meshesMade() const { return meshesMade_; }  // tessellations so far
   long texturesBaked() const { return texturesBaked_; }
@@ -216,6 +224,7 @@ class SdlCanvas : public UiPaintCanvas {
   // The world's picture as last drawn, without the UI over it (viewport pixels).
   SurfacePtr layer_;
   bool layerValid_ = false;
+  bool mayKeepShown_ = false, lastShown_ = false, unchanged_ = false;
   bool uiChanged_ = false;
   bool software_ = false;  // SDL's software renderer: pictures may be drawn directly
   std::vector<int> columns_;  // BlitDirect's source column of each target column

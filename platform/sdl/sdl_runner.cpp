@@ -28,6 +28,7 @@ SdlRunner::~SdlRunner() { world_.GetSystem<AudioSystem>().SetOutput(std::make_un
 
 void SdlRunner::ApplyLayout() {
   backend_.UpdateLayout();
+  canvas_.ForgetShown();
   const Letterbox& box = backend_.mapping().box;
   world_.setScreenSize(box.width, box.height);
 }
@@ -44,6 +45,9 @@ void SdlRunner::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       ApplyLayout();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:  // uncovered: the next frame is presented, changed or not
+      canvas_.ForgetShown();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -95,8 +99,10 @@ bool SdlRunner::RunFrame() {
   lastFrameTime_ = clock_.Tick(world_, double(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency());
   world_.Step(lastFrameTime_);
   ++framesRun_;
+  canvas_.MayKeepShown(true);
   Render();
-  backend_.Present();
+  canvas_.MayKeepShown(false);
+  if (!canvas_.unchanged()) backend_.Present();
   return true;
 }
 
@@ -106,7 +112,7 @@ void SdlRunner::Render() {
   canvas_.SetDirectTarget(backend_.DirectSurface());
   DrawFrame(world_, canvas_, backend_.ScreenToTarget());
   canvas_.EndFrame();
-  backend_.EndFrame();
+  backend_.EndFrame(!canvas_.unchanged());
 }
 
 bool SdlRunner::SaveScreenshot(const std::string& path) {

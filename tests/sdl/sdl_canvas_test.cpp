@@ -160,6 +160,35 @@ TEST_F(SdlCanvasTest, APlainRectangleOverTheWholeTargetIsOneFill) {
   EXPECT_EQ(canvas->meshesMade(), 1);
 }
 
+// A frame that is the last frame again is not drawn while the window still shows that one;
+// one that moved, one the caller wants drawn and one over a cleared window are.
+TEST_F(SdlCanvasTest, AFrameThatIsTheLastAgainIsNotDrawnWhileTheWindowShowsIt) {
+  struct Step {
+    const char* what;
+    bool pictureKept, mayKeep;
+    float x;
+    bool unchanged;
+  };
+  const Step steps[] = {
+      {"first frame", false, true, 0, false},
+      {"the same", true, true, 0, true},
+      {"the same, baked: a picture instead of the mesh", true, true, 0, false},
+      {"the same", true, true, 0, true},
+      {"moved", true, true, 1, false},
+      {"the same, drawn all the same", true, false, 1, false},
+      {"the same over a cleared window", false, true, 1, false},
+  };
+  for (const Step& s : steps) {
+    if (!s.pictureKept) Clear();
+    canvas->MayKeepShown(s.mayKeep);
+    canvas->BeginFrame({0, 0, 0, 1}, s.pictureKept);
+    canvas->DrawShapes(Square(4), Affine2::TRS({s.x, 0}, 0, {1, 1}), {1, 1, 1, 1});
+    canvas->EndFrame();
+    EXPECT_EQ(canvas->unchanged(), s.unchanged) << s.what;
+    EXPECT_EQ(Red(50 + static_cast<int>(s.x * 10), 50), 255) << s.what;
+  }
+}
+
 // A screen left behind gives back the memory of its large pictures; small drawings that come
 // and go keep theirs, and a drawing that comes back is made again as it was.
 TEST_F(SdlCanvasTest, LargePicturesUnseenForAWhileAreLetGo) {
