@@ -29,6 +29,7 @@
 #include "bench/frame_capture.h"
 #include "core/level_data.h"
 #include "core/level_solver.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_runner.h"
 
@@ -74,8 +75,12 @@ class Bench {
     mark_ = CpuClock::ProcessMs();
     wall_ = CpuClock::WallMs();
   }
-  // Saves a screenshot at the next frame drawn.
-  void ShotAtNextFrame(const std::string& path) { shot_ = path; }
+  // Saves a screenshot at the next frame drawn; with `whilePanning`, at the next frame whose
+  // camera moved since the frame before.
+  void ShotAtNextFrame(const std::string& path, bool whilePanning = false) {
+    shot_ = path;
+    shotWhilePanning_ = whilePanning;
+  }
   const std::vector<Phase>& phases() const { return phases_; }
   bool failed() const {
     for (const Phase& p : phases_)
@@ -93,7 +98,11 @@ class Bench {
     p.wallMs.push_back(wall - wall_);
     p.redrawn += runner_.canvas().redrawnShare();
     if (p.cpuMs.size() % 30 == 5) Check(p);
-    if (!shot_.empty()) {
+    Engine::Camera* cam = Engine::MainCameraOf(runner_.world());
+    Engine::Vec3 at = cam ? cam->transform().position() : Engine::Vec3{};
+    bool panning = at.x != cameraAt_.x || at.y != cameraAt_.y;
+    cameraAt_ = at;
+    if (!shot_.empty() && (!shotWhilePanning_ || panning)) {
       runner_.SaveScreenshot(shot_);
       shot_.clear();
     }
@@ -123,6 +132,8 @@ class Bench {
   std::vector<Phase> phases_;
   double mark_ = 0, wall_ = 0;
   std::string shot_;
+  bool shotWhilePanning_ = false;
+  Engine::Vec3 cameraAt_;
 };
 
 }  // namespace
@@ -185,8 +196,8 @@ int main(int argc, char** argv) {
       App::Drop::Parse(move.ToString(), false, drop);
       drops.push_back(drop);
     }
-    auto shot = [&](const char* name) {
-      if (!shots.empty()) bench.ShotAtNextFrame(shots + "/" + name + ".png");
+    auto shot = [&](const char* name, bool whilePanning = false) {
+      if (!shots.empty()) bench.ShotAtNextFrame(shots + "/" + name + ".png", whilePanning);
     };
 
     bench.Begin("level start and overview pan");
@@ -196,7 +207,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < drops.size() && state == "ready"; ++i) {
       bool last = i + 1 == drops.size();
       bench.Begin(last ? "boss fight" : "drops and slides to the next tower");
-      if (i == 1) shot("pan");
+      if (i == 0) shot("pan", true);  // the slide to the next tower after the first drop
       App::MoveOutcome outcome;
       if (!sim.Play(drops[i], outcome, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
