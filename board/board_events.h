@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/event.h"
+#include "platform/live.h"
 #include "platform/world.h"
 
 namespace Item {
@@ -33,6 +34,10 @@ class BoardEvents : public Engine::System {
   // `canAttackEnemy` is true when it was an enemy the hero killed (the hero may strike the
   // floor's next enemy at once).
   Engine::Event<BaseItem&, bool> OnObjectDone;
+
+  // The level's hero once its first floor has laid it: a floor asks whether the hero is its
+  // child instead of looking through its children every frame.
+  Engine::Ref<BaseItem> hero;
 };
 
 }  // namespace Item

@@ -57,19 +57,21 @@ BaseItem* Floor::LastItem() const {
   return nullptr;
 }
 
-bool Floor::HasPlayer() const {
-  for (Engine::Object* child : gameObject().children())
-    if (const BaseItem* item = child->GetComponent<BaseItem>(); item && item->kind == Data::ItemKind::Player)
-      return true;
-  return false;
+BaseItem* Floor::HeroChild() const {
+  BaseItem* hero = BoardEvents::Of(world()).hero.get();
+  return hero && hero->gameObject().parent() == &gameObject() ? hero : nullptr;
 }
+
+bool Floor::HasPlayer() const { return HeroChild() != nullptr; }
 
 void Floor::ExecutePlayerData(const std::string& stat, bool levelBoss) {
   Engine::Vec3 p = playerSpawnPoints->transform().position();
   Engine::Vec3 at = levelBoss ? Engine::Vec3(p.x - 5, p.y, 0) : p;
   auto* player = world().Instantiate(playerPrefab, &gameObject(), at);
   player->SetStat(0, this, stat, false);
-  BoardEvents::Of(world()).OnHeroLaid.Raise(*player, levelBoss);
+  BoardEvents& board = BoardEvents::Of(world());
+  board.hero = player;
+  board.OnHeroLaid.Raise(*player, levelBoss);
 }
 
 void Floor::ExecuteEnemyData(Data::EnemyId id, int floorIndex, const std::string& stat, Data::WeaponId weapon) {
@@ -134,13 +136,11 @@ void Floor::RepositionItem() {
 BaseItem* Floor::StandingHero() const {
   // Feet closer to the floor than this stand on it; a hero carried over it is well above.
   constexpr float kOnTheFloor = 0.2f;
+  BaseItem* hero = HeroChild();
+  if (!hero || !hero->gameObject().activeInHierarchy()) return nullptr;
   const float floorY = Position().y;
-  for (Engine::Object* child : gameObject().children())
-    if (BaseItem* item = child->GetComponent<BaseItem>(); item && item->kind == Data::ItemKind::Player) {
-      const float feet = child->transform().position().y;
-      if (child->activeInHierarchy() && feet >= floorY - kOnTheFloor && feet <= floorY + kOnTheFloor) return item;
-    }
-  return nullptr;
+  const float feet = hero->transform().position().y;
+  return feet >= floorY - kOnTheFloor && feet <= floorY + kOnTheFloor ? hero : nullptr;
 }
 
 void Floor::LateUpdate() {

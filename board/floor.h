@@ -86,6 +86,8 @@ class Floor : public Engine::Component {
   void OnEnable() override;
 
  private:
+  // The hero when it is a child of this floor, standing or not.
+  BaseItem* HeroChild() const;
   // Lays the labels out again when the hero comes, goes, moves or its number changes width.
   void LateUpdate() override;
 
