@@ -20,9 +20,23 @@ namespace Controller {
 
 void ViewPortHandler::Start() {
   cam = gameObject().GetComponent<Engine::Camera>();
+  Frame();
+}
+
+void ViewPortHandler::Update() {
   const Engine::World& w = world();
-  unitsPerPixel = sceneWidth / static_cast<float>(w.screenWidth());
-  desiredHalfHeight = tmp * unitsPerPixel * static_cast<float>(w.screenHeight());
+  if (w.screenWidth() != framedWidth_ || w.screenHeight() != framedHeight_) Frame();
+}
+
+void ViewPortHandler::Frame() {
+  const Engine::World& w = world();
+  framedWidth_ = w.screenWidth();
+  framedHeight_ = w.screenHeight();
+  if (framedWidth_ <= 0 || framedHeight_ <= 0) return;
+  const float width = static_cast<float>(framedWidth_), height = static_cast<float>(framedHeight_);
+  const float shape = std::max(height / width, 16.0f / 9.0f);
+  unitsPerPixel = sceneWidth * shape / height;
+  desiredHalfHeight = tmp * unitsPerPixel * height;
   if (cam) cam->orthographicSize = desiredHalfHeight;
 }
 

@@ -1,5 +1,7 @@
-// Frames the board so two towers always fit the width, pans over it at the level's
-// start and slides one tower on after each cleared tower.
+// Frames the board so two towers always fit the width and the view is never lower than on a
+// 9:16 screen (a wider screen shows more beside the row, a taller one more sky and ground),
+// framed again when the screen changes shape; pans over it at the level's start and slides
+// one tower on after each cleared tower.
 #pragma once
 
 #include <functional>
@@ -25,6 +27,11 @@ class ViewPortHandler : public Engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  void Frame();
+  int framedWidth_ = 0, framedHeight_ = 0;
 };
 
 }  // namespace Controller

@@ -29,6 +29,7 @@ constexpr int kHeaderOrder = 50;
 constexpr int kLoadingOrder = 100;
 constexpr float kFadeSeconds = 0.5f;
 constexpr int kProgressSteps = 5;
+constexpr Engine::Vec2 kTop{0, 1};  // the header keeps to the top of the screen
 const Color kGold = Color::Hex(0xFFD166);
 
 // A loading bar that starts quickly, lingers in the middle and rushes to the end.
@@ -72,32 +73,34 @@ Controller::ThemeManager* BuildTheme(Engine::World& world, const BootSettings& s
   Controller::ThemeManager* theme = root->AddComponent<Controller::ThemeManager>();
 
   Engine::Object& background = W::Canvas(world, "Background", kBackgroundOrder, root);
-  W::ImageNode(background, "Landscape", S::HOME_BG, {0, 0}, Engine::kReferenceResolution);
+  W::CoverScreen(W::ImageNode(background, "Landscape", S::HOME_BG, {0, 0}, Engine::kReferenceResolution));
   theme->bg = &background;
 
   Engine::Object& header = W::Canvas(world, "Header", kHeaderOrder, root);
   theme->uiPanel = header.AddComponent<Engine::CanvasGroup>();
 
-  Engine::Object& coins = W::ImageNode(header, "CoinPill", S::PILL, {-360, 860}, {300, 90});
+  Engine::Object& coins = W::KeepToEdge(W::ImageNode(header, "CoinPill", S::PILL, {-360, 860}, {300, 90}), kTop);
   W::ImageNode(coins, "Coin", S::COIN, {-104, 2}, {78, 78});
   theme->coinText = &W::LabelNode(coins, "CoinText", "0", {32, 4}, {200, 76}, W::Caption(48));
 
   theme->levelText = &W::TermNode(header, "LevelText", Texts::LEVEL_CAPTION, {20, 862}, {380, 100}, W::Caption(68));
+  W::KeepToEdge(theme->levelText->gameObject(), kTop);
 
-  Engine::Object& progress = W::Node(header, "LevelProgress", {0, 772}, {440, 70});
+  Engine::Object& progress = W::KeepToEdge(W::Node(header, "LevelProgress", {0, 772}, {440, 70}), kTop);
   W::ImageNode(progress, "Line", S::DIM, {0, 0}, {340, 10}, {0, 0, 0, 0.4f});
   for (int i = 0; i < kProgressSteps; ++i) theme->levelProgress.emplace_back(&ProgressStep(progress, i));
 
   W::TextLook conditionLook = W::Caption(48);
   conditionLook.color = Color::Hex(0xFFF1B5);
   // On a plate of its own: a roof or its flag under the header never runs through the words.
-  Engine::Object& plate = W::ImageNode(header, "ConditionPlate", S::PILL, {0, 696}, {640, 84});
+  Engine::Object& plate = W::KeepToEdge(W::ImageNode(header, "ConditionPlate", S::PILL, {0, 696}, {640, 84}), kTop);
   theme->condition = &W::LabelNode(plate, "Condition", "", {0, 2}, {590, 70}, conditionLook);
   theme->conditionPlate = &plate;
   plate.SetActive(false);
   theme->conditions = Texts::ConditionTexts(world);
 
   Engine::Button& hide = W::ButtonNode(header, "HideUiButton", S::ROUND_PURPLE, {440, 862}, {110, 110}, S::ICON_EYE);
+  W::KeepToEdge(hide.gameObject(), kTop);
   // Only recording builds carry the switch at all.
   hide.gameObject().SetActive(settings.marketing);
   theme->hideUiButton = &hide;
@@ -114,7 +117,8 @@ LoadingScreen BuildLoadingScreen(Engine::World& world) {
   made.root = world.CreateObject("Loading");
   Engine::Object& canvas = W::Canvas(world, "LoadingCanvas", kLoadingOrder, made.root);
 
-  Engine::Object& screen = W::ImageNode(canvas, "LoadingScreen", S::SPLASH, {0, 0}, Engine::kReferenceResolution);
+  Engine::Object& screen =
+      W::CoverScreen(W::ImageNode(canvas, "LoadingScreen", S::SPLASH, {0, 0}, Engine::kReferenceResolution));
   screen.GetComponent<Engine::Widget>()->raycastTarget = true;
   W::TermNode(screen, "Title", Texts::GAME_TITLE, {0, 420}, {1000, 200}, [] {
     W::TextLook look = W::Caption(150);

@@ -111,6 +111,11 @@ void BuildButtons(Engine::Object& panel, Controller::UI& ui) {
   ui.skipButton = &VideoBadge(W::ButtonNode(panel, "SkipButton", S::BUTTON_BLUE, {kGroundButtonX, kGroundButtonY},
                                             kGroundButtonSize, S::ICON_SKIP, Texts::SKIP, 48),
                               kGroundButtonSize);
+  // The corners keep to the top of the screen, the ground buttons to its bottom.
+  W::KeepToEdge(ui.homeButton->gameObject(), {0, 1});
+  W::KeepToEdge(ui.replayButton->gameObject(), {0, 1});
+  W::KeepToEdge(ui.powerButton->gameObject(), {0, -1});
+  W::KeepToEdge(ui.skipButton->gameObject(), {0, -1});
 }
 
 Engine::Object& BuildComingSoon(Engine::Object& panel) {

@@ -172,7 +172,7 @@ MineSlot& BuildSlot(Engine::Object& row, int index, const Engine::PrefabOf<MineI
 // The top bar: home on the left. The coins are the run-wide header's counter above it; a
 // second counter of the same total here would only make the player compare them.
 void BuildTopBar(Engine::Object& panel, Panel::PanelMine& mine) {
-  Engine::Object& bar = W::Node(panel, "TopBar", {0, kTopBarY}, {1080, 100});
+  Engine::Object& bar = W::KeepToEdge(W::Node(panel, "TopBar", {0, kTopBarY}, {1080, 100}), {0, 1});
   mine.homeButton = &W::ButtonNode(bar, "HomeButton", S::ROUND_BLUE, {-440, 0}, {110, 110}, S::ICON_HOME);
 }
 
@@ -254,7 +254,7 @@ Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
   W::ImageNode(panel, "Cover", S::DIM, {0, 0}, W::kCoverSize, Color::Hex(0x2B1D16))
       .GetComponent<Engine::Widget>()
       ->raycastTarget = true;
-  W::ImageNode(panel, "Backdrop", M::BACKDROP, {0, 0}, {1080, 1920});
+  W::CoverScreen(W::ImageNode(panel, "Backdrop", M::BACKDROP, {0, 0}, {1080, 1920}));
 
   Panel::PanelMine* mine = panel.AddComponent<Panel::PanelMine>();
   mine->home = &home;

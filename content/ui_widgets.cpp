@@ -1,5 +1,7 @@
 #include "content/ui_widgets.h"
 
+#include "platform/ui/screen_anchor.h"
+
 #include <algorithm>
 
 #include "content/ui_sprites.h"
@@ -144,6 +146,16 @@ Engine::UiSkeleton& Figure(Engine::Object& parent, const std::string& name, std:
   figure->startingAnimation = animation;
   figure->pixelsPerUnit = scale;
   return *figure;
+}
+
+Engine::Object& KeepToEdge(Engine::Object& node, Engine::Vec2 edge) {
+  node.AddComponent<Engine::ScreenAnchor>()->edge = edge;
+  return node;
+}
+
+Engine::Object& CoverScreen(Engine::Object& node) {
+  node.AddComponent<Engine::ScreenAnchor>()->cover = true;
+  return node;
 }
 
 }  // namespace Content::Widgets

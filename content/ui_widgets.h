@@ -60,6 +60,11 @@ Engine::Button& ButtonNode(Engine::Object& parent, const std::string& name, cons
 // The caption of a button made by ButtonNode, or none.
 Engine::LocalizedLabel* ButtonCaption(Engine::Button& button);
 
+// On screens of other shapes than 9:16: keeps a node at an edge of the screen's safe area
+// ({0, 1} the top, {0, -1} the bottom), or makes a background cover the whole screen.
+Engine::Object& KeepToEdge(Engine::Object& node, Engine::Vec2 edge);
+Engine::Object& CoverScreen(Engine::Object& node);
+
 // A dark layer over everything below it that takes the pointer, so a panel is modal.
 Engine::Object& Dimmer(Engine::Object& parent, const std::string& name, float alpha);
 

@@ -8,15 +8,16 @@ namespace Engine {
 Letterbox Letterbox::Fit(int drawableWidth, int drawableHeight) {
   Letterbox box;
   if (drawableWidth <= 0 || drawableHeight <= 0) return box;
-  // Integer products decide which side gets the bands, so an exact 9:16 drawable has none.
-  if (static_cast<long>(drawableWidth) * kGameAspectHeight > static_cast<long>(drawableHeight) * kGameAspectWidth) {
-    box.height = drawableHeight;
-    box.width =
-        std::max(1, static_cast<int>(std::lround(drawableHeight * double(kGameAspectWidth) / kGameAspectHeight)));
-  } else {
-    box.width = drawableWidth;
-    box.height =
-        std::max(1, static_cast<int>(std::lround(drawableWidth * double(kGameAspectHeight) / kGameAspectWidth)));
+  const long w = drawableWidth, h = drawableHeight;
+  box.width = drawableWidth;
+  box.height = drawableHeight;
+  // Integer products decide which side gets the bands, so a drawable of either limit has none.
+  if (w * kWidestAspectHeight > h * kWidestAspectWidth) {
+    box.width = std::max(
+        1, static_cast<int>(std::lround(drawableHeight * double(kWidestAspectWidth) / kWidestAspectHeight)));
+  } else if (w * kTallestAspectHeight < h * kTallestAspectWidth) {
+    box.height = std::max(
+        1, static_cast<int>(std::lround(drawableWidth * double(kTallestAspectHeight) / kTallestAspectWidth)));
   }
   box.x = (drawableWidth - box.width) / 2;
   box.y = (drawableHeight - box.height) / 2;

@@ -84,6 +84,15 @@ class World {
     screenWidth_ = w;
     screenHeight_ = h;
   }
+  // The parts of the screen that notches, rounded corners and a home bar may hide, in screen
+  // pixels from each edge (set by the backend; none by default). What must be read or tapped
+  // keeps inside; backgrounds go under them.
+  struct Insets {
+    float top = 0, bottom = 0, left = 0, right = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  const Insets& safeInsets() const { return safeInsets_; }
+  void setSafeInsets(Insets insets) { safeInsets_ = insets; }
 
   // Objects. Without a parent, a new object goes to the active scene's top level.
   Object* CreateObject(const std::string& name, Object* parent = nullptr);
@@ -240,6 +249,7 @@ class World {
   std::unique_ptr<PreferenceStore> plainPrefs_;
   std::unique_ptr<SceneManager> scenes_;
   int screenWidth_ = 1080, screenHeight_ = 1920;
+  Insets safeInsets_;
 
   // The live components whose class has an Update (a LateUpdate) of its own, in creation
   // order: a frame visits only those, in the order a pass over every component would.

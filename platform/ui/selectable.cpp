@@ -22,7 +22,7 @@ void Selectable::OnPointerUp(const PointerEventData& e) {
   EndHold();
   // Judged on the resting rectangle, so the pressed look does not shrink the target.
   Widget* widget = GetComponent<Widget>();
-  if (!widget || !widget->ScreenRect().Contains(e.position) || !IsInteractable()) return;
+  if (!widget || !widget->TouchRect().Contains(e.position) || !IsInteractable()) return;
   if (const auto& feedback = world().GetSystem<InputSystem>().uiClick) feedback();
   OnClick();
 }

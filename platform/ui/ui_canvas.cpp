@@ -11,7 +11,16 @@ CanvasFit CanvasFit::ForScreen(int screenWidth, int screenHeight) {
   CanvasFit f;
   f.scale = std::min(screenWidth / kReferenceResolution.x, screenHeight / kReferenceResolution.y);
   f.center = {screenWidth * 0.5f, screenHeight * 0.5f};
+  f.screenSize = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
   return f;
+}
+
+Rect CanvasFit::VisibleReference() const { return SafeReference({}); }
+
+Rect CanvasFit::SafeReference(const World::Insets& insets) const {
+  Vec2 lowerLeft = ScreenToReference({insets.left, insets.bottom});
+  Vec2 upperRight = ScreenToReference({screenSize.x - insets.right, screenSize.y - insets.top});
+  return {lowerLeft.x, lowerLeft.y, std::max(0.0f, upperRight.x - lowerLeft.x), std::max(0.0f, upperRight.y - lowerLeft.y)};
 }
 
 Vec2 CanvasFit::ScreenToReference(Vec2 screen) const {

@@ -4,22 +4,29 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/world.h"
 
 namespace Engine {
 
 constexpr Vec2 kReferenceResolution{1080, 1920};
 
-// How the reference area lands on a screen: uniform scale, centred. The bands left over
-// on two sides are the renderer's to fill.
+// How the reference area lands on a screen: uniform scale, the whole area on screen, centred.
+// A screen of another shape shows more than the reference area on two sides: what covers the
+// screen or keeps to its edges (ScreenAnchor) reaches there.
 struct CanvasFit {
   float scale = 1;
   Vec2 center;  // screen pixels of the reference origin
+  Vec2 screenSize;  // in pixels
 
   static CanvasFit ForScreen(int screenWidth, int screenHeight);
   Vec2 ReferenceToScreen(Vec2 reference) const { return center + reference * scale; }
   Vec2 ScreenToReference(Vec2 screen) const;
   // The reference area on screen.
   Rect ScreenArea() const;
+  // The whole screen in reference pixels (around the reference area).
+  Rect VisibleReference() const;
+  // The screen less the insets (screen pixels from each edge), in reference pixels.
+  Rect SafeReference(const World::Insets& insets) const;
 };
 
 class UiCanvas : public Component {

@@ -88,7 +88,9 @@ class Collector {
     e.screenScale = fit_.scale * std::fabs(w.CanvasScale().y);
     e.alpha = in.alpha;
     e.tint = in.tint;
-    e.pressTarget = in.raycasts && (w.raycastTarget || HasInteractive(o));
+    const bool interactive = HasInteractive(o);
+    e.touchRect = interactive ? w.TouchRect() : e.screenRect;
+    e.pressTarget = in.raycasts && (w.raycastTarget || interactive);
     e.dropTarget = in.raycasts && (e.pressTarget || o.GetComponent<DropContainer>());
     out_.push_back(e);
   }
@@ -119,7 +121,7 @@ Widget* UiRaycast(World& world, Vec2 screen, RaycastFor purpose, const UiCanvas*
     if (only && it->canvas != only) continue;
     if (!(purpose == RaycastFor::Press ? it->pressTarget : it->dropTarget)) continue;
     if (exclude && it->widget->gameObject().IsChildOf(exclude)) continue;
-    if (it->screenRect.Contains(screen)) return it->widget;
+    if ((purpose == RaycastFor::Press ? it->touchRect : it->screenRect).Contains(screen)) return it->widget;
   }
   return nullptr;
 }

@@ -31,6 +31,9 @@ struct UiElement {
   UiSkeleton* skeleton = nullptr;
   const UiParticleEffect* particles = nullptr;
   Rect screenRect;
+  // Where it takes presses: its rectangle, grown around its centre for a control smaller than
+  // a fingertip (Widget::TouchRect).
+  Rect touchRect;
   float screenScale = 1;     // screen pixels per local reference pixel (for font sizes, outlines)
   float alpha = 1;           // the groups' cascaded alpha; graphic colours multiply on top
   Color tint{1, 1, 1, 1};    // the dimmed look of unusable buttons and toggles, cascaded

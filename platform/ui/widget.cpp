@@ -70,4 +70,13 @@ Rect Widget::ScreenRect() const {
   return {lowerLeft.x, lowerLeft.y, r.w * fit.scale, r.h * fit.scale};
 }
 
+Rect Widget::TouchRect() const {
+  Rect t = ScreenRect();
+  UiCanvas* c = canvas();
+  const float least = kMinTouchSize * (c ? c->fit().scale : 1.0f);
+  if (t.w < least) t = {t.x - (least - t.w) * 0.5f, t.y, least, t.h};
+  if (t.h < least) t = {t.x, t.y - (least - t.h) * 0.5f, t.w, least};
+  return t;
+}
+
 }  // namespace Engine

@@ -11,6 +11,10 @@ namespace Engine {
 
 class UiCanvas;
 
+// The least a control takes presses over each way, in reference pixels: 44 CSS pixels on a
+// 360-pixel-wide phone.
+constexpr float kMinTouchSize = 132;
+
 // A widget is also the pointer handler of last resort: a raycast target with no
 // interactive element on it or above it takes the press and does nothing with it, so
 // the press does not fall through to whatever lies below.
@@ -28,6 +32,9 @@ class Widget : public Component, public PointerHandler {
   Rect CanvasRect() const;
   // In screen pixels, origin at the lower left (outside any canvas: the reference rectangle).
   Rect ScreenRect() const;
+  // Where a control on this widget takes presses and clicks: ScreenRect, grown around its
+  // centre to at least kMinTouchSize each way, as fingertips are broad.
+  Rect TouchRect() const;
 
   // A press that only landed here does not keep other fingers from the pointer.
   bool KeepsPointer() const override { return false; }

@@ -169,6 +169,24 @@ void WebRunner::ApplyLayout() {
   mapping_ = ScreenMapping::For(std::max(1, static_cast<int>(std::lround(cssWidth))),
                                 std::max(1, static_cast<int>(std::lround(cssHeight))), width, height);
   world_.setScreenSize(mapping_.box.width, mapping_.box.height);
+  // The page keeps the screen's safe-area insets (notch, rounded corners, home bar) in CSS
+  // pixels on its root; inside the game area they are fewer by the bands, if any.
+  auto inset = [](int side) {
+    return EM_ASM_DOUBLE({
+      var names = (['--safe-top', '--safe-bottom', '--safe-left', '--safe-right']);
+      var v = parseFloat(getComputedStyle(document.documentElement).getPropertyValue(names[$0]));
+      return isFinite(v) ? v : 0;
+    }, side);
+  };
+  const Letterbox& box = mapping_.box;
+  const double scale = mapping_.drawableHeight / static_cast<double>(mapping_.windowHeight);
+  auto inside = [&](int side, int band) { return static_cast<float>(std::max(0.0, inset(side) * scale - band)); };
+  World::Insets insets;
+  insets.top = inside(0, box.y);
+  insets.bottom = inside(1, mapping_.drawableHeight - box.y - box.height);
+  insets.left = inside(2, box.x);
+  insets.right = inside(3, mapping_.drawableWidth - box.x - box.width);
+  world_.setSafeInsets(insets);
 }
 
 void WebRunner::SetAppState(AppState state) {
@@ -201,6 +219,13 @@ void WebRunner::Wake() {
 }
 
 void WebRunner::RunFrame() {
+  // Held sideways, the page shows its picture asking to turn the phone upright over the game,
+  // which waits: drawn as it stands, no time passes for it.
+  if (EM_ASM_INT({ return Module['sideways'] ? 1 : 0; })) {
+    clock_.Restart();
+    Render();
+    return;
+  }
   double now = emscripten_get_now();
   float dt = clock_.Tick(world_, now / 1000);
   // Resting, a frame comes every few display frames: the game's time still goes on whole,

@@ -50,8 +50,9 @@ Engine::Rect ToScreen(const Engine::Camera& cam, const Engine::Rect& world) {
 
 class Framing : public LevelTest::LevelFixture {
  protected:
-  // Every way the board does not fit, one line each; empty when it fits.
-  std::string Misfits() {
+  // Every way the board does not fit, one line each; empty when it fits. A screen wider than
+  // 9:16 shows more of the row beside the two towers: `besideShows`.
+  std::string Misfits(bool besideShows = false) {
     std::string out;
     auto* manager = Controller::GameManager::In(world());
     Engine::Camera* cam = Engine::Camera::main();
@@ -69,7 +70,7 @@ class Framing : public LevelTest::LevelFixture {
         if (tower == target || tower == own) {
           if (!Inside(room, view)) out += name + " " + Show(room) + " is not whole in the view " + Show(view) + "\n";
           play.push_back(ToScreen(*cam, room));
-        } else if (Overlap(room, view)) {
+        } else if (!besideShows && Overlap(room, view)) {
           out += "a sliver of " + name + " shows\n";
         }
       }
@@ -93,23 +94,41 @@ class Framing : public LevelTest::LevelFixture {
   }
 };
 
-// Four floors to take and a third tower beside the one under attack.
-TEST_F(Framing, TwoTowersWholeAndTheHudOffThemAfterEveryDrop) {
+struct ScreenShape {
+  const char* name;
+  int width, height;
+  bool wider = false;  // than 9:16: more of the row shows beside the two towers
+};
+
+class FramingOnScreens : public Framing, public testing::WithParamInterface<ScreenShape> {};
+
+// Four floors to take and a third tower beside the one under attack, on every upright shape
+// the game fills (the camera frames the board again when the screen changes).
+TEST_P(FramingOnScreens, TwoTowersWholeAndTheHudOffThemAfterEveryDrop) {
   LevelTest::LevelSpec spec;
   spec.player = "+100";
   for (int f = 0; f < 4; ++f) spec.enemies.push_back({0, 1, f, "+" + std::to_string(f + 1)});
   spec.enemies.push_back({0, 2, 0, "+1"});
   spec.enemies.push_back({0, 2, 1, "+1"});
   ASSERT_EQ(Start(spec), "ready");
-  EXPECT_EQ(Misfits(), "") << "at the start";
+  world().setScreenSize(GetParam().width, GetParam().height);
+  RunFor(0.1f);
+  const bool wider = GetParam().wider;
+  EXPECT_EQ(Misfits(wider), "") << "at the start";
   for (int drop = 0; drop < 4; ++drop) {
     App::MoveOutcome out = Drop(1, 0);
     ASSERT_EQ(out.state, "ready") << "drop " << drop;
-    EXPECT_EQ(Misfits(), "") << "after drop " << drop + 1;
+    EXPECT_EQ(Misfits(wider), "") << "after drop " << drop + 1;
   }
   App::MoveOutcome out = Drop(2, 0);
   ASSERT_EQ(out.state, "ready");
-  EXPECT_EQ(Misfits(), "") << "on the next tower";
+  EXPECT_EQ(Misfits(wider), "") << "on the next tower";
 }
+
+INSTANTIATE_TEST_SUITE_P(Upright, FramingOnScreens,
+                         testing::Values(ScreenShape{"9x16", 1080, 1920}, ScreenShape{"19x9phone", 1170, 2532},
+                                         ScreenShape{"9x21", 900, 2100}, ScreenShape{"3x4tablet", 1536, 2048, true},
+                                         ScreenShape{"small", 360, 640}),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace

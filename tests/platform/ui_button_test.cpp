@@ -51,6 +51,41 @@ INSTANTIATE_TEST_SUITE_P(Gestures, UiClickRuleTest,
                                          ClickCase{"PressedOutside", {0, 0}, {0, -400}, 0, 0}),
                          [](const auto& test) { return test.param.name; });
 
+// A close button 80 reference pixels square, as a phone of 360x640 shows it (a third of a
+// pixel per reference pixel: 27 pixels) takes taps over 44 pixels around its centre, and a
+// neighbour drawn over that margin keeps its own presses.
+struct SmallTargetCase {
+  const char* name;
+  Vec2 tapAt;  // reference pixels from the small button's centre
+  int smallClicks, neighbourClicks;
+};
+
+class UiSmallTargetTest : public UiFixture, public testing::WithParamInterface<SmallTargetCase> {};
+
+TEST_P(UiSmallTargetTest, TakesTapsOverAFingertipAroundIt) {
+  world.setScreenSize(360, 640);
+  Object* small = AddWidget("close", nullptr, {0, 0}, {80, 80});
+  int smallClicks = 0, neighbourClicks = 0;
+  small->AddComponent<Button>()->onClick.AddListener([&] { ++smallClicks; });
+  Object* neighbour = AddWidget("neighbour", nullptr, {0, -300}, {400, 200});
+  neighbour->AddComponent<Button>()->onClick.AddListener([&] { ++neighbourClicks; });
+
+  Rect touch = small->GetComponent<Widget>()->TouchRect();
+  EXPECT_NEAR(touch.w, 44, 0.01f);
+  EXPECT_NEAR(touch.h, 44, 0.01f);
+  EXPECT_NEAR(small->GetComponent<Widget>()->ScreenRect().w, 80.0f / 3, 0.01f);
+  Tap(GetParam().tapAt);
+  EXPECT_EQ(smallClicks, GetParam().smallClicks);
+  EXPECT_EQ(neighbourClicks, GetParam().neighbourClicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, UiSmallTargetTest,
+                         testing::Values(SmallTargetCase{"OnIt", {0, 0}, 1, 0},
+                                         SmallTargetCase{"BesideItWithinAFingertip", {60, -60}, 1, 0},
+                                         SmallTargetCase{"PastAFingertip", {70, 0}, 0, 0},
+                                         SmallTargetCase{"OnTheLargeNeighbour", {0, -250}, 0, 1}),
+                         [](const auto& test) { return test.param.name; });
+
 struct DisabledCase {
   const char* name;
   std::function<void(Object&, Button&)> disable;

@@ -51,7 +51,7 @@ class Recorder : public Component, public PointerHandler {
 
 class SdlPointerTest : public testing::Test {
  protected:
-  // A square window: the game area is 450x800 with 175-pixel bands at the sides.
+  // A square window: the game area is 600x800 (3:4) with 100-pixel bands at the sides.
   ScreenMapping mapping = ScreenMapping::For(800, 800, 800, 800);
   SdlPointer pointer;
 
@@ -66,7 +66,7 @@ class SdlPointerTest : public testing::Test {
   // that takes every press.
   std::vector<Recorder::Call> Play(const std::vector<SDL_Event>& events) {
     World world;
-    world.setScreenSize(450, 800);
+    world.setScreenSize(600, 800);
     auto* recorder = world.CreateObject("target")->AddComponent<Recorder>();
     InputSystem& input = world.GetSystem<InputSystem>();
     input.uiHitTest = [recorder](Vec2) -> PointerHandler* { return recorder; };
@@ -83,10 +83,10 @@ TEST_F(SdlPointerTest, MouseGestureIsPressMoveReleaseOnTheGameScreen) {
       {Mouse(SDL_MOUSEBUTTONDOWN, 400, 100), Mouse(SDL_MOUSEMOTION, 420, 150), Mouse(SDL_MOUSEBUTTONUP, 430, 200)});
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].action, PointerAction::Press);
-  EXPECT_FLOAT_EQ(out[0].position.x, 225);
+  EXPECT_FLOAT_EQ(out[0].position.x, 300);
   EXPECT_FLOAT_EQ(out[0].position.y, 700);
   EXPECT_EQ(out[1].action, PointerAction::Move);
-  EXPECT_FLOAT_EQ(out[1].position.x, 245);
+  EXPECT_FLOAT_EQ(out[1].position.x, 320);
   EXPECT_EQ(out[2].action, PointerAction::Release);
   EXPECT_FLOAT_EQ(out[2].position.y, 600);
   for (const PointerInput& in : out) EXPECT_EQ(in.source, PointerSource::Mouse());
@@ -100,7 +100,7 @@ TEST_F(SdlPointerTest, MouseEventsMadeUpFromTouchesAreDropped) {
                    Mouse(SDL_MOUSEBUTTONUP, 400, 400, SDL_TOUCH_MOUSEID)});
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].action, PointerAction::Press);
-  EXPECT_FLOAT_EQ(out[0].position.x, 225);
+  EXPECT_FLOAT_EQ(out[0].position.x, 300);
   EXPECT_FLOAT_EQ(out[0].position.y, 400);
   EXPECT_EQ(out[0].source, PointerSource::Finger(7));
   EXPECT_EQ(out[1].action, PointerAction::Release);
@@ -118,7 +118,7 @@ TEST_F(SdlPointerTest, OnlyTheFirstFingerDrivesThePointer) {
 }
 
 TEST_F(SdlPointerTest, PressesInTheBandsAreIgnoredAndLeaveNothingHeld) {
-  auto events = std::vector<SDL_Event>{Mouse(SDL_MOUSEBUTTONDOWN, 100, 400), Mouse(SDL_MOUSEBUTTONUP, 100, 400),
+  auto events = std::vector<SDL_Event>{Mouse(SDL_MOUSEBUTTONDOWN, 50, 400), Mouse(SDL_MOUSEBUTTONUP, 50, 400),
                                        Finger(SDL_FINGERDOWN, 3, 0.95f, 0.5f), Finger(SDL_FINGERUP, 3, 0.95f, 0.5f)};
   for (const PointerInput& in : Feed(events)) EXPECT_NE(in.action, PointerAction::Press);
   EXPECT_TRUE(Play(events).empty());

@@ -268,7 +268,7 @@ TEST_F(SdlRunnerTest, ScreenshotShowsTheSceneAtTheGameSize) {
 TEST_F(SdlRunnerTest, AWideWindowShowsTheGameBetweenDarkBands) {
   if (!Open(800, 800)) GTEST_SKIP() << why;
   BuildScene();
-  EXPECT_EQ(world.screenWidth(), 450);
+  EXPECT_EQ(world.screenWidth(), 600);  // 3:4, the widest shape the game takes whole
   EXPECT_EQ(world.screenHeight(), 800);
   runner->RunFrame();
   std::string path = ShotPath("bands");
@@ -328,7 +328,7 @@ TEST_P(SdlPointerMappingTest, MouseEventsReachTheWorldObjectUnderThem) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, SdlPointerMappingTest,
                          testing::Values(WindowCase{540, 960, 414, 672, 414, 480, 96},
-                                         // Square: a 450-wide game area 175 points in.
+                                         // Square: a 600-wide game area 100 points in.
                                          WindowCase{800, 800, 520, 560, 520, 400, 80},
                                          WindowCase{1080, 1920, 828, 1344, 828, 960, 192}));
 
@@ -456,10 +456,10 @@ TEST_F(SdlRunnerTest, FocusAndMinimisingReachTheAppStateOncePerChange) {
 TEST_F(SdlRunnerTest, ResizingTheWindowResizesTheGameScreen) {
   if (!Open()) GTEST_SKIP() << why;
   SDL_SetWindowSize(runner->backend().window(), 800, 800);
-  for (int i = 0; i < 60 && world.screenWidth() != 450; ++i) runner->RunFrame();
-  EXPECT_EQ(world.screenWidth(), 450);
+  for (int i = 0; i < 60 && world.screenWidth() != 600; ++i) runner->RunFrame();
+  EXPECT_EQ(world.screenWidth(), 600);
   EXPECT_EQ(world.screenHeight(), 800);
-  EXPECT_EQ(runner->backend().mapping().box.x, 175);
+  EXPECT_EQ(runner->backend().mapping().box.x, 100);
 }
 
 TEST_F(SdlRunnerTest, TheWorldsSoundsGoToTheMixer) {

@@ -105,19 +105,10 @@ def winning_drop(program):
     return int(tower), int(floor)
 
 
-def open_level1(server, width, height):
+def open_level1(server):
     """A fresh phone page (no save) brought to level 1, ready to drag."""
-    page = cdp.Browser(width, height)
-    for domain in ("Runtime", "Log", "Page"):
-        page.send(domain + ".enable")
-    page.phone()
-    page.send("Page.navigate", url="http://127.0.0.1:%d/index.html" % server.port)
-    wait_status(page, "the home screen", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 30)
-    card = page.wait_for("the welcome card or PLAY", lambda: page.ask("button Play") or page.ask("button PlayButton"))
-    if page.ask("button Play"):
-        tap(page, card)
-    play = page.wait_for("PLAY on the home screen", lambda: not page.ask("button Play") and page.ask("button PlayButton"))
-    wait_status(page, "the boot bar to end", lambda s: not s.get("loading"))
+    page = open_home(server.port)
+    play = page.ask("button PlayButton")
     tap(page, play)
     wait_status(page, "level 1 ready to drag", lambda s: s.get("scene") == "Game" and s.get("state") == "ready")
     page.pump(2.0)
@@ -135,7 +126,7 @@ def drag_points(hero, target, finger, steps=DRAG_STEPS):
 def touch_cases(server, tower, floor):
     """A phone's touches: the system taking a touch away mid-drag, and a finger already resting
     on the sky while another drags the hero."""
-    page = open_level1(server, WIDTH, HEIGHT)
+    page = open_level1(server)
     try:
         hero, target = page.ask("hero"), page.ask("floor %d %d" % (tower, floor))
         check("the hero and the winning floor are on the page", bool(hero and target), "%r %r" % (hero, target))
@@ -342,6 +333,69 @@ def offline_cases(site):
         shutil.rmtree(spare, ignore_errors=True)
 
 
+BAND = (0x0B, 0x0B, 0x10)
+
+
+def band_share(data, rows):
+    """The share of pixels of the dark band colour in the top and bottom `rows` rows of a PNG."""
+    width, height, bpp, pixels = cdp.png_pixels(data)
+    seen = dark = 0
+    for y in list(range(rows)) + list(range(height - rows, height)):
+        row = pixels[y]
+        for x in range(0, width, 2):
+            seen += 1
+            if all(abs(row[x * bpp + i] - BAND[i]) <= 6 for i in range(3)):
+                dark += 1
+    return dark / max(seen, 1)
+
+
+def resize(page, width, height):
+    page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True)
+    page.pump(1.0)
+
+
+def screen_cases(server, tower, floor, shots):
+    """Upright screens of several shapes filled to their edges, and a phone held sideways asked
+    to turn upright while the game waits."""
+    page = open_level1(server)
+    try:
+        level = shot(page, shots, "web-level1-390x844.png")
+        share = band_share(level, 60)
+        check("no dark bands at 390x844", share < 0.02, "%.0f%% of the top and bottom strips" % (share * 100))
+        for width, height in ((360, 640), (768, 1024)):
+            resize(page, width, height)
+            picture = shot(page, shots, "web-level1-%dx%d.png" % (width, height))
+            share = band_share(picture, 40)
+            check("no dark bands at %dx%d" % (width, height), share < 0.02, "%.0f%%" % (share * 100))
+
+        resize(page, HEIGHT, WIDTH)
+        turn = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        check("held sideways, the page asks to turn the phone upright", turn == "flex", turn)
+        before = status(page).get("frames", 0)
+        page.pump(1.0)
+        shot(page, shots, "web-sideways-844x390.png")
+        check("held sideways, the game waits", status(page).get("frames", 0) == before,
+              "%d -> %d" % (before, status(page).get("frames", 0)))
+
+        resize(page, WIDTH, HEIGHT)
+        turn = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        check("upright again, the picture is gone", turn == "none", turn)
+        next_frames(page, 5)
+        hero, target = page.ask("hero"), page.ask("floor %d %d" % (tower, floor))
+        page.touch("touchStart", hero["x"], hero["y"])
+        next_frames(page, 2)
+        for point in drag_points(hero, target, 0):
+            page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[point])
+            next_frames(page)
+        page.touch("touchEnd")
+        s = wait_status(page, "the win panel", lambda s: s.get("panel") == "win", timeout=60)
+        check("upright again, the level plays on and is won", s["level"] == 2, str(s))
+        errors = page.console_errors()
+        check("no console errors in the screen cases", not errors, "; ".join(errors[:5]))
+    finally:
+        page.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("page_dir")
@@ -464,6 +518,7 @@ def main():
         check("no console errors", not errors, "; ".join(errors[:5]))
         page.close()
         touch_cases(server, tower, floor)
+        screen_cases(server, tower, floor, args.shots)
     finally:
         page.close()
         server.close()
