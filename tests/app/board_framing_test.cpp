@@ -5,6 +5,7 @@
 // the buttons' screen rectangles.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct ScreenShape {
   int width, height;
   bool wider = false;  // than 9:16: more of the row shows beside the two towers
 };
+
+void PrintTo(const ScreenShape& s, std::ostream* os) { *os << s.name; }
 
 class FramingOnScreens : public Framing, public testing::WithParamInterface<ScreenShape> {};
 
