@@ -123,6 +123,13 @@ def drag_points(hero, target, finger, steps=DRAG_STEPS):
                "id": finger}
 
 
+def drag_over(page, hero, target, finger=0, resting=()):
+    """Moves `finger` from the hero to the target a frame a step, other fingers resting where they are."""
+    for point in drag_points(hero, target, finger):
+        page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=list(resting) + [point])
+        next_frames(page)
+
+
 def touch_cases(server, tower, floor):
     """A phone's touches: the system taking a touch away mid-drag, and a finger already resting
     on the sky while another drags the hero."""
@@ -134,9 +141,7 @@ def touch_cases(server, tower, floor):
         # A call takes the touch while the hero is held over the winning floor: no drop.
         page.touch("touchStart", hero["x"], hero["y"])
         next_frames(page, 2)
-        for point in drag_points(hero, target, 0):
-            page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[point])
-            next_frames(page)
+        drag_over(page, hero, target)
         held = page.ask("hero")
         page.touch("touchCancel")
         next_frames(page, 3)
@@ -156,9 +161,7 @@ def touch_cases(server, tower, floor):
         next_frames(page, 2)
         page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[rest, {"x": hero["x"], "y": hero["y"], "id": 6}])
         next_frames(page, 2)
-        for point in drag_points(hero, target, 6):
-            page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[rest, point])
-            next_frames(page)
+        drag_over(page, hero, target, finger=6, resting=[rest])
         moved = page.ask("hero")
         check("the hero follows the second finger past a resting one", moved["x"] - hero["x"] > 40, "%r %r" % (hero, moved))
         next_frames(page, 2)
@@ -384,9 +387,7 @@ def screen_cases(server, tower, floor, shots):
         hero, target = page.ask("hero"), page.ask("floor %d %d" % (tower, floor))
         page.touch("touchStart", hero["x"], hero["y"])
         next_frames(page, 2)
-        for point in drag_points(hero, target, 0):
-            page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[point])
-            next_frames(page)
+        drag_over(page, hero, target)
         page.touch("touchEnd")
         s = wait_status(page, "the win panel", lambda s: s.get("panel") == "win", timeout=60)
         check("upright again, the level plays on and is won", s["level"] == 2, str(s))
