@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/cpu_clock.h"
+#include "bench/programs.h"
 
 extern char** environ;
 
@@ -80,27 +81,10 @@ void ProcessStart(benchmark::State& state, const std::string& program, const std
   state.counters["wall_ms"] = runs ? wall / runs : 0;
 }
 
-double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-
-struct Program {
-  std::string name, path;
-};
-
-std::vector<Program> Programs() {
-  std::vector<Program> programs{{"built", SPIRELEAP_PROGRAM}};
-  const char* more = std::getenv("SPIRELEAP_SIM_PROGRAMS");
-  std::string list = more ? more : "";
-  for (size_t at = 0; at < list.size();) {
-    size_t end = list.find(',', at);
-    if (end == std::string::npos) end = list.size();
-    std::string item = list.substr(at, end - at);
-    if (size_t eq = item.find('='); eq != std::string::npos && eq > 0)
-      programs.push_back({item.substr(0, eq), item.substr(eq + 1)});
-    at = end + 1;
-  }
-  return programs;
-}
+using BenchPrograms::Max;
+using BenchPrograms::Min;
+using BenchPrograms::Program;
+using BenchPrograms::Programs;
 
 struct Command {
   const char* name;
