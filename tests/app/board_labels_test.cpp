@@ -22,7 +22,7 @@
 #include "platform/tween_component.h"
 #include "screens/tutorial.h"
 #include "support/level_fixture.h"
-#include "support/temp_dir.h"
+#include "support/shipped_levels.h"
 
 namespace {
 
@@ -85,22 +85,9 @@ std::string OutOfRoom(Engine::World& world) {
   return out;
 }
 
-class ShippedLevels : public testing::Test {
+class ShippedLevels : public TestSupport::ShippedLevelsFixture {
  protected:
-  ShippedLevels() : dir_("spireleap-labels") {
-    App::SessionOptions options;
-    options.dataDir = dir_.File("data");
-    options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
-    session_ = std::make_unique<App::GameSession>(options);
-    std::string error;
-    EXPECT_TRUE(session_->LoadLevels(error)) << error;
-    session_->Boot(false);
-    sim_ = std::make_unique<App::Simulator>(*session_);
-  }
-
-  TestSupport::TempDir dir_;
-  std::unique_ptr<App::GameSession> session_;
-  std::unique_ptr<App::Simulator> sim_;
+  ShippedLevels() : ShippedLevelsFixture("spireleap-labels") {}
 };
 
 TEST_F(ShippedLevels, NoTwoLabelsOverlapInAnyOpeningLayout) {

@@ -11,30 +11,15 @@
 #include "board/level_controller.h"
 #include "core/game_data.h"
 #include "screens/theme_manager.h"
-#include "support/temp_dir.h"
+#include "support/shipped_levels.h"
 
 namespace {
 
 using Data::GameData;
 
-class PastTheLastLevel : public testing::Test {
+class PastTheLastLevel : public TestSupport::ShippedLevelsFixture {
  protected:
-  PastTheLastLevel() : dir_("spireleap-coming-soon") {
-    App::SessionOptions options;
-    options.dataDir = dir_.File("data");
-    options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
-    session_ = std::make_unique<App::GameSession>(options);
-    std::string error;
-    EXPECT_TRUE(session_->LoadLevels(error)) << error;
-    session_->Boot(false);
-    sim_ = std::make_unique<App::Simulator>(*session_);
-  }
-
-  Engine::World& world() { return session_->world(); }
-
-  TestSupport::TempDir dir_;
-  std::unique_ptr<App::GameSession> session_;
-  std::unique_ptr<App::Simulator> sim_;
+  PastTheLastLevel() : ShippedLevelsFixture("spireleap-coming-soon") {}
 };
 
 TEST_F(PastTheLastLevel, NothingIsSoldAndBothWaysInShowTheSame) {

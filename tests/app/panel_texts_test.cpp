@@ -26,7 +26,7 @@
 #include "screens/theme_manager.h"
 #include "screens/ui.h"
 #include "support/level_fixture.h"
-#include "support/temp_dir.h"
+#include "support/shipped_levels.h"
 
 namespace {
 
@@ -110,24 +110,9 @@ int LongestNumber(const Data::LevelInfo& level) {
   return best;
 }
 
-class ResultPanels : public testing::Test {
+class ResultPanels : public TestSupport::ShippedLevelsFixture {
  protected:
-  ResultPanels() : dir_("spireleap-panel-texts") {
-    App::SessionOptions options;
-    options.dataDir = dir_.File("data");
-    options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
-    session_ = std::make_unique<App::GameSession>(options);
-    std::string error;
-    EXPECT_TRUE(session_->LoadLevels(error)) << error;
-    session_->Boot(false);
-    sim_ = std::make_unique<App::Simulator>(*session_);
-  }
-
-  Engine::World& world() { return session_->world(); }
-
-  TestSupport::TempDir dir_;
-  std::unique_ptr<App::GameSession> session_;
-  std::unique_ptr<App::Simulator> sim_;
+  ResultPanels() : ShippedLevelsFixture("spireleap-panel-texts") {}
 };
 
 // Each reason the lose panel gives, with the level's biggest numbers: an enemy as strong as the

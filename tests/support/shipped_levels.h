@@ -1,0 +1,36 @@
+// A game session of the shipped levels on a scratch data folder, booted without the boot bar,
+// with a simulator driving it: where the tests that go through every shipped level start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/simulator.h"
+#include "support/temp_dir.h"
+
+namespace TestSupport {
+
+class ShippedLevelsFixture : public testing::Test {
+ protected:
+  explicit ShippedLevelsFixture(const std::string& folderPrefix) : dir_(folderPrefix) {
+    App::SessionOptions options;
+    options.dataDir = dir_.File("data");
+    options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
+    session_ = std::make_unique<App::GameSession>(options);
+    std::string error;
+    EXPECT_TRUE(session_->LoadLevels(error)) << error;
+    session_->Boot(false);
+    sim_ = std::make_unique<App::Simulator>(*session_);
+  }
+
+  Engine::World& world() { return session_->world(); }
+
+  TempDir dir_;
+  std::unique_ptr<App::GameSession> session_;
+  std::unique_ptr<App::Simulator> sim_;
+};
+
+}  // namespace TestSupport
