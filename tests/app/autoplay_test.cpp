@@ -11,23 +11,20 @@
 #include "core/level_solver.h"
 #include "feedback/sound_manager.h"
 #include "support/level_fixture.h"
-#include "support/temp_dir.h"
+#include "support/shipped_levels.h"
 
 namespace {
 
-using TestSupport::TempDir;
+class Autoplay : public TestSupport::ShippedLevelsFixture {
+ protected:
+  Autoplay() : ShippedLevelsFixture("spireleap-autoplay") {}
+};
 
 // Every shipped level's solution, played through the game as a player would in one run.
-TEST(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
-  TempDir dir("spireleap-autoplay");
-  App::SessionOptions options;
-  options.dataDir = dir.File("data");
-  options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
-  App::GameSession session(options);
+TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
+  App::GameSession& session = *session_;
+  App::Simulator& sim = *sim_;
   std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
-  session.Boot(false);
-  App::Simulator sim(session);
   const int count = static_cast<int>(session.levels().level.size());
   ASSERT_GE(count, 200);
   for (int n = 1; n <= 200; ++n) {

@@ -16,7 +16,7 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/skeleton_animation.h"
-#include "support/temp_dir.h"
+#include "support/shipped_levels.h"
 
 namespace {
 
@@ -51,16 +51,14 @@ std::string Show(Engine::Vec2 lo, Engine::Vec2 hi) {
          std::to_string(hi.y) + ")";
 }
 
-TEST(Overview, TheLookOverABossLevelStopsWithTheBossAndItsNumberWhole) {
-  TestSupport::TempDir dir("spireleap-overview");
-  App::SessionOptions options;
-  options.dataDir = dir.File("data");
-  options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
-  App::GameSession session(options);
-  std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
-  session.Boot(false);
-  App::Simulator sim(session);
+class Overview : public TestSupport::ShippedLevelsFixture {
+ protected:
+  Overview() : ShippedLevelsFixture("spireleap-overview") {}
+};
+
+TEST_F(Overview, TheLookOverABossLevelStopsWithTheBossAndItsNumberWhole) {
+  App::GameSession& session = *session_;
+  App::Simulator& sim = *sim_;
   Engine::World& world = session.world();
   int looked = 0;
   const int count = static_cast<int>(session.levels().level.size());
