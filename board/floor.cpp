@@ -45,15 +45,9 @@ std::vector<BaseItem*> Floor::Enemies() const {
   return out;
 }
 
-BaseItem* Floor::Enemy() const {
+BaseItem* Floor::Last(Data::ItemKind kind) const {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-    if (BaseItem* o = it->get(); o && o->kind == Data::ItemKind::Enemy) return o;
-  return nullptr;
-}
-
-BaseItem* Floor::LastItem() const {
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-    if (BaseItem* o = it->get(); o && o->kind == Data::ItemKind::Item) return o;
+    if (BaseItem* o = it->get(); o && o->kind == kind) return o;
   return nullptr;
 }
 

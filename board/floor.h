@@ -56,10 +56,10 @@ class Floor : public Engine::Component {
   bool EmptyFloor() const { return opened_ || objects.empty(); }
   // More than two items: they all open at once.
   bool OpensAllAtOnce() const { return Rules::OpensAllAtOnce(Items().size()); }
-  BaseItem* Enemy() const;
+  BaseItem* Enemy() const { return Last(Data::ItemKind::Enemy); }
   BaseItem* Boss() const { return First(Data::ItemKind::Boss); }
   BaseItem* Weapon() const { return First(Data::ItemKind::Weapon); }
-  BaseItem* LastItem() const;
+  BaseItem* LastItem() const { return Last(Data::ItemKind::Item); }
   BaseItem* FirstItem() const { return First(Data::ItemKind::Item); }
 
   void ExecutePlayerData(const std::string& stat, bool levelBoss);
@@ -93,6 +93,7 @@ class Floor : public Engine::Component {
 
   std::vector<BaseItem*> OfKind(Data::ItemKind kind) const;
   BaseItem* First(Data::ItemKind kind) const;
+  BaseItem* Last(Data::ItemKind kind) const;
   bool opened_ = false;
   Engine::Ref<BaseItem> laidHero_;
   std::string laidHeroText_;
