@@ -26,6 +26,86 @@ const char* StatusName(Status status) {
 
 std::string Move::ToString() const { return std::to_string(towerId) + ":" + std::to_string(floorId); }
 
+const char* KindName(Event::Kind kind) {
+  using K = Event::Kind;
+  switch (kind) {
+    case K::HandOver:
+      return "hand-over";
+    case K::OpenAll:
+      return "open-all";
+    case K::Fight:
+      return "fight";
+    case K::Kill:
+      return "kill";
+    case K::PickUp:
+      return "pick-up";
+    case K::Rescue:
+      return "rescue";
+    case K::Arrow:
+      return "arrow";
+    case K::Dodge:
+      return "dodge";
+    case K::Done:
+      return "done";
+    case K::TowerCleared:
+      return "tower-cleared";
+    case K::BossFight:
+      return "boss-fight";
+    case K::EndTurn:
+      return "end-turn";
+    case K::Won:
+      return "won";
+    case K::Lost:
+      return "lost";
+  }
+  return "?";
+}
+
+std::string ToString(const Event& e) {
+  using K = Event::Kind;
+  std::string out = KindName(e.kind);
+  switch (e.kind) {
+    case K::HandOver:
+    case K::OpenAll:
+      out += " " + Move{e.tower, e.floor}.ToString();
+      break;
+    case K::TowerCleared:
+      out += " " + std::to_string(e.tower);
+      break;
+    case K::Fight:
+    case K::BossFight:
+      out += " " + std::to_string(e.piece) + (e.heroWins ? " hero" : " enemy");
+      break;
+    case K::Kill:
+    case K::PickUp:
+    case K::Arrow:
+      out += " " + std::to_string(e.piece) + " " + e.text + " " + std::to_string(e.before) + "->" +
+             std::to_string(e.after);
+      break;
+    case K::Lost:
+      if (e.piece >= 0) out += " " + std::to_string(e.piece);
+      break;
+    case K::Rescue:
+    case K::Dodge:
+    case K::Done:
+      out += " " + std::to_string(e.piece);
+      break;
+    case K::EndTurn:
+    case K::Won:
+      break;
+  }
+  return out;
+}
+
+std::string ToString(const std::vector<Event>& events) {
+  std::string out;
+  for (const Event& e : events) {
+    if (!out.empty()) out += ", ";
+    out += ToString(e);
+  }
+  return out;
+}
+
 const TowerState* BoardState::Tower(int towerId) const {
   for (const TowerState& t : towers)
     if (t.towerId == towerId) return &t;
@@ -81,11 +161,39 @@ void PickTowers(BoardState& s, bool towerChanged) {
   s.towerChanged = towerChanged;
 }
 
-// One drop and all that follows it, in the order the game runs it. Once the level is won
-// or lost nothing else counts.
+Event Told(Event::Kind kind, int piece = -1) {
+  Event e;
+  e.kind = kind;
+  e.piece = piece;
+  return e;
+}
+
+Event At(Event::Kind kind, int tower, int floor) {
+  Event e = Told(kind);
+  e.tower = tower;
+  e.floor = floor;
+  return e;
+}
+
+Event Faced(Event::Kind kind, int piece, bool heroWins) {
+  Event e = Told(kind, piece);
+  e.heroWins = heroWins;
+  return e;
+}
+
+Event Changed(Event::Kind kind, int piece, int before, int after, const std::string& text) {
+  Event e = Told(kind, piece);
+  e.before = before;
+  e.after = after;
+  e.text = text;
+  return e;
+}
+
+// One drop and all that follows it, in the order the game plays it, told as events. Once the
+// level is won or lost nothing else counts.
 class Turn {
  public:
-  explicit Turn(BoardState& state) : s_(state) {}
+  Turn(BoardState& state, std::vector<Event>& events) : s_(state), events_(events) {}
 
   void Drop(int towerId, int floorId) {
     TowerState* tower = TowerById(towerId);
@@ -100,7 +208,7 @@ class Turn {
     if (TakesDrop(towerId))
       Land(landing->uid);
     else
-      canDrag_ = true;  // passed over as empty space: the turn just ends
+      EndTurn();  // passed over as empty space: the turn just ends
     if (!Over() && bossPending_) {
       bossPending_ = false;
       FightBoss();
@@ -112,12 +220,24 @@ class Turn {
   bool Over() const { return s_.status == Status::Won || lost_; }
   // A level ends once: whichever of the win and the hero's death comes first.
   void Win() {
-    if (!lost_) s_.status = Status::Won;
+    if (Over()) return;
+    s_.status = Status::Won;
+    Tell(Told(Event::Kind::Won));
   }
   bool TakesDrop(int towerId) const {
     return towerId == s_.targetTower || towerId == s_.playerTower || towerId == s_.HeroPlace().towerId;
   }
-  void Lose() { lost_ = true; }
+  // `cause` is the piece that ended the hero, -1 for none.
+  void Lose(int cause) {
+    if (Over()) return;
+    lost_ = true;
+    Tell(Told(Event::Kind::Lost, cause));
+  }
+  void EndTurn() {
+    canDrag_ = true;
+    Tell(Told(Event::Kind::EndTurn));
+  }
+  void Tell(Event e) { events_.push_back(std::move(e)); }
   const Piece& P(int index) const { return s_.piece(index); }
 
   TowerState* TowerById(int towerId) {
@@ -139,15 +259,18 @@ class Turn {
   bool CanAttack(int enemy) const { return Beats(s_.power, P(enemy).stat); }
   // Once the level has ended the power no longer changes. A change of power never kills by
   // itself: a pick-up checks what it left, and so does the turn check.
-  void ApplyText(const std::string& text) {
+  void ApplyText(Event::Kind kind, int piece, const std::string& text) {
     if (Over()) return;
+    const int before = s_.power;
     s_.power = GameUtils::ApplyStat(s_.power, text);
+    Tell(Changed(kind, piece, before, s_.power, text));
   }
   // A pick-up that leaves the hero at 0 or below kills it at once, before the object is done.
-  bool PickUpKills() {
-    if (Rules::PickUpKills(s_.power)) Lose();
+  bool PickUpKills(int piece) {
+    if (Rules::PickUpKills(s_.power)) Lose(piece);
     return Over();
   }
+  void Fight(int enemy, bool heroWins) { Tell(Faced(Event::Kind::Fight, enemy, heroWins)); }
 
   // The release: the floor hand-over, then the first landing case that matches.
   void Land(int uid) {
@@ -163,12 +286,7 @@ class Turn {
     if (!f->items.empty()) {
       int item = f->items.back();
       if (Guarded(P(item).AsItem(), !f->enemies.empty())) {
-        int guard = f->enemies.front();
-        target_ = guard;
-        if (CanAttack(guard))
-          Kill(guard);
-        else
-          StrikeBack(guard);
+        FaceEnemy(f->enemies.front());
         return;
       }
       TakeItem(item);
@@ -177,23 +295,28 @@ class Turn {
     if (!f->weapons.empty()) {
       int weapon = f->weapons.front();
       s_.weaponId = P(weapon).AsWeapon();
-      ApplyText(P(weapon).text);
-      if (PickUpKills()) return;
+      ApplyText(Event::Kind::PickUp, weapon, P(weapon).text);
+      if (PickUpKills(weapon)) return;
       Done(weapon, false);
       return;
     }
     if (!f->enemies.empty()) {
-      int enemy = f->enemies.front();
-      target_ = enemy;
-      if (CanAttack(enemy)) {
-        // An archer the hero can beat shoots, is dodged and then struck: the same end.
-        Kill(enemy);
-      } else {
-        StrikeBack(enemy);
-      }
+      // An archer the hero can beat shoots, is dodged and then struck: the same end.
+      FaceEnemy(f->enemies.front());
       return;
     }
-    canDrag_ = true;
+    EndTurn();
+  }
+
+  // The landing's fight: the hero's blow if it beats the enemy, else the enemy's.
+  void FaceEnemy(int enemy) {
+    target_ = enemy;
+    const bool heroWins = CanAttack(enemy);
+    Fight(enemy, heroWins);
+    if (heroWins)
+      Kill(enemy);
+    else
+      StrikeBack(enemy);
   }
 
   // A floor of the tower under attack moves to the hero's tower when one is empty; never the
@@ -206,6 +329,7 @@ class Turn {
     auto empty = std::find_if(target->floors.begin(), target->floors.end(),
                               [&](const FloorState& f) { return f.EmptyFloor() && f.uid != landingUid; });
     if (empty == target->floors.end()) return;
+    Tell(At(Event::Kind::HandOver, target->towerId, empty->floorId));
     target->floors.erase(empty);
     Sort(*target);
     player = TowerById(s_.playerTower);
@@ -225,12 +349,15 @@ class Turn {
     const ItemId id = p.AsItem();
     if (id == ItemId::Worker) {
       const bool powerGone = Rules::PickUpKills(s_.power);
+      Tell(Told(Event::Kind::Rescue, item));
       Done(item, false);
-      if (powerGone) Lose();
+      if (powerGone) Lose(item);
       return;
     }
-    if (id == ItemId::Potion || id == ItemId::Trap || id == ItemId::Gem || id == ItemId::LevelUp) ApplyText(p.text);
-    if (PickUpKills()) return;
+    if (id == ItemId::Potion || id == ItemId::Trap || id == ItemId::Gem || id == ItemId::LevelUp)
+      ApplyText(Event::Kind::PickUp, item, p.text);
+    if (PickUpKills(item)) return;
+    if (Data::IsRescue(id)) Tell(Told(Event::Kind::Rescue, item));
     if (id == ItemId::Potion || id == ItemId::Gem || id == ItemId::LevelUp) Done(item, false);
     if (id == ItemId::Trap || id == ItemId::Princess) Done(item, false);
     if (id == ItemId::Chest) {
@@ -243,7 +370,7 @@ class Turn {
 
   // The hero's blow lands and the enemy's text is taken in; its hiding continues the turn.
   void Kill(int enemy) {
-    ApplyText(P(enemy).text);
+    ApplyText(Event::Kind::Kill, enemy, P(enemy).text);
     target_ = -1;
     Done(enemy, true);
   }
@@ -253,19 +380,21 @@ class Turn {
   // settings do not apply to a blow), then the blow ends the hero.
   void StrikeBack(int enemy) {
     if (P(enemy).Archer()) Arrow(enemy);
-    Lose();
+    Lose(enemy);
   }
 
   void Continue(Continuation next) {
     switch (next) {
       case Continuation::EndTurn:
-        canDrag_ = true;
+        EndTurn();
         break;
       case Continuation::AttackIfCan:
-        if (target_ >= 0 && CanAttack(target_))
+        if (target_ >= 0 && CanAttack(target_)) {
+          Fight(target_, true);
           Kill(target_);
-        else
-          canDrag_ = true;
+        } else {
+          EndTurn();
+        }
         break;
     }
   }
@@ -280,6 +409,7 @@ class Turn {
       Erase(f->bosses, piece);
       Erase(f->items, piece);
       Erase(f->weapons, piece);
+      Tell(Told(Event::Kind::Done, piece));
       TowerCheck(*tower);
     }
     if (Over() || !check) return;
@@ -290,6 +420,7 @@ class Turn {
   // the level is still being played.
   void TowerCheck(TowerState& tower) {
     if (Over() || !EmptyTower(tower) || s_.step != tower.towerId) return;
+    Tell(At(Event::Kind::TowerCleared, tower.towerId, -1));
     s_.step += 1;
     if (s_.step >= s_.maxTower) {
       Win();
@@ -307,7 +438,7 @@ class Turn {
       return;
     }
     if (TurnCheckKills(s_.power)) {
-      Lose();
+      Lose(-1);
       return;
     }
     FloorState* f = HeroFloor();
@@ -349,6 +480,7 @@ class Turn {
     if (canDodge) {
       // The hero dodges and strikes its own target: the first enemy of its floor, which
       // is this archer.
+      Tell(Told(Event::Kind::Dodge, last));
       Kill(target_);
       return;
     }
@@ -373,11 +505,12 @@ class Turn {
     return order;
   }
 
-  void Arrow(int archer) { ApplyText(ArrowText(P(archer).text)); }
+  void Arrow(int archer) { ApplyText(Event::Kind::Arrow, archer, ArrowText(P(archer).text)); }
 
   // A worker, princess or chest reached from the turn check: the hero runs to it and the
   // level ends once it is done, before any arrow of the turn check it raises can land.
   void DelayedPickup(int item) {
+    Tell(Told(Event::Kind::Rescue, item));
     Done(item, false, false);
     Win();
   }
@@ -386,7 +519,8 @@ class Turn {
   void AllItemDone(int uid) {
     TowerState* tower = nullptr;
     FloorState* f = FloorByUid(uid, &tower);
-    canDrag_ = true;
+    Tell(At(Event::Kind::OpenAll, tower->towerId, f->floorId));
+    EndTurn();
     f->items.clear();
     f->baseItems.clear();
     TowerCheck(*tower);
@@ -401,17 +535,20 @@ class Turn {
     int boss = floor0.bosses.front();
     target_ = boss;
     canDrag_ = false;
-    if (!CanAttack(boss)) {
+    const bool heroWins = CanAttack(boss);
+    Tell(Faced(Event::Kind::BossFight, boss, heroWins));
+    if (!heroWins) {
       // A boss drawn with the archer's look is an archer: its strike looses an arrow first.
       if (P(boss).Archer()) Arrow(boss);
-      Lose();
+      Lose(boss);
       return;
     }
-    ApplyText(P(boss).text);
+    ApplyText(Event::Kind::Kill, boss, P(boss).text);
     Done(boss, false);
   }
 
   BoardState& s_;
+  std::vector<Event>& events_;
   int target_ = -1;  // the hero's opponent
   bool canDrag_ = false;
   bool lost_ = false;  // the hero's death has started
@@ -532,13 +669,16 @@ void RequireReady(const BoardState& state) {
 
 Outcome Miss(BoardState& state) {
   RequireReady(state);
-  return {state.power, state.status};
+  return {state.power, state.status, {Event{}}};
 }
 
 Outcome Apply(BoardState& state, int towerId, int floorId) {
   RequireReady(state);
-  Turn(state).Drop(towerId, floorId);
-  return {state.power, state.status};
+  Outcome out;
+  Turn(state, out.events).Drop(towerId, floorId);
+  out.power = state.power;
+  out.status = state.status;
+  return out;
 }
 
 std::string Key(const BoardState& s) {

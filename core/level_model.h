@@ -97,9 +97,48 @@ struct BoardState {
   Move HeroPlace() const;
 };
 
+// One thing a drop makes happen, in the order it happens. The game plays these one after
+// another, each waiting for its animation; the solver and the checker read only the outcome.
+struct Event {
+  enum class Kind : unsigned char {
+    HandOver,      // floor `floor` of tower `tower` (the one under attack) moved to the hero's tower
+    OpenAll,       // the floor the hero stands on opened all its items at once
+    Fight,         // the hero and `piece` face each other; `heroWins` says who strikes
+    Kill,          // the hero's blow lands on `piece` and takes in its text: power `before` -> `after`
+    PickUp,        // item or weapon `piece` is taken in: power `before` -> `after`
+    Rescue,        // worker, princess or chest `piece` is freed
+    Arrow,         // archer `piece`'s arrow lands on the hero: power `before` -> `after`
+    Dodge,         // the hero dodges the last shot of the volley, from `piece`, and strikes it
+    Done,          // `piece` has finished and left its floor
+    TowerCleared,  // tower `tower` was emptied in its turn
+    BossFight,     // the camera has reached boss `piece`; `heroWins` says who strikes
+    EndTurn,       // the hero may be dragged again
+    Won,
+    Lost,  // `piece` is what ended the hero; -1 for the turn check finding it without power
+  };
+  Kind kind = Kind::EndTurn;
+  int piece = -1;
+  int tower = -1;
+  int floor = -1;
+  int before = 0;
+  int after = 0;
+  std::string text;  // the stat text applied (a change of power)
+  bool heroWins = false;
+
+  // A change of the hero's power.
+  bool ChangesPower() const { return kind == Kind::Kill || kind == Kind::PickUp || kind == Kind::Arrow; }
+  bool operator==(const Event&) const = default;
+};
+
+const char* KindName(Event::Kind kind);
+// "kill 3 +5 10->15", "won", "hand-over 1:0": for logs and test messages.
+std::string ToString(const Event& event);
+std::string ToString(const std::vector<Event>& events);
+
 struct Outcome {
   int power = 0;
   Status status = Status::Ready;
+  std::vector<Event> events;  // what the drop made happen, in order
 };
 
 // The board right after the level is built and the first target is chosen. Throws

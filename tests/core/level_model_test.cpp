@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/level_builder.h"
+#include "core/level_solver.h"
 
 namespace {
 
@@ -28,11 +29,17 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class RuleTest : public testing::TestWithParam<RuleCase> {};
 
+// The outcome of the last of `drops`, played from the level's start.
+Rules::Outcome Play(const Level& level, const std::vector<Move>& drops) {
+  BoardState s = StartState(level);
+  Rules::Outcome out;
+  for (const Move& m : drops) out = Apply(s, m.towerId, m.floorId);
+  return out;
+}
+
 TEST_P(RuleTest, EndsWithThePowerAndStatus) {
   const RuleCase& c = GetParam();
-  BoardState s = StartState(c.level);
-  Rules::Outcome out;
-  for (const Move& m : c.drops) out = Apply(s, m.towerId, m.floorId);
+  const Rules::Outcome out = Play(c.level, c.drops);
   EXPECT_EQ(out.power, c.power);
   EXPECT_EQ(out.status, c.status) << Rules::StatusName(out.status);
 }
@@ -332,6 +339,127 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 0}, {0, 0}},
                  11,
                  Status::Ready}));
+
+// A level played drop by drop: what the last drop made happen, in order. Pieces are numbered
+// enemies first (in the order placed), then the boss, the weapons and the items.
+struct EventCase {
+  const char* name;
+  Level level;
+  std::vector<Move> drops;
+  const char* events;
+};
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
+class EventTest : public testing::TestWithParam<EventCase> {};
+
+TEST_P(EventTest, TellsWhatTheDropDidInOrder) {
+  const EventCase& c = GetParam();
+  EXPECT_EQ(Rules::ToString(Play(c.level, c.drops).events), c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, EventTest,
+    testing::Values(
+        EventCase{"AFightWonTakesTheTextAndClearsTheTower", Level("+11").Enemy(1, 0, "+10"), {{1, 0}},
+                  "fight 0 hero, kill 0 +10 11->21, done 0, tower-cleared 1, won"},
+        EventCase{"AFightLostEndsTheHero", Level("+10").Enemy(1, 0, "+10"), {{1, 0}}, "fight 0 enemy, lost 0"},
+        EventCase{"APickUpThatLeavesNothingKillsBeforeItIsDone", Level("+3").Item(1, 0, 1, "-5"), {{1, 0}},
+                  "pick-up 0 -5 3->-2, lost 0"},
+        EventCase{"AWeaponIsAPickUp", Level("+3").Weapon(1, 0, 2, "+4").Enemy(1, 1, "+5"), {{1, 0}},
+                  "pick-up 1 +4 3->7, done 1, end-turn"},
+        EventCase{"AKillThatTakesThePowerIsEndedByTheTurnCheck",
+                  Level("+10").Enemy(1, 0, kTimes + "0").Enemy(1, 1, "+1"), {{1, 0}},
+                  "fight 0 hero, kill 0 \u00D70 10->0, done 0, lost"},
+        // The archer's floor is named 1:0 once the emptied floor below has been handed over.
+        EventCase{"AVolleyFollowsEveryObjectDone",
+                  Level("+4").Enemy(1, 0, "+1").Archer(1, 1, "+6").Item(1, 2, 0, "+20"), {{1, 0}, {1, 2}},
+                  "hand-over 1:0, pick-up 2 +20 -1->19, done 2, arrow 1 -6 19->13, end-turn"},
+        EventCase{"TheLastShotFromTheHerosFloorIsDodgedAndItsArcherStruck",
+                  Level("+10").Archer(1, 0, "+20").Item(1, 0, 0, "+30"), {{1, 0}},
+                  "pick-up 1 +30 10->40, done 1, dodge 0, kill 0 +20 40->60, done 0, tower-cleared 1, won"},
+        EventCase{"TheBossIsFoughtOnceTheTowerBeforeItIsCleared", Level("+10").Enemy(1, 0, "+5").Boss(6, "+8"),
+                  {{1, 0}},
+                  "fight 0 hero, kill 0 +5 10->15, done 0, tower-cleared 1, end-turn, boss-fight 1 hero, "
+                  "kill 1 +8 15->23, done 1, tower-cleared 2, won"},
+        EventCase{"AFloorOfManyItemsOpensThemAll",
+                  Level("+10").Item(1, 0, 0, "+1").Item(1, 0, 0, "+2").Item(1, 0, 0, "+3").Enemy(1, 1, "+50"),
+                  {{1, 0}}, "open-all 1:0, end-turn"},
+        EventCase{"AGuardedWorkerIsFreedAfterItsGuardAndWins", Level("+10").Enemy(1, 0, "+5").Item(1, 0, 3, "+0"),
+                  {{1, 0}}, "fight 0 hero, kill 0 +5 10->15, done 0, rescue 1, done 1, tower-cleared 1, won"},
+        EventCase{"ADropOnEmptySpaceOnlyEndsTheTurn", Level("+10").Item(1, 0, 0, "+1").Enemy(2, 0, "+1"), {{2, 0}},
+                  "end-turn"}));
+
+TEST(LevelModelTest, AMissEndsTheTurnAndChangesNothing) {
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1"));
+  const Rules::Outcome out = Rules::Miss(s);
+  EXPECT_EQ(Rules::ToString(out.events), "end-turn");
+  EXPECT_EQ(out.power, 10);
+  EXPECT_EQ(out.status, Status::Ready);
+}
+
+// Every drop of every shipped level's winning order and every first drop of it: the changes
+// of power follow one another, the last one leaves the power the drop ends with, and the
+// level ends in the events exactly when it ends in the outcome.
+TEST(LevelModelTest, TheEventsOfEveryShippedLevelTellItsOutcome) {
+  const Data::LevelData levels = Data::LevelData::Load(std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json");
+  ASSERT_GE(levels.level.size(), 200u);
+  auto expectTold = [](const BoardState& before, const Rules::Outcome& out, const std::string& where) {
+    int power = before.power;
+    int ends = 0;
+    bool endTurn = false;
+    for (const Rules::Event& e : out.events) {
+      if (e.ChangesPower()) {
+        EXPECT_EQ(e.before, power) << where << ": " << Rules::ToString(out.events);
+        power = e.after;
+      }
+      ends += e.kind == Rules::Event::Kind::Won || e.kind == Rules::Event::Kind::Lost;
+      endTurn = endTurn || e.kind == Rules::Event::Kind::EndTurn;
+    }
+    EXPECT_EQ(power, out.power) << where << ": " << Rules::ToString(out.events);
+    EXPECT_LE(ends, 1) << where << ": " << Rules::ToString(out.events);
+    const Rules::Event::Kind last = out.events.empty() ? Rules::Event::Kind::EndTurn : out.events.back().kind;
+    switch (out.status) {
+      case Status::Won:
+        EXPECT_EQ(ends, 1) << where;
+        EXPECT_EQ(last, Rules::Event::Kind::Won) << where << ": " << Rules::ToString(out.events);
+        break;
+      case Status::Lost:
+        EXPECT_EQ(ends, 1) << where;
+        EXPECT_EQ(last, Rules::Event::Kind::Lost) << where << ": " << Rules::ToString(out.events);
+        break;
+      case Status::Ready:
+        EXPECT_EQ(ends, 0) << where;
+        EXPECT_TRUE(endTurn) << where << ": " << Rules::ToString(out.events);
+        break;
+      case Status::Busy:
+        ADD_FAILURE() << where << " locks the hero";
+        break;
+    }
+  };
+  int drops = 0;
+  for (size_t i = 0; i < levels.level.size(); ++i) {
+    const std::string level = "level " + std::to_string(i + 1);
+    const BoardState start = StartState(levels.level[i]);
+    for (const Move& m : Rules::CandidateMoves(start)) {
+      BoardState s = start;
+      const Rules::Outcome out = Apply(s, m.towerId, m.floorId);
+      expectTold(start, out, level + " first drop " + m.ToString());
+      ++drops;
+    }
+    const Rules::Solution win = Rules::Solve(levels.level[i]);
+    ASSERT_TRUE(win.winnable) << level;
+    BoardState s = start;
+    for (const Move& m : win.moves) {
+      const BoardState before = s;
+      const Rules::Outcome out = Apply(s, m.towerId, m.floorId);
+      expectTold(before, out, level + " drop " + m.ToString());
+      ++drops;
+    }
+    EXPECT_EQ(s.status, Status::Won) << level;
+  }
+  EXPECT_GT(drops, 400);
+}
 
 TEST(LevelModelTest, TheBuildChoosesTheTowersAndOrdersTheFloors) {
   BoardState s = StartState(Level("+10").Enemy(2, 2, "+1").Enemy(1, 0, "+2").Item(2, 0, 0, "+3").Boss(6, "+9"));
