@@ -30,8 +30,8 @@ if [ "${1:-}" = "--web" ]; then
   shown="$host"
   [ "$host" = "0.0.0.0" ] && shown="<this computer's address>"
   echo "Spireleap in the browser: http://$shown:$port/ (Ctrl+C stops it)"
-  # Only the output folder, with the headers a static host gives it (platform/web/serve.py).
-  exec /usr/bin/python3 platform/web/serve.py build-web/site --port "$port" --host "$host"
+  # Only the output folder, with the headers a static host gives it (platform/backends/web/serve.py).
+  exec /usr/bin/python3 platform/backends/web/serve.py build-web/site --port "$port" --host "$host"
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}"

@@ -9,7 +9,7 @@
 #include "app/solve_command.h"
 #include "app/usage.h"
 #include "core/level_solver.h"
-#include "platform/whole_file.h"
+#include "platform/engine/whole_file.h"
 #include "tools/difficulty_curve.h"
 #include "tools/level_limits.h"
 

@@ -14,9 +14,9 @@
 #include "app/sim_command.h"
 #include "app/solve_command.h"
 #include "app/usage.h"
-#include "platform/local/local_analytics.h"
-#include "platform/local/local_notifications.h"
-#include "platform/rig_pack.h"
+#include "platform/outside/local/local_analytics.h"
+#include "platform/outside/local/desktop/local_notifications.h"
+#include "platform/engine/rig_pack.h"
 
 namespace App {
 namespace {

@@ -12,7 +12,7 @@
 #include "content/board_content.h"
 #include "content/boot_scene.h"
 #include "core/level_data.h"
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace App {
 

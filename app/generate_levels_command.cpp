@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/usage.h"
-#include "platform/whole_file.h"
+#include "platform/engine/whole_file.h"
 #include "tools/level_generator.h"
 #include "tools/level_limits.h"
 #include "tools/level_writer.h"

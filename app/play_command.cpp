@@ -5,10 +5,10 @@
 
 #include "app/game_session.h"
 #include "app/usage.h"
-#include "platform/local/local_ads.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
-#include "platform/window.h"
+#include "platform/outside/local/local_ads.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/desktop/window.h"
 
 namespace App {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/analytics.h"
+#include "platform/engine/services/analytics.h"
 
 namespace App {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/data_folder_lock.h"
-#include "platform/local/local_notifications.h"
-#include "platform/local/local_reachability.h"
-#include "platform/services/services.h"
-#include "platform/sqlite_store.h"
+#include "platform/engine/desktop/data_folder_lock.h"
+#include "platform/outside/local/desktop/local_notifications.h"
+#include "platform/outside/local/local_reachability.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/desktop/sqlite_store.h"
 
 namespace App {
 

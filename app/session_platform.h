@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/local/local_analytics.h"
-#include "platform/services/local_notifications.h"
-#include "platform/world.h"
+#include "platform/outside/local/local_analytics.h"
+#include "platform/engine/services/local_notifications.h"
+#include "platform/engine/world.h"
 
 namespace App {
 

@@ -14,10 +14,10 @@
 #include "content/mine_content.h"
 #include "core/game_data.h"
 #include "mine/mine_slot.h"
-#include "platform/fakes/fake_ad_mediation.h"
-#include "platform/local/local_notifications.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
+#include "platform/outside/fakes/fake_ad_mediation.h"
+#include "platform/outside/local/desktop/local_notifications.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 
 namespace App {

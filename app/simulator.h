@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/game_session.h"
-#include "platform/headless/headless_runner.h"
+#include "platform/backends/headless/headless_runner.h"
 
 namespace Item {
 class Floor;

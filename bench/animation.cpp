@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/skeleton_animation.h"
-#include "platform/tween.h"
-#include "platform/world.h"
+#include "platform/engine/skeleton_animation.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -1,7 +1,7 @@
 // Cost of one frame of the engine loop with a thousand objects that each move every frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace {
 

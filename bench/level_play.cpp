@@ -13,7 +13,7 @@
 
 #include "app/simulator.h"
 #include "core/level_solver.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace {
 

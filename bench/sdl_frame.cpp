@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/render.h"
-#include "platform/sdl/sdl_runner.h"
-#include "platform/sprite_library.h"
-#include "platform/ui/image.h"
-#include "platform/ui/label.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/widget.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/render.h"
+#include "platform/backends/sdl/sdl_runner.h"
+#include "platform/engine/sprite_library.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/ui_canvas.h"
+#include "platform/engine/ui/widget.h"
 
 namespace {
 

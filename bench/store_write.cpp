@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sqlite_store.h"
+#include "platform/engine/desktop/sqlite_store.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 usage: web_load.py [SITE_DIR] [--before DIR] [--runs N]
 
-SITE_DIR (default build-web/site) is served by the page's own server (platform/web/serve.py);
+SITE_DIR (default build-web/site) is served by the page's own server (platform/backends/web/serve.py);
 --before DIR, an older build's page folder, by Python's plain http.server handler, as it used
 to be. Each run opens a fresh headless chromium as a 390x844 phone at scale 3 with touch, on a
 link of 1.6 Mbit/s down, 750 kbit/s up and 150 ms latency, with the processor slowed 4 times,

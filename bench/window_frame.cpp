@@ -21,10 +21,10 @@
 #include "characters/game_manager.h"
 #include "characters/player.h"
 #include "core/game_data.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/sdl_runner.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/backends/sdl/sdl_handles.h"
+#include "platform/backends/sdl/sdl_runner.h"
 
 namespace {
 

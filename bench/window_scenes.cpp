@@ -29,9 +29,9 @@
 #include "bench/frame_capture.h"
 #include "core/level_data.h"
 #include "core/level_solver.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/sdl/sdl_runner.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/backends/sdl/sdl_runner.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/level_data.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/skeleton_animation.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "platform/engine/skeleton_animation.h"
 
 namespace Item {
 

@@ -4,9 +4,9 @@
 // worlds alive never hear each other.
 #pragma once
 
-#include "platform/event.h"
-#include "platform/live.h"
-#include "platform/world.h"
+#include "platform/engine/event.h"
+#include "platform/engine/live.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 

@@ -7,11 +7,11 @@
 
 #include "core/kinds.h"
 #include "core/rules.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/tween.h"
-#include "platform/tween_component.h"
-#include "platform/world.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/level_data.h"
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 

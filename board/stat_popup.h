@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/math.h"
-#include "platform/render.h"
-#include "platform/world.h"
+#include "platform/engine/math.h"
+#include "platform/engine/render.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 

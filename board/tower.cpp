@@ -8,7 +8,7 @@
 #include "board/floor.h"
 #include "core/rules.h"
 #include "core/yield.h"
-#include "platform/tween.h"
+#include "platform/engine/tween.h"
 
 namespace Item {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/kinds.h"
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 

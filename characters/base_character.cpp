@@ -16,8 +16,8 @@
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
 #include "feedback/weapon_sounds.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/engine/log.h"
+#include "platform/engine/tween.h"
 
 namespace Character {
 

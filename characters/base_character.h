@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/base_item.h"
-#include "platform/render.h"
+#include "platform/engine/render.h"
 
 namespace Item {
 class Floor;

@@ -1,7 +1,7 @@
 // A short random shake of the camera on every landed blow, when vibration is on.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace Controller {
 

@@ -8,7 +8,7 @@
 #include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/rules.h"
-#include "platform/tween.h"
+#include "platform/engine/tween.h"
 
 namespace Character {
 

@@ -9,8 +9,8 @@
 
 #include "characters/xal_data.h"
 #include "core/singleton.h"
-#include "platform/physics.h"
-#include "platform/skeleton_animation.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/skeleton_animation.h"
 
 namespace Item {
 class BaseItem;

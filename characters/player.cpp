@@ -12,7 +12,7 @@
 #include "core/rules.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
-#include "platform/tween.h"
+#include "platform/engine/tween.h"
 
 namespace Character {
 

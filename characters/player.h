@@ -5,8 +5,8 @@
 #include <array>
 
 #include "characters/base_character.h"
-#include "platform/input.h"
-#include "platform/physics.h"
+#include "platform/engine/input.h"
+#include "platform/engine/physics.h"
 
 namespace Character {
 

@@ -11,10 +11,10 @@
 #include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
-#include "platform/camera.h"
-#include "platform/render.h"
-#include "platform/skeleton_animation.h"
-#include "platform/tween.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/render.h"
+#include "platform/engine/skeleton_animation.h"
+#include "platform/engine/tween.h"
 
 namespace Controller {
 

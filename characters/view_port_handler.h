@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/camera.h"
-#include "platform/world.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/world.h"
 
 namespace Controller {
 

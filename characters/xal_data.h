@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "feedback/sound_data.h"
-#include "platform/skeleton_animation.h"
-#include "platform/world.h"
+#include "platform/engine/skeleton_animation.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 class BaseItem;

@@ -18,7 +18,7 @@ set(SPIRELEAP_INSTALL_CONTENTDIR ${CMAKE_INSTALL_DATADIR}/spireleap)
 file(RELATIVE_PATH module_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/spireleap)
 file(RELATIVE_PATH content_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/spireleap)
 # Only the one file that knows the layout is told it, so nothing else rebuilds when it changes.
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/platform/program_files.cpp TARGET_DIRECTORY spireleap_engine
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/platform/engine/program_files.cpp TARGET_DIRECTORY spireleap_engine
   APPEND PROPERTY COMPILE_DEFINITIONS
   SPIRELEAP_INSTALLED_MODULE_FOLDER="${module_from_program}"
   SPIRELEAP_INSTALLED_CONTENT_FOLDER="${content_from_program}"

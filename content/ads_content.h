@@ -8,10 +8,10 @@
 #include <string>
 
 #include "content/boot_scene.h"
-#include "platform/local/local_ads.h"
-#include "platform/local/local_analytics.h"
-#include "platform/ui/button.h"
-#include "platform/world.h"
+#include "platform/outside/local/local_ads.h"
+#include "platform/outside/local/local_analytics.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/world.h"
 #include "services/service_config.h"
 
 namespace InitPlugin {

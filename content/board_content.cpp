@@ -13,11 +13,11 @@
 #include "characters/player.h"
 #include "content/board_sprites.h"
 #include "feedback/weapon_sounds.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/rig_pack.h"
-#include "platform/tween_component.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/engine/rig_pack.h"
+#include "platform/engine/tween_component.h"
 
 namespace Content {
 namespace {

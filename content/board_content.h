@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "characters/xal_data.h"
-#include "platform/math.h"
-#include "platform/skeleton_animation.h"
-#include "platform/world.h"
+#include "platform/engine/math.h"
+#include "platform/engine/skeleton_animation.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 class BaseItem;

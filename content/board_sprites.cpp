@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/shape.h"
-#include "platform/sprite_library.h"
+#include "platform/engine/shape.h"
+#include "platform/engine/sprite_library.h"
 
 namespace Content::BoardSprites {
 namespace {

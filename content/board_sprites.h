@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/board_metrics.h"
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace Content::BoardSprites {
 

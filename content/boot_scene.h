@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/scene.h"
-#include "platform/world.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/world.h"
 
 namespace InitPlugin {
 class RootManager;

@@ -10,7 +10,7 @@
 #include "content/hud_content.h"
 #include "core/game_data.h"
 #include "core/number_counter.h"
-#include "platform/camera.h"
+#include "platform/engine/camera.h"
 
 namespace Content {
 namespace {

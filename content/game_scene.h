@@ -7,7 +7,7 @@
 
 #include "content/board_content.h"
 #include "core/level_data.h"
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace Content {
 

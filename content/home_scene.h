@@ -2,7 +2,7 @@
 // settings panel with its three switches, and the mine panel.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace Controller {
 class Home;

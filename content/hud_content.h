@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/number_counter.h"
-#include "platform/object.h"
+#include "platform/engine/object.h"
 #include "screens/in_app_review.h"
 #include "screens/tutorial.h"
 #include "screens/ui.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "mine/mine_info.h"
-#include "platform/audio.h"
-#include "platform/object.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/object.h"
 
 namespace Panel {
 class PanelMine;

@@ -2,7 +2,7 @@
 // entrances of each kind, and the unlock currencies, registered in the world's sprite library.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace Content::MineSprites {
 

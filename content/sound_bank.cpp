@@ -13,7 +13,7 @@
 
 #include "content/mine_content.h"
 #include "feedback/sound_data.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace Content {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "feedback/sound_manager.h"
 #include "feedback/sound_pool.h"
-#include "platform/audio.h"
-#include "platform/world.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/world.h"
 
 namespace Content {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/ui/localization.h"
+#include "platform/engine/ui/localization.h"
 
 namespace Content::Texts {
 namespace {

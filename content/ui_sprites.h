@@ -2,8 +2,8 @@
 // coin, the backgrounds and the tutorial hand, registered once per world in its sprite library.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/world.h"
+#include "platform/engine/math.h"
+#include "platform/engine/world.h"
 
 namespace Content::UiSprites {
 

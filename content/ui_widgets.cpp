@@ -1,17 +1,17 @@
 #include "content/ui_widgets.h"
 
-#include "platform/ui/screen_anchor.h"
+#include "platform/engine/ui/screen_anchor.h"
 
 #include <algorithm>
 
 #include "content/ui_sprites.h"
 #include "feedback/sound.h"
 #include "feedback/sound_manager.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/skeleton_json.h"
-#include "platform/ui/widget.h"
-#include "platform/world.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/skeleton_json.h"
+#include "platform/engine/ui/widget.h"
+#include "platform/engine/world.h"
 
 namespace Content::Widgets {
 

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/skeleton_data.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/label.h"
-#include "platform/ui/localized_label.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/ui_skeleton.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "platform/engine/skeleton_data.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/localized_label.h"
+#include "platform/engine/ui/ui_canvas.h"
+#include "platform/engine/ui/ui_skeleton.h"
 
 namespace Content::Widgets {
 

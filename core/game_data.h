@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/event.h"
-#include "platform/world.h"
+#include "platform/engine/event.h"
+#include "platform/engine/world.h"
 
 namespace Engine {
 class AudioClip;

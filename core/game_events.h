@@ -3,8 +3,8 @@
 // header and the loader listen. One set per world, so two worlds alive never hear each other.
 #pragma once
 
-#include "platform/event.h"
-#include "platform/world.h"
+#include "platform/engine/event.h"
+#include "platform/engine/world.h"
 
 namespace Core {
 

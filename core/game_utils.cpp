@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "core/stat_error.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace XAL::Core {
 namespace {

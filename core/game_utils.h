@@ -8,9 +8,9 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/camera.h"
-#include "platform/live.h"
-#include "platform/math.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/live.h"
+#include "platform/engine/math.h"
 
 namespace XAL::Core {
 

@@ -12,8 +12,8 @@
 
 #include "core/game_utils.h"
 #include "core/stat_error.h"
-#include "platform/whole_file.h"
-#include "platform/world.h"
+#include "platform/engine/whole_file.h"
+#include "platform/engine/world.h"
 
 namespace Data {
 

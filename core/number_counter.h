@@ -2,10 +2,10 @@
 // given to the new one, a few steps a second, so every stat change reads as a tally.
 #pragma once
 
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/routine.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "platform/engine/routine.h"
 
 namespace Core {
 

@@ -4,7 +4,7 @@
 
 #include "core/game_data.h"
 #include "core/singleton.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace InitPlugin {
 

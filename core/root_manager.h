@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace InitPlugin {
 

@@ -2,8 +2,8 @@
 // DontDestroy<T> one for the whole run, made on demand and kept across scene loads.
 #pragma once
 
-#include "platform/type_name.h"
-#include "platform/world.h"
+#include "platform/engine/type_name.h"
+#include "platform/engine/world.h"
 
 namespace XAL::Core {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/routine.h"
+#include "platform/engine/routine.h"
 
 namespace XAL::Core {
 

@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "core/root_manager.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/world.h"
 
 namespace Controller {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "feedback/notification_data.h"
-#include "platform/object.h"
-#include "platform/services/local_notifications.h"
+#include "platform/engine/object.h"
+#include "platform/engine/services/local_notifications.h"
 
 namespace Controller {
 

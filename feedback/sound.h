@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "feedback/sound_data.h"
-#include "platform/audio.h"
-#include "platform/world.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/world.h"
 
 namespace SoundManager {
 

@@ -8,8 +8,8 @@
 #include "core/singleton.h"
 #include "feedback/sound_data.h"
 #include "feedback/sound_pool.h"
-#include "platform/audio.h"
-#include "platform/world.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/world.h"
 
 namespace Controller {
 

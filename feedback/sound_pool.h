@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/live.h"
-#include "platform/object.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
 
 namespace SoundManager {
 

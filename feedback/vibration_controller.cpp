@@ -1,8 +1,8 @@
 #include "feedback/vibration_controller.h"
 
 #include "core/game_data.h"
-#include "platform/services/services.h"
-#include "platform/world.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/world.h"
 
 namespace Controller {
 

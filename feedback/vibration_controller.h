@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/services/native_bridge.h"
+#include "platform/engine/services/native_bridge.h"
 
 namespace Engine {
 class World;

@@ -7,7 +7,7 @@
 
 #include "core/root_manager.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/world.h"
+#include "platform/engine/world.h"
 #include "services/ads_manager.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Packed rig bodies from anywhere: the reader never throws, and gives either a rig within the
 // caps or a refusal naming its source; a rig it gives packs to a body that reads back to it.
 #include "fuzz/fuzz_support.h"
-#include "platform/rig_pack.h"
-#include "platform/skeleton_json.h"
+#include "platform/engine/rig_pack.h"
+#include "platform/engine/skeleton_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietLog();

@@ -1,6 +1,6 @@
 // Rig texts from anywhere: the reader never throws and gives either a rig or a message.
 #include "fuzz/fuzz_support.h"
-#include "platform/skeleton_json.h"
+#include "platform/engine/skeleton_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietLog();

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/sqlite_store.h"
+#include "platform/engine/desktop/sqlite_store.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace Fuzz {
 

@@ -7,7 +7,7 @@
 #include "core/yield.h"
 #include "mine/mine_slot.h"
 #include "mine/panel_mine.h"
-#include "platform/tween.h"
+#include "platform/engine/tween.h"
 
 namespace Item {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "mine/mine_info.h"
-#include "platform/animation_state.h"
-#include "platform/audio.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/skeleton_animation.h"
-#include "platform/ui/drag_drop_item.h"
-#include "platform/ui/drop_container.h"
+#include "platform/engine/animation_state.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/skeleton_animation.h"
+#include "platform/engine/ui/drag_drop_item.h"
+#include "platform/engine/ui/drop_container.h"
 
 namespace Item {
 

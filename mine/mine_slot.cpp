@@ -8,8 +8,8 @@
 #include "core/yield.h"
 #include "mine/mine_item.h"
 #include "mine/panel_mine.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/engine/log.h"
+#include "platform/engine/tween.h"
 #include "screens/screen_services.h"
 #include "services/handle_analytics.h"
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "mine/mine_info.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/routine.h"
-#include "platform/ui/button.h"
-#include "platform/ui/drop_container.h"
-#include "platform/ui/image.h"
-#include "platform/ui/label.h"
-#include "platform/ui/localized_label.h"
-#include "platform/world.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/drop_container.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/localized_label.h"
+#include "platform/engine/world.h"
 
 namespace Panel {
 class PanelMine;

@@ -7,13 +7,13 @@
 
 #include "core/singleton.h"
 #include "mine/mine_info.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/tween_component.h"
-#include "platform/ui/button.h"
-#include "platform/ui/label.h"
-#include "platform/ui/localized_label.h"
-#include "platform/world.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/localized_label.h"
+#include "platform/engine/world.h"
 
 namespace Item {
 class MineItem;

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/localized_label.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/localized_label.h"
 
 namespace Panel {
 class PanelSetting;

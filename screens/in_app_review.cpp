@@ -1,6 +1,6 @@
 #include "screens/in_app_review.h"
 
-#include "platform/services/services.h"
+#include "platform/engine/services/services.h"
 
 namespace Controller {
 

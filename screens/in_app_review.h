@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "core/singleton.h"
-#include "platform/routine.h"
-#include "platform/services/store_review.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/services/store_review.h"
 
 namespace Controller {
 

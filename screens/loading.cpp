@@ -7,9 +7,9 @@
 #include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/yield.h"
-#include "platform/log.h"
-#include "platform/tween.h"
-#include "platform/ui/localization.h"
+#include "platform/engine/log.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/ui/localization.h"
 #include "services/ads_manager.h"
 
 namespace Controller {

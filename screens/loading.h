@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "core/singleton.h"
-#include "platform/easing.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/tween_component.h"
-#include "platform/ui/image.h"
+#include "platform/engine/easing.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/ui/image.h"
 
 namespace Controller {
 

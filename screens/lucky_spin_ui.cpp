@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 #include "screens/panel_win.h"
 
 namespace Controller {

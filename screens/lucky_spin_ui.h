@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/tween_component.h"
-#include "platform/ui/localized_label.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/ui/localized_label.h"
 
 namespace Panel {
 class PanelWin;

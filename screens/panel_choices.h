@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/audio.h"
-#include "platform/live.h"
-#include "platform/tween_component.h"
-#include "platform/ui/button.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/live.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/ui/button.h"
 
 namespace Panel {
 

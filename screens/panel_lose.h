@@ -1,12 +1,12 @@
 // The lose panel: skip the level for a rewarded video, or replay it.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/tween_component.h"
-#include "platform/ui/button.h"
-#include "platform/ui/localized_label.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/localized_label.h"
 
 namespace Item {
 class BaseItem;

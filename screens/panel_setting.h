@@ -2,11 +2,11 @@
 // to the how-to-play page, and the game's version.
 #pragma once
 
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/ui/button.h"
-#include "platform/ui/localized_label.h"
-#include "platform/ui/toggle.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/localized_label.h"
+#include "platform/engine/ui/toggle.h"
 
 namespace Panel {
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "characters/game_manager.h"
-#include "platform/audio.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/tween_component.h"
-#include "platform/ui/button.h"
-#include "platform/ui/label.h"
-#include "platform/ui/localized_label.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/localized_label.h"
 
 namespace Controller {
 class Loading;

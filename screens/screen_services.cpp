@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "services/ads_manager.h"
 #include "services/handle_analytics.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/game_data.h"
 #include "core/root_manager.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "screens/home.h"
 #include "screens/ui.h"
 

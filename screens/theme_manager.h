@@ -8,14 +8,14 @@
 
 #include "core/game_events.h"
 #include "core/singleton.h"
-#include "platform/event.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/label.h"
-#include "platform/ui/localized_label.h"
-#include "platform/ui/toggle.h"
+#include "platform/engine/event.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/localized_label.h"
+#include "platform/engine/ui/toggle.h"
 
 namespace Controller {
 

@@ -3,11 +3,11 @@
 // tower cleared) to point from the hero at the next floor, and goes when the hero strikes.
 #pragma once
 
-#include "platform/live.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/tween_component.h"
+#include "platform/engine/live.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "platform/engine/tween_component.h"
 
 namespace Controller {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/live.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/routine.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
+#include "platform/engine/live.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
 
 namespace Item {
 class BaseItem;

@@ -33,12 +33,16 @@ BACKENDS = ["headless", "sdl", "web"]
 # bottom, then the sound, notification and analytics services, the board, the characters that
 # stand on it, and at the top the screens (the mine is one) that show what happened below.
 LAYERS = [
-    Layer("engine", ["platform", "platform/ui", "platform/services"], libraries=["SQLite"]),
-    Layer("headless", ["platform/headless"], ["engine"]),
-    Layer("sdl", ["platform/sdl"], ["engine"], ["SDL2"]),
-    Layer("web", ["platform/web"], ["engine"], ["emscripten"]),
-    Layer("local", ["platform/local"], ["engine"], ["SQLite"]),
-    Layer("fakes", ["platform/fakes"], ["engine"]),
+    # The engine with its UI toolkit, its service interfaces and its desktop pieces (the SQLite
+    # stores among them).
+    Layer("engine", ["platform/engine/"], libraries=["SQLite"]),
+    # The backends: each runs the engine on one kind of machine.
+    Layer("headless", ["platform/backends/headless"], ["engine"]),
+    Layer("sdl", ["platform/backends/sdl"], ["engine"], ["SDL2"]),
+    Layer("web", ["platform/backends/web/"], ["engine"], ["emscripten"]),
+    # The outside services: the stand-ins that run on this machine and the fakes of the tests.
+    Layer("local", ["platform/outside/local/"], ["engine"], ["SQLite"]),
+    Layer("fakes", ["platform/outside/fakes"], ["engine"]),
     Layer("core", ["core"], ["engine"]),
     Layer("game services", ["feedback", "services"], ["engine", "core"]),
     Layer("board", ["board"], ["engine", "core", "game services"]),

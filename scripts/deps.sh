@@ -35,13 +35,13 @@ WEB_BUILD_PACKAGES=(emscripten fonttools python3-brotli)
 WEB_TEST_PACKAGES=(chromium python3-websocket)
 
 # Configures (once) and builds the page in the tree build-web/; what a browser is sent is
-# the output folder build-web/site/ (platform/web/CMakeLists.txt).
+# the output folder build-web/site/ (platform/backends/web/CMakeLists.txt).
 build_web() {
   local dir="${1:-build-web}"
   # Debian's emcc finds its JavaScript tools (acorn) only through NODE_PATH.
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    emcmake cmake -S platform/web -B "$dir" -G "Unix Makefiles" >/dev/null
+    emcmake cmake -S platform/backends/web -B "$dir" -G "Unix Makefiles" >/dev/null
   fi
   cmake --build "$dir" -j"$(nproc)"
 }

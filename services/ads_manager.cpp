@@ -5,10 +5,10 @@
 #include "core/game_events.h"
 #include "core/singleton.h"
 #include "core/yield.h"
-#include "platform/log.h"
-#include "platform/services/main_thread.h"
-#include "platform/services/services.h"
-#include "platform/tween.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/main_thread.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/tween.h"
 
 namespace InitPlugin {
 

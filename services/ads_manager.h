@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/services/ad_mediation.h"
-#include "platform/services/app_open_ads.h"
-#include "platform/services/app_state.h"
-#include "platform/services/service_error.h"
-#include "platform/ui/button.h"
-#include "platform/world.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/services/ad_mediation.h"
+#include "platform/engine/services/app_open_ads.h"
+#include "platform/engine/services/app_state.h"
+#include "platform/engine/services/service_error.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/world.h"
 
 namespace InitPlugin {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "core/root_manager.h"
-#include "platform/log.h"
-#include "platform/services/main_thread.h"
-#include "platform/services/services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/main_thread.h"
+#include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 
 namespace InitPlugin {

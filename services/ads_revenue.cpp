@@ -1,6 +1,6 @@
 // The revenue reports of the ad manager: every paid impression goes to the attribution
 // service as an ad-revenue record and to analytics as "ad_impression".
-#include "platform/services/services.h"
+#include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 
 namespace InitPlugin {

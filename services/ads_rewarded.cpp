@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/game_utils.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 
 namespace InitPlugin {

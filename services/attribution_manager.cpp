@@ -1,7 +1,7 @@
 #include "services/attribution_manager.h"
 
-#include "platform/log.h"
-#include "platform/services/services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
 
 namespace InitPlugin {
 

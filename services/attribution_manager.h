@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 namespace InitPlugin {
 

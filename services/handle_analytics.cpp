@@ -4,8 +4,8 @@
 
 #include "core/game_data.h"
 #include "core/singleton.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
 
 void HandleAnalytics::Awake() { XAL::Core::KeepFirstAcrossLoads(*this); }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 class HandleAnalytics : public Engine::Component {
  public:

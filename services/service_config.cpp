@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/log.h"
-#include "platform/whole_file.h"
+#include "platform/engine/log.h"
+#include "platform/engine/whole_file.h"
 
 namespace InitPlugin {
 namespace {

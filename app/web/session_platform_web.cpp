@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/session_platform.h"
-#include "platform/local/local_reachability.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
-#include "platform/web/web_reachability.h"
-#include "platform/web/web_storage.h"
+#include "platform/outside/local/local_reachability.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
+#include "platform/backends/web/web_reachability.h"
+#include "platform/backends/web/web_storage.h"
 
 namespace App {
 namespace {

@@ -15,9 +15,9 @@
 #include "app/simulator.h"
 #include "core/game_data.h"
 #include "core/string_helper.h"
-#include "platform/app_info.h"
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
+#include "platform/engine/app_info.h"
+#include "platform/engine/log.h"
+#include "platform/engine/desktop/sqlite_store.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "level_command_run.h"
-#include "platform/app_info.h"
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
-#include "platform/world.h"
+#include "platform/engine/app_info.h"
+#include "platform/engine/log.h"
+#include "platform/engine/desktop/sqlite_store.h"
+#include "platform/engine/world.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/session_platform.h"
 #include "app/simulator.h"
 #include "core/game_data.h"
-#include "platform/sqlite_store.h"
+#include "platform/engine/desktop/sqlite_store.h"
 #include "support/temp_dir.h"
 #include "tools/level_limits.h"
 

@@ -14,8 +14,8 @@
 #include "app/simulator.h"
 #include "core/game_data.h"
 #include "core/level_solver.h"
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/desktop/sqlite_store.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "characters/player.h"
 #include "core/game_data.h"
 #include "mine/panel_mine.h"
-#include "platform/camera.h"
-#include "platform/headless/headless_runner.h"
-#include "platform/input.h"
-#include "platform/ui/button.h"
-#include "platform/ui/widget.h"
+#include "platform/engine/camera.h"
+#include "platform/backends/headless/headless_runner.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/widget.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/simulator.h"
 #include "core/game_data.h"
-#include "platform/audio.h"
-#include "platform/input.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/input.h"
 #include "support/temp_dir.h"
 
 namespace {

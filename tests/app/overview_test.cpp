@@ -13,9 +13,9 @@
 #include "board/level_controller.h"
 #include "characters/game_manager.h"
 #include "characters/view_port_handler.h"
-#include "platform/camera.h"
-#include "platform/render.h"
-#include "platform/skeleton_animation.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/render.h"
+#include "platform/engine/skeleton_animation.h"
 #include "support/shipped_levels.h"
 
 namespace {

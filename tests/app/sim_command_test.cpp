@@ -5,8 +5,8 @@
 
 #include "core/game_data.h"
 #include "level_command_run.h"
-#include "platform/sqlite_store.h"
-#include "platform/world.h"
+#include "platform/engine/desktop/sqlite_store.h"
+#include "platform/engine/world.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/game_session.h"
 #include "core/game_data.h"
-#include "platform/headless/headless_runner.h"
-#include "platform/sqlite_store.h"
-#include "platform/ui/image.h"
+#include "platform/backends/headless/headless_runner.h"
+#include "platform/engine/desktop/sqlite_store.h"
+#include "platform/engine/ui/image.h"
 #include "screens/loading.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include "board/level_controller.h"
 #include "board/tower.h"
 #include "characters/game_manager.h"
-#include "platform/tween_component.h"
+#include "platform/engine/tween_component.h"
 #include "screens/tutorial.h"
 #include "support/level_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "characters/game_manager.h"
 #include "characters/player.h"
 #include "core/game_data.h"
-#include "platform/input.h"
+#include "platform/engine/input.h"
 #include "support/level_fixture.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include "characters/enemy.h"
 #include "characters/player.h"
 #include "content/board_sprites.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/skeleton_animation.h"
-#include "platform/sprite_library.h"
-#include "platform/tween_component.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/engine/skeleton_animation.h"
+#include "platform/engine/sprite_library.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/world.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "feedback/sound.h"
 #include "feedback/sound_data.h"
 #include "feedback/sound_manager.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 using Engine::AudioClip;
 using SoundManager::SoundData;

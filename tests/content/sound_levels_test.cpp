@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/sound_bank.h"
-#include "platform/audio.h"
+#include "platform/engine/audio.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/string_helper.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/engine/store.h"
+#include "platform/engine/world.h"
 
 using Data::GameData;
 using Data::StringHelper;

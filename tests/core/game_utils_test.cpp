@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/stat_error.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 using XAL::Core::GameUtils;
 using XAL::Core::StatParseError;

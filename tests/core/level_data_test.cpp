@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 using Data::EnemyId;
 using Data::ItemId;

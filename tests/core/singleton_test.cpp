@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 using Engine::Object;
 using Engine::World;

@@ -11,8 +11,8 @@
 
 #include "content/notification_plan.h"
 #include "core/root_manager.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/world.h"
+#include "platform/outside/fakes/fake_services.h"
+#include "platform/engine/world.h"
 
 using Controller::NotificationManager;
 using Engine::LocalTime;

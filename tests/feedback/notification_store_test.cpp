@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "feedback/notification_manager.h"
-#include "platform/local/local_notifications.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
-#include "platform/world.h"
+#include "platform/outside/local/desktop/local_notifications.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/world.h"
 #include "support/temp_dir.h"
 
 using Engine::LocalNotificationStore;

@@ -9,9 +9,9 @@
 #include "core/game_data.h"
 #include "feedback/sound.h"
 #include "feedback/sound_pool.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 using Manager = Controller::SoundManager;
 using Data::GameData;

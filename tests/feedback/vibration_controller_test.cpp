@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/game_data.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/local/local_vibrator.h"
-#include "platform/log.h"
-#include "platform/services/services.h"
-#include "platform/world.h"
+#include "platform/outside/fakes/fake_services.h"
+#include "platform/outside/local/local_vibrator.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/world.h"
 
 using Controller::VibrationController;
 

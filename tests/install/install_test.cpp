@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_files.h"
+#include "platform/engine/program_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "mine/mine_item.h"
 #include "mine/mine_slot.h"
 #include "mine/panel_mine.h"
-#include "platform/fakes/fake_answer.h"
-#include "platform/input.h"
-#include "platform/ui/ui_canvas.h"
+#include "platform/outside/fakes/fake_answer.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui/ui_canvas.h"
 #include "screens/boot_fixture.h"
 #include "screens/home.h"
 

@@ -1,4 +1,4 @@
-#include "platform/animation_state.h"
+#include "platform/engine/animation_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/skeleton_animation.h"
-#include "platform/tween.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/skeleton_animation.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "platform/audio.h"
+#include "platform/engine/audio.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/app_info.h"
+#include "platform/engine/app_info.h"
 #include "support/scoped_env.h"
 
 namespace {

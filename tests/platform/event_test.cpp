@@ -1,11 +1,11 @@
-#include "platform/event.h"
+#include "platform/engine/event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 using Engine::Event;
 

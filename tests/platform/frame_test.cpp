@@ -1,6 +1,6 @@
 // What both drawing backends share of a frame: the content hash and mesh keys, the mesh
 // cache, finding what changed between two frames' calls, and the frame clock.
-#include "platform/frame.h"
+#include "platform/engine/frame.h"
 
 #include <gtest/gtest.h>
 

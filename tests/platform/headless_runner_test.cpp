@@ -1,9 +1,9 @@
-#include "platform/headless/headless_runner.h"
+#include "platform/backends/headless/headless_runner.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

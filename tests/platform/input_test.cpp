@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/ui/widget.h"
-#include "platform/world.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/ui/widget.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -1,13 +1,13 @@
-#include "platform/local/local_store_review.h"
+#include "platform/outside/local/local_store_review.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "platform/headless/headless_runner.h"
-#include "platform/input.h"
-#include "platform/ui/widget.h"
-#include "platform/world.h"
+#include "platform/backends/headless/headless_runner.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui/widget.h"
+#include "platform/engine/world.h"
 
 namespace {
 

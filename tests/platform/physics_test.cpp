@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "platform/program_files.h"
+#include "platform/engine/program_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "platform/render.h"
+#include "platform/engine/render.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/sprite_library.h"
-#include "platform/ui/label.h"
-#include "platform/world.h"
+#include "platform/engine/sprite_library.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

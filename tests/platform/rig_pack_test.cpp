@@ -1,6 +1,6 @@
 // A rig read from the rig pack is the rig its JSON makes; a pack that no longer matches the JSON,
 // or is damaged, is never trusted: the JSON is read instead, with its own messages.
-#include "platform/rig_pack.h"
+#include "platform/engine/rig_pack.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/skeleton_json.h"
+#include "platform/engine/skeleton_json.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder_lock.h"
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
-#include "platform/world.h"
+#include "platform/engine/desktop/data_folder_lock.h"
+#include "platform/engine/log.h"
+#include "platform/engine/desktop/sqlite_store.h"
+#include "platform/engine/world.h"
 #include "support/temp_dir.h"
 
 using namespace Engine;

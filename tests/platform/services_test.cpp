@@ -1,4 +1,4 @@
-#include "platform/services/services.h"
+#include "platform/engine/services/services.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fakes/fake_services.h"
-#include "platform/log.h"
-#include "platform/services/main_thread.h"
-#include "platform/world.h"
+#include "platform/outside/fakes/fake_services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/main_thread.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;

@@ -1,4 +1,4 @@
-#include "platform/skeleton.h"
+#include "platform/engine/skeleton.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/skeleton_json.h"
+#include "platform/engine/log.h"
+#include "platform/engine/skeleton_json.h"
 #include "support/temp_dir.h"
 
 using namespace Engine;

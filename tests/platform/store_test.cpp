@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/desktop/sqlite_store.h"
+#include "platform/engine/world.h"
 #include "support/temp_dir.h"
 
 using namespace Engine;

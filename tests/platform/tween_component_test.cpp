@@ -1,11 +1,11 @@
-#include "platform/tween_component.h"
+#include "platform/engine/tween_component.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "platform/tween.h"
+#include "platform/engine/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

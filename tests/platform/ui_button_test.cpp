@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/image.h"
-#include "platform/ui/toggle.h"
-#include "platform/ui/ui_tree.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_tree.h"
 #include "platform/ui_fixture.h"
 
 using namespace Engine;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/drag_drop_item.h"
-#include "platform/ui/drop_container.h"
-#include "platform/ui/ui_tree.h"
+#include "platform/engine/ui/drag_drop_item.h"
+#include "platform/engine/ui/drop_container.h"
+#include "platform/engine/ui/ui_tree.h"
 #include "platform/ui_fixture.h"
 
 using namespace Engine;

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/input.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/widget.h"
-#include "platform/world.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui/ui_canvas.h"
+#include "platform/engine/ui/widget.h"
+#include "platform/engine/world.h"
 
 class UiFixture : public testing::Test {
  protected:

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/ui/label.h"
-#include "platform/ui/localization.h"
-#include "platform/ui/localized_label.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/localization.h"
+#include "platform/engine/ui/localized_label.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "platform/ui/screen_anchor.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/widget.h"
-#include "platform/world.h"
+#include "platform/engine/ui/screen_anchor.h"
+#include "platform/engine/ui/ui_canvas.h"
+#include "platform/engine/ui/widget.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/sprite_library.h"
-#include "platform/tween.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/image.h"
-#include "platform/ui/label.h"
-#include "platform/ui/ui_tree.h"
-#include "platform/ui/widget.h"
+#include "platform/engine/sprite_library.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/ui_tree.h"
+#include "platform/engine/ui/widget.h"
 #include "platform/ui_fixture.h"
 
 using namespace Engine;

@@ -1,4 +1,4 @@
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 using namespace Engine;
 

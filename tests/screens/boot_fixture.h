@@ -9,9 +9,9 @@
 
 #include "content/boot_scene.h"
 #include "content/home_scene.h"
-#include "platform/input.h"
-#include "platform/ui/image.h"
-#include "platform/ui/widget.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/widget.h"
 #include "screens/loading.h"
 #include "screens/theme_manager.h"
 #include "screens_fixture.h"

@@ -8,7 +8,7 @@
 #include "boot_fixture.h"
 #include "core/game_data.h"
 #include "core/root_manager.h"
-#include "platform/input.h"
+#include "platform/engine/input.h"
 #include "screens/panel_setting.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "core/game_data.h"
 #include "core/number_counter.h"
 #include "core/root_manager.h"
-#include "platform/fakes/fake_answer.h"
+#include "platform/outside/fakes/fake_answer.h"
 #include "screens/lucky_spin_ui.h"
 #include "screens/panel_lose.h"
 #include "screens/panel_win.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "hud_fixture.h"
-#include "platform/ui/button.h"
+#include "platform/engine/ui/button.h"
 #include "screens/theme_manager.h"
 #include "screens/ui.h"
 

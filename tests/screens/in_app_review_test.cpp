@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_answer.h"
+#include "platform/outside/fakes/fake_answer.h"
 #include "screens_fixture.h"
 
 namespace {

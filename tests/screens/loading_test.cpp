@@ -10,10 +10,10 @@
 
 #include "boot_fixture.h"
 #include "core/game_data.h"
-#include "platform/fakes/fake_answer.h"
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
-#include "platform/ui/localization.h"
+#include "platform/outside/fakes/fake_answer.h"
+#include "platform/engine/log.h"
+#include "platform/engine/desktop/sqlite_store.h"
+#include "platform/engine/ui/localization.h"
 
 namespace {
 

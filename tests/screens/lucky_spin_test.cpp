@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween_component.h"
-#include "platform/ui/label.h"
-#include "platform/ui/localized_label.h"
+#include "platform/engine/tween_component.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/localized_label.h"
 #include "screens/lucky_spin_ui.h"
 #include "screens/panel_win.h"
 #include "screens_fixture.h"

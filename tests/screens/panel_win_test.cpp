@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hud_fixture.h"
-#include "platform/tween_component.h"
+#include "platform/engine/tween_component.h"
 #include "screens/loading.h"
 
 namespace {

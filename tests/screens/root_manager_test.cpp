@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game_data.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace {
 

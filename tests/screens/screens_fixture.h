@@ -8,9 +8,9 @@
 
 #include "content/texts.h"
 #include "content/ui_sprites.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/headless/headless_runner.h"
-#include "platform/world.h"
+#include "platform/outside/fakes/fake_services.h"
+#include "platform/backends/headless/headless_runner.h"
+#include "platform/engine/world.h"
 
 class ScreensFixture : public testing::Test {
  protected:

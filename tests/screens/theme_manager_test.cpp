@@ -7,7 +7,7 @@
 
 #include "boot_fixture.h"
 #include "core/game_data.h"
-#include "platform/fakes/fake_answer.h"
+#include "platform/outside/fakes/fake_answer.h"
 #include "screens/home.h"
 
 namespace {

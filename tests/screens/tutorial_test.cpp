@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render.h"
-#include "platform/tween_component.h"
+#include "platform/engine/render.h"
+#include "platform/engine/tween_component.h"
 #include "screens_fixture.h"
 
 namespace {

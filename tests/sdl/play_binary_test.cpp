@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_handles.h"
+#include "platform/backends/sdl/sdl_handles.h"
 
 namespace {
 

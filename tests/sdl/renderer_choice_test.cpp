@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_backend.h"
 #include "support/scoped_env.h"
 
 using namespace Engine;

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_audio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_canvas.h"
+#include "platform/backends/sdl/sdl_canvas.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/sdl_handles.h"
+#include "platform/backends/sdl/sdl_handles.h"
 
 using namespace Engine;
 

@@ -1,11 +1,11 @@
-#include "platform/sdl/sdl_pointer.h"
+#include "platform/backends/sdl/sdl_pointer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

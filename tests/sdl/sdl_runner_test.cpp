@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_runner.h"
+#include "platform/backends/sdl/sdl_runner.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sprite_library.h"
-#include "platform/ui/image.h"
-#include "platform/ui/label.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/widget.h"
-#include "platform/world.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/engine/sprite_library.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/label.h"
+#include "platform/engine/ui/ui_canvas.h"
+#include "platform/engine/ui/widget.h"
+#include "platform/engine/world.h"
 
 using namespace Engine;
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "content/sound_bank.h"
-#include "platform/audio.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/engine/audio.h"
+#include "platform/backends/sdl/sdl_audio.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

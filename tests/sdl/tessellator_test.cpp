@@ -1,4 +1,4 @@
-#include "platform/tessellator.h"
+#include "platform/engine/tessellator.h"
 
 #include <gtest/gtest.h>
 

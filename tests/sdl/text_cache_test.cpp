@@ -1,4 +1,4 @@
-#include "platform/sdl/text_cache.h"
+#include "platform/backends/sdl/text_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_canvas.h"
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_canvas.h"
 
 using namespace Engine;
 

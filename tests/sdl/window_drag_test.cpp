@@ -18,11 +18,11 @@
 #include "characters/game_manager.h"
 #include "characters/player.h"
 #include "core/game_data.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/render.h"
-#include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/sdl_runner.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/render.h"
+#include "platform/backends/sdl/sdl_handles.h"
+#include "platform/backends/sdl/sdl_runner.h"
 
 namespace {
 

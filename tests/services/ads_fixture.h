@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/fakes/fake_services.h"
-#include "platform/headless/headless_runner.h"
-#include "platform/log.h"
-#include "platform/ui/image.h"
-#include "platform/world.h"
+#include "platform/outside/fakes/fake_services.h"
+#include "platform/backends/headless/headless_runner.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/world.h"
 #include "screens/loading.h"
 #include "services/ads_manager.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_services.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/outside/fakes/fake_services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace {
 

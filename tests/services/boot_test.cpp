@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/services/services.h"
+#include "platform/engine/services/services.h"
 #include "tests/services/ads_fixture.h"
 
 namespace AdsTest {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/game_data.h"
-#include "platform/fakes/fake_services.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/outside/fakes/fake_services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/local/local_ads.h"
+#include "platform/outside/local/local_ads.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/local/local_analytics.h"
-#include "platform/services/services.h"
-#include "platform/ui/label.h"
+#include "platform/engine/input.h"
+#include "platform/outside/local/local_analytics.h"
+#include "platform/engine/services/services.h"
+#include "platform/engine/ui/label.h"
 #include "services/ads_manager.h"
 #include "tests/services/local_fixture.h"
 

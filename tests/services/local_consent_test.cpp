@@ -1,11 +1,11 @@
-#include "platform/local/local_consent.h"
+#include "platform/outside/local/local_consent.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "platform/services/services.h"
+#include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 #include "tests/services/local_fixture.h"
 

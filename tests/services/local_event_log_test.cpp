@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/local/local_analytics.h"
-#include "platform/local/local_attribution.h"
+#include "platform/outside/local/local_analytics.h"
+#include "platform/outside/local/local_attribution.h"
 #include "tests/services/local_fixture.h"
 
 namespace AdsTest {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "content/ads_content.h"
-#include "platform/local/local_analytics.h"
-#include "platform/headless/headless_runner.h"
-#include "platform/input.h"
-#include "platform/ui/widget.h"
-#include "platform/world.h"
+#include "platform/outside/local/local_analytics.h"
+#include "platform/backends/headless/headless_runner.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui/widget.h"
+#include "platform/engine/world.h"
 
 namespace AdsTest {
 

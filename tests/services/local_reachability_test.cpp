@@ -1,10 +1,10 @@
-#include "platform/local/local_reachability.h"
+#include "platform/outside/local/local_reachability.h"
 
 #include <gtest/gtest.h>
 
 #include "core/game_utils.h"
-#include "platform/headless/headless_runner.h"
-#include "platform/services/services.h"
+#include "platform/backends/headless/headless_runner.h"
+#include "platform/engine/services/services.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/local/local_remote_config.h"
+#include "platform/outside/local/local_remote_config.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/services/services.h"
+#include "platform/engine/log.h"
+#include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 #include "tests/services/local_fixture.h"
 

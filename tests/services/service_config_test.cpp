@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/ads_content.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace {
 

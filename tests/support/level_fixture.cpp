@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/services/services.h"
+#include "platform/engine/services/services.h"
 
 namespace LevelTest {
 namespace {

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The page's server (platform/web/serve.py) answers as a static host should: only the folder's
+"""The page's server (platform/backends/web/serve.py) answers as a static host should: only the folder's
 own files, the compressed copy the browser takes, tags and revalidation, and how long each file
 may be kept."""
 
@@ -12,7 +12,7 @@ import tempfile
 import threading
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "backends", "web"))
 import serve  # noqa: E402
 
 PAGE = b"<!doctype html><title>page</title>" + b" " * 200

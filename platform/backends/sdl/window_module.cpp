@@ -1,0 +1,55 @@
+// The window module's entry points: an SDL window on a world behind the engine's Window
+// interface. The module holds the SDL backend only; the engine it draws is the program's own.
+#include <string>
+
+#include "platform/backends/sdl/sdl_handles.h"
+#include "platform/backends/sdl/sdl_runner.h"
+#include "platform/engine/desktop/window.h"
+
+namespace Engine {
+namespace {
+
+class SdlWindow : public Window {
+ public:
+  SdlWindow(World& world, const SdlOptions& options) : runner_(world, options) {}
+  bool RunFrame() override { return runner_.RunFrame(); }
+  bool Run(const WindowRunOptions& options, std::string& error) override {
+    if (runner_.Run({options.quitAfterSeconds, options.screenshotPath})) return true;
+    error = runner_.screenshotError();
+    return false;
+  }
+  bool SaveScreenshot(const std::string& path, std::string& error) override {
+    return runner_.SaveScreenshot(path, error);
+  }
+  void SetAppStateListener(std::function<void(AppState)> listener) override {
+    runner_.onAppStateChanged = std::move(listener);
+  }
+  void OpenSound() override { runner_.OpenSound(); }
+
+ private:
+  SdlRunner runner_;
+};
+
+}  // namespace
+}  // namespace Engine
+
+extern "C" {
+
+__attribute__((visibility("default"))) int SpireleapWindowModuleVersion() { return Engine::kWindowModuleVersion; }
+
+__attribute__((visibility("default"))) Engine::Window* SpireleapOpenWindow(Engine::World& world,
+                                                                           const Engine::WindowOptions& options,
+                                                                           std::string& error) {
+  Engine::SdlOptions sdl;
+  sdl.window = options;
+  try {
+    return new Engine::SdlWindow(world, sdl);
+  } catch (const Engine::SdlError& e) {
+    error = e.what();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return nullptr;
+}
+
+}  // extern "C"
