@@ -51,13 +51,11 @@ void BaseItem::ApplyStat(int newStat) {
   OnStatApplied();
 }
 
-void BaseItem::ApplyChange(const std::string& cause, Engine::Vec3 from) {
-  const int before = stat;
-  const int after = XAL::Core::GameUtils::ApplyStat(stat, cause);
-  const std::string text = StatPopup::ChangeText(before, after, cause);
+void BaseItem::ShowChange(const Rules::Event& change, Engine::Vec3 from) {
+  const std::string text = StatPopup::ChangeText(change.before, change.after, change.text);
   if (!text.empty() && changePopup.prefab)
-    if (StatPopup* popup = world().Instantiate(changePopup, nullptr, from)) popup->Show(text, after > before);
-  ApplyStat(after);
+    if (StatPopup* popup = world().Instantiate(changePopup, nullptr, from)) popup->Show(text, change.after > change.before);
+  ApplyStat(change.after);
 }
 
 Engine::Vec3 BaseItem::LabelPosition() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/level_data.h"
+#include "core/level_model.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
 #include "platform/engine/skeleton_animation.h"
@@ -50,9 +51,9 @@ class BaseItem : public Engine::Component {
   Engine::TrackEntryPtr Track(int track, const std::string& animName, bool loop);
   // Stores a new value and counts the label to it.
   void ApplyStat(int newStat);
-  // Applies the stat text `cause` (an item's, an enemy's, an arrow's) to this object's power,
-  // floating the change up from `from`, the cause's place in the world.
-  void ApplyChange(const std::string& cause, Engine::Vec3 from);
+  // Shows a change of power the rules decided (a kill, a pick-up, an arrow): the power becomes
+  // the change's `after`, floated up from `from`, the cause's place in the world.
+  void ShowChange(const Rules::Event& change, Engine::Vec3 from);
   // Where this object's number shows (its label, else its feet): where its effects come from.
   Engine::Vec3 LabelPosition() const;
 

@@ -92,6 +92,10 @@ void BaseCharacter::EndTurnEarly(const std::string& why) {
   GoTo(TurnState::Free);
 }
 
+const Rules::Event* BaseCharacter::TakeEvent(Rules::Event::Kind what, const Item::BaseItem* object) {
+  return Manager ? Manager->turn.Take(what, object) : nullptr;
+}
+
 bool BaseCharacter::CanAttack() const { return target && Rules::Beats(stat, target->stat); }
 
 std::string BaseCharacter::AttackName() const {
@@ -110,7 +114,8 @@ void BaseCharacter::PlayerAttack(std::function<void()> done) {
 }
 
 void BaseCharacter::KillEnemy(BaseCharacter* e) {
-  ApplyChange(e->statStr, e->LabelPosition());
+  if (const Rules::Event* change = TakeEvent(Rules::Event::Kind::Kill, e))
+    ShowChange(*change, e->LabelPosition());
   if (!e->IsAlive()) return;
   Engine::Ref<BaseCharacter> self(this), enemy(e);
   e->Dead([self, enemy] {
@@ -244,8 +249,9 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   Engine::Ref<BaseCharacter> self(this);
   Engine::Ref<Item::BaseItem> theItem(it);
   auto applyValue = [this, it] {
-    ApplyChange(it->statStr, it->LabelPosition());
-    PickedUp();
+    if (const Rules::Event* change = TakeEvent(Rules::Event::Kind::PickUp, it))
+      ShowChange(*change, it->LabelPosition());
+    PickedUp(*it);
   };
   using Data::ItemId;
   switch (itemId) {

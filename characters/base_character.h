@@ -55,6 +55,9 @@ class BaseCharacter : public Item::BaseItem {
   void SetDraggable(bool draggable);
 
   bool CanAttack() const;
+  // The next event of the drop in play of kind `what` about `object` (see TurnEvents::Take); null
+  // without a level's manager.
+  const Rules::Event* TakeEvent(Rules::Event::Kind what, const Item::BaseItem* object);
   std::string AttackName() const;
   void PlayerAttack(std::function<void()> onDone);
   void KillEnemy(BaseCharacter* e);
@@ -88,7 +91,7 @@ class BaseCharacter : public Item::BaseItem {
   void OnStatApplied() override;
   void HitFeedback();
   // A pick-up's value has just been applied, before the item is done.
-  virtual void PickedUp() {}
+  virtual void PickedUp(const Item::BaseItem& what) { (void)what; }
   bool PoseHeld() const override { return IsDead(); }
   // Every change of state goes through here: death is final and only a free hero is taken
   // up. False when the change is refused.

@@ -89,7 +89,8 @@ void Enemy::ArrowArrived(Engine::Object* arrow) {
     return;
   }
   hero->OnHit();
-  hero->ApplyChange(Rules::ArrowText(statStr), arrow ? struck : hero->LabelPosition());
+  if (const Rules::Event* change = TakeEvent(Rules::Event::Kind::Arrow, this))
+    hero->ShowChange(*change, arrow ? struck : hero->LabelPosition());
   if (blowPending_ && arrowsInFlight_ == 0) {
     blowPending_ = false;
     if (!hero->IsDead()) Strike();

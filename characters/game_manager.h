@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "characters/turn_events.h"
 #include "characters/xal_data.h"
 #include "core/singleton.h"
 #include "platform/engine/physics.h"
@@ -48,6 +49,8 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   const Character::XalData* xalData = nullptr;
   int step = 1;
   int rewardCount = 0;
+  // What the rules decided for the drop in play, taken as the board plays it.
+  Character::TurnEvents turn;
   Engine::Ref<Character::BaseCharacter> player;
   std::map<const Item::Floor*, Engine::Ref<Engine::BoxCollider>> boxDic;
   // The towers have moved on since the hero's last turn.

@@ -12,6 +12,7 @@
 #include "core/rules.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
+#include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 
 namespace Character {
@@ -71,8 +72,9 @@ void Player::ScanCell() {
 
 void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
   if (e.name == "pick" && weapon) {
-    ApplyChange(weapon->statStr, weapon->LabelPosition());
-    DieIfPowerGone();
+    if (const Rules::Event* change = TakeEvent(Rules::Event::Kind::PickUp, weapon.get()))
+      ShowChange(*change, weapon->LabelPosition());
+    DieIfPowerGone(weapon.get());
     weapon->Hide(false);
   }
   if (e.name == "attack" && target) {
@@ -85,8 +87,24 @@ void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
   }
 }
 
-void Player::DieIfPowerGone() {
-  if (Rules::PickUpKills(stat)) Die();
+void Player::DieIfPowerGone(const Item::BaseItem* what) {
+  if (!Manager || !Manager->turn.Holds(Rules::Event::Kind::Lost, what)) return;
+  TakeEvent(Rules::Event::Kind::Lost, what);
+  Die();
+}
+
+void Player::AskTheRules(const Item::Floor& landing) {
+  const Item::Tower* tower = landing.tower.get();
+  Item::RulesBoard board = Item::ReadBoard(*Manager->lvController, *this, nearestFloor.get(), Manager->step,
+                                           Manager->towerChanged);
+  Rules::Outcome outcome;
+  try {
+    Rules::BoardState state = board.state;
+    outcome = Rules::Apply(state, tower ? tower->towerId : -1, landing.floorId);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("The rules could not decide the drop: ") + e.what());
+  }
+  Manager->turn.Begin(std::move(board), std::move(outcome));
 }
 
 void Player::Die() {
@@ -182,6 +200,7 @@ Engine::Routine Player::Land() {
     co_return;
   }
   Item::Floor* landing = newNearestFloor.get();
+  AskTheRules(*landing);
   if (!landing->HasPlayer()) {
     nearestFloor = landing;
     if (!lv->rewardLevel) lv->UpdateChange(landing);
@@ -233,12 +252,13 @@ Player::Next Player::ActOn(Item::Floor& f) {
   if (f.HasItem()) {
     Idle(nullptr);
     item = f.LastItem();
-    if (item) {
+    if (Item::BaseItem* taken = item.get()) {
       const Data::ItemId itemId = item->AsItem();
       if (!Rules::Guarded(itemId, f.HasEnemy())) {
         transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
         GetItem(itemId, 0);
-        DieIfPowerGone();
+        // The item may be done by now (a worker is at once), yet it is still what ended the hero.
+        DieIfPowerGone(taken);
         return Next::Nothing;
       }
       target = dynamic_cast<BaseCharacter*>(f.Enemy());

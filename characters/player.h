@@ -37,7 +37,7 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
  protected:
   void OnStart() override;
   void OnUpdate() override;
-  void PickedUp() override { DieIfPowerGone(); }
+  void PickedUp(const Item::BaseItem& what) override { DieIfPowerGone(&what); }
 
  private:
   void AttachEvents();
@@ -47,6 +47,9 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   // The hero's turn after a release, from where it lands to the step that follows
   // (the fight, the pick-up, or its next drag).
   Engine::Routine Land();
+  // The rules decide the drop on `landing` from the board as it stands, once, before anything
+  // of it plays.
+  void AskTheRules(const Item::Floor& landing);
   void StopHighlights();
   // A floor of more than two items: the hero dashes to the first and opens them all.
   Engine::Routine OpenFloorOfItems(Item::Floor& floor);
@@ -56,9 +59,9 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   void Follow(Next next);
   // The hero has dashed to a floor of several items: they all open.
   void OpenAll(Item::Floor& floor);
-  // A pick-up that leaves the power at 0 or below kills the hero at once, before the
-  // object is done (so it can no longer win the level).
-  void DieIfPowerGone();
+  // The hero dies of a pick-up (or of a rescue reached without power) when the rules say so:
+  // at once, before the object is done (so it can no longer win the level).
+  void DieIfPowerGone(const Item::BaseItem* what);
   // The sign that a press was refused while the level opens: a shake of the head and a tap.
   void ShakeHead();
   // After a pick-up on a floor that still holds an enemy: the hero stands beside it, facing

@@ -7,6 +7,10 @@
 #include <random>
 
 #include "app/simulator.h"
+#include "board/level_controller.h"
+#include "board/rules_board.h"
+#include "characters/game_manager.h"
+#include "characters/player.h"
 #include "core/level_model.h"
 #include "core/level_solver.h"
 #include "feedback/sound_manager.h"
@@ -41,6 +45,9 @@ TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
     }
     EXPECT_EQ(state, "won") << "level " << n << " with " << Rules::FormatMoves(solution.moves);
     EXPECT_EQ(sim.HeroPower(), solution.finalPower) << "level " << n;
+    const Controller::GameManager* manager = Controller::GameManager::In(session.world());
+    ASSERT_NE(manager, nullptr) << "level " << n;
+    EXPECT_EQ(manager->turn.Disagreements(), 0) << "level " << n << ": the board played what the rules did not tell";
   }
   // Nothing is heard headless, so although the sounds played, none was ever made.
   Controller::SoundManager* sound = Controller::SoundManager::In(session.world());
@@ -54,6 +61,66 @@ TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
   EXPECT_EQ(sound->currentClip, sound->gamePlayClip);
   EXPECT_FALSE(sound->homeClip->hasSamples());
   EXPECT_FALSE(sound->gamePlayClip->hasSamples());
+}
+
+// A board as the rules see it, each piece written out by what it is rather than by its number,
+// so two reads of the same board in other orders read alike.
+std::string Describe(const Rules::BoardState& s) {
+  std::string out = "power " + std::to_string(s.power) + " weapon " + std::to_string(Data::Index(s.weaponId)) +
+                    " hero " + s.HeroPlace().ToString() + " step " + std::to_string(s.step) + " of " +
+                    std::to_string(s.maxTower) + (s.towerChanged ? " changed" : "") +
+                    (s.rewardLevel ? " reward" : "") + " player " + std::to_string(s.playerTower) + " target " +
+                    std::to_string(s.targetTower) + "\n";
+  for (const Rules::TowerState& t : s.towers) {
+    out += "tower " + std::to_string(t.towerId) + (t.bossTower ? " boss" : "") + "\n";
+    for (const Rules::FloorState& f : t.floors) {
+      out += "  floor " + std::to_string(f.floorId) + ":";
+      for (const auto* list : {&f.baseItems, &f.enemies, &f.bosses, &f.items, &f.weapons}) {
+        out += " [";
+        for (int k : *list) {
+          const Rules::Piece& p = s.piece(k);
+          out += " " + std::to_string(static_cast<int>(p.kind)) + "/" + std::to_string(p.id) + "/" +
+                 std::to_string(Data::Index(p.look)) + p.text;
+        }
+        out += " ]";
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+// The board the game reads for the rules at a drop is the board the rules model has come to:
+// at the start of every shipped level and after every drop of its solution.
+TEST_F(Autoplay, TheBoardReadForTheRulesIsTheModelsBoardThroughEveryShippedLevel) {
+  App::GameSession& session = *session_;
+  App::Simulator& sim = *sim_;
+  std::string error;
+  auto read = [&] {
+    const Controller::GameManager* manager = Controller::GameManager::In(session.world());
+    const auto* hero = manager ? dynamic_cast<const Character::Player*>(manager->player.get()) : nullptr;
+    if (!hero) return std::string("no hero");
+    return Describe(
+        Item::ReadBoard(*manager->lvController, *hero, hero->nearestFloor.get(), manager->step, manager->towerChanged)
+            .state);
+  };
+  for (int n = 1; n <= 200; ++n) {
+    const Data::LevelInfo& info = session.levels().level[n - 1];
+    Rules::Solution solution = Rules::Solve(info);
+    ASSERT_TRUE(solution.winnable) << "level " << n;
+    ASSERT_EQ(sim.Start(n), "ready") << "level " << n;
+    Rules::BoardState model = Rules::StartState(info);
+    ASSERT_EQ(read(), Describe(model)) << "level " << n << " at the start";
+    for (const Rules::Move& m : solution.moves) {
+      App::Drop drop;
+      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
+      App::MoveOutcome out;
+      ASSERT_TRUE(sim.Play(drop, out, error)) << "level " << n << ": " << error;
+      Rules::Apply(model, m.towerId, m.floorId);
+      if (model.status != Rules::Status::Ready) break;
+      ASSERT_EQ(read(), Describe(model)) << "level " << n << " after " << m.ToString();
+    }
+  }
 }
 
 // A random small level: enemies (some archers), items and weapons on towers 1 and 2.
@@ -116,6 +183,10 @@ TEST_F(Differential, TheModelAgreesWithTheGameDropByDrop) {
       state = actual.state;
       if (actual.power != expected.power || actual.state != Rules::StatusName(expected.status)) break;
     }
+    const Controller::GameManager* manager = Controller::GameManager::In(world());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->turn.Disagreements(), 0) << "game " << game << ": the board played what the rules did not tell\n"
+                                                << json;
   }
   EXPECT_GT(drops, 60);
 }

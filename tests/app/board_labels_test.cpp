@@ -248,7 +248,15 @@ TEST_F(ChangeOfPower, FloatsFromItsCauseColouredByEffectAndGoesByItself) {
   ASSERT_NE(manager, nullptr);
   Item::BaseItem& hero = *manager->player;
   const Engine::Vec3 from{3, 1, 0};
-  hero.ApplyChange("-4", from);
+  auto change = [](int before, int after, const char* text) {
+    Rules::Event e;
+    e.kind = Rules::Event::Kind::PickUp;
+    e.before = before;
+    e.after = after;
+    e.text = text;
+    return e;
+  };
+  hero.ShowChange(change(hero.stat, hero.stat - 4, "-4"), from);
   EXPECT_EQ(hero.stat, 6);
   std::vector<Item::StatPopup*> popups = world().FindObjectsOfType<Item::StatPopup>();
   ASSERT_EQ(popups.size(), 1u);
@@ -256,7 +264,7 @@ TEST_F(ChangeOfPower, FloatsFromItsCauseColouredByEffectAndGoesByItself) {
   EXPECT_EQ(popups[0]->label->text, "-4");
   EXPECT_EQ(popups[0]->label->style.color.r, popups[0]->loss.r);
   EXPECT_EQ(popups[0]->transform().position().x, from.x);
-  hero.ApplyChange("+5", from);
+  hero.ShowChange(change(6, 11, "+5"), from);
   popups = world().FindObjectsOfType<Item::StatPopup>();
   ASSERT_EQ(popups.size(), 2u);
   RunFor(1.2f);

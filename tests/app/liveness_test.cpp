@@ -192,6 +192,7 @@ TEST_F(Liveness, EveryDropSettlesAndEveryLevelEndsOnce) {
       fails += e.rfind("LEVEL_FAIL_", 0) == 0;
     }
     EXPECT_LE(wins + fails, 1) << where;
+    EXPECT_EQ(manager.turn.Disagreements(), 0) << "the board played what the rules did not tell; " << where;
     won += state == "won";
     lost += state == "lost";
   }

@@ -1,0 +1,86 @@
+#include "board/rules_board.h"
+
+#include "board/base_item.h"
+#include "board/floor.h"
+#include "board/level_controller.h"
+#include "board/tower.h"
+
+namespace Item {
+
+int RulesBoard::PieceOf(const BaseItem* object) const {
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (object && objects[i].get() == object) return static_cast<int>(i);
+  return -1;
+}
+
+BaseItem* RulesBoard::Object(int piece) const {
+  return piece >= 0 && piece < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(piece)].get() : nullptr;
+}
+
+RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, const Floor* heroFloor, int step,
+                     bool towerChanged) {
+  RulesBoard board;
+  auto pieces = std::make_shared<std::vector<Rules::Piece>>();
+  Rules::BoardState& s = board.state;
+  auto pieceOf = [&](BaseItem* o, int floorUid) {
+    Rules::Piece p;
+    p.kind = o->kind;
+    p.id = o->id;
+    p.look = o->kind == Data::ItemKind::Enemy ? o->weaponId : Data::WeaponId::Fists;
+    p.text = o->statStr;
+    p.stat = o->stat;
+    p.floor = floorUid;
+    pieces->push_back(std::move(p));
+    board.objects.emplace_back(o);
+    return static_cast<int>(pieces->size()) - 1;
+  };
+  for (const auto& towerRef : level.towerList) {
+    const Tower* tower = towerRef.get();
+    if (!tower) continue;
+    Rules::TowerState t;
+    t.towerId = tower->towerId;
+    t.bossTower = tower->bossTower;
+    for (const auto& floorRef : tower->floorList) {
+      Floor* floor = floorRef.get();
+      if (!floor) continue;
+      Rules::FloorState f;
+      f.uid = static_cast<int>(board.floors.size());
+      f.floorId = floor->floorId;
+      board.floors.emplace_back(floor);
+      if (floor == heroFloor) s.heroFloor = f.uid;
+      // Each object once, in anchor order; the views below name the same pieces.
+      std::vector<std::pair<BaseItem*, int>> placed;
+      for (const auto& ref : floor->objects)
+        if (BaseItem* o = ref.get()) placed.emplace_back(o, pieceOf(o, f.uid));
+      auto index = [&](const BaseItem* o) {
+        for (const auto& [object, piece] : placed)
+          if (object == o) return piece;
+        return -1;
+      };
+      if (!floor->EmptyFloor())
+        for (const auto& [object, piece] : placed) f.baseItems.push_back(piece);
+      for (BaseItem* e : floor->Enemies()) f.enemies.push_back(index(e));
+      for (const auto& [object, piece] : placed) {
+        if (object->kind == Data::ItemKind::Boss) f.bosses.push_back(piece);
+        if (object->kind == Data::ItemKind::Item) f.items.push_back(piece);
+        if (object->kind == Data::ItemKind::Weapon) f.weapons.push_back(piece);
+      }
+      t.floors.push_back(std::move(f));
+    }
+    s.towers.push_back(std::move(t));
+  }
+  s.pieces = std::move(pieces);
+  s.maxTower = level.maxTower;
+  s.rewardLevel = level.rewardLevel;
+  s.power = hero.stat;
+  s.weaponId = hero.weaponId;
+  s.step = step;
+  s.towerChanged = towerChanged;
+  s.playerTower = level.playerTower ? level.playerTower->towerId : -1;
+  s.targetTower = level.targetTower ? level.targetTower->towerId : -1;
+  s.nextFloorUid = static_cast<int>(board.floors.size());
+  s.status = Rules::Status::Ready;
+  return board;
+}
+
+}  // namespace Item
