@@ -14,7 +14,7 @@
 #include "platform/engine/ui/widget.h"
 #include "screens/loading.h"
 #include "screens/theme_manager.h"
-#include "screens_fixture.h"
+#include "support/screens_fixture.h"
 #include "services/ads_manager.h"
 #include "services/handle_analytics.h"
 

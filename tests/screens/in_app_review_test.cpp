@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/outside/fakes/fake_answer.h"
-#include "screens_fixture.h"
+#include "support/screens_fixture.h"
 
 namespace {
 

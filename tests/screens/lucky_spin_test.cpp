@@ -8,7 +8,7 @@
 #include "platform/engine/ui/localized_label.h"
 #include "screens/lucky_spin_ui.h"
 #include "screens/panel_win.h"
-#include "screens_fixture.h"
+#include "support/screens_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/render.h"
 #include "platform/engine/tween_component.h"
-#include "screens_fixture.h"
+#include "support/screens_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
-#include "tests/services/local_fixture.h"
+#include "tests/platform/outside/local/local_fixture.h"
 
 namespace AdsTest {
 namespace {

@@ -16,7 +16,7 @@ using namespace Engine;
 
 namespace {
 
-const std::string kDataDir = std::string(SPIRELEAP_SOURCE_DIR) + "/tests/platform/data/";
+const std::string kDataDir = std::string(SPIRELEAP_SOURCE_DIR) + "/tests/platform/engine/data/";
 
 std::shared_ptr<const SkeletonData> Fighter() {
   SkeletonLoad load = SkeletonJson::ReadFile(kDataDir + "fighter.json");

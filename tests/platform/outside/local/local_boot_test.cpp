@@ -13,7 +13,7 @@
 #include "platform/engine/services/services.h"
 #include "screens/loading.h"
 #include "services/ads_manager.h"
-#include "tests/services/local_fixture.h"
+#include "tests/platform/outside/local/local_fixture.h"
 
 namespace AdsTest {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/toggle.h"
 #include "platform/engine/ui/ui_tree.h"
-#include "platform/ui_fixture.h"
+#include "tests/platform/engine/ui/ui_fixture.h"
 
 using namespace Engine;
 

@@ -10,7 +10,7 @@
 
 #include "platform/outside/local/local_analytics.h"
 #include "platform/outside/local/local_attribution.h"
-#include "tests/services/local_fixture.h"
+#include "tests/platform/outside/local/local_fixture.h"
 
 namespace AdsTest {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/engine/ui/label.h"
 #include "platform/engine/ui/ui_tree.h"
 #include "platform/engine/ui/widget.h"
-#include "platform/ui_fixture.h"
+#include "tests/platform/engine/ui/ui_fixture.h"
 
 using namespace Engine;
 

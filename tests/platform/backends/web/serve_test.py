@@ -12,7 +12,7 @@ import tempfile
 import threading
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "backends", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "platform", "backends", "web"))
 import serve  # noqa: E402
 
 PAGE = b"<!doctype html><title>page</title>" + b" " * 200

@@ -6,7 +6,7 @@
 #include "platform/engine/ui/drag_drop_item.h"
 #include "platform/engine/ui/drop_container.h"
 #include "platform/engine/ui/ui_tree.h"
-#include "platform/ui_fixture.h"
+#include "tests/platform/engine/ui/ui_fixture.h"
 
 using namespace Engine;
 

@@ -16,7 +16,7 @@ import zlib
 
 import websocket
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "backends", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "platform", "backends", "web"))
 import serve  # noqa: E402  the page's own server, as ./play.sh --web runs it
 
 CHROMIUM_FLAGS = [

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/game_utils.h"
-#include "screens_fixture.h"
+#include "support/screens_fixture.h"
 
 namespace {
 
