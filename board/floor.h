@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/kinds.h"
-#include "core/rules.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/tween.h"
@@ -54,8 +53,6 @@ class Floor : public Engine::Component {
   // Nothing is left to act on; a floor whose items were all opened counts as empty from then
   // on, even with an enemy or a weapon still standing there.
   bool EmptyFloor() const { return opened_ || objects.empty(); }
-  // More than two items: they all open at once.
-  bool OpensAllAtOnce() const { return Rules::OpensAllAtOnce(Items().size()); }
   BaseItem* Enemy() const { return Last(Data::ItemKind::Enemy); }
   BaseItem* Boss() const { return First(Data::ItemKind::Boss); }
   BaseItem* Weapon() const { return First(Data::ItemKind::Weapon); }

@@ -96,9 +96,9 @@ void LevelController::OnTowerChanged() {
     }
 }
 
-void LevelController::UpdateChange(const Floor* landing) {
+void LevelController::HandOver(int floorId) {
   if (!targetTower || !playerTower) return;
-  if (targetTower->floorList.size() >= 2 && targetTower->RemoveFloor(landing)) playerTower->AddFloor();
+  if (targetTower->RemoveFloor(floorId)) playerTower->AddFloor();
 }
 
 void LevelController::ActiveTowerBlur(bool active, const Floor* nearestFloor) {

@@ -35,9 +35,9 @@ class LevelController : public Engine::Component {
   void RepositionTower();
   // Drops the emptied towers and picks the hero's tower and the one under attack.
   void OnTowerChanged();
-  // A floor of the tower under attack moves over to the hero's tower. The floor the hero is
-  // landing on is never the one taken away: the hero would stand on a hidden floor.
-  void UpdateChange(const Floor* landing = nullptr);
+  // Floor `floorId` of the tower under attack moves over to the hero's tower (as the rules
+  // hand it over).
+  void HandOver(int floorId);
   void ActiveTowerBlur(bool active, const Floor* nearestFloor);
   bool Boss() const;
 

@@ -17,8 +17,7 @@ BaseItem* RulesBoard::Object(int piece) const {
   return piece >= 0 && piece < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(piece)].get() : nullptr;
 }
 
-RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, const Floor* heroFloor, int step,
-                     bool towerChanged) {
+RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, int step, bool towerChanged) {
   RulesBoard board;
   auto pieces = std::make_shared<std::vector<Rules::Piece>>();
   Rules::BoardState& s = board.state;
@@ -47,7 +46,7 @@ RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, const F
       f.uid = static_cast<int>(board.floors.size());
       f.floorId = floor->floorId;
       board.floors.emplace_back(floor);
-      if (floor == heroFloor) s.heroFloor = f.uid;
+      if (floor->HasPlayer()) s.heroFloor = f.uid;
       // Each object once, in anchor order; the views below name the same pieces.
       std::vector<std::pair<BaseItem*, int>> placed;
       for (const auto& ref : floor->objects)

@@ -23,9 +23,8 @@ struct RulesBoard {
   BaseItem* Object(int piece) const;
 };
 
-// Reads the towers in play, their floors and objects, and the hero standing on `heroFloor`
-// with the step count and whether the towers have just moved on.
-RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, const Floor* heroFloor, int step,
-                     bool towerChanged);
+// Reads the towers in play, their floors and objects, and the hero (on the floor that holds
+// it) with the step count and whether the towers have just moved on.
+RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, int step, bool towerChanged);
 
 }  // namespace Item

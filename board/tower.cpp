@@ -6,7 +6,6 @@
 #include "board/board_events.h"
 #include "board/board_metrics.h"
 #include "board/floor.h"
-#include "core/rules.h"
 #include "core/yield.h"
 #include "platform/engine/tween.h"
 
@@ -90,9 +89,8 @@ void Tower::Sort() {
   }
 }
 
-bool Tower::RemoveFloor(const Floor* keep) {
-  auto it = std::find_if(floorList.begin(), floorList.end(),
-                         [keep](auto& f) { return f && f.get() != keep && f->EmptyFloor(); });
+bool Tower::RemoveFloor(int floorId) {
+  auto it = std::find_if(floorList.begin(), floorList.end(), [floorId](auto& f) { return f && f->floorId == floorId; });
   if (it == floorList.end()) return false;
   Floor* floor = it->get();
   floor->gameObject().SetActive(false);
@@ -114,45 +112,22 @@ void Tower::ActiveFloorBlur(bool active, const Floor* nearestFloor) {
     if (f) f->ActiveBlur(active && (f->HasEnemy() || f->HasItem() || f->HasWeapon()), nearestFloor);
 }
 
-bool Tower::HasBowEnemy() {
+void Tower::BowEnemyAttack(const std::vector<BaseItem*>& archers, bool lastDodged, std::function<void()> onDone) {
   cList.clear();
-  for (auto& f : floorList) {
-    if (!f) continue;
-    const std::vector<BaseItem*> enemies = f->Enemies();
-    for (size_t i = 0; i < enemies.size(); ++i) {
-      BaseItem* e = enemies[i];
-      auto* bowman = dynamic_cast<Bowman*>(e);
-      if (!bowman || !e->Archer() || bowman->Fallen() || !e->gameObject().activeInHierarchy()) continue;
-      if (i != 0)
-        cList.insert(cList.begin(), Engine::Ref<BaseItem>(e));
-      else
-        cList.emplace_back(e);
-    }
-  }
-  return !cList.empty();
-}
-
-void Tower::BowEnemyAttack(std::function<void()> onDone) {
+  for (BaseItem* e : archers) cList.emplace_back(e);
   if (cList.empty()) return;
   _time = &XAL::Core::Yield::GetTime(0.5f);
-  _cache = StartRoutine(Volley(std::move(onDone)));
+  _cache = StartRoutine(Volley(lastDodged, std::move(onDone)));
 }
 
-Engine::Routine Tower::Volley(std::function<void()> onDone) {
+Engine::Routine Tower::Volley(bool lastDodged, std::function<void()> onDone) {
   for (size_t i = 0; i < cList.size(); ++i) {
     BaseItem* e = cList[i].get();
-    if (e) {
-      bool last = i + 1 == cList.size();
-      bool canDodge = false;
-      std::function<void()> callback;
-      if (last) {
-        Floor* f = e->floor.get();
-        const bool heroThere = f && f->HasPlayer();
-        canDodge = Rules::Dodges(true, heroThere, heroThere && f->Enemy() == e);
-        callback = onDone;
-      }
+    auto* bowman = dynamic_cast<Bowman*>(e);
+    if (bowman) {
+      const bool last = i + 1 == cList.size();
       // Once the level has ended the volley stops.
-      if (!dynamic_cast<Bowman&>(*e).Loose(canDodge, callback)) co_return;
+      if (!bowman->Loose(last && lastDodged, last ? onDone : nullptr)) co_return;
     }
     co_await *_time;
   }

@@ -15,8 +15,6 @@ class Floor;
 // An archer as the tower's volley sees it; the enemies are archers.
 class Bowman {
  public:
-  // One that is dying shoots no more.
-  virtual bool Fallen() const = 0;
   // Shoots one arrow of the volley at the hero (who may dodge it); `onDone` goes on with the
   // turn once it has struck. False, shooting nothing, once the level has ended.
   virtual bool Loose(bool canDodge, std::function<void()> onDone) = 0;
@@ -30,7 +28,7 @@ class Tower : public Engine::Component {
   int towerId = 0;
   bool bossTower = false;
   std::vector<Engine::Ref<Floor>> floorList;
-  // The archers of the volley, in the order they shoot.
+  // The archers of the volley in play, in the order they shoot.
   std::vector<Engine::Ref<BaseItem>> cList;
   Engine::PrefabOf<Floor> floorPrefab;
   Engine::RoutineHandle _cache;
@@ -48,17 +46,18 @@ class Tower : public Engine::Component {
 
   void ActiveTopTower();
   void RepositionFloor();
-  // Takes away the first empty floor other than `keep`; false when there is none.
-  bool RemoveFloor(const Floor* keep = nullptr);
+  // Takes away floor `floorId`; false when there is none.
+  bool RemoveFloor(int floorId);
   void AddFloor();
   void ActiveFloorBlur(bool active, const Floor* nearestFloor);
-  bool HasBowEnemy();
-  void BowEnemyAttack(std::function<void()> onDone);
+  // The archers shoot one after another, half a second apart (the last one dodged when
+  // `lastDodged`); `onDone` goes on with the turn once the last has struck.
+  void BowEnemyAttack(const std::vector<BaseItem*>& archers, bool lastDodged, std::function<void()> onDone);
 
  private:
   Floor* FloorFor(int floorId);
   void Sort();
-  Engine::Routine Volley(std::function<void()> onDone);
+  Engine::Routine Volley(bool lastDodged, std::function<void()> onDone);
 };
 
 }  // namespace Item

@@ -11,7 +11,6 @@
 #include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/number_counter.h"
-#include "core/rules.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
@@ -95,8 +94,6 @@ void BaseCharacter::EndTurnEarly(const std::string& why) {
 const Rules::Event* BaseCharacter::TakeEvent(Rules::Event::Kind what, const Item::BaseItem* object) {
   return Manager ? Manager->turn.Take(what, object) : nullptr;
 }
-
-bool BaseCharacter::CanAttack() const { return target && Rules::Beats(stat, target->stat); }
 
 std::string BaseCharacter::AttackName() const {
   return Manager->xalData->playerAnimInfos.at(Data::Index(weaponId)).Attack(world());
@@ -211,8 +208,10 @@ void BaseCharacter::EbAttack() {
 void BaseCharacter::FightBoss(BaseCharacter* b) {
   target = b;
   if (!b) return;
+  const Rules::Event* fight = TakeEvent(Rules::Event::Kind::BossFight, b);
+  if (!fight) return;
   GoTo(TurnState::InTurn);
-  StartSequence(BossFight(CanAttack()));
+  StartSequence(BossFight(fight->heroWins));
 }
 
 Engine::Routine BaseCharacter::BossFight(bool heroWins) {
@@ -298,7 +297,7 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
       theChest->Track(0, "open-idle", true);
       theChest->OnActionDone(false);
     }
-    if (self && self->Manager) self->Manager->WinGame();
+    if (self && self->Manager && self->Manager->turn.TakeAny(Rules::Event::Kind::Won)) self->Manager->WinGame();
   });
 }
 
@@ -319,16 +318,20 @@ Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data:
       co_return;
     }
   }
-  // The rule: a rescue reached after its guard fell ends the level; one reached straight from
-  // the landing is freed and leaves the end to the towers (its floor empties like any other).
-  // A chest ends the level either way.
+  // Whether it ends the level is the rules' to say: a rescue reached after its guard fell wins
+  // once it is done, one reached from the landing leaves the end to the towers.
+  // (One reached without power is no rescue: the hero's death comes next instead.)
+  if (!afterGuard && Manager) Manager->turn.TakeIf(Rules::Event::Kind::Rescue, theItem.get());
+  auto winIfTold = [this] {
+    if (Manager && Manager->turn.TakeAny(Rules::Event::Kind::Won)) Manager->WinGame();
+  };
   Data::GameData& data = Data::GameData::Of(world());
   switch (itemId) {
     case ItemId::Worker:
       Track(0, "win", true);
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
-      if (afterGuard && Manager) Manager->WinGame();
+      if (afterGuard) winIfTold();
       data.SetWorker(data.Worker() + 1);
       break;
     case ItemId::Princess:
@@ -337,7 +340,7 @@ Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data:
       if (!theItem) co_return;
       theItem->Track(0, afterGuard ? "win" : "free", true);
       theItem->OnActionDone(false);
-      if (afterGuard && Manager) Manager->WinGame();
+      if (afterGuard) winIfTold();
       data.SetPrincess(data.Princess() + 1);
       break;
     case ItemId::Chest:
@@ -401,14 +404,14 @@ void BaseCharacter::BowEnemyAttack(bool dodge, std::function<void()> done) {
 }
 
 void BaseCharacter::CheckBowEnemy(std::function<void()> done) {
-  if (Manager->towerChanged) {
-    Manager->towerChanged = false;
-    if (done) done();
-    return;
-  }
+  // Right after a tower is cleared there is no volley, once: the rules leave it out, and the
+  // board forgets that the towers have moved on.
+  Manager->towerChanged = false;
+  bool lastDodged = false;
+  const std::vector<Item::BaseItem*> archers = Manager->turn.Volley(lastDodged);
   Item::Tower* attacked = Manager->lvController->targetTower.get();
-  if (attacked && attacked->HasBowEnemy()) {
-    attacked->BowEnemyAttack(std::move(done));
+  if (attacked && !archers.empty()) {
+    attacked->BowEnemyAttack(archers, lastDodged, std::move(done));
     return;
   }
   if (done) done();

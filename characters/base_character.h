@@ -54,10 +54,13 @@ class BaseCharacter : public Item::BaseItem {
   // dragged stays in the player's hand.
   void SetDraggable(bool draggable);
 
-  bool CanAttack() const;
   // The next event of the drop in play of kind `what` about `object` (see TurnEvents::Take); null
   // without a level's manager.
   const Rules::Event* TakeEvent(Rules::Event::Kind what, const Item::BaseItem* object);
+  // A turn that cannot go on as planned (what it was to act on is gone, or the board and the
+  // rules are out of step) ends here, with the reason in the log: the hero may be dragged
+  // again, unless the level has ended meanwhile.
+  void EndTurnEarly(const std::string& why);
   std::string AttackName() const;
   void PlayerAttack(std::function<void()> onDone);
   void KillEnemy(BaseCharacter* e);
@@ -76,6 +79,7 @@ class BaseCharacter : public Item::BaseItem {
   void PlayComboSound();
   void PlayBossSound();
   void BowEnemyAttack(bool canDodge, std::function<void()> onDone);
+  // The volley the rules tell next, if any, then `onDone`.
   void CheckBowEnemy(std::function<void()> onDone);
   void MoveFromTeleport(Engine::Vec3 position, std::function<void()> a);
   void MoveToTeleport(std::function<void()> a);
@@ -98,9 +102,6 @@ class BaseCharacter : public Item::BaseItem {
   bool GoTo(TurnState next);
   // The turn is over: the hero may be dragged again.
   void EndTurn();
-  // A turn that cannot go on as planned (what it was to act on is gone) ends here, with the
-  // reason in the log: the hero may be dragged again, unless the level has ended meanwhile.
-  void EndTurnEarly(const std::string& why);
 
  private:
   // A worker, princess or chest freed: straight from the landing, or (`afterGuard`) after the

@@ -7,7 +7,6 @@
 #include "characters/game_manager.h"
 #include "core/game_events.h"
 #include "core/game_utils.h"
-#include "core/rules.h"
 #include "platform/engine/tween.h"
 
 namespace Character {
@@ -50,6 +49,10 @@ void Enemy::StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e) 
 }
 
 void Enemy::Strike() {
+  if (!TakeEvent(Rules::Event::Kind::Lost, this)) {
+    target->EndTurnEarly("the rules told no death by this blow");
+    return;
+  }
   Engine::World* w = &world();
   target->Dead([w] { Core::GameEvents::Of(*w).OnLost.Raise(); });
   HitFeedback();
@@ -80,6 +83,9 @@ void Enemy::ArrowArrived(Engine::Object* arrow) {
   // An arrow still in flight when the level ends lands without effect.
   if (!hero || hero->IsDead() || (Manager && Manager->LevelOver())) return;
   if (canDodge) {
+    // The last shot of a volley dodged (told by the rules; a beaten archer faced on landing
+    // is dodged as part of its fight).
+    if (Manager) Manager->turn.TakeIf(Rules::Event::Kind::Dodge, this);
     Engine::Ref<BaseCharacter> heroRef(hero);
     auto entry = hero->Track(0, "dodge", false);
     if (entry)

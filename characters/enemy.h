@@ -12,7 +12,6 @@ class Enemy : public BaseCharacter, public Item::Bowman {
   Engine::PrefabOf<Engine::Component> arrowPrefab;
 
   void StateOnEvent(Engine::TrackEntry& entry, const Engine::EventData& e);
-  bool Fallen() const override { return IsDead(); }
   bool Loose(bool canDodge, std::function<void()> onDone) override;
 
  protected:

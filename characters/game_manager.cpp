@@ -8,6 +8,7 @@
 #include "characters/view_port_handler.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
+#include "platform/engine/log.h"
 
 namespace Controller {
 
@@ -61,9 +62,14 @@ void GameManager::FloorChanged(Item::Floor& floor) {
   // Once the level has ended nothing more counts: no step, no camera move, no boss fight.
   Item::Tower* tower = floor.tower.get();
   if (LevelOver() || !tower) return;
-  if (tower->EmptyTower() && step == tower->towerId) {
+  const Rules::Event* cleared = turn.NextAny(Rules::Event::Kind::TowerCleared);
+  if (cleared && cleared->tower == tower->towerId) {
+    turn.TakeAny(Rules::Event::Kind::TowerCleared);
     step += 1;
-    if (WinIfEveryTowerCleared()) return;
+    if (turn.TakeAny(Rules::Event::Kind::Won)) {
+      WinGame();
+      return;
+    }
     lvController->OnTowerChanged();
     towerChanged = true;
     Engine::World* w = &world();
@@ -93,10 +99,33 @@ Engine::WaitForCallback GameManager::PortalClosed(Portal portal) {
       [this, portal](Engine::WaitForCallback::Resume resume) { ClosePortal(portal, resume); });
 }
 
-bool GameManager::WinIfEveryTowerCleared() {
-  if (step < lvController->maxTower) return false;
-  WinGame();
-  return true;
+Item::RulesBoard GameManager::ReadBoard() const {
+  return Item::ReadBoard(*lvController, *player, step, towerChanged);
+}
+
+void GameManager::DecideDrop(const Item::Floor* landing) {
+  Item::RulesBoard board = ReadBoard();
+  Rules::Outcome outcome;
+  try {
+    Rules::BoardState state = board.state;
+    const Item::Tower* tower = landing ? landing->tower.get() : nullptr;
+    outcome = tower ? Rules::Apply(state, tower->towerId, landing->floorId) : Rules::Miss(state);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("The rules could not decide the drop: ") + e.what());
+  }
+  turn.Begin(std::move(board), std::move(outcome));
+}
+
+void GameManager::DecideBossFight() {
+  Item::RulesBoard board = ReadBoard();
+  Rules::Outcome outcome;
+  try {
+    Rules::BoardState state = board.state;
+    outcome = Rules::MeetBoss(state);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("The rules could not decide the boss fight: ") + e.what());
+  }
+  turn.Begin(std::move(board), std::move(outcome));
 }
 
 void GameManager::WinGame() {
@@ -145,6 +174,7 @@ void GameManager::FightBoss() {
   if (!player || !bossTower || bossTower->floorList.empty()) return;
   Item::Floor* floor0 = bossTower->floorList[0].get();
   auto* boss = floor0 ? dynamic_cast<Character::Enemy*>(floor0->Boss()) : nullptr;
+  if (boss && !turn.Next(Rules::Event::Kind::BossFight, boss)) DecideBossFight();
   player->FightBoss(boss);
 }
 

@@ -72,8 +72,9 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   // The same two, waited for in a routine.
   Engine::WaitForCallback PortalOpened(Portal portal);
   Engine::WaitForCallback PortalClosed(Portal portal);
-  // Wins the level once every tower has been cleared; whether it is won.
-  bool WinIfEveryTowerCleared();
+  // The rules decide the drop on `landing` (none: a release over empty space) from the board
+  // as it stands, once, before anything of it plays; `turn` holds what they tell.
+  void DecideDrop(const Item::Floor* landing);
   // Wins the level, once: saves the floors' reward, the next level and the pending reward,
   // then tells the screens; the hero leaves through the far portal when a boss waits next.
   void WinGame();
@@ -99,6 +100,10 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   // camera moves on to the next tower, where a boss may wait); else an emptied floor is told.
   void FloorChanged(Item::Floor& floor);
   void FightBoss();
+  // The rules' events in play no longer hold the boss fight (the hero was dropped again while
+  // the camera moved): they decide the fight from the board as it stands.
+  void DecideBossFight();
+  Item::RulesBoard ReadBoard() const;
   int wonLevel_ = 0;
 };
 

@@ -9,7 +9,6 @@
 #include "core/game_data.h"
 #include "core/game_events.h"
 #include "core/game_utils.h"
-#include "core/rules.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "platform/engine/log.h"
@@ -48,11 +47,9 @@ void Player::OnUpdate() {
 
 bool Player::TakesDrop(const Item::Floor& f) const {
   const Item::LevelController* lv = Manager ? Manager->lvController.get() : nullptr;
-  if (!lv) return true;
   const Item::Tower* tower = f.tower.get();
-  if (!tower) return false;
-  const Item::Floor* own = nearestFloor.get();
-  return tower == lv->targetTower.get() || tower == lv->playerTower.get() || (own && own->tower.get() == tower);
+  if (!lv || !tower) return false;
+  return Rules::TakesDrop(Item::ReadBoard(*lv, *this, Manager->step, Manager->towerChanged).state, tower->towerId);
 }
 
 void Player::ScanCell() {
@@ -88,23 +85,7 @@ void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
 }
 
 void Player::DieIfPowerGone(const Item::BaseItem* what) {
-  if (!Manager || !Manager->turn.Holds(Rules::Event::Kind::Lost, what)) return;
-  TakeEvent(Rules::Event::Kind::Lost, what);
-  Die();
-}
-
-void Player::AskTheRules(const Item::Floor& landing) {
-  const Item::Tower* tower = landing.tower.get();
-  Item::RulesBoard board = Item::ReadBoard(*Manager->lvController, *this, nearestFloor.get(), Manager->step,
-                                           Manager->towerChanged);
-  Rules::Outcome outcome;
-  try {
-    Rules::BoardState state = board.state;
-    outcome = Rules::Apply(state, tower ? tower->towerId : -1, landing.floorId);
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("The rules could not decide the drop: ") + e.what());
-  }
-  Manager->turn.Begin(std::move(board), std::move(outcome));
+  if (Manager && Manager->turn.TakeIf(Rules::Event::Kind::Lost, what)) Die();
 }
 
 void Player::Die() {
@@ -192,19 +173,19 @@ void Player::StopHighlights() {
 
 Engine::Routine Player::Land() {
   Item::LevelController* lv = Manager->lvController.get();
-  if (!newNearestFloor || !TakesDrop(*newNearestFloor)) {
-    // Released over empty space: the hero settles where it is and may be dragged again.
+  Item::Floor* landing = newNearestFloor.get();
+  Manager->DecideDrop(landing);
+  TurnEvents& turn = Manager->turn;
+  if (!landing || !turn.TakeIf(Rules::Event::Kind::Land, nullptr)) {
+    // Released over empty space (or a floor that takes no drop): the hero settles where it is
+    // and may be dragged again.
     StopHighlights();
     co_await Settled();
     EndTurn();
     co_return;
   }
-  Item::Floor* landing = newNearestFloor.get();
-  AskTheRules(*landing);
-  if (!landing->HasPlayer()) {
-    nearestFloor = landing;
-    if (!lv->rewardLevel) lv->UpdateChange(landing);
-  }
+  if (!landing->HasPlayer()) nearestFloor = landing;
+  if (const Rules::Event* handOver = turn.TakeIf(Rules::Event::Kind::HandOver, nullptr)) lv->HandOver(handOver->floor);
   StopHighlights();
   Item::Floor* f = nearestFloor.get();
   if (!f) {
@@ -213,7 +194,7 @@ Engine::Routine Player::Land() {
   }
   transform().setPosition(f->playerSpawnPoints->transform().position());
   gameObject().SetParent(&f->gameObject(), true);
-  if (f->OpensAllAtOnce()) {
+  if (turn.TakeIf(Rules::Event::Kind::OpenAll, nullptr)) {
     StartSequence(OpenFloorOfItems(*f));
     co_return;
   }
@@ -246,46 +227,50 @@ Engine::Routine Player::OpenFloorOfItems(Item::Floor& f) {
 }
 
 Player::Next Player::ActOn(Item::Floor& f) {
-  // b. An item: a rescue or a chest behind a guard is a fight with the guard, anything else
-  // is picked up at once (a pick-up that leaves the power at 0 or below kills the hero).
-  // When the chosen object is gone, the release goes on with c.
-  if (f.HasItem()) {
-    Idle(nullptr);
-    item = f.LastItem();
-    if (Item::BaseItem* taken = item.get()) {
-      const Data::ItemId itemId = item->AsItem();
-      if (!Rules::Guarded(itemId, f.HasEnemy())) {
-        transform().setLocalPosition(item->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
-        GetItem(itemId, 0);
-        // The item may be done by now (a worker is at once), yet it is still what ended the hero.
-        DieIfPowerGone(taken);
-        return Next::Nothing;
-      }
-      target = dynamic_cast<BaseCharacter*>(f.Enemy());
-      if (target) {
-        transform().setLocalPosition(target->transform().localPosition() - Engine::Vec3(1, 0, 0));
-        return CanAttack() ? Next::Attack : Next::TakeTheBlow;
-      }
-    }
+  // What the landing does is the rules' first event after it: a fight (with the guard of a
+  // rescue, or the floor's enemy), an item or a weapon taken, a rescue, or nothing.
+  const Rules::Event* e = Manager->turn.Next();
+  if (!e || e->kind == Rules::Event::Kind::TowerCleared || e->kind == Rules::Event::Kind::Won) return Next::EndTurn;
+  Item::BaseItem* what = Manager->turn.ObjectOf(*e);
+  if (!what) {
+    EndTurnEarly(std::string("what the rules act on (") + Rules::ToString(*e) + ") is gone");
+    return Next::Nothing;
   }
-  // c. A weapon; when it is gone, the release goes on with d.
-  if (f.HasWeapon()) {
-    Idle(nullptr);
-    weapon = f.Weapon();
-    if (weapon) {
-      transform().setLocalPosition(weapon->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
-      GetWeapon(weapon->AsWeapon(), [this] { AttachEvents(); });
+  if (e->kind == Rules::Event::Kind::Fight) {
+    auto* enemy = dynamic_cast<BaseCharacter*>(what);
+    const bool heroWins = e->heroWins;
+    // A fight beside the floor's items is with the guard of its rescue.
+    const bool guard = f.HasItem();
+    Manager->turn.TakeAny(Rules::Event::Kind::Fight);
+    if (guard) {
+      Idle(nullptr);
+      item = f.LastItem();
+    }
+    target = enemy;
+    if (!target) {
+      EndTurnEarly("the enemy the rules fight is no character");
       return Next::Nothing;
     }
+    transform().setLocalPosition(target->transform().localPosition() - Engine::Vec3(1, 0, 0));
+    // An archer the hero beats shoots first and is dodged (the same end: it is struck).
+    if (!heroWins) return Next::TakeTheBlow;
+    return !guard && target->bowEnemy ? Next::FaceTheArcher : Next::Attack;
   }
-  // d. An enemy, or nothing.
-  if (f.HasEnemy())
-    if (auto* enemy = dynamic_cast<BaseCharacter*>(f.Enemy())) {
-      target = enemy;
-      transform().setLocalPosition(enemy->transform().localPosition() - Engine::Vec3(1, 0, 0));
-      return !CanAttack() ? Next::TakeTheBlow : enemy->bowEnemy ? Next::FaceTheArcher : Next::Attack;
-    }
-  return Next::EndTurn;
+  Idle(nullptr);
+  if (what->kind == Data::ItemKind::Weapon) {
+    weapon = what;
+    transform().setLocalPosition(weapon->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
+    GetWeapon(weapon->AsWeapon(), [this] { AttachEvents(); });
+    return Next::Nothing;
+  }
+  // An item picked up at once, or a rescue freed (the hero dies where the rules say so, also
+  // of a rescue reached without power).
+  item = what;
+  transform().setLocalPosition(what->transform().localPosition() - Engine::Vec3(0.5f, 0, 0));
+  GetItem(what->AsItem(), 0);
+  // The item may be done by now (a worker is at once), yet it is still what ended the hero.
+  DieIfPowerGone(what);
+  return Next::Nothing;
 }
 
 void Player::Follow(Next next) {
@@ -331,10 +316,15 @@ void Player::OpenAll(Item::Floor& f) {
 }
 
 void Player::Check(bool canAttackEnemy) {
-  if (IsDead() || Manager->LevelOver() || Manager->WinIfEveryTowerCleared()) return;
+  if (IsDead() || Manager->LevelOver()) return;
+  TurnEvents& turn = Manager->turn;
+  if (turn.TakeAny(Rules::Event::Kind::Won)) {
+    Manager->WinGame();
+    return;
+  }
   // A hero below 1 while the level is still to be won (a kill that took its power, arrows
   // that left it at 0 or below) dies here, rather than waiting for a drag that never comes.
-  if (Rules::TurnCheckKills(stat)) {
+  if (turn.TakeIf(Rules::Event::Kind::Lost, nullptr)) {
     Die();
     return;
   }
@@ -356,7 +346,9 @@ void Player::Check(bool canAttackEnemy) {
     if (canAttackEnemy)
       continuation = [self] {
         if (!self) return;
-        if (self->CanAttack())
+        // After a kill the hero strikes the floor's next enemy at once, if the rules say it
+        // wins that fight.
+        if (self->Manager->turn.TakeIf(Rules::Event::Kind::Fight, self->target.get()))
           self->PlayerAttack(nullptr);
         else
           self->EndTurn();
@@ -369,12 +361,15 @@ void Player::Check(bool canAttackEnemy) {
         self->EndTurn();
         self->FaceTheNextFight();
       };
-  } else if (f->HasItem()) {
-    item = f->LastItem();
-    if (item && Data::IsRescue(item->AsItem())) {
-      GetItem(item->AsItem(), 0.25f);
+  } else if (const Rules::Event* rescue = turn.TakeAny(Rules::Event::Kind::Rescue)) {
+    // The rescue its guard left: the hero runs to it.
+    item = turn.ObjectOf(*rescue);
+    if (!item) {
+      EndTurnEarly("the rescue it was to run to is gone");
       return;
     }
+    GetItem(item->AsItem(), 0.25f);
+    return;
   }
   CheckBowEnemy(continuation);
 }

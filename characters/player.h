@@ -47,14 +47,11 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   // The hero's turn after a release, from where it lands to the step that follows
   // (the fight, the pick-up, or its next drag).
   Engine::Routine Land();
-  // The rules decide the drop on `landing` from the board as it stands, once, before anything
-  // of it plays.
-  void AskTheRules(const Item::Floor& landing);
   void StopHighlights();
   // A floor of more than two items: the hero dashes to the first and opens them all.
   Engine::Routine OpenFloorOfItems(Item::Floor& floor);
-  // The first landing case that matches the floor: an item (or the guard of a rescue), a
-  // weapon, an enemy; what follows once the hero has settled.
+  // What the rules' first event after the landing says: a fight, an item or weapon taken, a
+  // rescue, or nothing; what follows once the hero has settled.
   Next ActOn(Item::Floor& floor);
   void Follow(Next next);
   // The hero has dashed to a floor of several items: they all open.

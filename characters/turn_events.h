@@ -1,9 +1,12 @@
 // The events the rules model told for the drop in play, taken one after another as the board
 // plays them: the board's animations only say when each lands (a number changing on screen,
-// a sound), the events say what it is.
+// a sound), the events say what it is. The board decides nothing of the rules itself: which
+// landing case, who wins a fight, which archers shoot, who dodges, when the hero dies and when
+// the level is won all come from here.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "board/rules_board.h"
 
@@ -14,12 +17,24 @@ class TurnEvents {
   // The model's events for `outcome`, the drop read from `board`. Events of the turn before
   // still waiting are given up (logged): the board has moved on from them.
   void Begin(Item::RulesBoard board, Rules::Outcome outcome);
-  // The next event of `kind` about `object` (about no object when null), passing over events
-  // of other kinds before it; null, with a warning naming what was looked for, when the events
-  // do not hold one. Taken events are not handed out again.
+
+  // The next event the board is to play, passing over those it only marks (an object done, the
+  // turn's end); null when none is left.
+  const Rules::Event* Next() const;
+  // The next event when it is of `kind` about `object` (about no object when null), else
+  // null. The `Any` forms take any object.
+  const Rules::Event* Next(Rules::Event::Kind kind, const Item::BaseItem* object) const;
+  const Rules::Event* NextAny(Rules::Event::Kind kind) const;
+  // The same, taken: it is not handed out again. `Take` is for what the board must find
+  // there; when it is not, the board and the rules are out of step, which is logged and
+  // counted.
   const Rules::Event* Take(Rules::Event::Kind kind, const Item::BaseItem* object);
-  // Whether the next event of `kind` (about `object`) is still to come, without taking it.
-  bool Holds(Rules::Event::Kind kind, const Item::BaseItem* object) const;
+  const Rules::Event* TakeIf(Rules::Event::Kind kind, const Item::BaseItem* object);
+  const Rules::Event* TakeAny(Rules::Event::Kind kind);
+  // The archers of the volley that comes next, in the order they shoot (the last one dodged
+  // when `lastDodged`); none when no volley comes.
+  std::vector<Item::BaseItem*> Volley(bool& lastDodged) const;
+
   // The object an event is about.
   Item::BaseItem* ObjectOf(const Rules::Event& event) const { return board_.Object(event.piece); }
   const Item::RulesBoard& board() const { return board_; }
@@ -29,7 +44,8 @@ class TurnEvents {
   int Disagreements() const { return disagreements_; }
 
  private:
-  size_t Find(Rules::Event::Kind kind, const Item::BaseItem* object) const;
+  size_t NextAt() const;
+  const Rules::Event* TakeAt(const Rules::Event* e);
   Item::RulesBoard board_;
   std::vector<Rules::Event> events_;
   size_t next_ = 0;

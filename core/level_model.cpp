@@ -29,6 +29,8 @@ std::string Move::ToString() const { return std::to_string(towerId) + ":" + std:
 const char* KindName(Event::Kind kind) {
   using K = Event::Kind;
   switch (kind) {
+    case K::Land:
+      return "land";
     case K::HandOver:
       return "hand-over";
     case K::OpenAll:
@@ -65,6 +67,7 @@ std::string ToString(const Event& e) {
   using K = Event::Kind;
   std::string out = KindName(e.kind);
   switch (e.kind) {
+    case K::Land:
     case K::HandOver:
     case K::OpenAll:
       out += " " + Move{e.tower, e.floor}.ToString();
@@ -205,15 +208,24 @@ class Turn {
           break;
         }
     if (!landing) throw std::invalid_argument("no floor " + Move{towerId, floorId}.ToString() + " is in play");
-    if (TakesDrop(towerId))
+    if (Rules::TakesDrop(s_, towerId)) {
+      Tell(At(Event::Kind::Land, towerId, floorId));
       Land(landing->uid);
-    else
+    } else {
       EndTurn();  // passed over as empty space: the turn just ends
+    }
     if (!Over() && bossPending_) {
       bossPending_ = false;
       FightBoss();
     }
-    if (s_.status != Status::Won) s_.status = lost_ ? Status::Lost : canDrag_ ? Status::Ready : Status::Busy;
+    Settle();
+  }
+
+  // The camera has reached the boss's tower.
+  void ArriveAtBoss() {
+    canDrag_ = true;  // the hero was free; a fight takes it up
+    FightBoss();
+    Settle();
   }
 
  private:
@@ -224,8 +236,8 @@ class Turn {
     s_.status = Status::Won;
     Tell(Told(Event::Kind::Won));
   }
-  bool TakesDrop(int towerId) const {
-    return towerId == s_.targetTower || towerId == s_.playerTower || towerId == s_.HeroPlace().towerId;
+  void Settle() {
+    if (s_.status != Status::Won) s_.status = lost_ ? Status::Lost : canDrag_ ? Status::Ready : Status::Busy;
   }
   // `cause` is the piece that ended the hero, -1 for none.
   void Lose(int cause) {
@@ -666,6 +678,19 @@ void RequireReady(const BoardState& state) {
     throw std::invalid_argument(std::string("the level is ") + StatusName(state.status) + "; no drop is taken");
 }
 }  // namespace
+
+bool TakesDrop(const BoardState& s, int towerId) {
+  return towerId == s.targetTower || towerId == s.playerTower || towerId == s.HeroPlace().towerId;
+}
+
+Outcome MeetBoss(BoardState& state) {
+  RequireReady(state);
+  Outcome out;
+  Turn(state, out.events).ArriveAtBoss();
+  out.power = state.power;
+  out.status = state.status;
+  return out;
+}
 
 Outcome Miss(BoardState& state) {
   RequireReady(state);

@@ -101,6 +101,7 @@ struct BoardState {
 // another, each waiting for its animation; the solver and the checker read only the outcome.
 struct Event {
   enum class Kind : unsigned char {
+    Land,          // the hero stands on floor `floor` of tower `tower`, as named at the drop
     HandOver,      // floor `floor` of tower `tower` (the one under attack) moved to the hero's tower
     OpenAll,       // the floor the hero stands on opened all its items at once
     Fight,         // the hero and `piece` face each other; `heroWins` says who strikes
@@ -153,6 +154,9 @@ std::vector<Move> CandidateMoves(const BoardState& state);
 // Whether a drop on this floor can change anything but the floors' places.
 bool Consumes(const BoardState& state, const Move& move);
 
+// Whether a floor of tower `towerId` takes the hero: the tower under attack's and the hero's own.
+bool TakesDrop(const BoardState& state, int towerId);
+
 // A release over no floor that takes the drop (empty space, or a floor of a tower that is
 // neither under attack nor the hero's): the turn ends and nothing else changes. Throws
 // std::invalid_argument when the level is over.
@@ -163,6 +167,11 @@ Outcome Miss(BoardState& state);
 // std::invalid_argument when the level is over or no such floor is in
 // play.
 Outcome Apply(BoardState& state, int towerId, int floorId);
+
+// The camera has reached the boss's tower: the boss fight, which runs without a drag (Apply
+// runs it at the end of the drop that cleared the tower before). Nothing when the tower under
+// attack holds no boss. Throws std::invalid_argument when the level is over.
+Outcome MeetBoss(BoardState& state);
 
 // A text equal for boards whose futures are the same: empty floors, whose places only
 // rename floors, are left out.

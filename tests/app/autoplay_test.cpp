@@ -101,8 +101,7 @@ TEST_F(Autoplay, TheBoardReadForTheRulesIsTheModelsBoardThroughEveryShippedLevel
     const auto* hero = manager ? dynamic_cast<const Character::Player*>(manager->player.get()) : nullptr;
     if (!hero) return std::string("no hero");
     return Describe(
-        Item::ReadBoard(*manager->lvController, *hero, hero->nearestFloor.get(), manager->step, manager->towerChanged)
-            .state);
+        Item::ReadBoard(*manager->lvController, *hero, manager->step, manager->towerChanged).state);
   };
   for (int n = 1; n <= 200; ++n) {
     const Data::LevelInfo& info = session.levels().level[n - 1];

@@ -137,13 +137,22 @@ TEST_F(LevelLoop, ArchersShootInVolleyOrderAndOnlyTheLastCanBeDodged) {
   spec.enemies = {{6, 1, 0, "+3"}, {6, 1, 0, "+3"}, {6, 1, 1, "+3"}, {1, 1, 2, "+1"}};
   ASSERT_EQ(Start(spec), "ready");
   Item::Tower& target = *Board().targetTower;
-  ASSERT_TRUE(target.HasBowEnemy());
-  ASSERT_EQ(target.cList.size(), 3u);
+  // The volley the rules tell after the hero takes the +1 on floor 2.
+  auto& manager = *Controller::GameManager::In(world());
+  manager.DecideDrop(target.floorList[2].get());
+  while (manager.turn.Next() && manager.turn.Next()->kind != Rules::Event::Kind::Arrow)
+    manager.turn.TakeAny(manager.turn.Next()->kind);
+  bool lastDodged = true;
+  const std::vector<Item::BaseItem*> volley = manager.turn.Volley(lastDodged);
+  ASSERT_EQ(volley.size(), 3u) << manager.turn.Pending();
+  EXPECT_FALSE(lastDodged);
   auto* floor0 = target.floorList[0].get();
   // Enemies go to the front of their floor list as they are placed: A was placed first.
-  EXPECT_EQ(target.cList[0].get(), static_cast<Character::Enemy*>(floor0->Enemies()[1]));
-  EXPECT_EQ(target.cList[1].get(), static_cast<Character::Enemy*>(floor0->Enemies()[0]));
-  EXPECT_EQ(target.cList[2].get(), static_cast<Character::Enemy*>(target.floorList[1]->Enemies()[0]));
+  EXPECT_EQ(volley[0], static_cast<Character::Enemy*>(floor0->Enemies()[1]));
+  EXPECT_EQ(volley[1], static_cast<Character::Enemy*>(floor0->Enemies()[0]));
+  EXPECT_EQ(volley[2], static_cast<Character::Enemy*>(target.floorList[1]->Enemies()[0]));
+  // Played, each takes its 3 from the 41 the kill left.
+  EXPECT_EQ(Drop(1, 2).power, 32);
 }
 
 TEST_F(LevelLoop, TwoArchersCostTheHeroTheirValueBeforeItsTurnGoesOn) {

@@ -362,33 +362,45 @@ INSTANTIATE_TEST_SUITE_P(
     Drops, EventTest,
     testing::Values(
         EventCase{"AFightWonTakesTheTextAndClearsTheTower", Level("+11").Enemy(1, 0, "+10"), {{1, 0}},
-                  "fight 0 hero, kill 0 +10 11->21, done 0, tower-cleared 1, won"},
-        EventCase{"AFightLostEndsTheHero", Level("+10").Enemy(1, 0, "+10"), {{1, 0}}, "fight 0 enemy, lost 0"},
+                  "land 1:0, fight 0 hero, kill 0 +10 11->21, done 0, tower-cleared 1, won"},
+        EventCase{"AFightLostEndsTheHero", Level("+10").Enemy(1, 0, "+10"), {{1, 0}}, "land 1:0, fight 0 enemy, lost 0"},
         EventCase{"APickUpThatLeavesNothingKillsBeforeItIsDone", Level("+3").Item(1, 0, 1, "-5"), {{1, 0}},
-                  "pick-up 0 -5 3->-2, lost 0"},
+                  "land 1:0, pick-up 0 -5 3->-2, lost 0"},
         EventCase{"AWeaponIsAPickUp", Level("+3").Weapon(1, 0, 2, "+4").Enemy(1, 1, "+5"), {{1, 0}},
-                  "pick-up 1 +4 3->7, done 1, end-turn"},
+                  "land 1:0, pick-up 1 +4 3->7, done 1, end-turn"},
         EventCase{"AKillThatTakesThePowerIsEndedByTheTurnCheck",
                   Level("+10").Enemy(1, 0, kTimes + "0").Enemy(1, 1, "+1"), {{1, 0}},
-                  "fight 0 hero, kill 0 \u00D70 10->0, done 0, lost"},
+                  "land 1:0, fight 0 hero, kill 0 \u00D70 10->0, done 0, lost"},
         // The archer's floor is named 1:0 once the emptied floor below has been handed over.
         EventCase{"AVolleyFollowsEveryObjectDone",
                   Level("+4").Enemy(1, 0, "+1").Archer(1, 1, "+6").Item(1, 2, 0, "+20"), {{1, 0}, {1, 2}},
-                  "hand-over 1:0, pick-up 2 +20 -1->19, done 2, arrow 1 -6 19->13, end-turn"},
+                  "land 1:2, hand-over 1:0, pick-up 2 +20 -1->19, done 2, arrow 1 -6 19->13, end-turn"},
         EventCase{"TheLastShotFromTheHerosFloorIsDodgedAndItsArcherStruck",
                   Level("+10").Archer(1, 0, "+20").Item(1, 0, 0, "+30"), {{1, 0}},
-                  "pick-up 1 +30 10->40, done 1, dodge 0, kill 0 +20 40->60, done 0, tower-cleared 1, won"},
+                  "land 1:0, pick-up 1 +30 10->40, done 1, dodge 0, kill 0 +20 40->60, done 0, tower-cleared 1, won"},
         EventCase{"TheBossIsFoughtOnceTheTowerBeforeItIsCleared", Level("+10").Enemy(1, 0, "+5").Boss(6, "+8"),
                   {{1, 0}},
-                  "fight 0 hero, kill 0 +5 10->15, done 0, tower-cleared 1, end-turn, boss-fight 1 hero, "
+                  "land 1:0, fight 0 hero, kill 0 +5 10->15, done 0, tower-cleared 1, end-turn, boss-fight 1 hero, "
                   "kill 1 +8 15->23, done 1, tower-cleared 2, won"},
         EventCase{"AFloorOfManyItemsOpensThemAll",
                   Level("+10").Item(1, 0, 0, "+1").Item(1, 0, 0, "+2").Item(1, 0, 0, "+3").Enemy(1, 1, "+50"),
-                  {{1, 0}}, "open-all 1:0, end-turn"},
+                  {{1, 0}}, "land 1:0, open-all 1:0, end-turn"},
         EventCase{"AGuardedWorkerIsFreedAfterItsGuardAndWins", Level("+10").Enemy(1, 0, "+5").Item(1, 0, 3, "+0"),
-                  {{1, 0}}, "fight 0 hero, kill 0 +5 10->15, done 0, rescue 1, done 1, tower-cleared 1, won"},
+                  {{1, 0}}, "land 1:0, fight 0 hero, kill 0 +5 10->15, done 0, rescue 1, done 1, tower-cleared 1, won"},
         EventCase{"ADropOnEmptySpaceOnlyEndsTheTurn", Level("+10").Item(1, 0, 0, "+1").Enemy(2, 0, "+1"), {{2, 0}},
                   "end-turn"}));
+
+TEST(LevelModelTest, TheCameraReachingABossStartsItsFightAndNothingElse) {
+  BoardState boss = StartState(Level("+100").Boss(6, "+50"));
+  Rules::Outcome out = Rules::MeetBoss(boss);
+  EXPECT_EQ(Rules::ToString(out.events), "boss-fight 0 hero, kill 0 +50 100->150, done 0, tower-cleared 1, won");
+  EXPECT_EQ(out.status, Status::Won);
+  BoardState none = StartState(Level("+10").Enemy(1, 0, "+1").Boss(6, "+50"));
+  out = Rules::MeetBoss(none);
+  EXPECT_TRUE(out.events.empty()) << Rules::ToString(out.events);
+  EXPECT_EQ(out.status, Status::Ready);
+  EXPECT_EQ(out.power, 10);
+}
 
 TEST(LevelModelTest, AMissEndsTheTurnAndChangesNothing) {
   BoardState s = StartState(Level("+10").Enemy(1, 0, "+1"));
