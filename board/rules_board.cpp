@@ -17,55 +17,59 @@ BaseItem* RulesBoard::Object(int piece) const {
   return piece >= 0 && piece < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(piece)].get() : nullptr;
 }
 
-RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, int step, bool towerChanged) {
-  RulesBoard board;
-  auto pieces = std::make_shared<std::vector<Rules::Piece>>();
-  Rules::BoardState& s = board.state;
-  auto pieceOf = [&](BaseItem* o, int floorUid) {
+namespace {
+
+// One floor as the rules see it, its objects made pieces of `board`.
+Rules::FloorState ReadFloor(Floor& floor, RulesBoard& board, std::vector<Rules::Piece>& pieces) {
+  Rules::FloorState f;
+  f.uid = static_cast<int>(board.floors.size());
+  f.floorId = floor.floorId;
+  board.floors.emplace_back(&floor);
+  // Each object once, in anchor order; the views below name the same pieces.
+  std::vector<std::pair<BaseItem*, int>> placed;
+  for (const auto& ref : floor.objects) {
+    BaseItem* o = ref.get();
+    if (!o) continue;
     Rules::Piece p;
     p.kind = o->kind;
     p.id = o->id;
     p.look = o->kind == Data::ItemKind::Enemy ? o->weaponId : Data::WeaponId::Fists;
     p.text = o->statStr;
     p.stat = o->stat;
-    p.floor = floorUid;
-    pieces->push_back(std::move(p));
+    p.floor = f.uid;
+    pieces.push_back(std::move(p));
     board.objects.emplace_back(o);
-    return static_cast<int>(pieces->size()) - 1;
-  };
+    placed.emplace_back(o, static_cast<int>(pieces.size()) - 1);
+  }
+  for (BaseItem* e : floor.Enemies())
+    for (const auto& [object, piece] : placed)
+      if (object == e) f.enemies.push_back(piece);
+  for (const auto& [object, piece] : placed) {
+    if (!floor.EmptyFloor()) f.baseItems.push_back(piece);
+    if (object->kind == Data::ItemKind::Boss) f.bosses.push_back(piece);
+    if (object->kind == Data::ItemKind::Item) f.items.push_back(piece);
+    if (object->kind == Data::ItemKind::Weapon) f.weapons.push_back(piece);
+  }
+  return f;
+}
+
+}  // namespace
+
+RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, int step, bool towerChanged) {
+  RulesBoard board;
+  auto pieces = std::make_shared<std::vector<Rules::Piece>>();
+  Rules::BoardState& s = board.state;
   for (const auto& towerRef : level.towerList) {
     const Tower* tower = towerRef.get();
     if (!tower) continue;
     Rules::TowerState t;
     t.towerId = tower->towerId;
     t.bossTower = tower->bossTower;
-    for (const auto& floorRef : tower->floorList) {
-      Floor* floor = floorRef.get();
-      if (!floor) continue;
-      Rules::FloorState f;
-      f.uid = static_cast<int>(board.floors.size());
-      f.floorId = floor->floorId;
-      board.floors.emplace_back(floor);
-      if (floor->HasPlayer()) s.heroFloor = f.uid;
-      // Each object once, in anchor order; the views below name the same pieces.
-      std::vector<std::pair<BaseItem*, int>> placed;
-      for (const auto& ref : floor->objects)
-        if (BaseItem* o = ref.get()) placed.emplace_back(o, pieceOf(o, f.uid));
-      auto index = [&](const BaseItem* o) {
-        for (const auto& [object, piece] : placed)
-          if (object == o) return piece;
-        return -1;
-      };
-      if (!floor->EmptyFloor())
-        for (const auto& [object, piece] : placed) f.baseItems.push_back(piece);
-      for (BaseItem* e : floor->Enemies()) f.enemies.push_back(index(e));
-      for (const auto& [object, piece] : placed) {
-        if (object->kind == Data::ItemKind::Boss) f.bosses.push_back(piece);
-        if (object->kind == Data::ItemKind::Item) f.items.push_back(piece);
-        if (object->kind == Data::ItemKind::Weapon) f.weapons.push_back(piece);
+    for (const auto& floorRef : tower->floorList)
+      if (Floor* floor = floorRef.get()) {
+        t.floors.push_back(ReadFloor(*floor, board, *pieces));
+        if (floor->HasPlayer()) s.heroFloor = t.floors.back().uid;
       }
-      t.floors.push_back(std::move(f));
-    }
     s.towers.push_back(std::move(t));
   }
   s.pieces = std::move(pieces);

@@ -247,11 +247,7 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   if (!it) return;
   Engine::Ref<BaseCharacter> self(this);
   Engine::Ref<Item::BaseItem> theItem(it);
-  auto applyValue = [this, it] {
-    if (const Rules::Event* change = TakeEvent(Rules::Event::Kind::PickUp, it))
-      ShowChange(*change, it->LabelPosition());
-    PickedUp(*it);
-  };
+  auto applyValue = [this, it] { TakeIn(*it); };
   using Data::ItemId;
   switch (itemId) {
     case ItemId::Potion:
@@ -286,6 +282,15 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   }
 }
 
+void BaseCharacter::TakeIn(Item::BaseItem& it) {
+  if (const Rules::Event* change = TakeEvent(Rules::Event::Kind::PickUp, &it)) ShowChange(*change, it.LabelPosition());
+  PickedUp(it);
+}
+
+void BaseCharacter::WinIfTold() {
+  if (Manager && Manager->turn.TakeAny(Rules::Event::Kind::Won)) Manager->WinGame();
+}
+
 void BaseCharacter::OpenChest(Item::BaseItem& chest) {
   Track(0, "open", false);
   Play(world(), SoundData::MoRuong);
@@ -297,7 +302,7 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
       theChest->Track(0, "open-idle", true);
       theChest->OnActionDone(false);
     }
-    if (self && self->Manager && self->Manager->turn.TakeAny(Rules::Event::Kind::Won)) self->Manager->WinGame();
+    if (self) self->WinIfTold();
   });
 }
 
@@ -322,16 +327,13 @@ Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data:
   // once it is done, one reached from the landing leaves the end to the towers.
   // (One reached without power is no rescue: the hero's death comes next instead.)
   if (!afterGuard && Manager) Manager->turn.TakeIf(Rules::Event::Kind::Rescue, theItem.get());
-  auto winIfTold = [this] {
-    if (Manager && Manager->turn.TakeAny(Rules::Event::Kind::Won)) Manager->WinGame();
-  };
   Data::GameData& data = Data::GameData::Of(world());
   switch (itemId) {
     case ItemId::Worker:
       Track(0, "win", true);
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
-      if (afterGuard) winIfTold();
+      if (afterGuard) WinIfTold();
       data.SetWorker(data.Worker() + 1);
       break;
     case ItemId::Princess:
@@ -340,7 +342,7 @@ Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data:
       if (!theItem) co_return;
       theItem->Track(0, afterGuard ? "win" : "free", true);
       theItem->OnActionDone(false);
-      if (afterGuard) winIfTold();
+      if (afterGuard) WinIfTold();
       data.SetPrincess(data.Princess() + 1);
       break;
     case ItemId::Chest:

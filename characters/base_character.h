@@ -107,6 +107,10 @@ class BaseCharacter : public Item::BaseItem {
   // A worker, princess or chest freed: straight from the landing, or (`afterGuard`) after the
   // turn check's wait once its guard has fallen, when the hero first runs to it.
   Engine::Routine Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, bool afterGuard);
+  // A pick-up's value as the rules told it, then the hook that follows every pick-up.
+  void TakeIn(Item::BaseItem& it);
+  // Wins the level when the rules' next event is the win.
+  void WinIfTold();
   // The hero opens a chest: both play "open"; when the chest's ends, 10 coins, the chest stays
   // open and the level is won.
   void OpenChest(Item::BaseItem& chest);

@@ -237,24 +237,9 @@ Player::Next Player::ActOn(Item::Floor& f) {
     return Next::Nothing;
   }
   if (e->kind == Rules::Event::Kind::Fight) {
-    auto* enemy = dynamic_cast<BaseCharacter*>(what);
     const bool heroWins = e->heroWins;
-    // A fight beside the floor's items is with the guard of its rescue.
-    const bool guard = f.HasItem();
     Manager->turn.TakeAny(Rules::Event::Kind::Fight);
-    if (guard) {
-      Idle(nullptr);
-      item = f.LastItem();
-    }
-    target = enemy;
-    if (!target) {
-      EndTurnEarly("the enemy the rules fight is no character");
-      return Next::Nothing;
-    }
-    transform().setLocalPosition(target->transform().localPosition() - Engine::Vec3(1, 0, 0));
-    // An archer the hero beats shoots first and is dodged (the same end: it is struck).
-    if (!heroWins) return Next::TakeTheBlow;
-    return !guard && target->bowEnemy ? Next::FaceTheArcher : Next::Attack;
+    return Face(f, dynamic_cast<BaseCharacter*>(what), heroWins);
   }
   Idle(nullptr);
   if (what->kind == Data::ItemKind::Weapon) {
@@ -271,6 +256,24 @@ Player::Next Player::ActOn(Item::Floor& f) {
   // The item may be done by now (a worker is at once), yet it is still what ended the hero.
   DieIfPowerGone(what);
   return Next::Nothing;
+}
+
+Player::Next Player::Face(Item::Floor& f, BaseCharacter* enemy, bool heroWins) {
+  // A fight beside the floor's items is with the guard of its rescue.
+  const bool guard = f.HasItem();
+  if (guard) {
+    Idle(nullptr);
+    item = f.LastItem();
+  }
+  target = enemy;
+  if (!target) {
+    EndTurnEarly("the enemy the rules fight is no character");
+    return Next::Nothing;
+  }
+  transform().setLocalPosition(target->transform().localPosition() - Engine::Vec3(1, 0, 0));
+  // An archer the hero beats shoots first and is dodged (the same end: it is struck).
+  if (!heroWins) return Next::TakeTheBlow;
+  return !guard && target->bowEnemy ? Next::FaceTheArcher : Next::Attack;
 }
 
 void Player::Follow(Next next) {
@@ -328,50 +331,54 @@ void Player::Check(bool canAttackEnemy) {
     Die();
     return;
   }
-  if (!nearestFloor) {
+  Item::Floor* f = nearestFloor.get();
+  if (!f) {
     EndTurnEarly("the floor it stands on is gone");
     return;
   }
-  Item::Floor* f = nearestFloor.get();
-  Engine::Ref<Player> self(this);
-  std::function<void()> continuation = [self] {
-    if (self) self->EndTurn();
-  };
+  if (!f->HasEnemy())
+    if (const Rules::Event* rescue = turn.TakeAny(Rules::Event::Kind::Rescue)) {
+      // The rescue its guard left: the hero runs to it.
+      item = turn.ObjectOf(*rescue);
+      if (item)
+        GetItem(item->AsItem(), 0.25f);
+      else
+        EndTurnEarly("the rescue it was to run to is gone");
+      return;
+    }
   if (f->HasEnemy()) {
     target = dynamic_cast<BaseCharacter*>(f->Enemy());
     if (canAttackEnemy && !target) {
       EndTurnEarly("the next enemy of its floor is gone");
       return;
     }
-    if (canAttackEnemy)
-      continuation = [self] {
-        if (!self) return;
-        // After a kill the hero strikes the floor's next enemy at once, if the rules say it
-        // wins that fight.
-        if (self->Manager->turn.TakeIf(Rules::Event::Kind::Fight, self->target.get()))
-          self->PlayerAttack(nullptr);
-        else
-          self->EndTurn();
-      };
-    else
-      // No fight follows a pick-up by itself: the hero waits beside the enemy, facing it, and
-      // the floor shows it is the next fight.
-      continuation = [self] {
-        if (!self) return;
-        self->EndTurn();
-        self->FaceTheNextFight();
-      };
-  } else if (const Rules::Event* rescue = turn.TakeAny(Rules::Event::Kind::Rescue)) {
-    // The rescue its guard left: the hero runs to it.
-    item = turn.ObjectOf(*rescue);
-    if (!item) {
-      EndTurnEarly("the rescue it was to run to is gone");
-      return;
-    }
-    GetItem(item->AsItem(), 0.25f);
-    return;
   }
-  CheckBowEnemy(continuation);
+  CheckBowEnemy(AfterTheVolley(f->HasEnemy(), canAttackEnemy));
+}
+
+std::function<void()> Player::AfterTheVolley(bool enemyLeft, bool afterAKill) {
+  Engine::Ref<Player> self(this);
+  if (!enemyLeft)
+    return [self] {
+      if (self) self->EndTurn();
+    };
+  if (!afterAKill)
+    // No fight follows a pick-up by itself: the hero waits beside the enemy, facing it, and
+    // the floor shows it is the next fight.
+    return [self] {
+      if (!self) return;
+      self->EndTurn();
+      self->FaceTheNextFight();
+    };
+  return [self] {
+    if (!self) return;
+    // After a kill the hero strikes the floor's next enemy at once, if the rules say it wins
+    // that fight.
+    if (self->Manager->turn.TakeIf(Rules::Event::Kind::Fight, self->target.get()))
+      self->PlayerAttack(nullptr);
+    else
+      self->EndTurn();
+  };
 }
 
 }  // namespace Character

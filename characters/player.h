@@ -54,6 +54,12 @@ class Player : public BaseCharacter, public Engine::PointerHandler {
   // rescue, or nothing; what follows once the hero has settled.
   Next ActOn(Item::Floor& floor);
   void Follow(Next next);
+  // The landing's fight with `enemy` (the guard of a rescue when the floor still holds items):
+  // the hero stands before it; what follows once it has settled.
+  Next Face(Item::Floor& f, BaseCharacter* enemy, bool heroWins);
+  // What the turn check goes on with once the volley has struck: the turn's end, the wait
+  // beside an enemy left after a pick-up, or the next fight after a kill.
+  std::function<void()> AfterTheVolley(bool enemyLeft, bool afterAKill);
   // The hero has dashed to a floor of several items: they all open.
   void OpenAll(Item::Floor& floor);
   // The hero dies of a pick-up (or of a rescue reached without power) when the rules say so:
