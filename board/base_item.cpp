@@ -4,6 +4,7 @@
 #include "board/floor.h"
 #include "board/stat_popup.h"
 #include "core/game_utils.h"
+#include "core/rules.h"
 
 namespace Item {
 
@@ -29,9 +30,8 @@ void BaseItem::SetStat(int kindNumber, Floor* onFloor, const std::string& s, boo
 }
 
 bool BaseItem::Harmful() const {
-  constexpr int kProbe = 1000;
   return kind != Data::ItemKind::Enemy && kind != Data::ItemKind::Boss && kind != Data::ItemKind::Player &&
-         XAL::Core::GameUtils::ApplyStat(kProbe, statStr) < kProbe;
+         Rules::Lowers(statStr);
 }
 
 Engine::TrackEntryPtr BaseItem::Track(int track, const std::string& animName, bool loop) {

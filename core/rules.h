@@ -26,6 +26,9 @@ constexpr bool PickUpKills(int powerAfter) { return powerAfter <= 0; }
 // to be won. An arrow or the power reward never kills by itself: the next landing decides.
 constexpr bool TurnCheckKills(int power) { return power < 1; }
 
+// A stat text lowers whatever power takes it (-8, ÷2, ×0): what marks a harmful item.
+bool Lowers(const std::string& text);
+
 // The power reward doubles the power, wrapping in 32 bits as all power arithmetic does.
 int Doubled(int power);
 

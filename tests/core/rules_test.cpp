@@ -24,4 +24,15 @@ TEST(RulesTest, ThePowerRewardDoublesAndWraps) {
   for (const Case& c : cases) EXPECT_EQ(Rules::Doubled(c.power), c.doubled) << c.power;
 }
 
+TEST(RulesTest, ATextThatLowersAPowerIsHarmful) {
+  struct Case {
+    const char* text;
+    bool lowers;
+  };
+  const Case cases[] = {{"-8", true},           {"+3", false},          {"+0", false},
+                        {"\u00F72", true},      {"\u00F71", false},     {"\u00D70", true},
+                        {"\u00D72", false},     {"\u00D71", false},     {"+-3", true}};
+  for (const Case& c : cases) EXPECT_EQ(Rules::Lowers(c.text), c.lowers) << c.text;
+}
+
 }  // namespace
