@@ -3,16 +3,18 @@
 #include <string>
 
 #include "core/game_data.h"
+#include "core/yield.h"
 #include "feedback/sound_manager.h"
 #include "screens/loading.h"
 #include "screens/panel_setting.h"
 #include "screens/screen_services.h"
 #include "screens/theme_manager.h"
+#include "services/ads_manager.h"
 #include "services/handle_analytics.h"
 
 namespace Controller {
 
-Loading* Home::Load() const { return Loading::In(world()); }
+Loading* Home::Loader() const { return Loading::In(world()); }
 SoundManager* Home::Sound() const { return SoundManager::In(world()); }
 ThemeManager* Home::Theme() const { return ThemeManager::In(world()); }
 
@@ -27,15 +29,8 @@ void Home::Start() {
   Data::GameData::Of(world()).OnSceneChanged.Raise(Sound()->homeClip);
   if (Engine::Object* background = Theme()->bg.get()) background->SetActive(true);
 
-  Loading* loader = Load();
-  if (Engine::LocalizedLabel* notice = creditNotice.get(); notice && loader->creditedAtStart > 0) {
-    notice->SetParameterValue("COIN", std::to_string(loader->creditedAtStart), false);
-    notice->Apply();
-    Engine::Object& shown = notice->gameObject().parent() ? *notice->gameObject().parent() : notice->gameObject();
-    shown.SetActive(true);
-    Engine::Ref<Engine::Object> hide(&shown);
-    Invoke([hide] { if (hide) hide->SetActive(false); }, kCreditNoticeSeconds);
-  }
+  Loading* loader = Loader();
+  if (creditNotice && loader->creditedAtStart > 0) StartRoutine(SayCredited(loader->creditedAtStart));
   loader->creditedAtStart = 0;
   if (loader->activeMine) {
     if (Engine::Object* mine = panelMine.get()) mine->SetActive(true);
@@ -46,12 +41,33 @@ void Home::Start() {
   Theme()->HideUi();
 }
 
+bool Home::Covered() const {
+  const Loading* loader = Loader();
+  if (loader && loader->loading && loader->loading->activeInHierarchy()) return true;
+  const InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world());
+  return ads && ads->HoldsTheScreen();
+}
+
+Engine::Routine Home::SayCredited(int coins) {
+  // The home screen comes up under the loader's screen, and an app-open ad may follow: the
+  // notice waits until the player can read it, then stays its while.
+  while (Covered()) co_await Engine::NextFrame{};
+  Engine::LocalizedLabel* notice = creditNotice.get();
+  if (!notice) co_return;
+  notice->SetParameterValue("COIN", std::to_string(coins), false);
+  notice->Apply();
+  Engine::Object& shown = notice->gameObject().parent() ? *notice->gameObject().parent() : notice->gameObject();
+  shown.SetActive(true);
+  co_await XAL::Core::Yield::GetTime(kCreditNoticeSeconds);
+  shown.SetActive(false);
+}
+
 void Home::OnPlay() {
   // The mine's hand last pointed at PLAY: this PLAY is the step it showed, so it is done.
   Data::GameData& data = Data::GameData::Of(world());
   if (data.WorkerTutDone() == 1) data.SetWorkerTutDone(2);
   if (data.PrincessTutDone() == 1) data.SetPrincessTutDone(2);
-  Load()->Load(false, true);
+  Loader()->Load(false, true);
 }
 
 void Home::OnSetting() {

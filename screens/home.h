@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "platform/engine/live.h"
 #include "platform/engine/object.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/localized_label.h"
@@ -33,7 +34,8 @@ class Home : public XAL::Core::Singleton<Home> {
   Engine::Ref<Engine::LocalizedLabel> creditNotice;
   static constexpr float kCreditNoticeSeconds = 4;
 
-  Loading* Load() const;
+  // The run-wide loader (the loading screen and every scene change).
+  Loading* Loader() const;
   SoundManager* Sound() const;
   ThemeManager* Theme() const;
 
@@ -44,6 +46,12 @@ class Home : public XAL::Core::Singleton<Home> {
 
  protected:
   void Start() override;
+
+ private:
+  // The loader's screen or a full-screen ad is over the home screen.
+  bool Covered() const;
+  // Says the reward credited at start once the home screen is seen, for kCreditNoticeSeconds.
+  Engine::Routine SayCredited(int coins);
 };
 
 }  // namespace Controller

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "boot_fixture.h"
 #include "core/game_data.h"
 #include "core/root_manager.h"
 #include "platform/engine/input.h"
+#include "platform/outside/fakes/fake_answer.h"
 #include "screens/panel_setting.h"
 
 namespace {
@@ -142,5 +144,67 @@ TEST_F(HomeTest, OpeningSettingsWritesNothing) {
   EXPECT_EQ(musicChanges, 0);
   EXPECT_FALSE(GameData::Of(world).Music());
 }
+
+// A win reward credited at start is said on the home screen where the player can read it:
+// not under the loader's screen nor under the app-open ad that may follow, and then for its
+// while.
+struct CoverCase {
+  const char* name;
+  bool appOpenAd;  // else offline: only the loader's screen covers home
+};
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class CreditNoticeTest : public BootFixture, public testing::WithParamInterface<CoverCase> {
+ protected:
+  bool NoticeShown() const {
+    const Controller::Home* home = Controller::Home::In(world);
+    return home && home->creditNotice && home->creditNotice->gameObject().activeInHierarchy();
+  }
+};
+
+TEST_P(CreditNoticeTest, WaitsUntilNeitherTheLoaderNorAnAppOpenAdCoversHome) {
+  const CoverCase& c = GetParam();
+  GameData::Of(world).SetVersion(InitPlugin::VersionWithoutDots(world.app().version));
+  GameData::Of(world).SetCoin(5);
+  GameData::Of(world).SetTempCoin(100);  // the app closed on the win panel
+  if (c.appOpenAd) {
+    world.app().platform = "iOS";
+    world.plainPrefs().SetString(InitPlugin::AdsManager::kAddtlConsentKey, "1~2878.3");
+    fakes.appOpenAds->load.Queue(Engine::FakeAnswer::Succeed());
+    fakes.appOpenAds->load.always = Engine::FakeAnswer::Silent();
+  } else {
+    world.app().reachability = Engine::Reachability::NotReachable;
+    fakes.remoteConfig->fetch.Set(Engine::FakeAnswer::Silent());
+  }
+  Boot({AdsPart(), AnalyticsPart()});
+  EXPECT_EQ(GameData::Of(world).Coin(), 105);
+  if (c.appOpenAd) {
+    ASSERT_TRUE(runner.RunUntil([this] { return !fakes.appOpenAds->ads.empty(); }, 5));
+    fakes.appOpenAds->ads[0]->show.Set(Engine::FakeAnswer::Empty());  // open until it is closed
+  }
+  // Home comes up under the loader's screen: nothing is said there.
+  while (boot.loading->BootBarRunning()) {
+    ASSERT_LT(world.time().time, 30) << "the boot never finished";
+    EXPECT_FALSE(NoticeShown()) << "at " << world.time().time << " s, under the loader's screen";
+    runner.Step();
+  }
+  ASSERT_NE(Controller::Home::In(world), nullptr);
+  if (c.appOpenAd) {
+    ASSERT_EQ(fakes.appOpenAds->ads[0]->showCount, 1);
+    runner.RunFor(Controller::Home::kCreditNoticeSeconds + 2);
+    EXPECT_FALSE(NoticeShown()) << "under the app-open ad";
+    fakes.appOpenAds->ads[0]->RaiseClosed();
+  }
+  runner.RunFrames(2);
+  ASSERT_TRUE(NoticeShown());
+  EXPECT_EQ(Controller::Home::In(world)->creditNotice->Text(), "+100 coins from your last win");
+  runner.RunFor(Controller::Home::kCreditNoticeSeconds - 0.5);
+  EXPECT_TRUE(NoticeShown());
+  runner.RunFor(1);
+  EXPECT_FALSE(NoticeShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, CreditNoticeTest,
+                         testing::Values(CoverCase{"offline", false}, CoverCase{"app_open_ad", true}));
 
 }  // namespace
