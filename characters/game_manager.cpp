@@ -8,7 +8,9 @@
 #include "characters/view_port_handler.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
+#include "core/rules.h"
 #include "platform/engine/log.h"
+#include "services/handle_analytics.h"
 
 namespace Controller {
 
@@ -42,6 +44,7 @@ void GameManager::Awake() {
   });
   board.OnFloorTakenAway.Add(*this, [this](Item::Floor& floor) { boxDic.erase(&floor); });
   board.OnFloorChanged.Add(*this, [this](Item::Floor& floor) { FloorChanged(floor); });
+  Core::GameEvents::Of(world()).OnComingSoon.Add(*this, [this] { KeepAtFirstLevelNotBuilt(); });
 }
 
 void GameManager::HeroLaid(Item::BaseItem& laid, bool throughPortal) {
@@ -153,10 +156,36 @@ void GameManager::TakeWinReward(int coins) {
   data.SetTempCoin(0);
 }
 
-void GameManager::SkipLevel() {
+bool GameManager::SkipLevel(SkipFrom from) {
   Data::GameData& data = Data::GameData::Of(world());
-  data.SetLevel(data.Level() + 1);
+  const int level = data.Level();
+  // One skip pays once, however many rewarded answers come before the next level is up.
+  if (skipped_ || isWin || level > Item::LevelController::kHighestLevel) return false;
+  skipped_ = true;
+  if (HandleAnalytics* analytics = HandleAnalytics::In(world())) {
+    const bool hud = from == SkipFrom::Hud;
+    analytics->LogEventWithString(HandleAnalytics::VIDEO_REWARD, hud ? "skip_level_in_game" : "skip_level_lose_game");
+    analytics->LogEventWithString(hud ? HandleAnalytics::LEVEL_SKIP_IN_GAME : HandleAnalytics::LEVEL_SKIP_LOSE_GAME,
+                                  HandleAnalytics::LevelText(level));
+  }
+  data.SetLevel(level + 1);
   data.SetCoin(data.Coin() + kSkipCoins);
+  return true;
+}
+
+bool GameManager::DoubleHeroPower() {
+  const int level = Data::GameData::Of(world()).Level();
+  if (level > Item::LevelController::kHighestLevel) return false;
+  if (player) player->ApplyStat(Rules::Doubled(player->stat));
+  if (HandleAnalytics* analytics = HandleAnalytics::In(world()))
+    analytics->LogEventWithString(HandleAnalytics::VIDEO_REWARD, "power_x2_LEVEL_" + HandleAnalytics::LevelText(level));
+  return player.get() != nullptr;
+}
+
+void GameManager::KeepAtFirstLevelNotBuilt() {
+  constexpr int kFirstNotBuilt = Item::LevelController::kHighestLevel + 1;
+  Data::GameData& data = Data::GameData::Of(world());
+  if (data.Level() > kFirstNotBuilt) data.SetLevel(kFirstNotBuilt);
 }
 
 void GameManager::MoveCam(std::function<void()> onDone) {

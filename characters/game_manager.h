@@ -31,6 +31,9 @@ namespace Controller {
 // walks into `To` when it leaves the level (won, or flung out by a boss).
 enum class Portal { From, To };
 
+// Where the player asked to skip a level.
+enum class SkipFrom { Hud, LosePanel };
+
 class ViewPortHandler;
 class CameraShake;
 
@@ -82,8 +85,13 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   int WonLevel() const { return wonLevel_; }
   // The player took the win's reward: `coins` are paid and nothing is pending any more.
   void TakeWinReward(int coins);
-  // The level is skipped (for a video): the next level is saved with the skip's coins.
-  void SkipLevel();
+  // The player watched the video that skips the level, from the HUD or the lose panel (the
+  // analytics tell the two apart): logs it and saves the next level with the skip's coins,
+  // once a level, never past the last level. Whether the skip was recorded.
+  bool SkipLevel(SkipFrom from);
+  // The player watched the video that doubles the hero's power: doubles it and logs the
+  // reward (never past the last level). Whether there was a hero to power up.
+  bool DoubleHeroPower();
   // A level ends once: won or lost, never both.
   bool LevelOver() const { return isWin || isLose; }
   void MoveCam(std::function<void()> onDone);
@@ -104,7 +112,10 @@ class GameManager : public XAL::Core::Singleton<GameManager> {
   // the camera moved): they decide the fight from the board as it stands.
   void DecideBossFight();
   Item::RulesBoard ReadBoard() const;
+  // A saved level past the last one built (an older run's) waits at the first one not built.
+  void KeepAtFirstLevelNotBuilt();
   int wonLevel_ = 0;
+  bool skipped_ = false;
 };
 
 }  // namespace Controller

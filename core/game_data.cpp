@@ -45,6 +45,13 @@ void GameData::SetCoin(int value) {
 
 int GameData::TempCoin() { return GetDataInt(StringHelper::TEMPCOIN, 0); }
 void GameData::SetTempCoin(int value) { SetDataInt(StringHelper::TEMPCOIN, value); }
+int GameData::CreditPendingWinReward() {
+  const int pending = TempCoin();
+  if (pending <= 0) return 0;
+  SetCoin(Coin() + pending);
+  SetTempCoin(0);
+  return pending;
+}
 
 int GameData::Level() { return GetDataInt(StringHelper::LEVEL, 1); }
 void GameData::SetLevel(int value) {

@@ -38,6 +38,9 @@ class GameData : public Engine::System {
   void SetCoin(int value);  // OnCoinChanged
   int TempCoin();
   void SetTempCoin(int value);
+  // Pays a win's reward left pending when the app closed before it was taken (the win
+  // panel open): adds it to the coins and clears it. The coins paid (0 when none waited).
+  int CreditPendingWinReward();
   int Level();
   void SetLevel(int value);  // OnThemeChanged: the new level is 1, 11, 21, ...
   int Worker();

@@ -46,12 +46,8 @@ void Loading::Init() {
       goOnAtThePause_ = StartRoutine(GoOnAtThePause());
     }
   });
-  // A win reward left pending when the app closed on the win panel.
-  if (int pending = Data::GameData::Of(world()).TempCoin(); pending > 0) {
-    Data::GameData::Of(world()).SetCoin(Data::GameData::Of(world()).Coin() + pending);
-    Data::GameData::Of(world()).SetTempCoin(0);
-    creditedAtStart = pending;
-  }
+  // A win reward left pending when the app closed on the win panel is paid now; home says so.
+  creditedAtStart = Data::GameData::Of(world()).CreditPendingWinReward();
 }
 
 void Loading::SetBootRunning(bool running) {

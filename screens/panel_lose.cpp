@@ -18,7 +18,7 @@ namespace {
 using Data::GameData;
 }  // namespace
 
-Controller::Loading* PanelLose::Load() const { return Controller::Loading::In(world()); }
+Controller::Loading* PanelLose::Loader() const { return Controller::Loading::In(world()); }
 
 std::string PanelLose::ItemNameTerm(const Item::BaseItem& item) {
   return "ITEM_NAME_" + std::to_string(static_cast<int>(item.AsItem())) + (item.Harmful() ? "_HARMFUL" : "");
@@ -69,13 +69,11 @@ void PanelLose::OnSkipButton() {
   Engine::Ref<PanelLose> self(this);
   Controller::ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;
-    self->CloseChoice();
-    Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_lose_game");
-    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_LOSE_GAME,
-                              GameData::Of(self->world()).Level());
+    // The game records the skip; the next level follows once it has.
     Controller::GameManager* level = self->manager ? self->manager.get() : Controller::GameManager::In(self->world());
-    if (level) level->SkipLevel();
-    self->Load()->LoadActiveScene();
+    if (!level || !level->SkipLevel(Controller::SkipFrom::LosePanel)) return;
+    self->CloseChoice();
+    self->Loader()->LoadActiveScene();
   });
 }
 
@@ -83,7 +81,7 @@ void PanelLose::OnNoTksButton() {
   if (chosen_) return;
   CloseChoice();
   Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY_LOSE, GameData::Of(world()).Level());
-  Load()->LoadActiveScene();
+  Loader()->LoadActiveScene();
 }
 
 }  // namespace Panel

@@ -36,7 +36,7 @@ class PanelLose : public Engine::Component {
   const char* powerGoneTerm = "POWER_GONE";
   const char* itemTookPowerTerm = "ITEM_TOOK_POWER";
 
-  Controller::Loading* Load() const;
+  Controller::Loading* Loader() const;
   // The reason shown: the item that took the hero's power to 0 or below, else the power
   // gone, else an opponent not weaker than the hero.
   void ShowReason();

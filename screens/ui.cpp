@@ -10,7 +10,6 @@
 #include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
-#include "core/rules.h"
 #include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/sound_manager.h"
@@ -34,12 +33,12 @@ void UI::Awake() {
   Singleton::Awake();
   if (In(world()) != this) return;
   Core::GameEvents& events = Core::GameEvents::Of(world());
-  events.OnWon.Add(*this, [this] { Win(); });
+  events.OnWon.Add(*this, [this] { ShowWon(); });
   events.OnWinReady.Add(*this, [this] {
-    if (winShowing_) winCache = StartRoutine(WinCoro());
+    if (winShowing_) winRoutine = StartRoutine(WinCoro());
   });
-  events.OnLost.Add(*this, [this] { Lose(); });
-  events.OnComingSoon.Add(*this, [this] { ComingSoon(); });
+  events.OnLost.Add(*this, [this] { ShowLost(); });
+  events.OnComingSoon.Add(*this, [this] { ShowComingSoon(); });
   events.OnLevelLoaded.Add(*this, [this](const Core::LevelFacts& facts) {
     if (facts.worker) levelWorker = true;
     if (facts.princess) levelPrincess = true;
@@ -97,20 +96,20 @@ int UI::WonLevel() const {
   return manager && manager->WonLevel() > 0 ? manager->WonLevel() : GameData::Of(world()).Level();
 }
 
-void UI::Win() {
+void UI::ShowWon() {
   if (resultShown_) return;
   resultShown_ = true;
   winShowing_ = true;
   LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN, WonLevel());
   StopHeroDrag();
   SetButtonsInteractable(false);
-  time = &XAL::Core::Yield::GetTime(kWinPause);
+  winPause = &XAL::Core::Yield::GetTime(kWinPause);
   // The win panel follows once the game says the hero has left the board.
 }
 
 Engine::Routine UI::WinCoro() {
   ::SoundManager::Sound::PlaySound(world(), ::SoundManager::SoundData::TraiHooray);
-  co_await *time;
+  co_await *winPause;
 
   const int level = WonLevel();
   if (InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world())) {
@@ -137,7 +136,7 @@ void UI::ShowWinPanel() {
     if (Engine::ParticleEffect* effect = fx.get()) effect->Play();
 }
 
-void UI::Lose() {
+void UI::ShowLost() {
   if (resultShown_) return;
   resultShown_ = true;
   StopHeroDrag();
@@ -148,15 +147,12 @@ void UI::Lose() {
 
 bool UI::PastLastLevel() const { return GameData::Of(world()).Level() > Item::LevelController::kHighestLevel; }
 
-void UI::ComingSoon() {
+void UI::ShowComingSoon() {
   if (Engine::Object* panel = panelComingSoon.get()) panel->SetActive(true);
   for (const auto* button : {&skipButton, &powerButton})
     if (Engine::Button* b = button->get()) b->gameObject().SetActive(false);
   // The header names no goal: there is no level to play.
   if (ThemeManager* theme = ThemeManager::In(world())) theme->SetCondition(ThemeManager::kClearCondition);
-  // The player waits at the first level not built yet, however far an older run went.
-  GameData& data = GameData::Of(world());
-  if (data.Level() > Item::LevelController::kHighestLevel + 1) data.SetLevel(Item::LevelController::kHighestLevel + 1);
 }
 
 void UI::OnHome() {
@@ -175,10 +171,9 @@ void UI::OnSkip() {
   Engine::Ref<UI> self(this);
   ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
-    LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "skip_level_in_game");
-    LogLevelEvent(self->world(), HandleAnalytics::LEVEL_SKIP_IN_GAME, GameData::Of(self->world()).Level());
-    if (GameManager* manager = self->Manager.get()) manager->SkipLevel();
-    self->_load->Load(true, true);
+    // The game records the skip; the next level follows once it has.
+    GameManager* manager = self->Manager.get();
+    if (manager && manager->SkipLevel(SkipFrom::Hud)) self->_load->Load(true, true);
   });
 }
 
@@ -187,11 +182,7 @@ void UI::OnPower() {
   Engine::Ref<UI> self(this);
   ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
-    GameManager* manager = self->Manager.get();
-    if (Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr)
-      hero->ApplyStat(Rules::Doubled(hero->stat));
-    LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD,
-             "power_x2_LEVEL_" + HandleAnalytics::LevelText(GameData::Of(self->world()).Level()));
+    if (GameManager* manager = self->Manager.get()) manager->DoubleHeroPower();
   });
 }
 

@@ -48,24 +48,25 @@ class UI : public XAL::Core::Singleton<UI> {
   Engine::Ref<Engine::Button> replayButton;
   Engine::Ref<Engine::Button> skipButton;
   Engine::Ref<Engine::Button> powerButton;
-  Engine::RoutineHandle winCache;
-  const Engine::WaitForSeconds* time = nullptr;
+  Engine::RoutineHandle winRoutine;
+  const Engine::WaitForSeconds* winPause = nullptr;  // before the win panel
   // The item the hero was taking when its power ran out (none when something
   // else ended it), for the lose panel to name.
   Engine::Ref<Item::BaseItem> heroEndedBy;
 
   // The level is won (heard once from the game's events): stops the HUD; the panel follows
   // when the game says the win is to be shown.
-  void Win();
-  // The hero is defeated.
-  void Lose();
-  // A level shows one result: the first of Win and Lose; the other is ignored.
+  void ShowWon();
+  // The hero is defeated: the lose panel.
+  void ShowLost();
+  // A level shows one result: the first of ShowWon and ShowLost; the other is ignored.
   bool ResultShown() const { return resultShown_; }
   // The saved level is past the last one built: the coming-soon panel, without the video
-  // buttons or a goal in the header.
-  void ComingSoon();
+  // buttons or a goal in the header (the game keeps the saved level at the first not built).
+  void ShowComingSoon();
   bool PastLastLevel() const;
 
+  // The HUD's buttons: they ask (a video, a scene change); the game records what follows.
   void OnHome();
   void OnReplay();
   void OnSkip();

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "hud_fixture.h"
+#include "core/game_events.h"
+#include "platform/engine/store.h"
 #include "platform/engine/ui/button.h"
 #include "screens/theme_manager.h"
 #include "screens/ui.h"
@@ -102,7 +109,7 @@ TEST_F(HudTest, ReplayReloadsTheSameLevelBehindTheFade) {
 
 TEST_F(HudTest, LosingStopsTheHeroDisablesTheButtonsAndShowsTheLosePanel) {
   StartLevel(9);
-  ui->Lose();
+  ui->ShowLost();
   EXPECT_FALSE(hero->CanDrag());
   for (Engine::Button* b : Buttons()) {
     EXPECT_TRUE(b->gameObject().activeSelf());
@@ -115,7 +122,7 @@ TEST_F(HudTest, LosingStopsTheHeroDisablesTheButtonsAndShowsTheLosePanel) {
 TEST_F(HudTest, SkipFromTheLosePanelIsLoggedAsTheSameSkipAndMovesOn) {
   StartLevel(9);
   GameData::Of(world).SetCoin(0);
-  ui->Lose();
+  ui->ShowLost();
   runner.RunFor(1);
   fakes.analytics->events.clear();
   const int builds = gameBuilds;
@@ -129,7 +136,7 @@ TEST_F(HudTest, SkipFromTheLosePanelIsLoggedAsTheSameSkipAndMovesOn) {
 
 TEST_F(HudTest, TryAgainOnTheLosePanelReplaysTheLevel) {
   StartLevel(9);
-  ui->Lose();
+  ui->ShowLost();
   runner.RunFor(1);
   fakes.analytics->events.clear();
   const int builds = gameBuilds;
@@ -144,7 +151,7 @@ TEST_F(HudTest, TryAgainOnTheLosePanelReplaysTheLevel) {
 
 TEST_F(HudTest, ComingSoonShowsItsPanelUnderTheButtons) {
   StartLevel(201);
-  ui->ComingSoon();
+  ui->ShowComingSoon();
   EXPECT_TRUE(ui->panelComingSoon->activeSelf());
   Tap(ui->homeButton->gameObject());
   EXPECT_TRUE(LoadingShown());
@@ -185,7 +192,7 @@ TEST_P(LoseReasonTest, TheLosePanelSaysWhyTheHeroFell) {
     hero->target = enemy;
   }
   manager->isLose = true;
-  ui->Lose();
+  ui->ShowLost();
   ASSERT_TRUE(Lose().gameObject().activeSelf());
   EXPECT_EQ(Lose().reasonText->Text(), c.reason);
 }
@@ -197,5 +204,138 @@ INSTANTIATE_TEST_SUITE_P(
                     LoseCase{0, 5, "Your power fell to 0.\nKeep it above 0 to go on!"},
                     LoseCase{-3, 0, "Your power fell to -3.\nKeep it above 0 to go on!"},
                     LoseCase{7, 0, "Your hero was defeated"}));
+
+}  // namespace
+
+namespace {
+
+// The save's store, counting the writes of each saved value by its name ("LEVEL", "COIN", ...).
+class CountingStore : public Engine::MemoryStore {
+ public:
+  std::map<std::string, int> writes;
+  void SetInt(const std::string& key, int v) override {
+    ++writes[key.substr(0, key.find('_'))];
+    MemoryStore::SetInt(key, v);
+  }
+  void SetBool(const std::string& key, bool v) override {
+    ++writes[key.substr(0, key.find('_'))];
+    MemoryStore::SetBool(key, v);
+  }
+  void SetString(const std::string& key, const std::string& v) override {
+    ++writes[key.substr(0, key.find('_'))];
+    MemoryStore::SetString(key, v);
+  }
+};
+
+// Screens show and ask; the game records a level's result, once.
+class ScreensOnlyAsk : public HudFixture {
+ protected:
+  ScreensOnlyAsk() {
+    auto save = std::make_unique<CountingStore>();
+    store = save.get();
+    world.setPrefs(std::move(save), std::make_unique<Engine::MemoryStore>());
+  }
+  int Writes(const std::string& name) const {
+    auto it = store->writes.find(name);
+    return it == store->writes.end() ? 0 : it->second;
+  }
+  CountingStore* store = nullptr;
+};
+
+struct SkipCase {
+  const char* name;
+  bool fromLosePanel;
+  std::vector<std::string> events;
+};
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+
+class SkipRecordedOnce : public ScreensOnlyAsk, public testing::WithParamInterface<SkipCase> {};
+
+// A skip earned twice before the next level is up (two taps, each rewarded at once, as the
+// ads' test mode does) pays once: one write of the level and of the coins, the two events
+// once, one reload.
+TEST_P(SkipRecordedOnce, TwoRewardedAnswersPayOneSkip) {
+  const SkipCase& c = GetParam();
+  StartLevel(9);
+  InitPlugin::AdsManager::In(world)->adsTestMode = true;
+  GameData::Of(world).SetCoin(40);
+  Engine::Object* skip = &ui->skipButton->gameObject();
+  if (c.fromLosePanel) {
+    manager->isLose = true;
+    ui->ShowLost();
+    runner.RunFor(1);
+    skip = &Lose().skipButton->gameObject();
+  }
+  fakes.analytics->events.clear();
+  store->writes.clear();
+  const int builds = gameBuilds;
+  Tap(*skip);
+  Tap(*skip);
+  ASSERT_TRUE(Reloaded(builds));
+  runner.RunFor(2);
+  EXPECT_EQ(gameBuilds, builds + 1);
+  EXPECT_EQ(Events(), c.events);
+  EXPECT_EQ(GameData::Of(world).Level(), 10);
+  EXPECT_EQ(GameData::Of(world).Coin(), 140);
+  EXPECT_EQ(Writes("LEVEL"), 1);
+  EXPECT_EQ(Writes("COIN"), 1);
+  EXPECT_EQ(Writes("TEMPCOIN"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SkipRecordedOnce,
+    testing::Values(SkipCase{"hud", false, {"VIDEO_REWARD_skip_level_in_game", "LEVEL_SKIP_IN_GAME_0009"}},
+                    SkipCase{"lose_panel", true, {"VIDEO_REWARD_skip_level_lose_game", "LEVEL_SKIP_IN_GAME_0009"}}));
+
+// The game refuses a skip it must not pay: past the last level, once the level is won (the next
+// level is already saved), and a second time on one level.
+struct RefusedCase {
+  const char* name;
+  int level;
+  std::function<void(Controller::GameManager&)> before;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class SkipRefused : public ScreensOnlyAsk, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SkipRefused, NothingIsPaidOrWrittenOrLogged) {
+  const RefusedCase& c = GetParam();
+  StartLevel(c.level);
+  if (c.before) c.before(*manager);
+  const int savedLevel = GameData::Of(world).Level(), coins = GameData::Of(world).Coin();
+  fakes.analytics->events.clear();
+  store->writes.clear();
+  for (auto from : {Controller::SkipFrom::Hud, Controller::SkipFrom::LosePanel}) EXPECT_FALSE(manager->SkipLevel(from));
+  EXPECT_EQ(GameData::Of(world).Level(), savedLevel);
+  EXPECT_EQ(GameData::Of(world).Coin(), coins);
+  EXPECT_TRUE(store->writes.empty());
+  EXPECT_TRUE(Events().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkipRefused,
+    testing::Values(RefusedCase{"past_the_last_level", Item::LevelController::kHighestLevel + 1, nullptr},
+                    RefusedCase{"won", 9, [](Controller::GameManager& m) { m.isWin = true; }},
+                    RefusedCase{"skipped_already", 9,
+                                [](Controller::GameManager& m) { ASSERT_TRUE(m.SkipLevel(Controller::SkipFrom::Hud)); }}));
+
+// Past the last level the coming-soon panel only shows; the game keeps the saved level at the
+// first one not built, with one write.
+TEST_F(ScreensOnlyAsk, ComingSoonIsShownByTheHudAndRecordedByTheGame) {
+  constexpr int kFirstNotBuilt = Item::LevelController::kHighestLevel + 1;
+  StartLevel(kFirstNotBuilt + 4);  // an older run went further
+  store->writes.clear();
+  ui->ShowComingSoon();
+  EXPECT_TRUE(ui->panelComingSoon->activeSelf());
+  EXPECT_TRUE(store->writes.empty()) << "the screen wrote the save";
+  EXPECT_EQ(GameData::Of(world).Level(), kFirstNotBuilt + 4);
+  Core::GameEvents::Of(world).OnComingSoon.Raise();
+  EXPECT_EQ(GameData::Of(world).Level(), kFirstNotBuilt);
+  EXPECT_EQ(Writes("LEVEL"), 1);
+  EXPECT_EQ(store->writes.size(), 1u);
+  // Already there: nothing more to write.
+  Core::GameEvents::Of(world).OnComingSoon.Raise();
+  EXPECT_EQ(Writes("LEVEL"), 1);
+}
 
 }  // namespace
