@@ -222,6 +222,11 @@ Controller::Home* BuildHomeScene(Engine::World& world) {
   W::LabelNode(howTo.gameObject(), "Mark", "?", {0, 6}, {120, 120}, W::Caption(96));
   home->howToButton = &howTo;
   home->mineButton = &RoundWithCaption(panel, "MineButton", S::ROUND_ORANGE, S::ICON_PICKAXE, Texts::MINE, {340, -700});
+  // Settings and the mine keep to the screen's bottom corners inside its safe area, how-to-play
+  // to its bottom edge between them, each as far from them as on a 9:16 screen.
+  W::KeepToEdge(home->settingButton->gameObject(), {-1, -1});
+  W::KeepToEdge(howTo.gameObject(), {0, -1});
+  W::KeepToEdge(home->mineButton->gameObject(), {1, -1});
 
   // Said once, when a win reward left pending at the last close has been paid at this start.
   Engine::Object& notice = W::ImageNode(panel, "CreditNotice", S::PILL, {0, 190}, {860, 110});

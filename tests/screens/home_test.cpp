@@ -10,6 +10,7 @@
 #include "core/game_data.h"
 #include "core/root_manager.h"
 #include "platform/engine/input.h"
+#include "platform/engine/letterbox.h"
 #include "platform/outside/fakes/fake_answer.h"
 #include "screens/panel_setting.h"
 
@@ -206,5 +207,84 @@ TEST_P(CreditNoticeTest, WaitsUntilNeitherTheLoaderNorAnAppOpenAdCoversHome) {
 
 INSTANTIATE_TEST_SUITE_P(Covers, CreditNoticeTest,
                          testing::Values(CoverCase{"offline", false}, CoverCase{"app_open_ad", true}));
+
+// Home's settings and mine buttons keep to the screen's bottom corners inside its safe area, on
+// every upright shape, as far from them as on a 9:16 screen in the screen's own scale; the
+// how-to-play button keeps to the bottom edge between them; each takes taps over at least
+// 44 CSS pixels.
+struct CornerCase {
+  const char* name;
+  int width, height;  // the window in CSS pixels; the game gets its letterboxed area
+  Engine::World::Insets insets;
+};
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
+class HomeCornersTest : public HomeTest, public testing::WithParamInterface<CornerCase> {
+ protected:
+  // Each button's distance to the left, right and bottom edges of the safe area, in screen pixels.
+  struct Gaps {
+    float left, right, bottom;
+  };
+  Gaps GapsOf(const Engine::Button& b, float width, const Engine::World::Insets& in) const {
+    const Engine::Rect r = b.GetComponent<Engine::Widget>()->ScreenRect();
+    return {r.x - in.left, width - in.right - (r.x + r.w), r.y - in.bottom};
+  }
+};
+
+TEST_P(HomeCornersTest, SettingsAndMineSitInTheSafeCorners) {
+  const CornerCase& c = GetParam();
+  Start();
+  const Engine::Button* settings = home->settingButton.get();
+  const Engine::Button* mine = home->mineButton.get();
+  const Engine::Button* howTo = home->howToButton.get();
+  ASSERT_TRUE(settings && mine && howTo);
+  // The 9:16 layout the corners keep to, at one screen pixel per reference pixel.
+  world.setScreenSize(1080, 1920);
+  world.setSafeInsets({});
+  runner.Step();
+  const Gaps settings916 = GapsOf(*settings, 1080, {}), mine916 = GapsOf(*mine, 1080, {});
+
+  const Engine::Letterbox box = Engine::Letterbox::Fit(c.width, c.height);
+  world.setScreenSize(box.width, box.height);
+  world.setSafeInsets(c.insets);
+  runner.Step();
+  const float scale = std::min(box.width / 1080.0f, box.height / 1920.0f);
+  const Gaps s = GapsOf(*settings, box.width, c.insets), m = GapsOf(*mine, box.width, c.insets);
+  EXPECT_NEAR(s.left, settings916.left * scale, 0.5f) << "settings from the left edge";
+  EXPECT_NEAR(s.bottom, settings916.bottom * scale, 0.5f) << "settings from the bottom edge";
+  EXPECT_NEAR(m.right, mine916.right * scale, 0.5f) << "the mine from the right edge";
+  EXPECT_NEAR(m.bottom, mine916.bottom * scale, 0.5f) << "the mine from the bottom edge";
+  const Engine::Rect h = howTo->GetComponent<Engine::Widget>()->ScreenRect();
+  EXPECT_NEAR(h.x + h.w / 2, box.width / 2.0f, 0.5f) << "how-to-play stays centred";
+  EXPECT_NEAR(h.y - c.insets.bottom, s.bottom, 0.5f) << "how-to-play on the corners' row";
+  for (const Engine::Button* b : {settings, howTo, mine}) {
+    const std::string name = b->gameObject().name();
+    // The button and its caption inside the safe area.
+    for (const Engine::Widget* w : {b->GetComponent<Engine::Widget>(),
+                                    b->gameObject().Find("Caption")->GetComponent<Engine::Widget>()}) {
+      const Engine::Rect r = w->ScreenRect();
+      EXPECT_GE(r.x, c.insets.left - 0.5f) << name;
+      EXPECT_LE(r.x + r.w, box.width - c.insets.right + 0.5f) << name;
+      EXPECT_GE(r.y, c.insets.bottom - 0.5f) << name;
+      EXPECT_LE(r.y + r.h, box.height - c.insets.top + 0.5f) << name;
+    }
+    const Engine::Rect t = b->GetComponent<Engine::Widget>()->TouchRect();
+    EXPECT_GE(std::min(t.w, t.h), 44.0f - 0.01f) << name << "'s tap area";
+  }
+  // The three never reach into each other's tap areas.
+  const Engine::Rect ts = settings->GetComponent<Engine::Widget>()->TouchRect();
+  const Engine::Rect th = howTo->GetComponent<Engine::Widget>()->TouchRect();
+  const Engine::Rect tm = mine->GetComponent<Engine::Widget>()->TouchRect();
+  EXPECT_LE(ts.x + ts.w, th.x + 0.5f);
+  EXPECT_LE(th.x + th.w, tm.x + 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HomeCornersTest,
+    testing::Values(CornerCase{"phone_390x844_notch", 390, 844, {47, 34, 0, 0}},
+                    CornerCase{"phone_360x640", 360, 640, {}},
+                    CornerCase{"tablet_768x1024_home_bar", 768, 1024, {24, 20, 0, 0}},
+                    CornerCase{"window_400x1000", 400, 1000, {}},
+                    CornerCase{"window_540x960", 540, 960, {}}));
 
 }  // namespace
