@@ -8,6 +8,7 @@
 #include "board/tower.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
+#include "platform/engine/log.h"
 #include "services/handle_analytics.h"
 
 namespace Item {
@@ -28,7 +29,15 @@ void LevelController::Start() {
     return;
   }
   ExecuteLevel();
-  OnTowerChanged();
+  // The towers the level starts with, as the rules choose them.
+  try {
+    const Rules::BoardState start = Rules::StartState(levelData->at(static_cast<size_t>(level - 1)));
+    std::vector<int> inPlay;
+    for (const Rules::TowerState& t : start.towers) inPlay.push_back(t.towerId);
+    TakeTowers(inPlay, start.playerTower, start.targetTower);
+  } catch (const std::exception& e) {
+    Engine::Log::Error("Level " + std::to_string(level) + " has no tower under attack: " + e.what());
+  }
   if (auto* analytics = HandleAnalytics::In(world()))
     analytics->LogEventWithString(HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Of(world()).Level()));
   if (!Data::GameData::Of(world()).GetFirstLevelPlay(level)) {
@@ -82,18 +91,16 @@ void LevelController::RepositionTower() {
   }
 }
 
-void LevelController::OnTowerChanged() {
-  for (int i = static_cast<int>(towerList.size()) - 1; i >= 0; --i) {
-    Tower* t = towerList[i].get();
-    if (t && !t->PlayerTower() && t->EmptyTower()) towerList.erase(towerList.begin() + i);
-  }
-  playerTower = towerList.empty() ? nullptr : towerList.front().get();
+void LevelController::TakeTowers(const std::vector<int>& inPlay, int player, int target) {
+  std::erase_if(towerList, [&](const Engine::Ref<Tower>& t) {
+    return !t || std::find(inPlay.begin(), inPlay.end(), t->towerId) == inPlay.end();
+  });
+  playerTower = nullptr;
   targetTower = nullptr;
-  for (auto& t : towerList)
-    if (t && !t->EmptyTower() && !t->PlayerTower()) {
-      targetTower = t.get();
-      break;
-    }
+  for (auto& t : towerList) {
+    if (t->towerId == player) playerTower = t.get();
+    if (t->towerId == target) targetTower = t.get();
+  }
 }
 
 void LevelController::HandOver(int floorId) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/level_data.h"
+#include "core/level_model.h"
 #include "platform/engine/world.h"
 
 namespace Item {
@@ -33,8 +34,8 @@ class LevelController : public Engine::Component {
 
   void ExecuteLevel();
   void RepositionTower();
-  // Drops the emptied towers and picks the hero's tower and the one under attack.
-  void OnTowerChanged();
+  // The towers the rules keep in play (in row order), the hero's and the one under attack.
+  void TakeTowers(const std::vector<int>& inPlay, int player, int target);
   // Floor `floorId` of the tower under attack moves over to the hero's tower (as the rules
   // hand it over).
   void HandOver(int floorId);

@@ -11,24 +11,6 @@
 
 namespace Item {
 
-bool Tower::PlayerTower() const {
-  for (auto& f : floorList)
-    if (f && f->HasPlayer()) return true;
-  return false;
-}
-
-bool Tower::EmptyTower() const {
-  for (auto& f : floorList)
-    if (f && !f->EmptyFloor()) return false;
-  return true;
-}
-
-bool Tower::HasEmptyCell() const {
-  for (auto& f : floorList)
-    if (f && f->EmptyFloor()) return true;
-  return false;
-}
-
 Floor* Tower::FloorFor(int floorId) {
   for (auto& f : floorList)
     if (f && f->floorId == floorId) return f.get();

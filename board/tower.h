@@ -34,9 +34,6 @@ class Tower : public Engine::Component {
   Engine::RoutineHandle _cache;
   const Engine::WaitForSeconds* _time = nullptr;
 
-  bool PlayerTower() const;
-  bool EmptyTower() const;
-  bool HasEmptyCell() const;
 
   void ExecutePlayer(const std::string& dame, bool levelBoss);
   void ExecuteEnemy(Data::EnemyId id, int floorId, const std::string& dame, Data::WeaponId weapon);

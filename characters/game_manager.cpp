@@ -73,7 +73,7 @@ void GameManager::FloorChanged(Item::Floor& floor) {
       WinGame();
       return;
     }
-    lvController->OnTowerChanged();
+    lvController->TakeTowers(cleared->towers, cleared->playerTower, cleared->targetTower);
     towerChanged = true;
     Engine::World* w = &world();
     MoveCam([w] { Core::GameEvents::Of(*w).OnTowerCleared.Raise(); });

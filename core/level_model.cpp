@@ -432,13 +432,18 @@ class Turn {
   // the level is still being played.
   void TowerCheck(TowerState& tower) {
     if (Over() || !EmptyTower(tower) || s_.step != tower.towerId) return;
-    Tell(At(Event::Kind::TowerCleared, tower.towerId, -1));
+    Event cleared = At(Event::Kind::TowerCleared, tower.towerId, -1);
     s_.step += 1;
     if (s_.step >= s_.maxTower) {
+      Tell(std::move(cleared));
       Win();
       return;
     }
-    PickTowers(s_, true);
+    PickTowers(s_, true);  // `tower` may be gone from the row now
+    for (const TowerState& t : s_.towers) cleared.towers.push_back(t.towerId);
+    cleared.playerTower = s_.playerTower;
+    cleared.targetTower = s_.targetTower;
+    Tell(std::move(cleared));
     bossPending_ = true;
   }
 

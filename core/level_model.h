@@ -111,7 +111,8 @@ struct Event {
     Arrow,         // archer `piece`'s arrow lands on the hero: power `before` -> `after`
     Dodge,         // the hero dodges the last shot of the volley, from `piece`, and strikes it
     Done,          // `piece` has finished and left its floor
-    TowerCleared,  // tower `tower` was emptied in its turn
+    TowerCleared,  // tower `tower` was emptied in its turn; unless that won, `towers` are those
+                   // left in play, `playerTower` the hero's and `targetTower` the one attacked
     BossFight,     // the camera has reached boss `piece`; `heroWins` says who strikes
     EndTurn,       // the hero may be dragged again
     Won,
@@ -125,6 +126,9 @@ struct Event {
   int after = 0;
   std::string text;  // the stat text applied (a change of power)
   bool heroWins = false;
+  std::vector<int> towers;
+  int playerTower = -1;
+  int targetTower = -1;
 
   // A change of the hero's power.
   bool ChangesPower() const { return kind == Kind::Kill || kind == Kind::PickUp || kind == Kind::Arrow; }

@@ -402,6 +402,29 @@ TEST(LevelModelTest, TheCameraReachingABossStartsItsFightAndNothingElse) {
   EXPECT_EQ(out.power, 10);
 }
 
+TEST(LevelModelTest, AClearedTowerTellsTheTowersLeftInPlayAndWhichIsAttacked) {
+  // Tower 1 falls: the hero's tower 0 is empty and no longer holds it, so it leaves play too.
+  BoardState s = StartState(Level("+10").Enemy(1, 0, "+1").Enemy(2, 0, "+1").Enemy(3, 0, "+1"));
+  Rules::Outcome out = Apply(s, 1, 0);
+  const Rules::Event* cleared = nullptr;
+  for (const Rules::Event& e : out.events)
+    if (e.kind == Rules::Event::Kind::TowerCleared) cleared = &e;
+  ASSERT_NE(cleared, nullptr) << Rules::ToString(out.events);
+  EXPECT_EQ(cleared->tower, 1);
+  EXPECT_EQ(cleared->towers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(cleared->playerTower, 1);
+  EXPECT_EQ(cleared->targetTower, 2);
+  // The last tower's fall wins: nothing is left to choose.
+  out = Apply(s, 2, 0);
+  out = Apply(s, 3, 0);
+  ASSERT_EQ(out.status, Status::Won);
+  for (const Rules::Event& e : out.events) {
+    if (e.kind == Rules::Event::Kind::TowerCleared) {
+      EXPECT_TRUE(e.towers.empty());
+    }
+  }
+}
+
 TEST(LevelModelTest, AMissEndsTheTurnAndChangesNothing) {
   BoardState s = StartState(Level("+10").Enemy(1, 0, "+1"));
   const Rules::Outcome out = Rules::Miss(s);
