@@ -197,14 +197,14 @@ void GameSession::Boot(bool bootBar) {
   const std::string serviceConfig = w.app().contentPath + "/Data/ServiceConfig.json";
   std::vector<Content::BootPart> parts = {
       [](Engine::World& world) {
-        auto* sound = world.CreateObject("SoundManager")->AddComponent<Controller::SoundManager>();
+        auto* sound = world.CreateObject("SoundManager")->AddComponent<Feedback::SoundManager>();
         Content::FillSoundManager(*sound);
       },
-      Content::AdsBootPart(InitPlugin::ServiceConfig::Load(serviceConfig)),
+      Content::AdsBootPart(Services::ServiceConfig::Load(serviceConfig)),
       [](Engine::World& world) {
         world.BeginConstruction();
         auto* notifications =
-            world.CreateObject("NotificationManager")->AddComponent<Controller::NotificationManager>();
+            world.CreateObject("NotificationManager")->AddComponent<Feedback::NotificationManager>();
         notifications->notificationData = Content::NotificationPlan();
         world.EndConstruction();
       },

@@ -317,7 +317,7 @@ int SimCommand(const std::vector<std::string>& args) {
         // The remote configuration may set the ads test mode itself while the run starts; the
         // command line's choice is the one the clicks see.
         if (parsed.ads == "test")
-          if (auto* ads = InitPlugin::AdsManager::In(session.world())) ads->adsTestMode = true;
+          if (auto* ads = Services::AdsManager::In(session.world())) ads->adsTestMode = true;
         if (!sim.Click(action.click, error)) {
           std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
           return 2;

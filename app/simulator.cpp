@@ -68,7 +68,7 @@ Item::MineSlot* MineSlotWithId(const Engine::World& world, int id) {
     if (Item::MineSlot* slot = ref.get(); slot && slot->id == id) return slot;
   return nullptr;
 }
-InitPlugin::AdsManager* Ads(const Engine::World& world) { return InitPlugin::AdsManager::In(world); }
+Services::AdsManager* Ads(const Engine::World& world) { return Services::AdsManager::In(world); }
 Engine::Object* AdsWait(const Engine::World& world) { return Ads(world) ? Ads(world)->_loadingAds.get() : nullptr; }
 Panel::PanelWin* WinPanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelWin.get() : nullptr; }
 Panel::PanelLose* LosePanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelLose.get() : nullptr; }
@@ -130,7 +130,7 @@ const std::vector<ClickEntry>& ClickEntries() {
         {{"lose", "skipButton", "a video skips the level"}, Through(LosePanel, &Panel::PanelLose::skipButton)},
         {{"lose", "noTksButton", "plays the level again"}, Through(LosePanel, &Panel::PanelLose::noTksButton)},
         {{"ads_wait", "adsCloseButton", "stops waiting for the video"},
-         Through(Ads, &InitPlugin::AdsManager::btn_X_ads)},
+         Through(Ads, &Services::AdsManager::btn_X_ads)},
     };
     e.insert(e.end(), rest.begin(), rest.end());
     return e;

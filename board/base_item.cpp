@@ -12,13 +12,13 @@ void BaseItem::SetStat(int kindNumber, Floor* onFloor, const std::string& s, boo
   id = kindNumber;
   floor = onFloor;
   statStr = s;
-  stat = XAL::Core::GameUtils::Stat(s);
+  stat = Core::GameUtils::Stat(s);
   if (!statText) return;
   if (all) {
     // A rescue worth nothing (the chest, a worker, the princess) carries no "+0".
     const bool worthless = stat == 0 && kind == Data::ItemKind::Item && Data::IsRescue(AsItem());
     statText->text =
-        worthless ? std::string() : XAL::Core::GameUtils::Symbol(statStr) + XAL::Core::GameUtils::ToKMB(stat);
+        worthless ? std::string() : Core::GameUtils::Symbol(statStr) + Core::GameUtils::ToKMB(stat);
     const bool harmful = Harmful();
     if (harmful) {
       if (anim) anim->SetColor(harmfulTint);
@@ -26,7 +26,7 @@ void BaseItem::SetStat(int kindNumber, Floor* onFloor, const std::string& s, boo
     }
     if (harmfulMark) harmfulMark->SetActive(harmful);
   } else
-    statText->text = stat > 0 ? XAL::Core::GameUtils::ToKMB(stat) : std::string();
+    statText->text = stat > 0 ? Core::GameUtils::ToKMB(stat) : std::string();
 }
 
 bool BaseItem::Harmful() const {

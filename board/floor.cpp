@@ -233,7 +233,7 @@ void Floor::AllItemDone() {
     return o && o->kind == Data::ItemKind::Item;
   });
   opened_ = true;
-  SoundManager::Sound::PlaySound(world(), SoundManager::SoundData::MoRuong);
+  Feedback::Sound::PlaySound(world(), Feedback::SoundData::MoRuong);
   if (tower) BoardEvents::Of(world()).OnFloorChanged.Raise(*this);
 }
 

@@ -38,12 +38,12 @@ void LevelController::Start() {
   } catch (const std::exception& e) {
     Engine::Log::Error("Level " + std::to_string(level) + " has no tower under attack: " + e.what());
   }
-  if (auto* analytics = HandleAnalytics::In(world()))
-    analytics->LogEventWithString(HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Of(world()).Level()));
+  if (auto* analytics = Services::HandleAnalytics::In(world()))
+    analytics->LogEventWithString(Services::HandleAnalytics::LEVEL_PLAY, LevelText(Data::GameData::Of(world()).Level()));
   if (!Data::GameData::Of(world()).GetFirstLevelPlay(level)) {
     Data::GameData::Of(world()).SetFirstLevelPlay(level);
-    if (auto* analytics = HandleAnalytics::In(world()))
-      analytics->LogEventWithString(HandleAnalytics::LEVEL_START_GAME, LevelText(level));
+    if (auto* analytics = Services::HandleAnalytics::In(world()))
+      analytics->LogEventWithString(Services::HandleAnalytics::LEVEL_START_GAME, LevelText(level));
   }
 }
 

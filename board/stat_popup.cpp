@@ -18,11 +18,11 @@ void StatPopup::Show(const std::string& text, bool isGain) {
 
 std::string StatPopup::ChangeText(long long before, long long after, const std::string& cause) {
   if (before == after) return {};
-  const std::string symbol = XAL::Core::GameUtils::Symbol(cause);
+  const std::string symbol = Core::GameUtils::Symbol(cause);
   if (symbol == "\u00D7" || symbol == "\u00F7")
-    return symbol + XAL::Core::GameUtils::ToKMB(XAL::Core::GameUtils::Stat(cause));
+    return symbol + Core::GameUtils::ToKMB(Core::GameUtils::Stat(cause));
   const long long delta = after - before;
-  return (delta > 0 ? "+" : "") + XAL::Core::GameUtils::ToKMB(delta);
+  return (delta > 0 ? "+" : "") + Core::GameUtils::ToKMB(delta);
 }
 
 void StatPopup::Update() {

@@ -98,7 +98,7 @@ void Tower::BowEnemyAttack(const std::vector<BaseItem*>& archers, bool lastDodge
   cList.clear();
   for (BaseItem* e : archers) cList.emplace_back(e);
   if (cList.empty()) return;
-  _time = &XAL::Core::Yield::GetTime(0.5f);
+  _time = &Core::Yield::GetTime(0.5f);
   _cache = StartRoutine(Volley(lastDodged, std::move(onDone)));
 }
 

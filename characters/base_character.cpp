@@ -20,8 +20,8 @@
 
 namespace Character {
 
-using SoundManager::Sound;
-using SoundManager::SoundData;
+using Feedback::Sound;
+using Feedback::SoundData;
 
 namespace {
 void Play(Engine::World& world, SoundData s) { Sound::PlaySound(world, s); }
@@ -65,7 +65,7 @@ void BaseCharacter::WhenComplete(const std::shared_ptr<Engine::TrackEntry>& entr
 }
 
 void BaseCharacter::HitFeedback() {
-  Controller::VibrationController::Vibrate(world(), 30);
+  Feedback::VibrationController::Vibrate(world(), 30);
   if (Manager && Manager->camShake) Manager->camShake->StartShake();
 }
 
@@ -239,7 +239,7 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   if (delay != 0) {
     // Only a rescue is taken after a wait: the one its guard left.
     if (!Data::IsRescue(itemId)) return;
-    _timeDelay = &XAL::Core::Yield::GetTime(delay);
+    _timeDelay = &Core::Yield::GetTime(delay);
     StartSequence(Rescue(item, itemId, true));
     return;
   }
@@ -381,13 +381,13 @@ Engine::WaitForCallback BaseCharacter::Settled() {
 void BaseCharacter::Win() { Track(0, "win", true); }
 
 void BaseCharacter::PlayAttackSound(int blow) {
-  const SoundManager::WeaponSounds* sounds = SoundManager::SoundsOf(weaponId);
+  const Feedback::WeaponSounds* sounds = Feedback::SoundsOf(weaponId);
   if (!sounds || blow < 0 || blow >= static_cast<int>(sounds->blows.size())) return;
   Play(world(), sounds->blows[static_cast<size_t>(blow)]);
 }
 
 void BaseCharacter::PlayComboSound() {
-  if (const SoundManager::WeaponSounds* sounds = SoundManager::SoundsOf(weaponId)) Play(world(), sounds->combo);
+  if (const Feedback::WeaponSounds* sounds = Feedback::SoundsOf(weaponId)) Play(world(), sounds->combo);
 }
 
 void BaseCharacter::PlayBossSound() {

@@ -162,11 +162,11 @@ bool GameManager::SkipLevel(SkipFrom from) {
   // One skip pays once, however many rewarded answers come before the next level is up.
   if (skipped_ || isWin || level > Item::LevelController::kHighestLevel) return false;
   skipped_ = true;
-  if (HandleAnalytics* analytics = HandleAnalytics::In(world())) {
+  if (Services::HandleAnalytics* analytics = Services::HandleAnalytics::In(world())) {
     const bool hud = from == SkipFrom::Hud;
-    analytics->LogEventWithString(HandleAnalytics::VIDEO_REWARD, hud ? "skip_level_in_game" : "skip_level_lose_game");
-    analytics->LogEventWithString(hud ? HandleAnalytics::LEVEL_SKIP_IN_GAME : HandleAnalytics::LEVEL_SKIP_LOSE_GAME,
-                                  HandleAnalytics::LevelText(level));
+    analytics->LogEventWithString(Services::HandleAnalytics::VIDEO_REWARD, hud ? "skip_level_in_game" : "skip_level_lose_game");
+    analytics->LogEventWithString(hud ? Services::HandleAnalytics::LEVEL_SKIP_IN_GAME : Services::HandleAnalytics::LEVEL_SKIP_LOSE_GAME,
+                                  Services::HandleAnalytics::LevelText(level));
   }
   data.SetLevel(level + 1);
   data.SetCoin(data.Coin() + kSkipCoins);
@@ -177,8 +177,8 @@ bool GameManager::DoubleHeroPower() {
   const int level = Data::GameData::Of(world()).Level();
   if (level > Item::LevelController::kHighestLevel) return false;
   if (player) player->ApplyStat(Rules::Doubled(player->stat));
-  if (HandleAnalytics* analytics = HandleAnalytics::In(world()))
-    analytics->LogEventWithString(HandleAnalytics::VIDEO_REWARD, "power_x2_LEVEL_" + HandleAnalytics::LevelText(level));
+  if (Services::HandleAnalytics* analytics = Services::HandleAnalytics::In(world()))
+    analytics->LogEventWithString(Services::HandleAnalytics::VIDEO_REWARD, "power_x2_LEVEL_" + Services::HandleAnalytics::LevelText(level));
   return player.get() != nullptr;
 }
 

@@ -37,7 +37,7 @@ enum class SkipFrom { Hud, LosePanel };
 class ViewPortHandler;
 class CameraShake;
 
-class GameManager : public XAL::Core::Singleton<GameManager> {
+class GameManager : public Core::Singleton<GameManager> {
  public:
   // What a level's end leaves in the saved game. The game writes it, once; the screens only
   // show it and ask.

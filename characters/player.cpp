@@ -16,8 +16,8 @@
 
 namespace Character {
 
-using SoundManager::Sound;
-using SoundManager::SoundData;
+using Feedback::Sound;
+using Feedback::SoundData;
 
 void Player::OnStart() {
   BaseCharacter::OnStart();
@@ -64,7 +64,7 @@ void Player::ScanCell() {
       if (existing.get() == f) known = true;
     if (!known) FloorList.emplace_back(f);
   }
-  newNearestFloor = XAL::Core::GameUtils::NearestCell(world(), FloorList);
+  newNearestFloor = Core::GameUtils::NearestCell(world(), FloorList);
 }
 
 void Player::StateOnEvent(Engine::TrackEntry&, const Engine::EventData& e) {
@@ -136,14 +136,14 @@ Engine::Routine Player::HeadShake() {
   const float facing = anim->skeleton().scaleX;
   for (int turn = 0; turn < 4; ++turn) {
     if (anim) anim->skeleton().scaleX = turn % 2 == 0 ? -facing : facing;
-    co_await XAL::Core::Yield::GetTime(kHeadShakeTurnSeconds);
+    co_await Core::Yield::GetTime(kHeadShakeTurnSeconds);
   }
   if (anim) anim->skeleton().scaleX = facing;
 }
 
 void Player::OnPointerDrag(const Engine::PointerEventData&) {
   if (State() != TurnState::Held) return;
-  transform().setPosition(XAL::Core::GameUtils::MousePosition(world(), 0, -0.6f, 0));
+  transform().setPosition(Core::GameUtils::MousePosition(world(), 0, -0.6f, 0));
   if (newNearestFloor) Manager->lvController->ActiveTowerBlur(true, newNearestFloor.get());
 }
 

@@ -8,7 +8,7 @@ std::string AnimData::Attack(Engine::World& world) const {
   if (attackList.empty()) return {};
   int i = world.random().Range(0, static_cast<int>(attackList.size()));
   const AnimInfo& info = attackList[i];
-  if (info.sound != SoundManager::SoundData::None) SoundManager::Sound::PlaySound(world, info.sound);
+  if (info.sound != Feedback::SoundData::None) Feedback::Sound::PlaySound(world, info.sound);
   return info.animName;
 }
 

@@ -18,7 +18,7 @@ namespace Character {
 
 struct AnimInfo {
   std::string animName;
-  SoundManager::SoundData sound = SoundManager::SoundData::None;
+  Feedback::SoundData sound = Feedback::SoundData::None;
 };
 
 struct AnimData {

@@ -49,14 +49,14 @@ LoadingAdsOverlay BuildLoadingAdsOverlay(Engine::World& world, Engine::Object* p
   return {&overlay, &close};
 }
 
-InitPlugin::AdsManager* BuildAdsObjects(Engine::World& world, const InitPlugin::ServiceConfig& config) {
+Services::AdsManager* BuildAdsObjects(Engine::World& world, const Services::ServiceConfig& config) {
   // Every setting is in place before the managers wake.
   world.BeginConstruction();
-  world.CreateObject("HandleAnalytics")->AddComponent<HandleAnalytics>();
-  world.CreateObject("AttributionManager")->AddComponent<InitPlugin::AttributionManager>()->appToken =
+  world.CreateObject("HandleAnalytics")->AddComponent<Services::HandleAnalytics>();
+  world.CreateObject("AttributionManager")->AddComponent<Services::AttributionManager>()->appToken =
       config.attributionAppToken;
   Engine::Object* root = world.CreateObject("AdsManager");
-  InitPlugin::AdsManager* ads = root->AddComponent<InitPlugin::AdsManager>();
+  Services::AdsManager* ads = root->AddComponent<Services::AdsManager>();
   ads->sdkKeyMediation = config.adMediationAppKey;
   ads->AD_UNIT_APPOPEN = config.appOpenAdUnitId;
   LoadingAdsOverlay overlay = BuildLoadingAdsOverlay(world, root);
@@ -66,7 +66,7 @@ InitPlugin::AdsManager* BuildAdsObjects(Engine::World& world, const InitPlugin::
   return ads;
 }
 
-BootPart AdsBootPart(InitPlugin::ServiceConfig config) {
+BootPart AdsBootPart(Services::ServiceConfig config) {
   return [config = std::move(config)](Engine::World& world) { BuildAdsObjects(world, config); };
 }
 
@@ -74,7 +74,7 @@ Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath
   Engine::HouseAdSettings settings;
   // Read within a cap and a time, so a pipe or device in its place cannot hold the boot.
   std::string text;
-  if (!Engine::ReadWholeFile(serviceConfigPath, InitPlugin::ServiceConfig::kLargestFile, text)) return settings;
+  if (!Engine::ReadWholeFile(serviceConfigPath, Services::ServiceConfig::kLargestFile, text)) return settings;
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object() || !doc.contains("houseAds") || !doc["houseAds"].is_object()) return settings;
   const nlohmann::json& house = doc["houseAds"];

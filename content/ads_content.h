@@ -14,7 +14,7 @@
 #include "platform/engine/world.h"
 #include "services/service_config.h"
 
-namespace InitPlugin {
+namespace Services {
 class AdsManager;
 }
 
@@ -31,8 +31,8 @@ struct LoadingAdsOverlay {
 LoadingAdsOverlay BuildLoadingAdsOverlay(Engine::World& world, Engine::Object* parent);
 
 // The ad manager with its overlay, the analytics front and the attribution manager.
-InitPlugin::AdsManager* BuildAdsObjects(Engine::World& world, const InitPlugin::ServiceConfig& config);
-BootPart AdsBootPart(InitPlugin::ServiceConfig config);
+Services::AdsManager* BuildAdsObjects(Engine::World& world, const Services::ServiceConfig& config);
+BootPart AdsBootPart(Services::ServiceConfig config);
 
 // The house-ad tuning under "houseAds" of the service settings file; defaults where absent.
 Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath);

@@ -25,7 +25,7 @@ namespace {
 using Engine::Color;
 using Engine::Object;
 using Engine::Vec3;
-using SoundManager::SoundData;
+using Feedback::SoundData;
 using Rig = std::shared_ptr<const Engine::SkeletonData>;
 
 const Color kLabelInk = Color::Hex(0x2A2238);
@@ -49,7 +49,7 @@ constexpr Color kHarmfulTint{0.8f, 0.34f, 0.9f, 1};
 const std::array<Color, 4> kHighlight{Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.38f}, Color{1, 0.8f, 0.25f, 0.5f},
                                       Color{1, 0.93f, 0.5f, 0.95f}};
 
-// Looks of the hero by weapon (its attacks sound as the weapon does: SoundManager::kWeaponSounds).
+// Looks of the hero by weapon (its attacks sound as the weapon does: Feedback::kWeaponSounds).
 constexpr std::array<const char*, Data::kWeaponIds> kHeroRigs{"hero_fists", "hero_sword",  "hero_hammer",
                                                               "hero_mace",  "hero_dagger", "hero_axe"};
 // An enemy carrying weapon w looks like the brute holding it.
@@ -340,7 +340,7 @@ BoardContent BuildBoardContent(Engine::World& world) {
   Character::XalData& x = c.xalData;
   for (int w = 0; w < Data::kWeaponIds; ++w) {
     Character::AnimData d{rigs.Get(kHeroRigs[static_cast<size_t>(w)]), {}};
-    const SoundManager::WeaponSounds& sounds = SoundManager::kWeaponSounds[static_cast<size_t>(w)];
+    const Feedback::WeaponSounds& sounds = Feedback::kWeaponSounds[static_cast<size_t>(w)];
     for (size_t k = 0; k < sounds.blows.size(); ++k)
       d.attackList.push_back({"attack" + std::to_string(k + 1), sounds.blows[k]});
     x.playerAnimInfos.push_back(std::move(d));

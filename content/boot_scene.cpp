@@ -150,7 +150,7 @@ BootObjects BuildBootScene(Engine::World& world, const BootSettings& settings, c
   world.BeginConstruction();
   BootObjects made;
   Engine::Object* rootObject = world.CreateObject("RootManager");
-  made.root = rootObject->AddComponent<InitPlugin::RootManager>();
+  made.root = rootObject->AddComponent<Core::RootManager>();
   made.root->disEnableLog = settings.disEnableLog;
   made.root->isTestNotification = settings.isTestNotification;
   made.root->marketing = settings.marketing;

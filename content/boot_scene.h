@@ -9,7 +9,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 
-namespace InitPlugin {
+namespace Core {
 class RootManager;
 }
 namespace Controller {
@@ -38,7 +38,7 @@ struct BootSettings {
 using BootPart = std::function<void(Engine::World& world)>;
 
 struct BootObjects {
-  InitPlugin::RootManager* root = nullptr;
+  Core::RootManager* root = nullptr;
   Controller::Loading* loading = nullptr;
   Controller::ThemeManager* theme = nullptr;
 };

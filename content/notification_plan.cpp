@@ -2,7 +2,7 @@
 
 namespace Content {
 
-Data::NotificationData NotificationPlan() {
+Feedback::NotificationData NotificationPlan() {
   return {{
       {1,
        {{12,

@@ -6,6 +6,6 @@
 
 namespace Content {
 
-Data::NotificationData NotificationPlan();
+Feedback::NotificationData NotificationPlan();
 
 }  // namespace Content

@@ -18,7 +18,7 @@
 namespace Content {
 namespace {
 
-using SoundManager::SoundData;
+using Feedback::SoundData;
 
 constexpr double kRate = Engine::AudioClip::kSampleRate;
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -995,10 +995,10 @@ void PlayTrack(Mix& m) {
 
 }  // namespace
 
-std::vector<Controller::SoundManager::SoundSource> SoundSources() {
-  std::vector<Controller::SoundManager::SoundSource> sources;
+std::vector<Feedback::SoundManager::SoundSource> SoundSources() {
+  std::vector<Feedback::SoundManager::SoundSource> sources;
   for (Effect& e : Effects())
-    sources.push_back({e.sound, MakeClip(SoundManager::SoundDataName(e.sound), e.length, e.peak, std::move(e.recipe))});
+    sources.push_back({e.sound, MakeClip(Feedback::SoundDataName(e.sound), e.length, e.peak, std::move(e.recipe))});
   return sources;
 }
 
@@ -1043,14 +1043,14 @@ std::vector<std::shared_ptr<Engine::AudioClip>> EverySound() {
   return sounds;
 }
 
-Engine::PrefabOf<SoundManager::SoundPool> SoundItemTemplate() {
+Engine::PrefabOf<Feedback::SoundPool> SoundItemTemplate() {
   return {std::make_shared<const Engine::Prefab>("SoundItem", [](Engine::Object& root) {
     root.AddComponent<Engine::AudioSource>();
-    root.AddComponent<SoundManager::SoundPool>();
+    root.AddComponent<Feedback::SoundPool>();
   })};
 }
 
-void FillSoundManager(Controller::SoundManager& manager) {
+void FillSoundManager(Feedback::SoundManager& manager) {
   manager.soundItem = SoundItemTemplate();
   manager.amount = 8;
   manager.shouldExpand = true;

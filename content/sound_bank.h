@@ -16,7 +16,7 @@ namespace Content {
 
 // One entry per identifier except None. Clip lengths are known at once; samples are only
 // made when a clip's audio data is loaded.
-std::vector<Controller::SoundManager::SoundSource> SoundSources();
+std::vector<Feedback::SoundManager::SoundSource> SoundSources();
 // Seamless loops of whole bars, streamed (see AudioClipLoadType).
 std::shared_ptr<Engine::AudioClip> HomeMusic();
 std::shared_ptr<Engine::AudioClip> GamePlayMusic();
@@ -27,9 +27,9 @@ std::shared_ptr<Engine::AudioClip> LoseJingle();
 // identifier order, the two tracks, the two jingles and the mine's digging. For measuring them.
 std::vector<std::shared_ptr<Engine::AudioClip>> EverySound();
 // A pool item: an object with its own audio source.
-Engine::PrefabOf<SoundManager::SoundPool> SoundItemTemplate();
+Engine::PrefabOf<Feedback::SoundPool> SoundItemTemplate();
 // Gives `manager` the clip table, both tracks, a looping music player under its object,
 // the pool item template, a pool of 8 and permission to grow.
-void FillSoundManager(Controller::SoundManager& manager);
+void FillSoundManager(Feedback::SoundManager& manager);
 
 }  // namespace Content

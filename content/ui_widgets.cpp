@@ -35,8 +35,8 @@ void InstallClickSound(Engine::World& world) {
   if (input.uiClick) return;
   input.uiClick = [&world] {
     // Only through a sound manager that is there: a click never makes one.
-    if (world.FindObjectOfType<Controller::SoundManager>())
-      ::SoundManager::Sound::PlaySound(world, ::SoundManager::SoundData::BamNut);
+    if (world.FindObjectOfType<Feedback::SoundManager>())
+      Feedback::Sound::PlaySound(world, Feedback::SoundData::BamNut);
   };
 }
 

@@ -8,7 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
-namespace XAL::Core {
+namespace Core {
 namespace {
 
 constexpr char32_t kPlus = U'+';
@@ -137,4 +137,4 @@ bool GameUtils::IsConnectionNetwork(Engine::World& world) {
   return false;
 }
 
-}  // namespace XAL::Core
+}  // namespace Core

@@ -12,7 +12,7 @@
 #include "platform/engine/live.h"
 #include "platform/engine/math.h"
 
-namespace XAL::Core {
+namespace Core {
 
 class GameUtils {
  public:
@@ -68,4 +68,4 @@ auto GameUtils::NearestCell(Engine::World& world, const List& list) {
   return best;
 }
 
-}  // namespace XAL::Core
+}  // namespace Core

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace XAL::Core {
+namespace Core {
 
 class JsonFormatError : public std::runtime_error {
  public:
@@ -217,4 +217,4 @@ class JsonHelper {
   }
 };
 
-}  // namespace XAL::Core
+}  // namespace Core

@@ -19,7 +19,7 @@ namespace Data {
 
 namespace {
 
-using XAL::Core::JsonField;
+using Core::JsonField;
 
 // "0 to 6: potion, trap, ..." for the kinds first to last.
 template <class Id>
@@ -86,7 +86,7 @@ void ReadJson(const JsonField& field, WeaponInfo& out) {
   ReadPlace(field, out, false);
 }
 
-void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out) {
+void ReadJson(const Core::JsonField& field, LevelInfo& out) {
   size_t records = 0;
   if (field.value().is_object())
     for (const char* list : {"player", "enemies", "item", "weapon", "boss"})
@@ -172,14 +172,14 @@ LevelData LevelData::Load(const std::string& path) {
   const std::string text = ReadText(path);
   try {
     return FromJson(text);
-  } catch (const XAL::Core::JsonFormatError& e) {
+  } catch (const Core::JsonFormatError& e) {
     throw LevelFileError(path + ": " + e.what());
   }
 }
 
 LevelData LevelData::FromJson(const std::string& json) {
   LevelData data;
-  data.level = XAL::Core::JsonHelper::FromJson<LevelInfo>(json, LevelFileLimits::kMostLevels);
+  data.level = Core::JsonHelper::FromJson<LevelInfo>(json, LevelFileLimits::kMostLevels);
   return data;
 }
 
@@ -229,14 +229,14 @@ class LevelCheck {
     for (size_t k = 0; k < records.size(); ++k) {
       const std::string& dame = records[k].Dame;
       try {
-        XAL::Core::GameUtils::Stat(dame);
-        std::string op = XAL::Core::GameUtils::Symbol(dame);
+        Core::GameUtils::Stat(dame);
+        std::string op = Core::GameUtils::Symbol(dame);
         // The game plays such a text as no change at all, which is rarely what was meant.
         if (op != "+" && op != "-" && op != "\u00D7" && op != "\u00F7")
           ReportDoubt(list, static_cast<int>(k),
                       "Dame: stat text \"" + dame + "\" starts with \"" + op +
                           "\", which is none of + - \u00D7 \u00F7: a likely typo (the game applies it as no change)");
-      } catch (const XAL::Core::StatParseError& e) {
+      } catch (const Core::StatParseError& e) {
         Report(list, static_cast<int>(k), std::string("Dame: ") + e.what());
       }
     }
@@ -494,7 +494,7 @@ class FrameScan {
         }
         ++i;
       } else if (c == '{' || c == '[') {
-        if (depth >= XAL::Core::JsonHelper::kDeepest) return false;
+        if (depth >= Core::JsonHelper::kDeepest) return false;
         ++depth;
       } else if (--depth == 2) {  // a closing bracket
         at_ = i;
@@ -552,8 +552,8 @@ const LevelInfo& LevelFile::at(size_t index) const {
   }
   auto info = std::make_unique<LevelInfo>();
   try {
-    ReadJson(XAL::Core::JsonField(record, LevelInfo::JsonItemName(index), true), *info);
-  } catch (const XAL::Core::JsonFormatError& e) {
+    ReadJson(Core::JsonField(record, LevelInfo::JsonItemName(index), true), *info);
+  } catch (const Core::JsonFormatError& e) {
     throw LevelFileError(path_ + ": " + e.what());
   }
   read_[index] = std::move(info);
@@ -564,7 +564,7 @@ const LevelData& LevelFile::All() const {
   if (!whole_) {
     try {
       whole_ = std::make_unique<LevelData>(LevelData::FromJson(text_));
-    } catch (const XAL::Core::JsonFormatError& e) {
+    } catch (const Core::JsonFormatError& e) {
       throw LevelFileError(path_ + ": " + e.what());
     }
   }

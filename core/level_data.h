@@ -69,11 +69,11 @@ struct LevelFileLimits {
   static constexpr int kMostObjectsOnAFloor = 16;
 };
 
-void ReadJson(const XAL::Core::JsonField& field, Placement<int>& out);
-void ReadJson(const XAL::Core::JsonField& field, EnemyInfo& out);
-void ReadJson(const XAL::Core::JsonField& field, ItemInfo& out);
-void ReadJson(const XAL::Core::JsonField& field, WeaponInfo& out);
-void ReadJson(const XAL::Core::JsonField& field, LevelInfo& out);
+void ReadJson(const Core::JsonField& field, Placement<int>& out);
+void ReadJson(const Core::JsonField& field, EnemyInfo& out);
+void ReadJson(const Core::JsonField& field, ItemInfo& out);
+void ReadJson(const Core::JsonField& field, WeaponInfo& out);
+void ReadJson(const Core::JsonField& field, LevelInfo& out);
 
 // A level file that cannot be read or does not have the level shape.
 class LevelFileError : public std::runtime_error {

@@ -8,7 +8,7 @@
 
 namespace Rules {
 
-using XAL::Core::GameUtils;
+using Core::GameUtils;
 
 const char* StatusName(Status status) {
   switch (status) {

@@ -13,7 +13,7 @@
 
 namespace Rules {
 
-using XAL::Core::GameUtils;
+using Core::GameUtils;
 
 std::vector<Move> UsefulMoves(const BoardState& state) {
   std::vector<Move> useful;

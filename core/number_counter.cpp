@@ -25,7 +25,7 @@ void NumberCounter::UpdateText(int newValue) {
 }
 
 Engine::Routine NumberCounter::CountText(int newValue) {
-  const Engine::WaitForSeconds& wait = XAL::Core::Yield::GetTime(1.0f / static_cast<float>(std::max(1, CountFPS)));
+  const Engine::WaitForSeconds& wait = Core::Yield::GetTime(1.0f / static_cast<float>(std::max(1, CountFPS)));
   // 64-bit so that a step past a target near the 32-bit limits cannot wrap before the clamp.
   long long previous = _value;
   const long long target = newValue;
@@ -51,7 +51,7 @@ Engine::Routine NumberCounter::CountText(int newValue) {
 }
 
 void NumberCounter::Write(long long value) {
-  if (Engine::WorldLabel* label = Text.get()) label->text = XAL::Core::GameUtils::ToKMB(value);
+  if (Engine::WorldLabel* label = Text.get()) label->text = Core::GameUtils::ToKMB(value);
 }
 
 }  // namespace Core

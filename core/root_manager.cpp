@@ -6,7 +6,7 @@
 #include "core/singleton.h"
 #include "platform/engine/log.h"
 
-namespace InitPlugin {
+namespace Core {
 
 std::string VersionWithoutDots(const std::string& appVersion) {
   std::string v = appVersion;
@@ -15,7 +15,7 @@ std::string VersionWithoutDots(const std::string& appVersion) {
 }
 
 void RootManager::Awake() {
-  XAL::Core::KeepFirstAcrossLoads(*this);
+  Core::KeepFirstAcrossLoads(*this);
   Engine::Log::SetEnabled(!disEnableLog);
   version = VersionWithoutDots(world().app().version);
   if (version == Data::GameData::Of(world()).Version()) return;
@@ -24,4 +24,4 @@ void RootManager::Awake() {
   if (Data::GameData::Of(world()).FirstPlay()) Data::GameData::Of(world()).SetFirstPlay(false);
 }
 
-}  // namespace InitPlugin
+}  // namespace Core

@@ -5,7 +5,7 @@
 
 #include "platform/engine/world.h"
 
-namespace InitPlugin {
+namespace Core {
 
 class RootManager : public Engine::Component {
  public:
@@ -24,4 +24,4 @@ class RootManager : public Engine::Component {
 // The app version with every "." removed ("1.2.3" gives "123").
 std::string VersionWithoutDots(const std::string& appVersion);
 
-}  // namespace InitPlugin
+}  // namespace Core

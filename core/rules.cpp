@@ -14,7 +14,7 @@ std::string ArrowText(std::string archerText) {
 
 bool Lowers(const std::string& text) {
   constexpr int kProbe = 1000;
-  return XAL::Core::GameUtils::ApplyStat(kProbe, text) < kProbe;
+  return Core::GameUtils::ApplyStat(kProbe, text) < kProbe;
 }
 
 int Doubled(int power) { return static_cast<int>(static_cast<std::uint32_t>(power) * 2u); }

@@ -5,7 +5,7 @@
 #include "platform/engine/type_name.h"
 #include "platform/engine/world.h"
 
-namespace XAL::Core {
+namespace Core {
 
 // Registers `self` as its world's run-wide T unless a live one is there already, in which
 // case `self` destroys its own object (at the end of the frame when asked from a hook).
@@ -68,4 +68,4 @@ class DontDestroy : public Engine::Component {
   virtual void Init() {}
 };
 
-}  // namespace XAL::Core
+}  // namespace Core

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace XAL::Core {
+namespace Core {
 
 class StatParseError : public std::runtime_error {
  public:
@@ -16,4 +16,4 @@ class StatParseError : public std::runtime_error {
   std::string text_;
 };
 
-}  // namespace XAL::Core
+}  // namespace Core

@@ -1,6 +1,6 @@
 #include "core/yield.h"
 
-namespace XAL::Core {
+namespace Core {
 
 std::unordered_map<float, std::unique_ptr<Engine::WaitForSeconds>>& Yield::Table() {
   static std::unordered_map<float, std::unique_ptr<Engine::WaitForSeconds>> table(500);
@@ -20,4 +20,4 @@ const Engine::WaitForSeconds& Yield::Wait05() {
 }
 
 
-}  // namespace XAL::Core
+}  // namespace Core

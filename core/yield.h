@@ -6,7 +6,7 @@
 
 #include "platform/engine/routine.h"
 
-namespace XAL::Core {
+namespace Core {
 
 class Yield {
  public:
@@ -19,4 +19,4 @@ class Yield {
   static std::unordered_map<float, std::unique_ptr<Engine::WaitForSeconds>>& Table();
 };
 
-}  // namespace XAL::Core
+}  // namespace Core

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Data {
+namespace Feedback {
 
 struct NotificationContent {
   std::string title;
@@ -27,4 +27,4 @@ struct NotificationData {
   std::vector<Notification> notifications;
 };
 
-}  // namespace Data
+}  // namespace Feedback

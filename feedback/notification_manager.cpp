@@ -8,7 +8,7 @@
 #include "platform/engine/services/services.h"
 #include "platform/engine/world.h"
 
-namespace Controller {
+namespace Feedback {
 namespace {
 constexpr const char* kSmallIcon = "icon";
 constexpr const char* kLargeIcon = "logo";
@@ -34,17 +34,17 @@ void NotificationManager::Start() {
   }
   manager->Initialize({{ChannelId, "Notification", "Game's Notifications"}});
   manager->CancelAll();
-  if (InitPlugin::RootManager::In(world()) && InitPlugin::RootManager::In(world())->isTestNotification)
+  if (Core::RootManager::In(world()) && Core::RootManager::In(world())->isTestNotification)
     SendNotification("Xal", "Comeback with us!", now() + std::chrono::seconds{10}, std::nullopt, false, "", kSmallIcon,
                      kLargeIcon);
   ScheduleCurrentNotifications();
 }
 
 void NotificationManager::ScheduleCurrentNotifications() {
-  for (const Data::Notification& notification : notificationData.notifications)
-    for (const Data::NotificationInfo& info : notification.info) {
+  for (const Feedback::Notification& notification : notificationData.notifications)
+    for (const Feedback::NotificationInfo& info : notification.info) {
       int index = world().random().Range(0, static_cast<int>(info.contents.size()));
-      const Data::NotificationContent& content = info.contents[index];
+      const Feedback::NotificationContent& content = info.contents[index];
       SetNotification(notification.day, info.hour, info.minute, content.title, content.body);
     }
 }
@@ -75,4 +75,4 @@ void NotificationManager::SendNotification(const std::string& title, const std::
   if (auto scheduled = manager->Schedule(*notification)) scheduled->reschedule = reschedule;
 }
 
-}  // namespace Controller
+}  // namespace Feedback

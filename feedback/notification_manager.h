@@ -12,7 +12,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/services/local_notifications.h"
 
-namespace Controller {
+namespace Feedback {
 
 class NotificationManager : public Engine::Component {
  public:
@@ -20,7 +20,7 @@ class NotificationManager : public Engine::Component {
 
   // The notification service; the world's own when left unset.
   std::shared_ptr<Engine::LocalNotifications> manager;
-  Data::NotificationData notificationData;
+  Feedback::NotificationData notificationData;
   // The local wall-clock time; replaceable so a start can be placed at any moment.
   std::function<Engine::LocalTime()> now = LocalNow;
 
@@ -41,4 +41,4 @@ class NotificationManager : public Engine::Component {
   void Start() override;
 };
 
-}  // namespace Controller
+}  // namespace Feedback

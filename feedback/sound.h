@@ -8,7 +8,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/world.h"
 
-namespace SoundManager {
+namespace Feedback {
 
 class Sound {
  public:
@@ -18,4 +18,4 @@ class Sound {
   static std::shared_ptr<Engine::AudioClip> GetAudioClip(Engine::World& world, SoundData soundData);
 };
 
-}  // namespace SoundManager
+}  // namespace Feedback

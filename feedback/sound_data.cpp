@@ -1,6 +1,6 @@
 #include "feedback/sound_data.h"
 
-namespace SoundManager {
+namespace Feedback {
 
 const char* SoundDataName(SoundData s) {
   static constexpr const char* kNames[kSoundDataCount] = {
@@ -14,4 +14,4 @@ const char* SoundDataName(SoundData s) {
   return i >= 0 && i < kSoundDataCount ? kNames[i] : "?";
 }
 
-}  // namespace SoundManager
+}  // namespace Feedback

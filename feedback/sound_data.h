@@ -1,7 +1,7 @@
 // The sound identifiers. The order is fixed: attack and boss sounds are chosen by offsets.
 #pragma once
 
-namespace SoundManager {
+namespace Feedback {
 
 enum class SoundData : int {
   BamNut = 0,
@@ -56,4 +56,4 @@ constexpr int kSoundDataCount = 45;
 // The identifier's name as written above ("Dam1"), for content tables and logs.
 const char* SoundDataName(SoundData s);
 
-}  // namespace SoundManager
+}  // namespace Feedback

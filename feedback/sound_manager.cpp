@@ -4,9 +4,9 @@
 
 #include "core/game_data.h"
 
-namespace Controller {
+namespace Feedback {
 
-using ::SoundManager::SoundPool;
+using Feedback::SoundPool;
 
 void SoundManager::Start() {
   InitPool();
@@ -65,4 +65,4 @@ void SoundManager::CheckMusic() {
   if (on) music->Play();
 }
 
-}  // namespace Controller
+}  // namespace Feedback

@@ -11,16 +11,16 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/world.h"
 
-namespace Controller {
+namespace Feedback {
 
-class SoundManager : public XAL::Core::DontDestroy<SoundManager> {
+class SoundManager : public Core::DontDestroy<SoundManager> {
  public:
   struct SoundSource {
-    ::SoundManager::SoundData sound = ::SoundManager::SoundData::None;
+    Feedback::SoundData sound = Feedback::SoundData::None;
     std::shared_ptr<Engine::AudioClip> audioClip;
   };
 
-  Engine::PrefabOf<::SoundManager::SoundPool> soundItem;
+  Engine::PrefabOf<Feedback::SoundPool> soundItem;
   int amount = 0;
   bool shouldExpand = false;
   std::vector<SoundSource> soundSources;  // the first entry of an identifier counts
@@ -28,13 +28,13 @@ class SoundManager : public XAL::Core::DontDestroy<SoundManager> {
   std::shared_ptr<Engine::AudioClip> homeClip;
   std::shared_ptr<Engine::AudioClip> gamePlayClip;
   std::shared_ptr<Engine::AudioClip> currentClip;  // the track whose audio data is loaded
-  std::vector<Engine::Ref<::SoundManager::SoundPool>> soundPools;
+  std::vector<Engine::Ref<Feedback::SoundPool>> soundPools;
 
   // Plays `clip` on a free pool item; dropped when the Sound setting is off or no item is free.
   void PlayOneShot(std::shared_ptr<Engine::AudioClip> clip, bool ignorePause, bool unloadAudio);
   // The first free item in pool order, a new one when all are busy and the pool may grow,
   // else none.
-  ::SoundManager::SoundPool* GetSoundPool();
+  Feedback::SoundPool* GetSoundPool();
   void InitPool();
   // A scene's track: loaded as the current one (a reload when it is the same) and played
   // from its start when music is on.
@@ -46,7 +46,7 @@ class SoundManager : public XAL::Core::DontDestroy<SoundManager> {
   void Start() override;
 
  private:
-  ::SoundManager::SoundPool* CreatePoolItem();
+  Feedback::SoundPool* CreatePoolItem();
 };
 
-}  // namespace Controller
+}  // namespace Feedback

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace SoundManager {
+namespace Feedback {
 
 void SoundPool::Awake() {
   if (!audioSource) audioSource = GetComponent<Engine::AudioSource>();
@@ -30,4 +30,4 @@ void SoundPool::ReleaseAudio() {
   gameObject().SetActive(false);
 }
 
-}  // namespace SoundManager
+}  // namespace Feedback

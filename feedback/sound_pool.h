@@ -8,7 +8,7 @@
 #include "platform/engine/live.h"
 #include "platform/engine/object.h"
 
-namespace SoundManager {
+namespace Feedback {
 
 class SoundPool : public Engine::Component {
  public:
@@ -25,4 +25,4 @@ class SoundPool : public Engine::Component {
   void Awake() override;
 };
 
-}  // namespace SoundManager
+}  // namespace Feedback

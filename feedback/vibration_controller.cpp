@@ -4,7 +4,7 @@
 #include "platform/engine/services/services.h"
 #include "platform/engine/world.h"
 
-namespace Controller {
+namespace Feedback {
 
 std::shared_ptr<Engine::Vibrator> VibrationController::vibrator(Engine::World& world) {
   return Engine::ServicesOf(world).vibrator;
@@ -15,4 +15,4 @@ void VibrationController::Vibrate(Engine::World& world, int64_t milliseconds) {
   if (auto device = vibrator(world)) device->Vibrate(milliseconds);
 }
 
-}  // namespace Controller
+}  // namespace Feedback

@@ -11,7 +11,7 @@ namespace Engine {
 class World;
 }
 
-namespace Controller {
+namespace Feedback {
 
 class VibrationController {
  public:
@@ -24,4 +24,4 @@ class VibrationController {
   static std::shared_ptr<Engine::Vibrator> vibrator(Engine::World& world);
 };
 
-}  // namespace Controller
+}  // namespace Feedback

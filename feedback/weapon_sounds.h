@@ -8,7 +8,7 @@
 #include "core/kinds.h"
 #include "feedback/sound_data.h"
 
-namespace SoundManager {
+namespace Feedback {
 
 struct WeaponSounds {
   std::array<SoundData, 3> blows;  // of "attack1" to "attack3"
@@ -30,4 +30,4 @@ inline const WeaponSounds* SoundsOf(Data::WeaponId weapon) {
   return i >= 0 && i < Data::kWeaponIds ? &kWeaponSounds[static_cast<size_t>(i)] : nullptr;
 }
 
-}  // namespace SoundManager
+}  // namespace Feedback

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Data::LevelData levels;
   try {
     levels = Data::LevelData::FromJson(text);
-  } catch (const XAL::Core::JsonFormatError&) {
+  } catch (const Core::JsonFormatError&) {
     ExpectSameAsTheWholeReading(text, nullptr);
     return 0;
   }

@@ -15,10 +15,10 @@ namespace {
 // One world and ad manager for the whole run: only the settings under test change per input.
 struct Host {
   Engine::World world;
-  InitPlugin::AdsManager* ads = nullptr;
+  Services::AdsManager* ads = nullptr;
   Host() {
     world.BeginConstruction();
-    ads = world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>();
+    ads = world.CreateObject("AdsManager")->AddComponent<Services::AdsManager>();
     world.EndConstruction();
   }
 };
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const auto& piece : pieces) {
     try {
-      std::vector<int32_t> list = InitPlugin::AdsManager::ConvertStringToInt(piece.value_or(""));
+      std::vector<int32_t> list = Services::AdsManager::ConvertStringToInt(piece.value_or(""));
       if (list.empty()) Fuzz::Fail("a level list read as empty");
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.world.app().version = pieces[0].value_or("");
   pieces.erase(pieces.begin());
   if (!pieces.empty() && pieces[0] == std::optional<std::string>("="))
-    pieces[0] = InitPlugin::VersionWithoutDots(host.world.app().version);
+    pieces[0] = Core::VersionWithoutDots(host.world.app().version);
   host.ads->AdsConfigData = pieces;
   host.ads->adsTestMode = false;
   try {

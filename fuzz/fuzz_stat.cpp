@@ -6,7 +6,7 @@
 #include "core/stat_error.h"
 #include "fuzz/fuzz_support.h"
 
-using XAL::Core::GameUtils;
+using Core::GameUtils;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietLog();
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (symbol == "\u00D7" && applied != wrapped(b * p)) Fuzz::Fail("x disagrees with the parsed number");
     if (symbol == "\u00F7" && parsed != 0 && parsed != -1 && applied != base / parsed)
       Fuzz::Fail("/ disagrees with the parsed number");
-  } catch (const XAL::Core::StatParseError&) {
+  } catch (const Core::StatParseError&) {
   }
   return 0;
 }

@@ -58,7 +58,7 @@ Engine::Routine MineItem::Working() {
   const bool buff = parent && parent->buff;
   _yTime = buff ? kTripSeconds / 2 : kTripSeconds;
   _tTime = buff ? kWalkSeconds / 2 : kWalkSeconds;
-  _workingTime = &XAL::Core::Yield::GetTime(_yTime);
+  _workingTime = &Core::Yield::GetTime(_yTime);
 
   FaceX(-1);
   Track(0, "walk2", true);

@@ -179,8 +179,8 @@ void MineSlot::CheckPrincess() {
 void MineSlot::CheckWorker() {
   const int saved = WorkerCount();
   if (saved > 0) {
-    _checkWorkerTime = &XAL::Core::Yield::Wait05();
-    _nextTime = &XAL::Core::Yield::GetTime(std::abs(saved - 1) * 0.5f);
+    _checkWorkerTime = &Core::Yield::Wait05();
+    _nextTime = &Core::Yield::GetTime(std::abs(saved - 1) * 0.5f);
     _checkWorkerCache = StartRoutine(RestoreWorkers(saved));
   } else if (GameData::Of(world()).WorkerTutDone() == 2) {
     AutoFill();
@@ -209,7 +209,7 @@ Engine::Routine MineSlot::RestoreWorkers(int count) {
 
 void MineSlot::AutoFill() {
   if (!IsUnlock() || WorkerCount() >= kMaxWorkers || GameData::Of(world()).Worker() <= 0) return;
-  _autoFillTime = &XAL::Core::Yield::Wait05();
+  _autoFillTime = &Core::Yield::Wait05();
   _autoFillCache = StartRoutine(Fill(kMaxWorkers - WorkerCount()));
 }
 
@@ -338,7 +338,7 @@ void MineSlot::OnVideo(bool watched) {
   if (!watched) return;
   SetWatchUnlockCount(WatchUnlockCount() + 1);
   if (WatchUnlockCount() >= price) SetIsUnlock(true);
-  Controller::LogEvent(world(), HandleAnalytics::VIDEO_REWARD, diamond ? "diamond_mine" : "ruby_mine");
+  Controller::LogEvent(world(), Services::HandleAnalytics::VIDEO_REWARD, diamond ? "diamond_mine" : "ruby_mine");
   SetUp(id, condition, mineKind, price);
 }
 

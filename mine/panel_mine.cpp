@@ -171,7 +171,7 @@ void PanelMine::ShowTut() {
 void PanelMine::OnPlayButton() {
   FinishPlacedGuides();
   Controller::Loading::In(world())->LoadScene(false, true);
-  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_MINE_PLAY, GameData::Of(world()).Level());
+  Controller::LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_MINE_PLAY, GameData::Of(world()).Level());
 }
 
 void PanelMine::FinishPlacedGuides() {
@@ -190,7 +190,7 @@ void PanelMine::HideHand() {
 void PanelMine::OnHome() {
   if (Engine::Object* h = home.get()) h->SetActive(true);
   gameObject().SetActive(false);
-  Controller::LogEvent(world(), HandleAnalytics::BACK_HOME_MINE, "");
+  Controller::LogEvent(world(), Services::HandleAnalytics::BACK_HOME_MINE, "");
 }
 
 void PanelMine::ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to, bool beside) {

@@ -22,7 +22,7 @@ class MineSlot;
 
 namespace Panel {
 
-class PanelMine : public XAL::Core::Singleton<PanelMine> {
+class PanelMine : public Core::Singleton<PanelMine> {
  public:
   // How long after opening the hand first shows, and how far above the pool it starts.
   static constexpr float kTutorialDelay = 1;

@@ -15,7 +15,7 @@
 namespace Controller {
 
 Loading* Home::Loader() const { return Loading::In(world()); }
-SoundManager* Home::Sound() const { return SoundManager::In(world()); }
+Feedback::SoundManager* Home::Sound() const { return Feedback::SoundManager::In(world()); }
 ThemeManager* Home::Theme() const { return ThemeManager::In(world()); }
 
 void Home::Start() {
@@ -36,7 +36,7 @@ void Home::Start() {
     if (Engine::Object* mine = panelMine.get()) mine->SetActive(true);
     loader->activeMine = false;
   }
-  LogEvent(world(), HandleAnalytics::OPEN_HOME, "");
+  LogEvent(world(), Services::HandleAnalytics::OPEN_HOME, "");
   // A scene that starts while the hide-UI switch is on starts hidden too.
   Theme()->HideUi();
 }
@@ -44,7 +44,7 @@ void Home::Start() {
 bool Home::Covered() const {
   const Loading* loader = Loader();
   if (loader && loader->loading && loader->loading->activeInHierarchy()) return true;
-  const InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world());
+  const Services::AdsManager* ads = Services::AdsManager::In(world());
   return ads && ads->HoldsTheScreen();
 }
 
@@ -58,7 +58,7 @@ Engine::Routine Home::SayCredited(int coins) {
   notice->Apply();
   Engine::Object& shown = notice->gameObject().parent() ? *notice->gameObject().parent() : notice->gameObject();
   shown.SetActive(true);
-  co_await XAL::Core::Yield::GetTime(kCreditNoticeSeconds);
+  co_await Core::Yield::GetTime(kCreditNoticeSeconds);
   shown.SetActive(false);
 }
 

@@ -14,13 +14,16 @@ namespace Panel {
 class PanelSetting;
 }
 
+namespace Feedback {
+class SoundManager;
+}
+
 namespace Controller {
 
 class Loading;
-class SoundManager;
 class ThemeManager;
 
-class Home : public XAL::Core::Singleton<Home> {
+class Home : public Core::Singleton<Home> {
  public:
   Engine::Ref<Engine::Button> playButton;
   Engine::Ref<Engine::Button> settingButton;
@@ -36,7 +39,7 @@ class Home : public XAL::Core::Singleton<Home> {
 
   // The run-wide loader (the loading screen and every scene change).
   Loading* Loader() const;
-  SoundManager* Sound() const;
+  Feedback::SoundManager* Sound() const;
   ThemeManager* Theme() const;
 
   void OnPlay();

@@ -10,7 +10,7 @@
 
 namespace Controller {
 
-class InAppReview : public XAL::Core::Singleton<InAppReview> {
+class InAppReview : public Core::Singleton<InAppReview> {
  public:
   // Runs one request-and-launch sequence. Whether a dialog shows is the store's decision.
   void Review();

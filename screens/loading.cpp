@@ -100,11 +100,11 @@ void Loading::StartBootBar() {
 }
 
 void Loading::OnBootBarPaused() {
-  if (!XAL::Core::GameUtils::IsConnectionNetwork(world())) {
+  if (!Core::GameUtils::IsConnectionNetwork(world())) {
     LoadCallBack(0);
     return;
   }
-  InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world());
+  Services::AdsManager* ads = Services::AdsManager::In(world());
   // Without an ad layer nobody would ever resume the bar.
   if (!ads) {
     LoadCallBack(0);
@@ -124,7 +124,7 @@ Engine::Routine Loading::WaitOnTheAdLayer() {
   const int callBacksBefore = callBacks_;
   float quiet = 0;
   while (bootBarRunning_ && callBacks_ == callBacksBefore) {
-    InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world());
+    Services::AdsManager* ads = Services::AdsManager::In(world());
     quiet = ads && ads->HoldsTheScreen() ? 0 : quiet + world().time().deltaTime;
     if (quiet >= kAdLayerPatience) {
       Engine::Log::Warning("The ad layer has not answered for " + std::to_string(static_cast<int>(kAdLayerPatience)) +
@@ -183,7 +183,7 @@ Engine::Routine Loading::LoadRoutine(bool fade, bool gamePlay, std::function<voi
   if (fade) {
     Engine::Log::Debug("Fade");
     if (Engine::ColorTween* overlay = color.get()) overlay->PlayForward();
-    co_await XAL::Core::Yield::Wait05();
+    co_await Core::Yield::Wait05();
     isDone = true;
   } else {
     if (Engine::Object* screen = loading.get()) screen->SetActive(true);
@@ -202,11 +202,11 @@ Engine::Routine Loading::LoadRoutine(bool fade, bool gamePlay, std::function<voi
 
   target->allowSceneActivation = true;
   if (onComplete) onComplete();
-  co_await XAL::Core::Yield::GetTime(kAfterActivation);
+  co_await Core::Yield::GetTime(kAfterActivation);
 
   if (fade) {
     if (Engine::ColorTween* overlay = color.get()) overlay->PlayReverse();
-    co_await XAL::Core::Yield::Wait05();
+    co_await Core::Yield::Wait05();
     if (Engine::ColorTween* overlay = color.get()) {
       // The wait can end in the very frame the reverse would have, just before it: finish it
       // by hand so the screen is left fully uncovered.

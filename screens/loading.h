@@ -16,7 +16,7 @@
 
 namespace Controller {
 
-class Loading : public XAL::Core::DontDestroy<Loading> {
+class Loading : public Core::DontDestroy<Loading> {
  public:
   static constexpr const char* kHomeScene = "UI";
   static constexpr const char* kGameScene = "Game";

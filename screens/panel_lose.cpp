@@ -33,7 +33,7 @@ void PanelLose::ShowReason() {
   Controller::UI* hud = Controller::UI::In(world());
   const Item::BaseItem* cause = hud && hero ? hud->heroEndedBy.get() : nullptr;
   // Numbers as the board writes them: 190K, not 190000.
-  auto shown = [](int power) { return XAL::Core::GameUtils::ToKMB(power); };
+  auto shown = [](int power) { return Core::GameUtils::ToKMB(power); };
   if (hero && hero->stat <= 0 && cause) {
     reason->SetTerm(itemTookPowerTerm);
     reason->SetParameterValue("ITEM", ItemNameTerm(*cause), true);
@@ -80,7 +80,7 @@ void PanelLose::OnSkipButton() {
 void PanelLose::OnNoTksButton() {
   if (chosen_) return;
   CloseChoice();
-  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY_LOSE, GameData::Of(world()).Level());
+  Controller::LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_REPLAY_LOSE, GameData::Of(world()).Level());
   Loader()->LoadActiveScene();
 }
 

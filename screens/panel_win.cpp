@@ -102,12 +102,12 @@ Engine::Routine PanelWin::CollectCoins(int before, int after) {
   if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(before);
   const float steps = 24;
   float counted = 0;
-  co_await XAL::Core::Yield::GetTime(kCoinFlightSeconds * 0.6f);
+  co_await Core::Yield::GetTime(kCoinFlightSeconds * 0.6f);
   while (counted < kCountSeconds) {
     const float share = std::min(1.0f, counted / kCountSeconds);
     if (Engine::Label* label = coinCounter.get())
       label->text = std::to_string(before + static_cast<int>((after - before) * share));
-    co_await XAL::Core::Yield::GetTime(kCountSeconds / steps);
+    co_await Core::Yield::GetTime(kCountSeconds / steps);
     counted += kCountSeconds / steps;
   }
   if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(GameData::Of(world()).Coin());
@@ -120,7 +120,7 @@ void PanelWin::OnNoTksButton() {
   if (manager) manager->TakeWinReward(kNoThanksCoins);
   CloseChoice();
   Collect(before, kNoThanksCoins);
-  Controller::LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Of(world()).Level() - 1);
+  Controller::LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_WIN_PLAY, GameData::Of(world()).Level() - 1);
 }
 
 void PanelWin::OnWatchGetCoinButton() {
@@ -133,8 +133,8 @@ void PanelWin::OnWatchGetCoinButton() {
     if (self->manager) self->manager->TakeWinReward(self->coinSpin);
     self->CloseChoice();
     self->Collect(before, self->coinSpin);
-    Controller::LogEvent(self->world(), HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");
-    Controller::LogLevelEvent(self->world(), HandleAnalytics::LEVEL_WIN_PLAY, GameData::Of(self->world()).Level() - 1);
+    Controller::LogEvent(self->world(), Services::HandleAnalytics::VIDEO_REWARD, "get_more_reward_win_game");
+    Controller::LogLevelEvent(self->world(), Services::HandleAnalytics::LEVEL_WIN_PLAY, GameData::Of(self->world()).Level() - 1);
   });
 }
 

@@ -9,15 +9,15 @@
 namespace Controller {
 
 void LogEvent(const Engine::World& world, const std::string& eventName, const std::string& child) {
-  if (HandleAnalytics* analytics = HandleAnalytics::In(world)) analytics->LogEventWithString(eventName, child);
+  if (Services::HandleAnalytics* analytics = Services::HandleAnalytics::In(world)) analytics->LogEventWithString(eventName, child);
 }
 
 void LogLevelEvent(const Engine::World& world, const std::string& eventName, int level) {
-  LogEvent(world, eventName, HandleAnalytics::LevelText(level));
+  LogEvent(world, eventName, Services::HandleAnalytics::LevelText(level));
 }
 
 void ShowVideoReward(const Engine::World& world, std::function<void(bool)> onDone) {
-  InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world);
+  Services::AdsManager* ads = Services::AdsManager::In(world);
   if (!ads) {
     Engine::Log::Warning("No ad manager: the rewarded video cannot be shown");
     return;

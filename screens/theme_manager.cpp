@@ -36,7 +36,7 @@ void ThemeManager::Start() {
   UpdateLevel();
 
   if (Engine::Button* button = hideUiButton.get()) {
-    InitPlugin::RootManager* root = InitPlugin::RootManager::In(world());
+    Core::RootManager* root = Core::RootManager::In(world());
     button->setEnabled(root && root->marketing);
     button->onClick.AddListener([&data = Data::GameData::Of(world())] { data.SetHideUI(!data.HideUI()); });
   }

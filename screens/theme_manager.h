@@ -19,7 +19,7 @@
 
 namespace Controller {
 
-class ThemeManager : public XAL::Core::DontDestroy<ThemeManager> {
+class ThemeManager : public Core::DontDestroy<ThemeManager> {
  public:
   // All but invisible, yet still in place and still taking the pointer.
   static constexpr float kHiddenAlpha = 0.005f;

@@ -56,7 +56,7 @@ void UI::Awake() {
 void UI::Start() {
   _theme = ThemeManager::In(world());
   _load = Loading::In(world());
-  _soundManager = SoundManager::In(world());
+  _soundManager = Feedback::SoundManager::In(world());
   if (!Manager) Manager = GameManager::In(world());
 
   const bool showButtons = GameData::Of(world()).Level() > kLastLevelWithoutButtons;
@@ -100,23 +100,23 @@ void UI::ShowWon() {
   if (resultShown_) return;
   resultShown_ = true;
   winShowing_ = true;
-  LogLevelEvent(world(), HandleAnalytics::LEVEL_WIN, WonLevel());
+  LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_WIN, WonLevel());
   StopHeroDrag();
   SetButtonsInteractable(false);
-  winPause = &XAL::Core::Yield::GetTime(kWinPause);
+  winPause = &Core::Yield::GetTime(kWinPause);
   // The win panel follows once the game says the hero has left the board.
 }
 
 Engine::Routine UI::WinCoro() {
-  ::SoundManager::Sound::PlaySound(world(), ::SoundManager::SoundData::TraiHooray);
+  Feedback::Sound::PlaySound(world(), Feedback::SoundData::TraiHooray);
   co_await *winPause;
 
   const int level = WonLevel();
-  if (InitPlugin::AdsManager* ads = InitPlugin::AdsManager::In(world())) {
+  if (Services::AdsManager* ads = Services::AdsManager::In(world())) {
     Engine::Ref<UI> self(this);
     ads->CheckReloadCMP_With_Level(level, [self, level](bool consentFormAgain) {
       if (!self || consentFormAgain) return;
-      InitPlugin::AdsManager* current = InitPlugin::AdsManager::In(self->world());
+      Services::AdsManager* current = Services::AdsManager::In(self->world());
       if (!current) return;
       const auto& rateLevels = current->SettingShowRate;
       if (std::find(rateLevels.begin(), rateLevels.end(), level) == rateLevels.end()) return;
@@ -142,7 +142,7 @@ void UI::ShowLost() {
   StopHeroDrag();
   SetButtonsInteractable(false);
   if (Panel::PanelLose* panel = panelLose.get()) panel->gameObject().SetActive(true);
-  LogLevelEvent(world(), HandleAnalytics::LEVEL_FAIL, GameData::Of(world()).Level());
+  LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_FAIL, GameData::Of(world()).Level());
 }
 
 bool UI::PastLastLevel() const { return GameData::Of(world()).Level() > Item::LevelController::kHighestLevel; }
@@ -158,12 +158,12 @@ void UI::ShowComingSoon() {
 void UI::OnHome() {
   _load->Load(false, false);
   _theme->SetCondition(ThemeManager::kClearCondition);
-  LogLevelEvent(world(), HandleAnalytics::BACK_HOME_LEVEL, GameData::Of(world()).Level());
+  LogLevelEvent(world(), Services::HandleAnalytics::BACK_HOME_LEVEL, GameData::Of(world()).Level());
 }
 
 void UI::OnReplay() {
   _load->Load(true, true);
-  LogLevelEvent(world(), HandleAnalytics::LEVEL_REPLAY, GameData::Of(world()).Level());
+  LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_REPLAY, GameData::Of(world()).Level());
 }
 
 void UI::OnSkip() {

@@ -21,21 +21,24 @@ class PanelWin;
 class PanelLose;
 }  // namespace Panel
 
+namespace Feedback {
+class SoundManager;
+}
+
 namespace Controller {
 
 class ThemeManager;
 class Loading;
-class SoundManager;
 class GameManager;
 
-class UI : public XAL::Core::Singleton<UI> {
+class UI : public Core::Singleton<UI> {
  public:
   // Levels 1 and 2 teach the drag; the HUD buttons appear from level 3.
   static constexpr int kLastLevelWithoutButtons = 2;
 
   Engine::Ref<ThemeManager> _theme;
   Engine::Ref<Loading> _load;
-  Engine::Ref<SoundManager> _soundManager;
+  Engine::Ref<Feedback::SoundManager> _soundManager;
   Engine::Ref<GameManager> Manager;
   bool levelWorker = false;
   bool levelPrincess = false;

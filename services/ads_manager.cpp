@@ -10,7 +10,7 @@
 #include "platform/engine/services/services.h"
 #include "platform/engine/tween.h"
 
-namespace InitPlugin {
+namespace Services {
 
 using Engine::Log;
 
@@ -20,7 +20,7 @@ constexpr const char* kSocialNetworkCacheFlagKey = "Facebook_IS_CacheFlag";
 }  // namespace
 
 void AdsManager::Awake() {
-  if (!XAL::Core::KeepFirstAcrossLoads(*this)) return;
+  if (!Core::KeepFirstAcrossLoads(*this)) return;
   initRemoteConfig();
   InitAds();
 }
@@ -192,7 +192,7 @@ Engine::Routine AdsManager::AOAResume(std::string log, int CanShowAdResume, int 
       if (flag) *flag = true;
       Log::Debug(log + ": ads can show on resume again");
     }
-    co_await XAL::Core::Yield::GetTime(1);
+    co_await Core::Yield::GetTime(1);
   }
 }
 
@@ -206,4 +206,4 @@ void AdsManager::ReleaseBootBar() {
   if (BootBarWaiting()) Core::GameEvents::Of(world()).OnBootAdsSettled.Raise(true);
 }
 
-}  // namespace InitPlugin
+}  // namespace Services

@@ -18,7 +18,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/world.h"
 
-namespace InitPlugin {
+namespace Services {
 
 class AdsManager : public Engine::Component {
  public:
@@ -151,4 +151,4 @@ class AdsManager : public Engine::Component {
   std::shared_ptr<Engine::AppOpenAd> retiredAd_;
 };
 
-}  // namespace InitPlugin
+}  // namespace Services

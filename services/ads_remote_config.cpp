@@ -10,7 +10,7 @@
 #include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 
-namespace InitPlugin {
+namespace Services {
 
 using Engine::Log;
 
@@ -132,7 +132,7 @@ std::vector<int32_t> AdsManager::ConvertStringToInt(const std::string& value) {
 }
 
 void AdsManager::CheckAdConfig() {
-  std::string version = VersionWithoutDots(world().app().version);
+  std::string version = Core::VersionWithoutDots(world().app().version);
   if (AdsConfigData.empty() || AdsConfigData[0] != version) return;
   if (AdsConfigData.size() < 2)
     throw std::out_of_range("it names this version (" + version + ") but no test-mode setting after it, such as " +
@@ -231,4 +231,4 @@ bool AdsManager::isCheckLevel_With_CMP_Remote(int level) const {
   return false;
 }
 
-}  // namespace InitPlugin
+}  // namespace Services

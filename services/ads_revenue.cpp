@@ -3,7 +3,7 @@
 #include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 
-namespace InitPlugin {
+namespace Services {
 
 namespace {
 constexpr double kMicrosPerUnit = 1000000.0;
@@ -64,4 +64,4 @@ void AdsManager::sendRevenueAppOpenToAnalytics(const Engine::AdValue& value) {
                                        });
 }
 
-}  // namespace InitPlugin
+}  // namespace Services

@@ -7,7 +7,7 @@
 #include "platform/engine/services/services.h"
 #include "services/ads_manager.h"
 
-namespace InitPlugin {
+namespace Services {
 
 using Engine::Log;
 
@@ -19,7 +19,7 @@ void AdsManager::ShowVideoReward(std::function<void(bool)> action) {
     if (callback) callback(true);
     return;
   }
-  if (!XAL::Core::GameUtils::IsConnectionNetwork(world())) {
+  if (!Core::GameUtils::IsConnectionNetwork(world())) {
     onComplete = nullptr;
     return;
   }
@@ -159,4 +159,4 @@ void AdsManager::ReardedVideoOnAdClickedEvent(const Engine::RewardPlacement& pla
   UpdateTimerCanShowADResumeWithAD();
 }
 
-}  // namespace InitPlugin
+}  // namespace Services

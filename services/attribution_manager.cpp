@@ -3,7 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/services/services.h"
 
-namespace InitPlugin {
+namespace Services {
 
 using Engine::Log;
 
@@ -48,4 +48,4 @@ void AttributionManager::Start() {
   attribution->Start(config);
 }
 
-}  // namespace InitPlugin
+}  // namespace Services

@@ -7,7 +7,7 @@
 
 #include "platform/engine/world.h"
 
-namespace InitPlugin {
+namespace Services {
 
 class AttributionManager : public Engine::Component {
  public:
@@ -18,4 +18,4 @@ class AttributionManager : public Engine::Component {
   void Start() override;
 };
 
-}  // namespace InitPlugin
+}  // namespace Services

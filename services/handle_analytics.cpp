@@ -7,7 +7,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/services/services.h"
 
-void HandleAnalytics::Awake() { XAL::Core::KeepFirstAcrossLoads(*this); }
+namespace Services {
+
+void HandleAnalytics::Awake() { Core::KeepFirstAcrossLoads(*this); }
 
 void HandleAnalytics::Start() {
   // A second copy lives until the end of the frame; it must not start the service again.
@@ -55,3 +57,5 @@ std::string HandleAnalytics::LevelText(int level) {
   std::snprintf(text, sizeof text, value < 0 ? "-%04lld" : "%04lld", value < 0 ? -value : value);
   return text;
 }
+
+}  // namespace Services

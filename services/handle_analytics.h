@@ -6,6 +6,8 @@
 
 #include "platform/engine/world.h"
 
+namespace Services {
+
 class HandleAnalytics : public Engine::Component {
  public:
   static constexpr const char* VIDEO_REWARD = "VIDEO_REWARD";
@@ -48,3 +50,5 @@ class HandleAnalytics : public Engine::Component {
  private:
   void InitializeAnalytics();
 };
+
+}  // namespace Services

@@ -6,7 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/whole_file.h"
 
-namespace InitPlugin {
+namespace Services {
 namespace {
 
 void Read(const nlohmann::json& doc, const char* member, std::string& into) {
@@ -49,4 +49,4 @@ ServiceConfig ServiceConfig::Load(const std::string& path) {
   return config;
 }
 
-}  // namespace InitPlugin
+}  // namespace Services

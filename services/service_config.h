@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace InitPlugin {
+namespace Services {
 
 struct ServiceConfig {
   static constexpr const char* kFile = "Data/ServiceConfig.json";
@@ -25,4 +25,4 @@ struct ServiceConfig {
   static ServiceConfig Load(const std::string& path);
 };
 
-}  // namespace InitPlugin
+}  // namespace Services

@@ -50,7 +50,7 @@ TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
     EXPECT_EQ(manager->turn.Disagreements(), 0) << "level " << n << ": the board played what the rules did not tell";
   }
   // Nothing is heard headless, so although the sounds played, none was ever made.
-  Controller::SoundManager* sound = Controller::SoundManager::In(session.world());
+  Feedback::SoundManager* sound = Feedback::SoundManager::In(session.world());
   ASSERT_NE(sound, nullptr);
   int played = 0;
   for (const auto& entry : sound->soundSources) {

@@ -65,7 +65,7 @@ TEST_P(LevelEnd, EndsOnceAsTheRulesSay) {
         s.click ? std::string("click ") + s.click : "drop " + std::to_string(s.tower) + ":" + std::to_string(s.floor);
     if (s.click) {
       // The video plays to its reward at once.
-      InitPlugin::AdsManager::In(world())->adsTestMode = true;
+      Services::AdsManager::In(world())->adsTestMode = true;
       std::string error;
       ASSERT_TRUE(sim().Click(s.click, error)) << error;
       out.state = sim().State();

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using Content::BoardContent;
 using Engine::Object;
 using Engine::SkeletonData;
-using SoundManager::SoundData;
+using Feedback::SoundData;
 
 class BoardContentTest : public testing::Test {
  protected:

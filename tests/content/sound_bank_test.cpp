@@ -25,7 +25,7 @@
 #include "platform/engine/world.h"
 
 using Engine::AudioClip;
-using SoundManager::SoundData;
+using Feedback::SoundData;
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,11 +90,11 @@ TEST(SoundBankTest, EveryIdentifierButNoneHasExactlyOneClipOfItsName) {
   for (const auto& s : sources) {
     ++entries[s.sound];
     ASSERT_TRUE(s.audioClip);
-    EXPECT_EQ(s.audioClip->name(), SoundManager::SoundDataName(s.sound));
+    EXPECT_EQ(s.audioClip->name(), Feedback::SoundDataName(s.sound));
   }
-  for (int i = 0; i < SoundManager::kSoundDataCount; ++i) {
+  for (int i = 0; i < Feedback::kSoundDataCount; ++i) {
     auto id = static_cast<SoundData>(i);
-    EXPECT_EQ(entries[id], id == SoundData::None ? 0 : 1) << SoundManager::SoundDataName(id);
+    EXPECT_EQ(entries[id], id == SoundData::None ? 0 : 1) << Feedback::SoundDataName(id);
   }
 }
 
@@ -129,14 +129,14 @@ TEST_P(EffectSound, IsAudibleUnclippedAndStartsAndEndsInSilence) {
 
 std::vector<int> EffectIds() {
   std::vector<int> ids;
-  for (int i = 0; i < SoundManager::kSoundDataCount; ++i)
+  for (int i = 0; i < Feedback::kSoundDataCount; ++i)
     if (static_cast<SoundData>(i) != SoundData::None) ids.push_back(i);
   return ids;
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, EffectSound, testing::ValuesIn(EffectIds()),
                          [](const testing::TestParamInfo<int>& test) {
-                           return std::string(SoundManager::SoundDataName(static_cast<SoundData>(test.param)));
+                           return std::string(Feedback::SoundDataName(static_cast<SoundData>(test.param)));
                          });
 
 // Normalised correlation of two renders over their common start: 1 for the same waveform.
@@ -156,7 +156,7 @@ TEST(SoundBankTest, NoTwoEffectsSoundAlike) {
   for (auto a = rendered.begin(); a != rendered.end(); ++a)
     for (auto b = std::next(a); b != rendered.end(); ++b)
       EXPECT_LT(Similarity(a->second, b->second), 0.9)
-          << SoundManager::SoundDataName(a->first) << " and " << SoundManager::SoundDataName(b->first);
+          << Feedback::SoundDataName(a->first) << " and " << Feedback::SoundDataName(b->first);
 }
 
 TEST(SoundBankTest, AComboCarriesMoreThanItsSingleBlow) {
@@ -166,8 +166,8 @@ TEST(SoundBankTest, AComboCarriesMoreThanItsSingleBlow) {
       {SoundData::ComboChuy, SoundData::Chuy1},     {SoundData::ComboMace, SoundData::Mace1},
       {SoundData::ComboDagger, SoundData::Dagger1}, {SoundData::ComboRiu, SoundData::Riu1}};
   for (auto [combo, blow] : families) {
-    EXPECT_GT(r.at(combo).size(), r.at(blow).size()) << SoundManager::SoundDataName(combo);
-    EXPECT_GT(Energy(r.at(combo)), 2 * Energy(r.at(blow))) << SoundManager::SoundDataName(combo);
+    EXPECT_GT(r.at(combo).size(), r.at(blow).size()) << Feedback::SoundDataName(combo);
+    EXPECT_GT(Energy(r.at(combo)), 2 * Energy(r.at(blow))) << Feedback::SoundDataName(combo);
   }
 }
 
@@ -247,7 +247,7 @@ TEST(SoundBankTest, RenderedWavFilesHoldTheClipsAsTheyWereMade) {
   const fs::path dir = pattern;
   for (SoundData id : {SoundData::Kiem1, SoundData::MoRuong, SoundData::TraiHooray}) {
     const std::vector<int16_t>& samples = RenderedEffects().at(id);
-    fs::path file = dir / (std::string(SoundManager::SoundDataName(id)) + ".wav");
+    fs::path file = dir / (std::string(Feedback::SoundDataName(id)) + ".wav");
     WriteWav(file.string(), samples);
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -267,7 +267,7 @@ TEST(SoundBankTest, RenderedWavFilesHoldTheClipsAsTheyWereMade) {
 
 TEST(SoundBankTest, AFilledManagerPlaysItsTableOnAPoolOfEightAndTheHomeTrack) {
   Engine::World world;
-  auto* manager = world.CreateObject("SoundManager")->AddComponent<Controller::SoundManager>();
+  auto* manager = world.CreateObject("SoundManager")->AddComponent<Feedback::SoundManager>();
   Content::FillSoundManager(*manager);
   EXPECT_EQ(manager->amount, 8);
   EXPECT_TRUE(manager->shouldExpand);
@@ -279,9 +279,9 @@ TEST(SoundBankTest, AFilledManagerPlaysItsTableOnAPoolOfEightAndTheHomeTrack) {
   EXPECT_EQ(manager->soundPools.size(), 8u);
   EXPECT_EQ(manager->music->clip, manager->homeClip);
   EXPECT_TRUE(manager->music->isPlaying());
-  SoundManager::Sound::PlaySound(world, SoundData::NhatDo);
+  Feedback::Sound::PlaySound(world, SoundData::NhatDo);
   ASSERT_TRUE(manager->soundPools[0]->gameObject().activeSelf());
-  EXPECT_EQ(manager->soundPools[0]->clip, SoundManager::Sound::GetAudioClip(world, SoundData::NhatDo));
+  EXPECT_EQ(manager->soundPools[0]->clip, Feedback::Sound::GetAudioClip(world, SoundData::NhatDo));
   EXPECT_TRUE(manager->soundPools[0]->audioSource->isPlaying());
 }
 

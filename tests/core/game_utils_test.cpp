@@ -12,8 +12,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
-using XAL::Core::GameUtils;
-using XAL::Core::StatParseError;
+using Core::GameUtils;
+using Core::StatParseError;
 
 namespace {
 

@@ -69,7 +69,7 @@ TEST_P(BadLevelFileTest, FailsNamingThePlaceAndTheValue) {
   try {
     LevelData::FromJson(GetParam().json);
     FAIL() << "accepted " << GetParam().json;
-  } catch (const XAL::Core::JsonFormatError& e) {
+  } catch (const Core::JsonFormatError& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
   }
 }
@@ -125,7 +125,7 @@ TEST_P(UnknownKindTest, IsRefusedNamingTheRecordAndTheKinds) {
   try {
     LevelData::FromJson(R"({"Items": [)" + level + "}]}");
     FAIL() << "accepted " << k.record;
-  } catch (const XAL::Core::JsonFormatError& e) {
+  } catch (const Core::JsonFormatError& e) {
     EXPECT_EQ(std::string(e.what()), k.message);
   }
 }
@@ -180,7 +180,7 @@ TEST(LevelFileTest, AnErrorInALaterLevelNamesThatLevel) {
   try {
     LevelData::FromJson(json);
     FAIL();
-  } catch (const XAL::Core::JsonFormatError& e) {
+  } catch (const Core::JsonFormatError& e) {
     EXPECT_STREQ(e.what(), "level 2, boss[0].Dame: expected a text, found true");
   }
 }

@@ -31,7 +31,7 @@ std::string File(const std::vector<std::string>& records) {
 std::string WholeReadingMessage(const std::string& text) {
   try {
     LevelData::FromJson(text);
-  } catch (const XAL::Core::JsonFormatError& e) {
+  } catch (const Core::JsonFormatError& e) {
     return kPath + ": " + e.what();
   }
   return "";
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    }() + "]}"}),
               2},
         Fault{"NestedTooDeepInALevel",
-              File({Record(1), R"({"Level": 2, "x": )" + Deep(XAL::Core::JsonHelper::kDeepest) + "}"}), 0},
+              File({Record(1), R"({"Level": 2, "x": )" + Deep(Core::JsonHelper::kDeepest) + "}"}), 0},
         Fault{"NotAnObject", "[" + Record(1) + "]", 0}, Fault{"NoItems", "{}", 0},
         Fault{"ItemsNotAList", "{\"Items\": 3}", 0}, Fault{"EndsEarly", "{\"Items\": [" + Record(1), 0},
         Fault{"SomethingAfterTheEnd", File({Record(1)}) + "x", 0},

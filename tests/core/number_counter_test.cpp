@@ -99,7 +99,7 @@ TEST_P(NumberCounterStepTest, StepsAreTheChangeOverThirtyRoundedAwayFromTheStart
   ASSERT_EQ(static_cast<int>(writes.size()), c.writes);
   EXPECT_EQ(writes.back().text, c.last);
   for (int i = 0; i + 1 < c.writes; ++i)
-    EXPECT_EQ(writes[i].text, XAL::Core::GameUtils::ToKMB(c.from + c.step * (i + 1))) << "write " << i;
+    EXPECT_EQ(writes[i].text, Core::GameUtils::ToKMB(c.from + c.step * (i + 1))) << "write " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, NumberCounterStepTest,

@@ -26,7 +26,7 @@ TEST(RootManagerTest, VersionBookkeepingAcrossInstallAndUpdate) {
   for (const Step& s : steps) {
     world.app().version = s.appVersion;
     Engine::Object* root = world.CreateObject("Root");
-    root->AddComponent<InitPlugin::RootManager>();
+    root->AddComponent<Core::RootManager>();
     EXPECT_EQ(GameData::Of(world).Version(), s.savedVersion) << s.appVersion;
     EXPECT_EQ(GameData::Of(world).NewInstall(), s.newInstall) << s.appVersion;
     EXPECT_EQ(GameData::Of(world).FirstPlay(), s.firstPlay) << s.appVersion;
@@ -38,7 +38,7 @@ TEST(RootManagerTest, LogSwitch) {
   Engine::World world;
   auto* root = world.CreateObject("Root");
   world.BeginConstruction();
-  auto* rm = root->AddComponent<InitPlugin::RootManager>();
+  auto* rm = root->AddComponent<Core::RootManager>();
   rm->disEnableLog = true;
   world.EndConstruction();
   EXPECT_FALSE(Engine::Log::Enabled());

@@ -12,10 +12,10 @@ using Engine::World;
 
 namespace {
 
-class GameManager : public XAL::Core::Singleton<GameManager> {};
+class GameManager : public Core::Singleton<GameManager> {};
 
 // A per-scene type with creation work of its own after the base hook.
-class PanelMine : public XAL::Core::Singleton<PanelMine> {
+class PanelMine : public Core::Singleton<PanelMine> {
  public:
   bool ownWorkRan = false;
 
@@ -28,12 +28,12 @@ class PanelMine : public XAL::Core::Singleton<PanelMine> {
 
 int g_loaderInits = 0;
 
-class Loading : public XAL::Core::DontDestroy<Loading> {
+class Loading : public Core::DontDestroy<Loading> {
  protected:
   void Init() override { ++g_loaderInits; }
 };
 
-class SoundManager : public XAL::Core::DontDestroy<SoundManager> {};
+class SoundManager : public Core::DontDestroy<SoundManager> {};
 
 class SingleInstanceTest : public testing::Test {
  protected:

@@ -14,7 +14,7 @@
 #include "platform/outside/fakes/fake_services.h"
 #include "platform/engine/world.h"
 
-using Controller::NotificationManager;
+using Feedback::NotificationManager;
 using Engine::LocalTime;
 using namespace std::chrono;
 
@@ -24,8 +24,8 @@ LocalTime At(int y, unsigned m, unsigned d, int h, int min, int s = 0) {
   return local_days{year{y} / month{m} / day{d}} + hours{h} + minutes{min} + seconds{s};
 }
 
-Data::NotificationInfo Time(int hour, int minute, const std::string& tag, int texts) {
-  Data::NotificationInfo info{hour, minute, {}};
+Feedback::NotificationInfo Time(int hour, int minute, const std::string& tag, int texts) {
+  Feedback::NotificationInfo info{hour, minute, {}};
   for (int i = 0; i < texts; ++i)
     info.contents.push_back({tag + " title " + std::to_string(i), tag + " body " + std::to_string(i)});
   return info;
@@ -33,7 +33,7 @@ Data::NotificationInfo Time(int hour, int minute, const std::string& tag, int te
 
 // Two days, three times each; day 2 comes first in the plan so that plan order and time
 // order differ.
-Data::NotificationData TwoDayPlan(const std::string& tag = "") {
+Feedback::NotificationData TwoDayPlan(const std::string& tag = "") {
   return {
       {{2, {Time(9, 30, tag + "d2 morning", 2), Time(13, 0, tag + "d2 noon", 3), Time(21, 45, tag + "d2 night", 1)}},
        {1, {Time(8, 0, tag + "d1 morning", 3), Time(12, 0, tag + "d1 noon", 2), Time(20, 0, tag + "d1 night", 3)}}}};
@@ -44,7 +44,7 @@ class NotificationManagerTest : public testing::Test {
   NotificationManagerTest() : fakes(Engine::InstallFakeServices(world)) {}
 
   // An app start at `now`: the manager's first frame plans the notifications.
-  NotificationManager* StartApp(const Data::NotificationData& plan, LocalTime now) {
+  NotificationManager* StartApp(const Feedback::NotificationData& plan, LocalTime now) {
     auto* m = world.CreateObject("NotificationManager")->AddComponent<NotificationManager>();
     m->notificationData = plan;
     m->now = [now] { return now; };
@@ -69,16 +69,16 @@ TEST_F(NotificationManagerTest, StartSetsUpTheOneChannelAndCancelsWhatWasPlanned
 }
 
 TEST_F(NotificationManagerTest, APlanOfTwoDaysWithThreeTimesSchedulesSixInPlanOrder) {
-  const Data::NotificationData plan = TwoDayPlan();
+  const Feedback::NotificationData plan = TwoDayPlan();
   StartApp(plan, start);
   ASSERT_EQ(Scheduled().size(), 6u);
   size_t i = 0;
-  for (const Data::Notification& n : plan.notifications)
-    for (const Data::NotificationInfo& info : n.info) {
+  for (const Feedback::Notification& n : plan.notifications)
+    for (const Feedback::NotificationInfo& info : n.info) {
       const Engine::ScheduledNotification& s = *Scheduled()[i++];
       EXPECT_EQ(s.notification.deliveryTime, At(2025, 3, 14 + n.day, info.hour, info.minute)) << i;
       bool ownText = false;
-      for (const Data::NotificationContent& c : info.contents)
+      for (const Feedback::NotificationContent& c : info.contents)
         ownText |= c.title == s.notification.title && c.body == s.notification.body;
       EXPECT_TRUE(ownText) << s.notification.title << " / " << s.notification.body;
       EXPECT_EQ(s.notification.smallIcon, "icon");
@@ -116,7 +116,7 @@ TEST_F(NotificationManagerTest, ANotificationTheServiceCannotMakeIsSkipped) {
 }
 
 TEST_F(NotificationManagerTest, TheTestSwitchAddsAComebackNoticeTenSecondsAhead) {
-  auto* root = world.CreateObject("Root")->AddComponent<InitPlugin::RootManager>();
+  auto* root = world.CreateObject("Root")->AddComponent<Core::RootManager>();
   root->isTestNotification = true;
   StartApp(TwoDayPlan(), start);
   ASSERT_EQ(Scheduled().size(), 7u);
@@ -129,7 +129,7 @@ TEST_F(NotificationManagerTest, TheTestSwitchAddsAComebackNoticeTenSecondsAhead)
 }
 
 TEST_F(NotificationManagerTest, WithoutTheTestSwitchThereIsNoComebackNotice) {
-  world.CreateObject("Root")->AddComponent<InitPlugin::RootManager>();
+  world.CreateObject("Root")->AddComponent<Core::RootManager>();
   StartApp(TwoDayPlan(), start);
   ASSERT_EQ(Scheduled().size(), 6u);
   for (const auto& s : Scheduled()) EXPECT_NE(s->notification.title, "Xal");
@@ -157,8 +157,8 @@ TEST_F(NotificationManagerTest, TheShippedPlanComesBackAtNoonAndInTheEveningOnDa
   for (unsigned day : {15u, 16u, 17u, 21u})
     for (int hour : {12, 20}) expected.push_back(At(2025, 3, day, hour, 0));
   EXPECT_EQ(times, expected);
-  for (const Data::Notification& n : Content::NotificationPlan().notifications)
-    for (const Data::NotificationInfo& info : n.info) EXPECT_EQ(info.contents.size(), 3u) << "day " << n.day;
+  for (const Feedback::Notification& n : Content::NotificationPlan().notifications)
+    for (const Feedback::NotificationInfo& info : n.info) EXPECT_EQ(info.contents.size(), 3u) << "day " << n.day;
 }
 
 struct NextEventCase {

@@ -13,15 +13,15 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
-using Manager = Controller::SoundManager;
+using Manager = Feedback::SoundManager;
 using Data::GameData;
 using Engine::AudioClip;
 using Engine::AudioSource;
 using Engine::Object;
 using Engine::World;
-using ::SoundManager::Sound;
-using ::SoundManager::SoundData;
-using ::SoundManager::SoundPool;
+using Feedback::Sound;
+using Feedback::SoundData;
+using Feedback::SoundPool;
 
 namespace {
 

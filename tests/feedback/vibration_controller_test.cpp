@@ -13,7 +13,7 @@
 #include "platform/engine/services/services.h"
 #include "platform/engine/world.h"
 
-using Controller::VibrationController;
+using Feedback::VibrationController;
 
 namespace {
 

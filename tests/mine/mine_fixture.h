@@ -28,7 +28,7 @@ class MineFixture : public BootFixture {
 
   void SetUp() override {
     world.app().contentPath = SPIRELEAP_SOURCE_DIR;
-    GameData::Of(world).SetVersion(InitPlugin::VersionWithoutDots(world.app().version));  // not a fresh install
+    GameData::Of(world).SetVersion(Core::VersionWithoutDots(world.app().version));  // not a fresh install
     fakes.appOpenAds->load.Set(Engine::FakeAnswer::Silent());
     fakes.adMediation->videoAvailable = true;
     world.scenes().Register("Game", [this](Engine::Scene&) { world.CreateObject("GameMarker"); });

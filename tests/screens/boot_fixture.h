@@ -22,11 +22,11 @@ class BootFixture : public ScreensFixture {
  protected:
   static Content::BootPart AdsPart() {
     return [](Engine::World& world) {
-      world.CreateObject("AdsManager")->AddComponent<InitPlugin::AdsManager>()->AD_UNIT_APPOPEN = "test-unit";
+      world.CreateObject("AdsManager")->AddComponent<Services::AdsManager>()->AD_UNIT_APPOPEN = "test-unit";
     };
   }
   static Content::BootPart AnalyticsPart() {
-    return [](Engine::World& world) { world.CreateObject("HandleAnalytics")->AddComponent<HandleAnalytics>(); };
+    return [](Engine::World& world) { world.CreateObject("HandleAnalytics")->AddComponent<Services::HandleAnalytics>(); };
   }
 
   // Builds the boot scene and runs its first frame, in which the loader starts.

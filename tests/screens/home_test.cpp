@@ -24,7 +24,7 @@ class HomeTest : public BootFixture {
     world.app().reachability = Engine::Reachability::NotReachable;
     fakes.remoteConfig->fetch.Set(Engine::FakeAnswer::Silent());
     // Not a fresh install, so event names carry no version.
-    GameData::Of(world).SetVersion(InitPlugin::VersionWithoutDots(world.app().version));
+    GameData::Of(world).SetVersion(Core::VersionWithoutDots(world.app().version));
     world.scenes().Register("Game", [this](Engine::Scene&) { world.CreateObject("GameMarker"); });
   }
   void Start() {
@@ -165,12 +165,12 @@ class CreditNoticeTest : public BootFixture, public testing::WithParamInterface<
 
 TEST_P(CreditNoticeTest, WaitsUntilNeitherTheLoaderNorAnAppOpenAdCoversHome) {
   const CoverCase& c = GetParam();
-  GameData::Of(world).SetVersion(InitPlugin::VersionWithoutDots(world.app().version));
+  GameData::Of(world).SetVersion(Core::VersionWithoutDots(world.app().version));
   GameData::Of(world).SetCoin(5);
   GameData::Of(world).SetTempCoin(100);  // the app closed on the win panel
   if (c.appOpenAd) {
     world.app().platform = "iOS";
-    world.plainPrefs().SetString(InitPlugin::AdsManager::kAddtlConsentKey, "1~2878.3");
+    world.plainPrefs().SetString(Services::AdsManager::kAddtlConsentKey, "1~2878.3");
     fakes.appOpenAds->load.Queue(Engine::FakeAnswer::Succeed());
     fakes.appOpenAds->load.always = Engine::FakeAnswer::Silent();
   } else {

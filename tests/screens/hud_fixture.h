@@ -50,7 +50,7 @@ class HudFixture : public BootFixture {
 
   // Boots offline-free with ads ready, then opens the game scene on `startLevel`.
   void StartLevel(int startLevel) {
-    GameData::Of(world).SetVersion(InitPlugin::VersionWithoutDots(world.app().version));  // not a fresh install
+    GameData::Of(world).SetVersion(Core::VersionWithoutDots(world.app().version));  // not a fresh install
     GameData::Of(world).SetLevel(startLevel);
     fakes.appOpenAds->load.Set(Engine::FakeAnswer::Silent());
     fakes.adMediation->videoAvailable = true;

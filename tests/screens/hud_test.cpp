@@ -257,7 +257,7 @@ class SkipRecordedOnce : public ScreensOnlyAsk, public testing::WithParamInterfa
 TEST_P(SkipRecordedOnce, TwoRewardedAnswersPayOneSkip) {
   const SkipCase& c = GetParam();
   StartLevel(9);
-  InitPlugin::AdsManager::In(world)->adsTestMode = true;
+  Services::AdsManager::In(world)->adsTestMode = true;
   GameData::Of(world).SetCoin(40);
   Engine::Object* skip = &ui->skipButton->gameObject();
   if (c.fromLosePanel) {

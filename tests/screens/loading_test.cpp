@@ -30,7 +30,7 @@ class BootTest : public BootFixture {
   void WithoutConsent() { world.app().platform = "iOS"; }
   void WithConsent() {
     world.app().platform = "iOS";
-    world.plainPrefs().SetString(InitPlugin::AdsManager::kAddtlConsentKey, "1~2878.3");
+    world.plainPrefs().SetString(Services::AdsManager::kAddtlConsentKey, "1~2878.3");
   }
   // A bar value at a time after the boot started.
   float FillAt(double seconds) {

@@ -99,8 +99,8 @@ std::string Faults(Engine::World& world, Engine::Object& panel) {
 int LongestNumber(const Data::LevelInfo& level) {
   int best = 0;
   auto consider = [&best](const std::string& dame) {
-    const int v = std::abs(XAL::Core::GameUtils::Stat(dame));
-    const size_t len = XAL::Core::GameUtils::ToKMB(v).size(), bestLen = XAL::Core::GameUtils::ToKMB(best).size();
+    const int v = std::abs(Core::GameUtils::Stat(dame));
+    const size_t len = Core::GameUtils::ToKMB(v).size(), bestLen = Core::GameUtils::ToKMB(best).size();
     if (len > bestLen || (len == bestLen && v > best)) best = v;
   };
   for (const auto& e : level.enemies) consider(e.Dame);

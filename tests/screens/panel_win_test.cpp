@@ -333,7 +333,7 @@ TEST_F(WinTest, WithABossNextTheHeroLeavesThroughTheTeleportFirst) {
 }
 
 TEST_F(WinTest, OnARatingLevelWithoutTheConsentFormTheReviewIsRequested) {
-  fakes.remoteConfig->remoteValues = {{InitPlugin::AdsManager::KEY_Level_Show_Rate, std::string("4,10")}};
+  fakes.remoteConfig->remoteValues = {{Services::AdsManager::KEY_Level_Show_Rate, std::string("4,10")}};
   StartLevel(4);
   // Consent is read from the plain store on this platform and none was stored.
   world.app().platform = "iOS";
@@ -346,7 +346,7 @@ TEST_F(WinTest, OnARatingLevelWithoutTheConsentFormTheReviewIsRequested) {
 }
 
 TEST_F(WinTest, OffARatingLevelNoReviewIsRequested) {
-  fakes.remoteConfig->remoteValues = {{InitPlugin::AdsManager::KEY_Level_Show_Rate, std::string("4,10")}};
+  fakes.remoteConfig->remoteValues = {{Services::AdsManager::KEY_Level_Show_Rate, std::string("4,10")}};
   StartLevel(7);
   world.app().platform = "iOS";
   manager->WinGame();

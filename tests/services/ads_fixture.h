@@ -23,13 +23,13 @@ class AdsFixture : public testing::Test {
   AdsFixture() : runner(world, Engine::HeadlessOptions{1.0f / 60}), fakes(Engine::InstallFakeServices(world)) {}
 
   // Makes the ad manager; `configure` runs before it wakes, as the boot scene's settings do.
-  InitPlugin::AdsManager& MakeAds(const std::function<void(InitPlugin::AdsManager&)>& configure = nullptr) {
+  Services::AdsManager& MakeAds(const std::function<void(Services::AdsManager&)>& configure = nullptr) {
     world.BeginConstruction();
     Engine::Object* root = world.CreateObject("AdsManager");
     overlay = world.CreateObject("LoadingAds", root);
     overlay->SetActive(false);
     closeButton = world.CreateObject("btn_X_ads", overlay)->AddComponent<Engine::Button>();
-    InitPlugin::AdsManager* made = root->AddComponent<InitPlugin::AdsManager>();
+    Services::AdsManager* made = root->AddComponent<Services::AdsManager>();
     made->sdkKeyMediation = "test-app-key";
     made->AD_UNIT_APPOPEN = "test-app-open-unit";
     made->_loadingAds = overlay;
@@ -41,7 +41,7 @@ class AdsFixture : public testing::Test {
   }
 
   // The ad manager with its services started by a successful fetch of `remote`.
-  InitPlugin::AdsManager& StartAds(Engine::ConfigDefaults remote = {}) {
+  Services::AdsManager& StartAds(Engine::ConfigDefaults remote = {}) {
     fakes.remoteConfig->remoteValues = std::move(remote);
     MakeAds();
     runner.Step();
@@ -102,7 +102,7 @@ class AdsFixture : public testing::Test {
   Engine::FakeServices fakes;
   Engine::Object* overlay = nullptr;
   Engine::Button* closeButton = nullptr;
-  Engine::Ref<InitPlugin::AdsManager> ads;
+  Engine::Ref<Services::AdsManager> ads;
   Engine::Ref<Controller::Loading> loader;
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 using Engine::AppState;
 using Engine::FakeAnswer;
-using InitPlugin::AdsManager;
+using Services::AdsManager;
 
 Engine::ConfigDefaults ResumeSettings(int adSetting, int timer) {
   return {{AdsManager::KEY_AdSetting_ResumeGame, std::to_string(adSetting)},

@@ -12,7 +12,7 @@ class AttributionManagerTest : public testing::Test {
  protected:
   AttributionManagerTest() : fakes(Engine::InstallFakeServices(world)) {
     world.BeginConstruction();
-    manager = world.CreateObject("AttributionManager")->AddComponent<InitPlugin::AttributionManager>();
+    manager = world.CreateObject("AttributionManager")->AddComponent<Services::AttributionManager>();
     manager->appToken = "token-under-test";
     world.EndConstruction();
   }
@@ -20,7 +20,7 @@ class AttributionManagerTest : public testing::Test {
 
   Engine::World world;
   Engine::FakeServices fakes;
-  InitPlugin::AttributionManager* manager;
+  Services::AttributionManager* manager;
 };
 
 TEST_F(AttributionManagerTest, StartsInProductionWithVerboseLogging) {

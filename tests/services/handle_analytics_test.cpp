@@ -18,13 +18,13 @@ using Engine::FakeAnswer;
 class HandleAnalyticsTest : public testing::Test {
  protected:
   HandleAnalyticsTest() : fakes(Engine::InstallFakeServices(world)) {
-    analytics = world.CreateObject("HandleAnalytics")->AddComponent<HandleAnalytics>();
+    analytics = world.CreateObject("HandleAnalytics")->AddComponent<Services::HandleAnalytics>();
   }
   void Step() { world.Step(1.0f / 60); }
 
   Engine::World world;
   Engine::FakeServices fakes;
-  HandleAnalytics* analytics;
+  Services::HandleAnalytics* analytics;
 };
 
 struct NameCase {
@@ -48,14 +48,14 @@ TEST_P(EventNameTest, FormsTheLoggedName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, EventNameTest,
-    testing::Values(NameCase{"FreshInstallWithChild", true, HandleAnalytics::LEVEL_WIN, "0007", "LEVEL_WIN_105_0007"},
-                    NameCase{"FreshInstallEmptyChild", true, HandleAnalytics::OPEN_HOME, "", "OPEN_HOME_105"},
-                    NameCase{"UpdateWithChild", false, HandleAnalytics::LEVEL_WIN, "0007", "LEVEL_WIN_0007"},
-                    NameCase{"UpdateEmptyChild", false, HandleAnalytics::OPEN_HOME, "", "OPEN_HOME"},
-                    NameCase{"LoseSkipSharesTheInGameName", false, HandleAnalytics::LEVEL_SKIP_LOSE_GAME, "0012",
+    testing::Values(NameCase{"FreshInstallWithChild", true, Services::HandleAnalytics::LEVEL_WIN, "0007", "LEVEL_WIN_105_0007"},
+                    NameCase{"FreshInstallEmptyChild", true, Services::HandleAnalytics::OPEN_HOME, "", "OPEN_HOME_105"},
+                    NameCase{"UpdateWithChild", false, Services::HandleAnalytics::LEVEL_WIN, "0007", "LEVEL_WIN_0007"},
+                    NameCase{"UpdateEmptyChild", false, Services::HandleAnalytics::OPEN_HOME, "", "OPEN_HOME"},
+                    NameCase{"LoseSkipSharesTheInGameName", false, Services::HandleAnalytics::LEVEL_SKIP_LOSE_GAME, "0012",
                              "LEVEL_SKIP_IN_GAME_0012"},
-                    NameCase{"PlacementChild", true, HandleAnalytics::VIDEO_REWARD,
-                             "power_x2_LEVEL_" + HandleAnalytics::LevelText(42),
+                    NameCase{"PlacementChild", true, Services::HandleAnalytics::VIDEO_REWARD,
+                             "power_x2_LEVEL_" + Services::HandleAnalytics::LevelText(42),
                              "VIDEO_REWARD_105_power_x2_LEVEL_0042"}),
     [](const auto& test) { return test.param.name; });
 
@@ -66,7 +66,7 @@ struct LevelCase {
 
 class LevelTextTest : public testing::TestWithParam<LevelCase> {};
 
-TEST_P(LevelTextTest, PadsToFourDigits) { EXPECT_EQ(HandleAnalytics::LevelText(GetParam().level), GetParam().text); }
+TEST_P(LevelTextTest, PadsToFourDigits) { EXPECT_EQ(Services::HandleAnalytics::LevelText(GetParam().level), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTextTest,
                          testing::Values(LevelCase{3, "0003"}, LevelCase{7, "0007"}, LevelCase{1234, "1234"},
@@ -97,18 +97,18 @@ TEST_F(HandleAnalyticsTest, UnavailableDependenciesLogAnErrorAndEventsStillGoOut
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
   EXPECT_TRUE(log.Contains("UnavailableMissing"));
   GameData::Of(world).SetNewInstall(false);
-  analytics->LogEventWithString(HandleAnalytics::LEVEL_FAIL, "0003");
+  analytics->LogEventWithString(Services::HandleAnalytics::LEVEL_FAIL, "0003");
   EXPECT_EQ(fakes.analytics->EventNames(), std::vector<std::string>{"LEVEL_FAIL_0003"});
 }
 
 TEST_F(HandleAnalyticsTest, SecondInstanceDestroysItselfWithoutCheckingAgain) {
   Engine::Object* copy = world.CreateObject("HandleAnalytics copy");
-  copy->AddComponent<HandleAnalytics>();
+  copy->AddComponent<Services::HandleAnalytics>();
   Step();
   Step();
-  EXPECT_EQ(HandleAnalytics::In(world), analytics);
+  EXPECT_EQ(Services::HandleAnalytics::In(world), analytics);
   EXPECT_EQ(fakes.analytics->dependencyChecks, 1);
-  EXPECT_EQ(world.FindObjectsOfType<HandleAnalytics>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<Services::HandleAnalytics>().size(), 1u);
   EXPECT_EQ(fakes.analytics->releases, 0);
 }
 

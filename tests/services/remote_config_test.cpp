@@ -10,7 +10,7 @@ namespace AdsTest {
 namespace {
 
 using Engine::FakeAnswer;
-using InitPlugin::AdsManager;
+using Services::AdsManager;
 
 struct ConvertCase {
   const char* name;

@@ -155,7 +155,7 @@ class RewardedTestModeTest : public AdsFixture, public testing::WithParamInterfa
 
 TEST_P(RewardedTestModeTest, EveryRequestAnswersTrueAtOnceWithoutAnAd) {
   world.app().version = "1.0.5";
-  StartAds({{InitPlugin::AdsManager::KEY_Ads_Config_Version, std::string("105_0")}});
+  StartAds({{Services::AdsManager::KEY_Ads_Config_Version, std::string("105_0")}});
   ASSERT_TRUE(ads->adsTestMode);
   SetOnline(GetParam().online);
   std::vector<bool> answers;

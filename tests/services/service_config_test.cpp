@@ -13,7 +13,7 @@
 
 namespace {
 
-using InitPlugin::ServiceConfig;
+using Services::ServiceConfig;
 
 class ServiceConfigTest : public testing::Test {
  public:

@@ -246,7 +246,7 @@ TEST(LevelGeneratorTest, NumbersGrowIntoThousandsAndMillions) {
   auto largest = [](const LevelInfo& l) {
     long long best = 0;
     auto scan = [&](const auto& list) {
-      for (const auto& s : list) best = std::max<long long>(best, XAL::Core::GameUtils::Stat(s.Dame));
+      for (const auto& s : list) best = std::max<long long>(best, Core::GameUtils::Stat(s.Dame));
     };
     scan(l.enemies);
     scan(l.item);
@@ -257,7 +257,7 @@ TEST(LevelGeneratorTest, NumbersGrowIntoThousandsAndMillions) {
   EXPECT_LT(largest(Shipped()[0]), 10);
   bool thousands = false, millions = false;
   for (size_t i = 0; i < Shipped().size(); ++i) {
-    std::string label = XAL::Core::GameUtils::ToKMB(largest(Shipped()[i]));
+    std::string label = Core::GameUtils::ToKMB(largest(Shipped()[i]));
     if (i < 40) {
       EXPECT_EQ(label.find_first_of("KMB"), std::string::npos) << "level " << i + 1;
     }

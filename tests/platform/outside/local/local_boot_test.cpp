@@ -25,9 +25,9 @@ class LocalBootTest : public LocalServicesFixture {
   void Boot() {
     Install();
     world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
-    Content::BuildBootScene(world, {}, {Content::AdsBootPart(InitPlugin::ServiceConfig{})});
+    Content::BuildBootScene(world, {}, {Content::AdsBootPart(Services::ServiceConfig{})});
     loader = world.FindObjectOfType<Controller::Loading>();
-    ads = InitPlugin::AdsManager::In(world);
+    ads = Services::AdsManager::In(world);
     runner.Step();
   }
   bool BootFinishes(double seconds) {
@@ -44,7 +44,7 @@ class LocalBootTest : public LocalServicesFixture {
   }
 
   Controller::Loading* loader = nullptr;
-  InitPlugin::AdsManager* ads = nullptr;
+  Services::AdsManager* ads = nullptr;
 };
 
 bool Has(const std::vector<std::string>& list, const std::string& item) {
@@ -86,12 +86,12 @@ TEST_F(LocalBootTest, OfflineBootFinishesWithoutAds) {
   Engine::InstallLocalReachability(world, true);
   Install();
   world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
-  Content::BuildBootScene(world, {}, {Content::AdsBootPart(InitPlugin::ServiceConfig{})});
+  Content::BuildBootScene(world, {}, {Content::AdsBootPart(Services::ServiceConfig{})});
   loader = world.FindObjectOfType<Controller::Loading>();
   runner.Step();
   EXPECT_TRUE(BootFinishes(10));
   EXPECT_EQ(Card(), nullptr);
-  EXPECT_FALSE(InitPlugin::AdsManager::In(world)->IsAvailableVideo());
+  EXPECT_FALSE(Services::AdsManager::In(world)->IsAvailableVideo());
 }
 
 }  // namespace

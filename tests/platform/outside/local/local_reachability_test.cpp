@@ -27,7 +27,7 @@ TEST(LocalReachabilityTest, InstallingForcedOfflineTakesTheGameOfflineAtOnce) {
   Engine::World world;
   Engine::InstallLocalReachability(world, true);
   EXPECT_EQ(world.app().reachability, Engine::Reachability::NotReachable);
-  EXPECT_FALSE(XAL::Core::GameUtils::IsConnectionNetwork(world));
+  EXPECT_FALSE(Core::GameUtils::IsConnectionNetwork(world));
 }
 
 // The poll goes by the wall clock: however many game seconds a headless run plays, the system

@@ -33,7 +33,7 @@ LocalTime At(int y, unsigned m, unsigned d, int h, int min) {
   return local_days{year{y} / month{m} / day{d}} + hours{h} + minutes{min};
 }
 
-Data::NotificationData Plan(const std::string& tag) {
+Feedback::NotificationData Plan(const std::string& tag) {
   return {{{1, {{12, 0, {{tag + " noon", "Come back at noon"}}}, {20, 0, {{tag + " evening", "Come back tonight"}}}}},
            {3, {{12, 30, {{tag + " later", "Still here"}}}}}}};
 }
@@ -64,7 +64,7 @@ class NotificationStoreTest : public testing::Test {
     world.app().dataPath = dir.path();
     Engine::ServicesOf(world).notifications =
         std::make_shared<LocalNotificationStore>(LocalNotificationStore::PathIn(dir.path()));
-    auto* m = world.CreateObject("NotificationManager")->AddComponent<Controller::NotificationManager>();
+    auto* m = world.CreateObject("NotificationManager")->AddComponent<Feedback::NotificationManager>();
     m->notificationData = Plan(tag);
     m->now = [now] { return now; };
     world.Step(1.0f / 60);
