@@ -42,6 +42,9 @@ TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
       App::MoveOutcome out;
       ASSERT_TRUE(sim.Play(drop, out, error)) << "level " << n << ": " << error;
       state = out.state;
+      const Controller::GameManager* played = Controller::GameManager::In(session.world());
+      ASSERT_NE(played, nullptr);
+      EXPECT_EQ(played->turn.Next(), nullptr) << "left unplayed: " << played->turn.Pending() << "; level " << n;
     }
     EXPECT_EQ(state, "won") << "level " << n << " with " << Rules::FormatMoves(solution.moves);
     EXPECT_EQ(sim.HeroPower(), solution.finalPower) << "level " << n;
@@ -176,6 +179,9 @@ TEST_F(Differential, TheModelAgreesWithTheGameDropByDrop) {
       Rules::Outcome expected = Rules::Apply(model, m.towerId, m.floorId);
       App::MoveOutcome actual = Drop(m.towerId, m.floorId);
       ++drops;
+      const Controller::GameManager* played = Controller::GameManager::In(world());
+      ASSERT_NE(played, nullptr);
+      EXPECT_EQ(played->turn.Next(), nullptr) << "left unplayed: " << played->turn.Pending() << "; game " << game;
       EXPECT_EQ(actual.power, expected.power) << "game " << game << " drop " << m.ToString() << "\n" << json;
       EXPECT_EQ(actual.state, Rules::StatusName(expected.status)) << "game " << game << " drop " << m.ToString() << "\n"
                                                                   << json;

@@ -176,6 +176,7 @@ TEST_F(Liveness, EveryDropSettlesAndEveryLevelEndsOnce) {
       EXPECT_EQ(out.state, Rules::StatusName(expected.status)) << where;
       EXPECT_EQ(out.power, expected.power) << where;
       ASSERT_FALSE(manager.isWin && manager.isLose) << where;
+      EXPECT_EQ(manager.turn.Next(), nullptr) << "left unplayed: " << manager.turn.Pending() << "; " << where;
       state = out.state;
       if (out.state != Rules::StatusName(expected.status) || out.power != expected.power) break;
     }
