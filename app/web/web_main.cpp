@@ -29,6 +29,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/widget.h"
 #include "platform/backends/web/web_console.h"
+#include "platform/backends/web/web_page_image.h"
 #include "platform/backends/web/web_runner.h"
 #include "screens/loading.h"
 #include "screens/panel_lose.h"
@@ -40,6 +41,20 @@ namespace {
 std::unique_ptr<App::GameSession> game;
 std::unique_ptr<Engine::WebRunner> runner;
 bool booted = false;  // the start's steps have all run
+
+// The boot bar's fill is drawn by the page over the canvas while it runs: the loading screen
+// under it is drawn once instead of at every step of the bar.
+std::unique_ptr<Engine::PageImage> bootBar;
+bool FollowBootBar() {
+  if (!bootBar) return false;
+  auto* loader = game->world().FindObjectOfType<Controller::Loading>();
+  if (loader && !loader->BootBarRunning() && booted) {
+    const bool changed = bootBar->Follow(game->world(), nullptr, *runner);
+    bootBar.reset();  // the boot is over: the bar is the canvas's again
+    return changed;
+  }
+  return bootBar->Follow(game->world(), loader ? loader->fillLoading.get() : nullptr, *runner);
+}
 
 bool Shown(const Engine::Object* o) { return o && o->activeInHierarchy(); }
 
@@ -94,6 +109,21 @@ nlohmann::json ButtonPoint(const std::string& name) {
   return Point(runner->ScreenToPage({r.x + r.w / 2, r.y + r.h / 2}));
 }
 
+// The page rectangle (CSS pixels: left, top, right, bottom) of the shown widget whose object
+// has this name; none when no such widget is shown, or more than one is.
+nlohmann::json WidgetRect(const std::string& name) {
+  const Engine::Widget* found = nullptr;
+  for (Engine::Widget* widget : game->world().FindObjectsOfType<Engine::Widget>()) {
+    if (widget->gameObject().name() != name || !Shown(&widget->gameObject())) continue;
+    if (found) return nullptr;
+    found = widget;
+  }
+  if (!found) return nullptr;
+  Engine::Rect r = found->ScreenRect();
+  Engine::Vec2 topLeft = runner->ScreenToPage({r.x, r.y + r.h}), bottomRight = runner->ScreenToPage({r.x + r.w, r.y});
+  return {{"left", topLeft.x}, {"top", topLeft.y}, {"right", bottomRight.x}, {"bottom", bottomRight.y}};
+}
+
 nlohmann::json Floor(int towerId, int floorId) {
   for (Item::Tower* tower : game->world().FindObjectsOfType<Item::Tower>()) {
     if (tower->towerId != towerId) continue;
@@ -133,10 +163,10 @@ nlohmann::json FrameTimes(int frames, bool finish) {
 
 extern "C" {
 
-// Answers one question of the page's script as JSON: "status" (with the frames run and
-// those drawn), "hero", "floor T F",
-// "button NAME", "level N" (saves N as the level to play and opens the game scene),
-// "frames N [finish]".
+// Answers one question of the page's script as JSON: "status" (with the frames run, those
+// drawn, those that changed only the page's own elements, and whether the boot bar is the
+// page's now), "hero", "floor T F", "button NAME", "rect NAME" (a shown widget's rectangle),
+// "level N" (saves N as the level to play and opens the game scene), "frames N [finish]".
 EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
   static std::string answer;
   nlohmann::json out;
@@ -152,6 +182,8 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
            {"state", State()},
            {"scene", scene ? scene->name() : ""},
            {"frames", runner->framesRun()},
+           {"pageChanges", runner->pageChanges()},
+           {"barInPage", bootBar && bootBar->shown()},
            {"drawn", runner->canvas().framesDrawn()},
            {"saving", game->SavesToDisk()},
            {"loading", Loading()}};
@@ -165,6 +197,10 @@ EMSCRIPTEN_KEEPALIVE const char* spireleap_hook(const char* question) {
     std::string name;
     in >> name;
     out = ButtonPoint(name);
+  } else if (verb == "rect") {
+    std::string name;
+    in >> name;
+    out = WidgetRect(name);
   } else if (verb == "level") {
     int level = 0;
     in >> level;
@@ -197,8 +233,13 @@ namespace {
 // from a step stops the start.
 std::vector<std::function<bool()>> startSteps;
 size_t nextStep = 0;
+// Before the loader's screen shows, a piece of work a frame: the WebGL context, then the
+// screen made (its first frame made but not drawn), then drawn by the first frame of the start.
+std::vector<std::function<bool()>> firstSteps;
+size_t nextFirstStep = 0;
 
 EM_BOOL StartFrame(double, void*) {
+  if (nextFirstStep < firstSteps.size()) return firstSteps[nextFirstStep++]() ? EM_TRUE : EM_FALSE;
   runner->RunFrame();
   if (nextStep < startSteps.size() && !startSteps[nextStep++]()) return EM_FALSE;
   if (nextStep < startSteps.size()) return EM_TRUE;
@@ -221,14 +262,28 @@ int main() {
   App::SessionOptions options;
   options.dataDir = "/data";  // nothing is written there: the page's storage keeps everything
   options.storesLater = true;
+  // The levels are the program's own, checked when it was built: each is read when it is first
+  // played instead of all of them while the player waits for the home screen.
+  options.levelsWhenPlayed = true;
   game = std::make_unique<App::GameSession>(options);
   if (!game->contentError().empty()) {
     Stop(game->contentError());
     return 1;
   }
-  runner = std::make_unique<Engine::WebRunner>(game->world(), "#game");
-  if (!runner->ok()) return 1;
-  game->ShowLoadingScreen();
+  firstSteps = {
+      [] {
+        runner = std::make_unique<Engine::WebRunner>(game->world(), "#game");
+        return runner->ok();
+      },
+      [] {
+        game->ShowLoadingScreen();
+        bootBar = std::make_unique<Engine::PageImage>("boot-bar");
+        runner->beforeDraw = FollowBootBar;
+        runner->canvas().HoldNextFrame();
+        runner->RunFrame();
+        return true;
+      },
+  };
   startSteps = {
       [] { return game->OpenStores(), true; },
       [] {

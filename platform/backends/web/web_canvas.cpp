@@ -115,6 +115,27 @@ int Packed(Color c) {
                           (uint32_t(Channel(c.b)) << 8) | Channel(c.a));
 }
 
+// Whether the drawing's opaque sharp-cornered rectangles that span the target's width cover it
+// from top to bottom.
+bool HidesTarget(const std::vector<Shape>& shapes, const Affine2& toPixels, Color tint, int width, int height) {
+  if (tint.a < 1 || toPixels.b != 0 || toPixels.c != 0) return false;
+  std::vector<std::pair<float, float>> rows;
+  for (const Shape& s : shapes) {
+    if (s.kind != ShapeKind::Rect || s.rotation != 0 || s.cornerRadius > 0 || s.fill.a < 1) continue;
+    Vec2 a = toPixels.Apply({s.center.x - s.size.x * 0.5f, s.center.y - s.size.y * 0.5f});
+    Vec2 b = toPixels.Apply({s.center.x + s.size.x * 0.5f, s.center.y + s.size.y * 0.5f});
+    if (std::min(a.x, b.x) > 0 || std::max(a.x, b.x) < width) continue;
+    rows.push_back({std::min(a.y, b.y), std::max(a.y, b.y)});
+  }
+  std::sort(rows.begin(), rows.end());
+  float reached = 0;
+  for (const auto& [top, bottom] : rows) {
+    if (top > reached) break;
+    reached = std::max(reached, bottom);
+  }
+  return reached >= height;
+}
+
 }  // namespace
 
 WebCanvas::WebCanvas() {
@@ -194,6 +215,19 @@ void WebCanvas::Present() {
   for (const DrawCall& call : frame_.calls) {
     if (call.mode != mode) {
       if (call.mode == kClipRegion) {
+        // Only the region's own rectangle is cleared and drawn in: a clear of the whole
+        // stencil (every sample of it, multisampled) is a full-screen fill.
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        const Vertex* v = frame_.VerticesOf(call);
+        for (int i = 0; i < call.vertexCount; ++i) {
+          x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+          y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+        }
+        const int left = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, box_.width);
+        const int right = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, box_.width);
+        const int top = std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, box_.height);
+        const int low = std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, box_.height);
+        glScissor(box_.x + left, bottom + box_.height - low, right - left, low - top);
         glEnable(GL_STENCIL_TEST);
         glClearStencil(0);
         glClear(GL_STENCIL_BUFFER_BIT);
@@ -207,6 +241,7 @@ void WebCanvas::Present() {
       } else {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_STENCIL_TEST);
+        glScissor(box_.x, bottom, box_.width, box_.height);
       }
       mode = call.mode;
     }
@@ -264,6 +299,15 @@ void WebCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
   if (shapes.empty() || tint.a <= 0) return;
   Affine2 toPixels = view_ * toWorld;
   if (std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c) < 1e-12f) return;
+  // What is drawn before a drawing that hides the whole target is never seen: it is let go, so
+  // a frame that differs from the last only under such a cover is the same frame.
+  if (clip_.empty() && HidesTarget(shapes, toPixels, tint, targetWidth_, targetHeight_)) {
+    vertices_.clear();
+    indices_.clear();
+    frame_.Clear();
+    texture_ = white_;
+    serial_ = 0;
+  }
   const KeptMesh& kept = MeshFor(shapes, toPixels);
   const SmoothMesh& mesh = kept.mesh;
   if (mesh.indices.empty() || mesh.positions.size() > kMaxBatchVertices) return;
@@ -369,11 +413,12 @@ bool WebCanvas::EndFrame() {
   meshes_.LetIdleGo(kMeshIdleFrames);
   const bool same = !redraw_ && drawableWidth_ == lastDrawableWidth_ && drawableHeight_ == lastDrawableHeight_ &&
                     frame_.SameAs(last_);
-  if (!same) {
+  if (!same && !hold_) {
     Present();
     ++framesDrawn_;
   }
-  redraw_ = false;
+  redraw_ = hold_;
+  hold_ = false;
   lastDrawableWidth_ = drawableWidth_;
   lastDrawableHeight_ = drawableHeight_;
   std::swap(frame_, last_);
@@ -382,7 +427,7 @@ bool WebCanvas::EndFrame() {
     glDeleteTextures(static_cast<GLsizei>(doomed_.size()), doomed_.data());
     doomed_.clear();
   }
-  return !same;
+  return !same && !redraw_;
 }
 
 void WebCanvas::ClearTexts() {

@@ -114,6 +114,9 @@ struct WebRunner::Events {
 };
 
 WebRunner::WebRunner(World& world, const std::string& canvasSelector) : world_(world), selector_(canvasSelector) {
+  // Sized first: the context's buffers are made once at their size, not made small and then
+  // made again.
+  ApplyLayout();
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.alpha = EM_FALSE;
@@ -144,7 +147,6 @@ WebRunner::WebRunner(World& world, const std::string& canvasSelector) : world_(w
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Resize);
   emscripten_set_webglcontextlost_callback(s, this, EM_TRUE,
                                            reinterpret_cast<em_webgl_context_callback>(Events::ContextLost));
-  ApplyLayout();
   world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<WebAudioOutput>());
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info(std::string("WebGL renderer: ") + (renderer ? renderer : "unknown"));
@@ -242,8 +244,9 @@ void WebRunner::RunFrame() {
   Render();
   // Nothing on screen changed for a while and nobody touches it: the loop rests until the
   // next input (or something on screen changes of itself, seen at the next resting frame).
-  if (canvas_ && canvas_->framesDrawn() != drawnBefore_) {
+  if (canvas_ && (canvas_->framesDrawn() != drawnBefore_ || pageChanged_)) {
     drawnBefore_ = canvas_->framesDrawn();
+    pageChanged_ = false;
     if (resting_) Wake();
     stillFrames_ = 0;
   } else if (!resting_ && ++stillFrames_ >= kWebFramesBeforeRest && started_) {
@@ -259,6 +262,10 @@ void WebRunner::Render() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
   if (std::lround(cssWidth) != mapping_.windowWidth || std::lround(cssHeight) != mapping_.windowHeight) ApplyLayout();
+  if (beforeDraw && beforeDraw()) {
+    ++pageChanges_;
+    pageChanged_ = true;
+  }
   const Letterbox& box = mapping_.box;
   canvas_->BeginFrame(box, mapping_.drawableWidth, mapping_.drawableHeight, FrameBackground(world_));
   DrawFrame(world_, *canvas_, Affine2{1, 0, 0, -1, 0, static_cast<float>(box.height)});

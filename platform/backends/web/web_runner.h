@@ -44,6 +44,9 @@ class WebRunner {
 
   // Heard inside a frame (through the main-thread dispatcher), once per change.
   std::function<void(AppState)> onAppStateChanged;
+  // Called before each frame is drawn, the world stepped; true when it changed what the page
+  // shows itself (over the canvas), which keeps the loop from resting as a canvas change does.
+  std::function<bool()> beforeDraw;
 
   // Hands the page's animation frames to RunFrame; returns at once (the browser runs the loop).
   void Start();
@@ -53,6 +56,8 @@ class WebRunner {
   void Render();
 
   long framesRun() const { return framesRun_; }
+  // Frames in which the page's own elements over the canvas changed (beforeDraw said so).
+  long pageChanges() const { return pageChanges_; }
   // Milliseconds the last frame's step and drawing took on the main thread.
   double lastFrameMilliseconds() const { return lastFrameMs_; }
 
@@ -79,6 +84,8 @@ class WebRunner {
   bool resting_ = false;
   long stillFrames_ = 0;
   long drawnBefore_ = 0;
+  long pageChanges_ = 0;
+  bool pageChanged_ = false;  // this frame changed the page's own elements
   double lastFrameAt_ = -1;
 };
 

@@ -5,7 +5,10 @@ screen shows, a tap on PLAY starts level 1, a touch drag of the hero onto the en
 it (the saved level and the panel read from the page's hook, and a screenshot that shows a
 picture), and after a reload the saved level is still 2. A page once opened can be installed,
 draws nothing while its screen stays still, suspends its sound and frames while hidden, starts
-and plays from its save with the network gone, and takes a new build whole at its next start. A
+and plays from its save with the network gone (its boot bar filling in the page, not the
+canvas), and takes a new build whole at its next start. Screens of several shapes, held
+sideways, and with a notch and a home bar keep the game whole and its backgrounds to the
+edges. A
 second copy of the page reads the save and says the game is open in another tab; with the
 storage full the save is still read and the page says progress is not being saved.
 
@@ -105,9 +108,9 @@ def winning_drop(program):
     return int(tower), int(floor)
 
 
-def open_level1(server):
+def open_level1(server, insets=None):
     """A fresh phone page (no save) brought to level 1, ready to drag."""
-    page = open_home(server.port)
+    page = open_home(server.port, insets)
     play = page.ask("button PlayButton")
     tap(page, play)
     wait_status(page, "level 1 ready to drag", lambda s: s.get("scene") == "Game" and s.get("state") == "ready")
@@ -174,13 +177,19 @@ def touch_cases(server, tower, floor):
         page.close()
 
 
-def open_home(port):
+def open_home(port, insets=None):
     """A fresh phone page brought to the home screen, the welcome card (a first touch, which
-    lets the page's sound start) closed."""
+    lets the page's sound start) closed; with `insets` (CSS pixels by side), on a screen whose
+    safe area leaves them out (a notch, a home bar)."""
     page = cdp.Browser(WIDTH, HEIGHT)
     for domain in ("Runtime", "Log", "Page"):
         page.send(domain + ".enable")
     page.phone()
+    if insets:
+        sides = {}
+        for side in ("top", "bottom", "left", "right"):
+            sides[side] = sides[side + "Max"] = insets.get(side, 0)
+        page.send("Emulation.setSafeAreaInsetsOverride", insets=sides)
     page.send("Page.navigate", url="http://127.0.0.1:%d/" % port)
     wait_status(page, "the home screen", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 30)
     card = page.wait_for("the welcome card", lambda: page.ask("button Play"))
@@ -267,6 +276,37 @@ def program_name(page):
     return page.evaluate("[...document.scripts].map(s => s.src.split('/').pop()).filter(n => n.endsWith('.js'))[0]")
 
 
+FILL = (0xFF, 0xB7, 0x03)  # the boot bar's fill, under its highlight
+
+
+def boot_bar_cases(page):
+    """A start with nothing over the loading screen (no card offline): the boot bar fills in
+    an element of the page over the bar's place, in the bar's colour, while the canvas is not
+    drawn again; once the boot is over the element is gone."""
+    first = wait_status(page, "the boot bar in the page", lambda s: s.get("barInPage"))
+    box = "(() => { var b = document.getElementById('boot-bar'); var r = b && b.getBoundingClientRect();" \
+          " return r && r.width >= 30 && getComputedStyle(b).display !== 'none' ?" \
+          " {left: r.left, top: r.top, width: r.width, height: r.height} : null; })()"
+    shown = page.wait_for("the boot bar to fill 30 px", lambda: page.evaluate(box), 30)
+    s = status(page)
+    check("the boot bar fills in the page while the canvas is not drawn again",
+          s.get("barInPage") and s["drawn"] == first["drawn"] and s["pageChanges"] > first["pageChanges"] + 5,
+          "%r -> %r" % (first, s))
+    fill = page.ask("rect Fill")
+    check("the page's bar is where the canvas would draw it", bool(fill) and abs(fill["left"] - shown["left"]) <= 1 and
+          abs(fill["top"] - shown["top"]) <= 1 and abs(fill["bottom"] - fill["top"] - shown["height"]) <= 1,
+          "%r %r" % (fill, shown))
+    width, height, bpp, pixels = cdp.png_pixels(page.screenshot())
+    x, y = int(shown["left"] + 20), int(shown["top"] + shown["height"] * 0.62)
+    colour = tuple(pixels[y][x * bpp:x * bpp + 3])
+    check("the page's bar shows the fill's colour", all(abs(colour[i] - FILL[i]) <= 8 for i in range(3)), repr(colour))
+    wait_status(page, "the boot bar to end", lambda s: not s.get("loading"))
+    s = wait_status(page, "the bar to be the canvas's again", lambda s: not s.get("barInPage"))
+    check("after the boot the page's bar is gone", page.evaluate(
+        "(() => { var b = document.getElementById('boot-bar'); return !b || getComputedStyle(b).display === 'none'; })()"),
+          "still shown")
+
+
 def offline_cases(site):
     """A phone that has opened the page once: installable, kind when hidden, playing from its
     save with the network gone, and taking a new build whole."""
@@ -299,6 +339,7 @@ def offline_cases(site):
         page.send("Network.enable")
         page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
         page.send("Page.reload")
+        boot_bar_cases(page)
         s = wait_status(page, "the home screen offline", lambda s: s.get("scene") == "UI" and s.get("frames", 0) > 30)
         check("offline, a reload starts the game at the saved level", s["level"] == 3, str(s))
         play = page.wait_for("PLAY offline", lambda: page.ask("button PlayButton"))
@@ -339,11 +380,11 @@ def offline_cases(site):
 BAND = (0x0B, 0x0B, 0x10)
 
 
-def band_share(data, rows):
+def band_share(data, rows, top=True, bottom=True):
     """The share of pixels of the dark band colour in the top and bottom `rows` rows of a PNG."""
     width, height, bpp, pixels = cdp.png_pixels(data)
     seen = dark = 0
-    for y in list(range(rows)) + list(range(height - rows, height)):
+    for y in (list(range(rows)) if top else []) + (list(range(height - rows, height)) if bottom else []):
         row = pixels[y]
         for x in range(0, width, 2):
             seen += 1
@@ -393,6 +434,54 @@ def screen_cases(server, tower, floor, shots):
         check("upright again, the level plays on and is won", s["level"] == 2, str(s))
         errors = page.console_errors()
         check("no console errors in the screen cases", not errors, "; ".join(errors[:5]))
+    finally:
+        page.close()
+
+
+# What keeps to the top and to the bottom of the screen's safe area in a level.
+TOP_EDGE = ("CoinPill", "LevelText", "LevelProgress", "HomeButton", "ReplayButton")
+BOTTOM_EDGE = ("PowerButton", "SkipButton")
+NOTCH = {"top": 47, "bottom": 34}
+
+
+def notch_cases(server, shots):
+    """A phone with a notch and a home bar (the browser's safe-area insets set): the header and
+    the HUD's buttons keep their gaps to the edges of the safe area, the gaps they keep to the
+    screen's edges on the same screen with no insets, while the sky and the ground reach the
+    screen's edges under the notch and the home bar."""
+    page = open_level1(server, NOTCH)
+    try:
+        said = page.evaluate("['--safe-top', '--safe-bottom'].map(n => getComputedStyle(document.documentElement)"
+                             ".getPropertyValue(n).trim())")
+        check("the page reads the notch and the home bar", said == ["%dpx" % NOTCH["top"], "%dpx" % NOTCH["bottom"]],
+              repr(said))
+        picture = shot(page, shots, "web-level1-notch-390x844.png")
+        for rows, where in ((NOTCH["top"], "notch"), (NOTCH["bottom"], "home bar")):
+            share = band_share(picture, rows, top=where == "notch", bottom=where != "notch")
+            check("the background reaches the screen's edge under the %s" % where, share < 0.02, "%.0f%% dark" % (share * 100))
+        # A level past the first shows the HUD's buttons.
+        answer = page.ask("level 3")
+        check("level 3 opens", answer.get("level") == 3, repr(answer))
+        wait_status(page, "level 3 ready", lambda s: s.get("scene") == "Game" and s.get("state") == "ready")
+        page.pump(1.0)
+        notched = {name: page.ask("rect " + name) for name in TOP_EDGE + BOTTOM_EDGE}
+        check("the header and the HUD's buttons are on the page", all(notched.values()), repr(notched))
+        # The same screen without the insets (the page reads them again at a resize).
+        page.send("Emulation.setSafeAreaInsetsOverride", insets={})
+        resize(page, WIDTH, HEIGHT - 2)
+        resize(page, WIDTH, HEIGHT)
+        plain = {name: page.ask("rect " + name) for name in TOP_EDGE + BOTTOM_EDGE}
+        check("the header and the HUD's buttons are on the page without insets", all(plain.values()), repr(plain))
+        for name in TOP_EDGE:
+            wanted = plain[name]["top"] + NOTCH["top"]
+            check("under the notch, %s keeps its gap to the safe area's top" % name,
+                  abs(notched[name]["top"] - wanted) <= 1, "top %.1f, wanted %.1f" % (notched[name]["top"], wanted))
+        for name in BOTTOM_EDGE:
+            wanted = plain[name]["bottom"] - NOTCH["bottom"]
+            check("over the home bar, %s keeps its gap to the safe area's bottom" % name,
+                  abs(notched[name]["bottom"] - wanted) <= 1, "bottom %.1f, wanted %.1f" % (notched[name]["bottom"], wanted))
+        errors = page.console_errors()
+        check("no console errors in the notch cases", not errors, "; ".join(errors[:5]))
     finally:
         page.close()
 
@@ -520,6 +609,7 @@ def main():
         page.close()
         touch_cases(server, tower, floor)
         screen_cases(server, tower, floor, args.shots)
+        notch_cases(server, args.shots)
     finally:
         page.close()
         server.close()
