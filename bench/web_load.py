@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """A phone's first visit to the page, on a slow link, for two builds side by side in one run.
 
-usage: web_load.py [SITE_DIR] [--before DIR] [--runs N]
+usage: web_load.py [SITE_DIR] [--before DIR [--before-is-site]] [--runs N]
 
 SITE_DIR (default build-web/site) is served by the page's own server (platform/backends/web/serve.py);
 --before DIR, an older build's page folder, by Python's plain http.server handler, as it used
-to be. Each run opens a fresh headless chromium as a 390x844 phone at scale 3 with touch, on a
+to be, or with --before-is-site (an older output folder of this page) by the page's server too. Each run opens a fresh headless chromium as a 390x844 phone at scale 3 with touch, on a
 link of 1.6 Mbit/s down, 750 kbit/s up and 150 ms latency, with the processor slowed 4 times,
 and measures:
   bytes     everything the server sent for the visit (headers and bodies, counted at the
@@ -152,9 +152,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site_dir", nargs="?", default="build-web/site")
     parser.add_argument("--before", help="an older build's page folder, served as plain files")
+    parser.add_argument("--before-is-site", action="store_true",
+                        help="the older build is an output folder of this page: served by its own server")
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
-    builds = ([("before", args.before, True)] if args.before else []) + [("after", args.site_dir, False)]
+    builds = ([("before", args.before, not args.before_is_site)] if args.before else []) + [("after", args.site_dir, False)]
     results = {name: [] for name, _, _ in builds}
     print("390x844 at scale %d, %.1f Mbit/s, %d ms latency, CPU slowed %dx; %d runs" %
           (SCALE, LINK["downloadThroughput"] * 8 / 1e6, LINK["latency"], CPU_SLOWDOWN, args.runs), flush=True)
