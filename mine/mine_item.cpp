@@ -13,7 +13,7 @@ namespace Item {
 
 using Data::GameData;
 
-int MineItem::Pay(MineKind mineKind) {
+int MineItem::CoinsPerDig(MineKind mineKind) {
   switch (mineKind) {
     case MineKind::Gold:
       return 3;
@@ -72,7 +72,7 @@ Engine::Routine MineItem::Working() {
   FaceX(1);
   Track(0, "walk", true);
   Engine::Tween::MoveLocal(gameObject(), NewPosition(-kWalkDistance), _tTime).OnComplete([this] {
-    const int pay = Pay(_mineKind);
+    const int pay = CoinsPerDig(_mineKind);
     GameData::Of(world()).SetCoin(GameData::Of(world()).Coin() + pay);
     if (MineSlot* slot = parent.get()) {
       slot->PlayCollectFx();

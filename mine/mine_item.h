@@ -48,7 +48,7 @@ class MineItem : public Engine::Component {
   const Engine::WaitForSeconds* _workingTime = nullptr;
 
   // Coins a worker brings back from one trip to a mine of this kind.
-  static int Pay(MineKind mineKind);
+  static int CoinsPerDig(MineKind mineKind);
 
   void StartWorking(MineKind mineKind);
   Engine::Routine Working();

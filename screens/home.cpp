@@ -38,7 +38,7 @@ void Home::Start() {
   }
   LogEvent(world(), Services::HandleAnalytics::OPEN_HOME, "");
   // A scene that starts while the hide-UI switch is on starts hidden too.
-  Theme()->HideUi();
+  Theme()->ApplyHideUi();
 }
 
 bool Home::Covered() const {

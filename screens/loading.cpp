@@ -41,7 +41,7 @@ void Loading::Init() {
   world().time().targetFrameRate = kFrameRate;
   Core::GameEvents::Of(world()).OnBootAdsSettled.Add(*this, [this](bool atThePause) {
     if (!atThePause) {
-      LoadCallBack(0);
+      ResumeBootBar(0);
     } else if (bootBarRunning_ && !goOnAtThePause_.IsRunning()) {
       goOnAtThePause_ = StartRoutine(GoOnAtThePause());
     }
@@ -62,7 +62,7 @@ Engine::Routine Loading::GoOnAtThePause() {
     Engine::Image* bar = fillLoading.get();
     if (!bar || !Engine::Tween::IsTweening(bar->gameObject(), Engine::TweenKind::Fill)) {
       Engine::Log::Info("Ad layer has nothing more to show at start-up; the boot goes on");
-      LoadCallBack(0);
+      ResumeBootBar(0);
       co_return;
     }
     co_await Engine::NextFrame{};
@@ -101,18 +101,18 @@ void Loading::StartBootBar() {
 
 void Loading::OnBootBarPaused() {
   if (!Core::GameUtils::IsConnectionNetwork(world())) {
-    LoadCallBack(0);
+    ResumeBootBar(0);
     return;
   }
   Services::AdsManager* ads = Services::AdsManager::In(world());
   // Without an ad layer nobody would ever resume the bar.
   if (!ads) {
-    LoadCallBack(0);
+    ResumeBootBar(0);
     return;
   }
   if (ads->IsCmpConsent()) {
     if (ads->appOpenAdManager) ads->ShowAdIfAvailable();
-    LoadCallBack(kConsentedAdPause);
+    ResumeBootBar(kConsentedAdPause);
     return;
   }
   // Otherwise the consent step runs, and the ad layer resumes the bar when its start-up ad
@@ -121,24 +121,24 @@ void Loading::OnBootBarPaused() {
 }
 
 Engine::Routine Loading::WaitOnTheAdLayer() {
-  const int callBacksBefore = callBacks_;
+  const int resumesBefore = resumes_;
   float quiet = 0;
-  while (bootBarRunning_ && callBacks_ == callBacksBefore) {
+  while (bootBarRunning_ && resumes_ == resumesBefore) {
     Services::AdsManager* ads = Services::AdsManager::In(world());
     quiet = ads && ads->HoldsTheScreen() ? 0 : quiet + world().time().deltaTime;
     if (quiet >= kAdLayerPatience) {
       Engine::Log::Warning("The ad layer has not answered for " + std::to_string(static_cast<int>(kAdLayerPatience)) +
                            " s; the boot goes on without it");
-      LoadCallBack(0);
+      ResumeBootBar(0);
       co_return;
     }
     co_await Engine::NextFrame{};
   }
 }
 
-void Loading::LoadCallBack(float delay) {
+void Loading::ResumeBootBar(float delay) {
   if (!bootBarRunning_) return;
-  ++callBacks_;
+  ++resumes_;
   Engine::Log::Debug("Load Call Back");
   Engine::Ref<Loading> self(this);
   auto finish = [self] {

@@ -46,7 +46,7 @@ class Loading : public Core::DontDestroy<Loading> {
   // The game scene behind the fade: the next level and a replay alike.
   void LoadActiveScene();
   // Resumes the boot bar after `delay` seconds; does nothing once the boot has finished.
-  void LoadCallBack(float delay);
+  void ResumeBootBar(float delay);
 
  protected:
   void Init() override;
@@ -67,7 +67,7 @@ class Loading : public Core::DontDestroy<Loading> {
   Engine::Object* BarObject() const;
 
   bool bootBarRunning_ = false;
-  int callBacks_ = 0;  // LoadCallBack calls while the boot bar ran
+  int resumes_ = 0;  // ResumeBootBar calls while the boot bar ran
   Engine::RoutineHandle goOnAtThePause_;
 };
 

@@ -63,7 +63,7 @@ void LuckySpinUI::Stop() {
   ShowReward();
 }
 
-void LuckySpinUI::GetReward() {
+void LuckySpinUI::HandRewardToPanel() {
   Stop();
   // Read from the zone fixed at the stop, so a press after a failed video asks for the same.
   if (Panel::PanelWin* panel = win.get()) panel->coinSpin = Reward();

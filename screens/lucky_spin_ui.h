@@ -36,7 +36,7 @@ class LuckySpinUI : public Engine::Component {
   void Stop();
   bool stopped() const { return stopped_; }
   // Stops the needle (if still moving) and hands the fixed zone's reward to the win panel.
-  void GetReward();
+  void HandRewardToPanel();
 
  protected:
   void OnEnable() override;

@@ -125,7 +125,7 @@ void PanelWin::OnNoTksButton() {
 
 void PanelWin::OnWatchGetCoinButton() {
   if (chosen_) return;
-  if (Controller::LuckySpinUI* bar = spin.get()) bar->GetReward();
+  if (Controller::LuckySpinUI* bar = spin.get()) bar->HandRewardToPanel();
   Engine::Ref<PanelWin> self(this);
   Controller::ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;

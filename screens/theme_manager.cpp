@@ -10,7 +10,7 @@
 
 namespace Controller {
 
-int ThemeManager::LevelCheck(int level) { return level - 5 * ((level - std::min(level, 5) + 4) / 5); }
+int ThemeManager::StepInGroup(int level) { return level - 5 * ((level - std::min(level, 5) + 4) / 5); }
 
 void ThemeManager::Init() {
   // A second copy is already on its way out.
@@ -41,8 +41,8 @@ void ThemeManager::Start() {
     button->onClick.AddListener([&data = Data::GameData::Of(world())] { data.SetHideUI(!data.HideUI()); });
   }
 
-  HideUi();
-  Data::GameData::Of(world()).OnHideUIChanged.Add(*this, [this] { HideUi(); });
+  ApplyHideUi();
+  Data::GameData::Of(world()).OnHideUIChanged.Add(*this, [this] { ApplyHideUi(); });
 }
 
 void ThemeManager::OnDestroy() { Data::GameData::Of(world()).OnCoinChanged.Remove(coinListener_); }
@@ -55,12 +55,12 @@ void ThemeManager::UpdateLevel() {
   level = Data::GameData::Of(world()).Level();
   if (Engine::LocalizedLabel* caption = levelText.get())
     caption->SetParameterValue("LEVEL_INDEX", std::to_string(level), true);
-  levelCheck = LevelCheck(level);
+  groupStep = StepInGroup(level);
   for (auto& [step, toggle] : progressDic)
-    if (Engine::Toggle* t = toggle.get()) t->SetIsOn(levelCheck - 1 >= step);
+    if (Engine::Toggle* t = toggle.get()) t->SetIsOn(groupStep - 1 >= step);
 }
 
-void ThemeManager::HideUi() {
+void ThemeManager::ApplyHideUi() {
   const float alpha = Data::GameData::Of(world()).HideUI() ? kHiddenAlpha : 1.0f;
   if (Engine::CanvasGroup* panel = uiPanel.get()) panel->alpha = alpha;
   if (Home* home = Home::In(world()))

@@ -35,12 +35,12 @@ class ThemeManager : public Core::DontDestroy<ThemeManager> {
   Engine::Ref<Engine::Button> hideUiButton;
   Engine::Ref<Engine::CanvasGroup> uiPanel;
   int level = 0;
-  int levelCheck = 0;  // the level's place in its group of five, 1 to 5
+  int groupStep = 0;  // the level's place in its group of five, 1 to 5
   std::map<int, Engine::Ref<Engine::Toggle>> progressDic;
 
   void UpdateCoin();
   void UpdateLevel();
-  void HideUi();
+  void ApplyHideUi();
   // -1 clears the label; otherwise the text of that condition number.
   void SetCondition(int i);
   // Names the kind of a level by the most particular thing it holds: a chest, else a
@@ -48,7 +48,7 @@ class ThemeManager : public Core::DontDestroy<ThemeManager> {
   void ShowCondition(const Core::LevelFacts& facts);
 
   // The place of a level in its group of five: 1..5 for levels 1 to 5, then 6 → 1, 10 → 5.
-  static int LevelCheck(int level);
+  static int StepInGroup(int level);
 
  protected:
   // Names each level's kind as the level loads.

@@ -78,7 +78,7 @@ void UI::Start() {
   if (Engine::Object* background = _theme->bg.get()) background->SetActive(false);
   _theme->UpdateLevel();
   // A scene that starts while the hide-UI switch is on starts hidden too.
-  _theme->HideUi();
+  _theme->ApplyHideUi();
 }
 
 void UI::StopHeroDrag() {

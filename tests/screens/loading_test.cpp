@@ -99,7 +99,7 @@ TEST_F(BootTest, WithoutConsentTheBarWaitsForTheAdLayerToResumeIt) {
   EXPECT_NEAR(FillAt(30), 0.6f, 1e-4);
   EXPECT_NE(ActiveScene(), "UI");
   const double resumed = world.time().time;
-  boot.loading->LoadCallBack(0);
+  boot.loading->ResumeBootBar(0);
   RunTo(resumed, 0.5);
   EXPECT_NEAR(Fill(), 0.8f, 1e-4);
   runner.Step();
@@ -127,7 +127,7 @@ TEST_F(BootTest, ASecondCallBackRestartsTheSegmentToPointEightAndOnlyItsEndActiv
   GoOffline();
   Boot({AdsPart()});
   EXPECT_NEAR(FillAt(3.75), 0.7f, 1e-4);
-  boot.loading->LoadCallBack(0);
+  boot.loading->ResumeBootBar(0);
   EXPECT_NEAR(FillAt(4.0 + kFrame), 0.75f, 0.01f);
   EXPECT_NE(ActiveScene(), "UI");
   RunTo(bootStart, 4.25);
@@ -140,7 +140,7 @@ TEST_F(BootTest, CallBackAfterTheBootDoesNothing) {
   GoOffline();
   BootAndFinish({AdsPart()});
   Engine::LogCapture log;
-  boot.loading->LoadCallBack(0);
+  boot.loading->ResumeBootBar(0);
   runner.RunFor(3);
   EXPECT_EQ(Fill(), 0);
   EXPECT_FALSE(LoadingShown());

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Needle, LuckySpinNearestTest,
 TEST_F(LuckySpinTest, GetRewardStopsTheNeedleWhereItIsAndFixesTheWinPanelsReward) {
   sweep->setEnabled(true);
   runner.RunFor(0.4);
-  spin->GetReward();
+  spin->HandRewardToPanel();
   const Engine::Vec3 stopped = needle->transform().localPosition();
   const int reward = win->coinSpin;
   EXPECT_EQ(reward, spin->prizeAmount[spin->prizeID] * 100);
@@ -90,7 +90,7 @@ TEST_F(LuckySpinTest, GetRewardStopsTheNeedleWhereItIsAndFixesTheWinPanelsReward
   EXPECT_EQ(needle->transform().localPosition(), stopped);
   EXPECT_FALSE(sweep->enabled());
   // A second press after a failed video asks again for the same reward.
-  spin->GetReward();
+  spin->HandRewardToPanel();
   EXPECT_EQ(win->coinSpin, reward);
 }
 

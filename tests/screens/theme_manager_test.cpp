@@ -44,7 +44,7 @@ TEST_P(ThemeLevelTest, TheCaptionShowsTheLevelAndTheProgressLightsItsPlaceInItsG
   GameData::Of(world).SetLevel(c.level);
   theme->UpdateLevel();
   EXPECT_EQ(theme->level, c.level);
-  EXPECT_EQ(theme->levelCheck, c.check);
+  EXPECT_EQ(theme->groupStep, c.check);
   EXPECT_EQ(*theme->levelText->parameterValue("LEVEL_INDEX"), std::to_string(c.level));
   EXPECT_EQ(theme->levelText->Text(), "LEVEL " + std::to_string(c.level));
   std::vector<bool> expected(5, false);

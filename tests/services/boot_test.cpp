@@ -154,7 +154,7 @@ TEST_F(BootFixture, AdLoadedAfterTheBootIsNotShownAtOnce) {
   fakes.consent->form.Set(FakeAnswer::Held());
   Boot();
   runner.Step();
-  loader->LoadCallBack(0);  // the boot goes on without the ad layer
+  loader->ResumeBootBar(0);  // the boot goes on without the ad layer
   ASSERT_TRUE(BootFinishes());
   fakes.consent->Deliver();
   runner.RunFrames(5);
