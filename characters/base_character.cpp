@@ -287,8 +287,8 @@ void BaseCharacter::TakeIn(Item::BaseItem& it) {
   PickedUp(it);
 }
 
-void BaseCharacter::WinIfTold() {
-  if (Manager && Manager->turn.TakeAny(Rules::Event::Kind::Won)) Manager->WinGame();
+void BaseCharacter::WinIfTold(const Item::BaseItem& rescue) {
+  if (Manager && Manager->turn.TakeIf(Rules::Event::Kind::Won, &rescue)) Manager->WinGame();
 }
 
 void BaseCharacter::OpenChest(Item::BaseItem& chest) {
@@ -302,7 +302,7 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
       theChest->Track(0, "open-idle", true);
       theChest->OnActionDone(false);
     }
-    if (self) self->WinIfTold();
+    if (self && theChest) self->WinIfTold(*theChest);
   });
 }
 
@@ -333,7 +333,7 @@ Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data:
       Track(0, "win", true);
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
-      if (afterGuard) WinIfTold();
+      if (afterGuard && theItem) WinIfTold(*theItem);
       data.SetWorker(data.Worker() + 1);
       break;
     case ItemId::Princess:
@@ -342,7 +342,7 @@ Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data:
       if (!theItem) co_return;
       theItem->Track(0, afterGuard ? "win" : "free", true);
       theItem->OnActionDone(false);
-      if (afterGuard) WinIfTold();
+      if (afterGuard && theItem) WinIfTold(*theItem);
       data.SetPrincess(data.Princess() + 1);
       break;
     case ItemId::Chest:

@@ -109,8 +109,8 @@ class BaseCharacter : public Item::BaseItem {
   Engine::Routine Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, bool afterGuard);
   // A pick-up's value as the rules told it, then the hook that follows every pick-up.
   void TakeIn(Item::BaseItem& it);
-  // Wins the level when the rules' next event is the win.
-  void WinIfTold();
+  // Wins the level when the rules' next event is the win that freeing `rescue` brings.
+  void WinIfTold(const Item::BaseItem& rescue);
   // The hero opens a chest: both play "open"; when the chest's ends, 10 coins, the chest stays
   // open and the level is won.
   void OpenChest(Item::BaseItem& chest);

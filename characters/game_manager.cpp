@@ -69,7 +69,7 @@ void GameManager::FloorChanged(Item::Floor& floor) {
   if (cleared && cleared->tower == tower->towerId) {
     turn.TakeAny(Rules::Event::Kind::TowerCleared);
     step += 1;
-    if (turn.TakeAny(Rules::Event::Kind::Won)) {
+    if (turn.TakeIf(Rules::Event::Kind::Won, nullptr)) {
       WinGame();
       return;
     }
@@ -111,8 +111,10 @@ void GameManager::DecideDrop(const Item::Floor* landing) {
   Rules::Outcome outcome;
   try {
     Rules::BoardState state = board.state;
+    // A floor of a tower no longer in play (still on screen) takes no drop, as empty space.
     const Item::Tower* tower = landing ? landing->tower.get() : nullptr;
-    outcome = tower ? Rules::Apply(state, tower->towerId, landing->floorId) : Rules::Miss(state);
+    const bool inPlay = tower && state.Floor(tower->towerId, landing->floorId);
+    outcome = inPlay ? Rules::Apply(state, tower->towerId, landing->floorId) : Rules::Miss(state);
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("The rules could not decide the drop: ") + e.what());
   }

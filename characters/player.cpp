@@ -321,7 +321,7 @@ void Player::OpenAll(Item::Floor& f) {
 void Player::Check(bool canAttackEnemy) {
   if (IsDead() || Manager->LevelOver()) return;
   TurnEvents& turn = Manager->turn;
-  if (turn.TakeAny(Rules::Event::Kind::Won)) {
+  if (turn.TakeIf(Rules::Event::Kind::Won, nullptr)) {
     Manager->WinGame();
     return;
   }

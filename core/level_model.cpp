@@ -86,6 +86,7 @@ std::string ToString(const Event& e) {
              std::to_string(e.after);
       break;
     case K::Lost:
+    case K::Won:
       if (e.piece >= 0) out += " " + std::to_string(e.piece);
       break;
     case K::Rescue:
@@ -94,7 +95,6 @@ std::string ToString(const Event& e) {
       out += " " + std::to_string(e.piece);
       break;
     case K::EndTurn:
-    case K::Won:
       break;
   }
   return out;
@@ -231,10 +231,11 @@ class Turn {
  private:
   bool Over() const { return s_.status == Status::Won || lost_; }
   // A level ends once: whichever of the win and the hero's death comes first.
-  void Win() {
+  // `by` is the rescue whose freeing wins, -1 for the towers all cleared.
+  void Win(int by = -1) {
     if (Over()) return;
     s_.status = Status::Won;
-    Tell(Told(Event::Kind::Won));
+    Tell(Told(Event::Kind::Won, by));
   }
   void Settle() {
     if (s_.status != Status::Won) s_.status = lost_ ? Status::Lost : canDrag_ ? Status::Ready : Status::Busy;
@@ -372,12 +373,7 @@ class Turn {
     if (Data::IsRescue(id)) Tell(Told(Event::Kind::Rescue, item));
     if (id == ItemId::Potion || id == ItemId::Gem || id == ItemId::LevelUp) Done(item, false);
     if (id == ItemId::Trap || id == ItemId::Princess) Done(item, false);
-    if (id == ItemId::Chest) {
-      // The chest's win comes right after it is done; the turn check in between can only
-      // start a volley whose arrows land after the win.
-      Done(item, false, false);
-      Win();
-    }
+    if (id == ItemId::Chest) DoneThenWin(item);
   }
 
   // The hero's blow lands and the enemy's text is taken in; its hiding continues the turn.
@@ -464,12 +460,9 @@ class Turn {
     if (!f->enemies.empty()) {
       target_ = f->enemies.front();
       if (canAttackEnemy) continuation = Continuation::AttackIfCan;
-    } else if (!f->items.empty()) {
-      int item = f->items.back();
-      if (P(item).Rescue()) {
-        DelayedPickup(item);
-        return;
-      }
+    } else if (const int rescue = RescueBesideHero(); rescue >= 0) {
+      DelayedPickup(rescue);
+      return;
     }
     CheckBowEnemy(continuation);
   }
@@ -528,8 +521,27 @@ class Turn {
   // level ends once it is done, before any arrow of the turn check it raises can land.
   void DelayedPickup(int item) {
     Tell(Told(Event::Kind::Rescue, item));
+    DoneThenWin(item);
+  }
+
+  // A rescue that wins once it is done (a chest, or one reached after its guard). The turn
+  // check in between still runs: a volley it would start lands after the win, and a rescue it
+  // finds beside the hero is run to and freed after the win (nothing of it counts but the
+  // freeing).
+  void DoneThenWin(int item) {
     Done(item, false, false);
-    Win();
+    const int next = Over() ? -1 : RescueBesideHero();
+    if (next >= 0) Tell(Told(Event::Kind::Rescue, next));
+    Win(item);
+    if (next >= 0) Done(next, false, false);
+  }
+
+  // The rescue the turn check would run to: the last item of the hero's floor, when no enemy
+  // is left there and it is a worker, princess or chest; -1 otherwise.
+  int RescueBesideHero() {
+    const FloorState* f = HeroFloor();
+    if (!f || !f->enemies.empty() || f->items.empty() || !P(f->items.back()).Rescue()) return -1;
+    return f->items.back();
   }
 
   // A floor of more than two items opens all of them at once; none applies its value.

@@ -115,7 +115,7 @@ struct Event {
                    // left in play, `playerTower` the hero's and `targetTower` the one attacked
     BossFight,     // the camera has reached boss `piece`; `heroWins` says who strikes
     EndTurn,       // the hero may be dragged again
-    Won,
+    Won,   // `piece` is the rescue whose freeing wins, -1 for the towers all cleared
     Lost,  // `piece` is what ended the hero; -1 for the turn check finding it without power
   };
   Kind kind = Kind::EndTurn;

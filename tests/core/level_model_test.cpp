@@ -387,6 +387,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 0}}, "land 1:0, open-all 1:0, end-turn"},
         EventCase{"AGuardedWorkerIsFreedAfterItsGuardAndWins", Level("+10").Enemy(1, 0, "+5").Item(1, 0, 3, "+0"),
                   {{1, 0}}, "land 1:0, fight 0 hero, kill 0 +5 10->15, done 0, rescue 1, done 1, tower-cleared 1, won"},
+        // The chest wins once it is done; the turn check between still runs to the princess
+        // beside it, who is freed after the win.
+        EventCase{"AChestWinsAndThePrincessBesideItIsFreedAfter",
+                  Level("+10").Enemy(1, 0, "+5").Item(1, 0, 5, "+0").Item(1, 0, 4, "+0"), {{1, 0}},
+                  "land 1:0, fight 0 hero, kill 0 +5 10->15, done 0, rescue 1, done 1, rescue 2, won 1, done 2"},
         EventCase{"ADropOnEmptySpaceOnlyEndsTheTurn", Level("+10").Item(1, 0, 0, "+1").Enemy(2, 0, "+1"), {{2, 0}},
                   "end-turn"}));
 
@@ -453,7 +458,10 @@ TEST(LevelModelTest, TheEventsOfEveryShippedLevelTellItsOutcome) {
     }
     EXPECT_EQ(power, out.power) << where << ": " << Rules::ToString(out.events);
     EXPECT_LE(ends, 1) << where << ": " << Rules::ToString(out.events);
-    const Rules::Event::Kind last = out.events.empty() ? Rules::Event::Kind::EndTurn : out.events.back().kind;
+    // Objects may still finish after the level has ended (a rescue freed after the win).
+    Rules::Event::Kind last = Rules::Event::Kind::EndTurn;
+    for (const Rules::Event& e : out.events)
+      if (e.kind != Rules::Event::Kind::Done) last = e.kind;
     switch (out.status) {
       case Status::Won:
         EXPECT_EQ(ends, 1) << where;
