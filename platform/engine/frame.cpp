@@ -101,6 +101,87 @@ void AddChangedRect(std::vector<PixelRect>& rects, PixelRect r, size_t most) {
   }
 }
 
+std::vector<CoverRect> CoverRects(const std::vector<DrawCall>& calls, const std::vector<char>& matched, size_t begin,
+                                  size_t end, const PixelRect& area) {
+  std::vector<CoverRect> covers;
+  end = std::min({end, calls.size(), matched.size()});
+  for (size_t k = begin; k < end; ++k) {
+    if (!matched[k]) continue;
+    const PixelRect c = calls[k].cover.Intersection(area);
+    if (c.Empty()) continue;
+    // A picture's tiles come row by row: a tile goes on its row's rectangle, and a row,
+    // once the next begins, on the rectangle of the rows above it.
+    if (!covers.empty()) {
+      PixelRect& row = covers.back().rect;
+      if (row.y == c.y && row.h == c.h && row.x + row.w == c.x) {
+        row.w += c.w;
+        continue;
+      }
+      if (covers.size() >= 2) {
+        PixelRect& above = covers[covers.size() - 2].rect;
+        if (above.x == row.x && above.w == row.w && above.y + above.h == row.y) {
+          above.h += row.h;
+          covers.pop_back();
+        }
+      }
+    }
+    covers.push_back({k, c});
+  }
+  if (covers.size() >= 2) {
+    PixelRect &above = covers[covers.size() - 2].rect, &row = covers.back().rect;
+    if (above.x == row.x && above.w == row.w && above.y + above.h == row.y) {
+      above.h += row.h;
+      covers.pop_back();
+    }
+  }
+  return covers;
+}
+
+bool CutByCovers(const PixelRect& box, size_t at, const std::vector<CoverRect>& covers, std::vector<PixelRect>& pieces) {
+  // Past this many pieces a box is left as cut so far: it only draws more than it needs.
+  constexpr size_t kMostPieces = 16;
+  const size_t start = pieces.size();
+  pieces.push_back(box);
+  bool hid = false;
+  for (const CoverRect& cover : covers) {
+    if (cover.first <= at || !cover.rect.Overlaps(box)) continue;
+    const PixelRect& c = cover.rect;
+    for (size_t i = start; i < pieces.size();) {
+      const PixelRect p = pieces[i];
+      const PixelRect in = p.Intersection(c);
+      if (in.Empty()) {
+        ++i;
+        continue;
+      }
+      if (pieces.size() - start + 3 > kMostPieces) return hid;
+      hid = true;
+      pieces.erase(pieces.begin() + static_cast<long>(i));
+      // What is left: the rows above and below the cover, and its rows' parts either side.
+      const PixelRect left[4] = {{p.x, p.y, p.w, in.y - p.y},
+                                 {p.x, in.y + in.h, p.w, p.y + p.h - (in.y + in.h)},
+                                 {p.x, in.y, in.x - p.x, in.h},
+                                 {in.x + in.w, in.y, p.x + p.w - (in.x + in.w), in.h}};
+      for (const PixelRect& l : left)
+        if (!l.Empty()) pieces.insert(pieces.begin() + static_cast<long>(i++), l);
+    }
+  }
+  return hid;
+}
+
+void TakeInDrawnWhole(std::vector<PixelRect>& rects, const std::vector<DrawCall>& calls, const PixelRect& area) {
+  for (PixelRect& r : rects)
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (const DrawCall& d : calls) {
+        if (!d.drawnWhole || !d.box.Overlaps(r)) continue;
+        PixelRect u = r.Union(d.box.Intersection(area));
+        if (u == r) continue;
+        r = u;
+        grown = true;
+      }
+    }
+}
+
 double FrameBudget(const World& world) {
   int rate = world.time().targetFrameRate;
   return 1.0 / (rate > 0 ? rate : kDefaultFrameRate);

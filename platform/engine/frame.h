@@ -132,6 +132,9 @@ struct DrawCall {
   // visible part starts would, if it were cut anywhere but at the target's edge, give its
   // pixels a little apart from the same call drawn whole.
   bool drawnWhole = false;
+  // Pixels it paints with opaque colour whatever lies below (an opaque picture drawn upright
+  // at full strength); empty for most calls.
+  PixelRect cover;
 };
 
 // A frame's calls, kept until its end. `Vertex` is the backend's vertex, compared bit for bit.
@@ -187,28 +190,32 @@ struct FrameCalls {
 // shifts the rest by a few calls.
 constexpr size_t kChangeLookAhead = 8;
 
-// The rectangles of `now.area` where `now`'s picture may differ from `last`'s, in at most
-// `most` rectangles. The two lists of calls are walked side by side; a call found in both, in
-// the same order, draws the same pixels over the same pixels below it, so only the boxes of
-// calls in one list alone (a drawing that moved shows in both, where it was and where it is)
-// can differ. Each rectangle is then grown until it cuts no picture drawn whole but at the
-// target's edge, which cuts it the same in a whole frame. Only the calls [lastBegin, lastEnd)
-// of `last` and [nowBegin, nowEnd) of `now` are compared: the part of each frame drawn under
-// (or over) a layer; the second form compares them all.
+// A box where two frames may differ, and the first call of the new frame drawn after it.
+struct ChangedBox {
+  PixelRect box;
+  size_t at = 0;
+};
+
+// Walks the calls [lastBegin, lastEnd) of `last` and [nowBegin, nowEnd) of `now` side by
+// side. A call found in both, in the same order, draws the same pixels over the same pixels
+// below it, so only the boxes of calls in one list alone (a drawing that moved shows in both,
+// where it was and where it is) can differ: those are appended to `boxes` (cut to now's
+// area), and each call of `now` found in `last` is marked in `matched` (one flag per call).
 template <class Vertex>
-std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, size_t lastBegin, size_t lastEnd,
-                                    const FrameCalls<Vertex>& now, size_t nowBegin, size_t nowEnd, size_t most) {
-  std::vector<PixelRect> rects;
+void WalkChanges(const FrameCalls<Vertex>& last, size_t lastBegin, size_t lastEnd, const FrameCalls<Vertex>& now,
+                 size_t nowBegin, size_t nowEnd, std::vector<ChangedBox>& boxes, std::vector<char>& matched) {
   const PixelRect area{0, 0, now.area.w, now.area.h};
   const std::vector<DrawCall>& a = last.calls;
   const std::vector<DrawCall>& b = now.calls;
-  auto changed = [&](const DrawCall& d) {
+  if (matched.size() < b.size()) matched.resize(b.size(), 0);
+  auto changed = [&](const DrawCall& d, size_t at) {
     PixelRect r = d.box.Intersection(area);
-    if (!r.Empty()) AddChangedRect(rects, r, most);
+    if (!r.Empty()) boxes.push_back({r, at});
   };
   size_t i = lastBegin, j = nowBegin;
   while (i < lastEnd && j < nowEnd) {
     if (last.Same(a[i], now, b[j])) {
+      matched[j] = 1;
       ++i, ++j;
       continue;
     }
@@ -220,23 +227,53 @@ std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, size_t lastB
         skipB = k;
     }
     if (!skipA && !skipB) skipA = skipB = 1;  // changed in place
-    for (size_t k = 0; k < skipA; ++k) changed(a[i + k]);
-    for (size_t k = 0; k < skipB; ++k) changed(b[j + k]);
+    for (size_t k = 0; k < skipA; ++k) changed(a[i + k], j);
+    for (size_t k = 0; k < skipB; ++k) changed(b[j + k], j + k);
     i += skipA, j += skipB;
   }
-  for (; i < lastEnd; ++i) changed(a[i]);
-  for (; j < nowEnd; ++j) changed(b[j]);
-  for (PixelRect& r : rects)
-    for (bool grown = true; grown;) {
-      grown = false;
-      for (const DrawCall& d : b) {
-        if (!d.drawnWhole || !d.box.Overlaps(r)) continue;
-        PixelRect u = r.Union(d.box.Intersection(area));
-        if (u == r) continue;
-        r = u;
-        grown = true;
-      }
-    }
+  for (; i < lastEnd; ++i) changed(a[i], j);
+  for (; j < nowEnd; ++j) changed(b[j], j);
+}
+
+// Where calls of a frame hide whatever lies below them: the opaque pixels of the calls in
+// [begin, end) marked in `matched` (drawn alike in both frames), joined where they meet edge
+// to edge (the tiles of one picture), each with the first call it comes from.
+struct CoverRect {
+  size_t first = 0;
+  PixelRect rect;
+};
+std::vector<CoverRect> CoverRects(const std::vector<DrawCall>& calls, const std::vector<char>& matched, size_t begin,
+                                  size_t end, const PixelRect& area);
+
+// Appends to `pieces` the parts of `box` that no cover drawn after call `at` hides; true when
+// a cover hid some of it.
+bool CutByCovers(const PixelRect& box, size_t at, const std::vector<CoverRect>& covers, std::vector<PixelRect>& pieces);
+
+// Grows each rectangle until it cuts no picture drawn whole but at the target's edge, which
+// cuts it the same in a whole frame.
+void TakeInDrawnWhole(std::vector<PixelRect>& rects, const std::vector<DrawCall>& calls, const PixelRect& area);
+
+// The rectangles of `now.area` where `now`'s picture may differ from `last`'s, in at most
+// `most` rectangles: the boxes WalkChanges finds, less what unchanged opaque calls over them
+// hide (a figure moving behind a panel's card changes no pixel), each grown by
+// TakeInDrawnWhole. Only the calls [lastBegin, lastEnd) of `last` and [nowBegin, nowEnd) of
+// `now` are compared: the part of each frame drawn under (or over) a layer; the second form
+// compares them all.
+template <class Vertex>
+std::vector<PixelRect> ChangedRects(const FrameCalls<Vertex>& last, size_t lastBegin, size_t lastEnd,
+                                    const FrameCalls<Vertex>& now, size_t nowBegin, size_t nowEnd, size_t most) {
+  std::vector<ChangedBox> boxes;
+  std::vector<char> matched;
+  WalkChanges(last, lastBegin, lastEnd, now, nowBegin, nowEnd, boxes, matched);
+  const PixelRect area{0, 0, now.area.w, now.area.h};
+  const std::vector<CoverRect> covers = CoverRects(now.calls, matched, nowBegin, nowEnd, area);
+  std::vector<PixelRect> rects, pieces;
+  for (const ChangedBox& c : boxes) {
+    pieces.clear();
+    CutByCovers(c.box, c.at, covers, pieces);
+    for (const PixelRect& p : pieces) AddChangedRect(rects, p, most);
+  }
+  TakeInDrawnWhole(rects, now.calls, area);
   return rects;
 }
 

@@ -38,6 +38,98 @@ struct Tint {
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// x / 255, rounded, for x up to 255 * 255 * 2.
+inline Uint32 Div255(Uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Blends a plain colour over a sample that holds colour times coverage (what blending into a
+// clear picture leaves).
+inline void BlendSample(Uint32& d, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+  if (a == 255) {
+    d = 0xFF000000u | (r << 16) | (g << 8) | b;
+    return;
+  }
+  const Uint32 keep = 255 - a;
+  d = (Div255(a * 255 + (d >> 24) * keep) << 24) | (Div255(r * a + ((d >> 16) & 0xFF) * keep) << 16) |
+      (Div255(g * a + ((d >> 8) & 0xFF) * keep) << 8) | Div255(b * a + (d & 0xFF) * keep);
+}
+
+// Fills the samples whose centres lie inside the triangle, blending its colour over them (a
+// colour between its corners' where they differ). Rows and columns are taken half open, and
+// an edge's crossing of a row is worked out from its ends in one order whichever triangle asks,
+// so triangles that share an edge share out its samples: none is blended twice, none missed.
+void FillTriangle(Uint32* samples, int width, int height, const Vec2 corner[3], const Rgba8 color[3]) {
+  const float area = (corner[1].x - corner[0].x) * (corner[2].y - corner[0].y) -
+                     (corner[2].x - corner[0].x) * (corner[1].y - corner[0].y);
+  if (area == 0) return;
+  const bool flat = std::memcmp(&color[0], &color[1], sizeof(Rgba8)) == 0 && std::memcmp(&color[0], &color[2], sizeof(Rgba8)) == 0;
+  if (flat && color[0].a == 0) return;
+  const float top = std::min({corner[0].y, corner[1].y, corner[2].y});
+  const float bottom = std::max({corner[0].y, corner[1].y, corner[2].y});
+  const int r0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+  const int r1 = std::min(height, static_cast<int>(std::ceil(bottom - 0.5f)));
+  for (int row = r0; row < r1; ++row) {
+    const float y = row + 0.5f;
+    float xs[2];
+    int found = 0;
+    for (int e = 0; e < 3 && found < 2; ++e) {
+      Vec2 a = corner[e], b = corner[(e + 1) % 3];
+      if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
+      if (!(a.y <= y && y < b.y)) continue;
+      xs[found++] = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+    }
+    if (found < 2) continue;
+    const float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
+    const int c0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+    const int c1 = std::min(width, static_cast<int>(std::ceil(right - 0.5f)));
+    Uint32* line = samples + static_cast<size_t>(row) * width;
+    if (flat) {
+      for (int c = c0; c < c1; ++c) BlendSample(line[c], color[0].r, color[0].g, color[0].b, color[0].a);
+      continue;
+    }
+    for (int c = c0; c < c1; ++c) {
+      // The corners' weights at the sample's centre.
+      const float px = c + 0.5f;
+      const float w1 = ((px - corner[0].x) * (corner[2].y - corner[0].y) - (corner[2].x - corner[0].x) * (y - corner[0].y)) / area;
+      const float w2 = ((corner[1].x - corner[0].x) * (y - corner[0].y) - (px - corner[0].x) * (corner[1].y - corner[0].y)) / area;
+      const float w0 = 1 - w1 - w2;
+      auto mix = [&](Uint8 Rgba8::*channel) {
+        const float v = w0 * (color[0].*channel) + w1 * (color[1].*channel) + w2 * (color[2].*channel);
+        return static_cast<Uint32>(std::clamp(std::lround(v), 0l, 255l));
+      };
+      BlendSample(line[c], mix(&Rgba8::r), mix(&Rgba8::g), mix(&Rgba8::b), mix(&Rgba8::a));
+    }
+  }
+}
+
+// A large rectangle of opaque pixels in a picture (x, y from its top left; empty when there
+// is none): of the rows taken together, the one whose longest opaque runs have the largest
+// stretch in common, times their number. A panel's tile inside its rim is all of it; one on
+// its rim or at a corner is the part inside.
+PixelRect OpaqueCore(const std::vector<Uint32>& pixels, int width, int height) {
+  if (pixels.empty()) return {};
+  std::vector<int> from(static_cast<size_t>(height)), to(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const Uint32* row = pixels.data() + static_cast<size_t>(y) * width;
+    int best = 0, bestAt = 0;
+    for (int x = 0, run = 0; x < width; ++x) {
+      run = (row[x] >> 24) == 255 ? run + 1 : 0;
+      if (run > best) best = run, bestAt = x + 1 - run;
+    }
+    from[y] = bestAt, to[y] = bestAt + best;
+  }
+  PixelRect core;
+  for (int top = 0; top < height; ++top) {
+    int left = from[top], right = to[top];
+    for (int bottom = top; bottom < height && right > left; ++bottom) {
+      left = std::max(left, from[bottom]), right = std::min(right, to[bottom]);
+      if (right <= left) break;
+      const PixelRect r{left, top, right - left, bottom + 1 - top};
+      if (r.Area() > core.Area()) core = r;
+    }
+  }
+  return core;
+}
+
 SDL_Vertex Mix(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
   auto mix = [t](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
   return {{p.position.x + (q.position.x - p.position.x) * t, p.position.y + (q.position.y - p.position.y) * t},
@@ -129,6 +221,7 @@ bool SdlCanvas::DrawCover(const std::vector<Shape>& shapes, const Affine2& toPix
   const SDL_Vertex v[4] = {{{0, 0}, color, {0, 0}}, {{w, 0}, color, {0, 0}}, {{w, h}, color, {0, 0}}, {{0, h}, color, {0, 0}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   Submit(nullptr, 0, SDL_BLENDMODE_BLEND, v, 4, indices, 6, nullptr);
+  if (color.a == 255) now_.calls.back().cover = {0, 0, target.w, target.h};
   return true;
 }
 
@@ -173,36 +266,54 @@ size_t SdlCanvas::KeptMesh::Bytes() const {
 // no seam (soft edges laid side by side would), and edges come out smooth. The blending
 // into a clear surface holds colour times coverage; dividing by coverage at the end gives
 // plain colours that blend with no dark rim. Empty when the part is clear.
+const SdlCanvas::KeptMesh::Hard& SdlCanvas::HardMesh(const KeptMesh& kept) {
+  if (!kept.hard) {
+    auto hard = std::make_shared<KeptMesh::Hard>();
+    constexpr int k = kBakeSupersample;
+    hard->mesh = TessellateSmooth(kept.shapes, kept.pixelsPerUnit * k, kept.curveStretch * k, 0);
+    const std::vector<Vec2>& p = hard->mesh.positions;
+    const std::vector<int>& idx = hard->mesh.indices;
+    hard->boxes.reserve(idx.size() / 3);
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+      const Vec2 a = p[static_cast<size_t>(idx[t])], b = p[static_cast<size_t>(idx[t + 1])], c = p[static_cast<size_t>(idx[t + 2])];
+      hard->boxes.push_back({std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                             std::max({a.y, b.y, c.y})});
+    }
+    kept.hard = std::move(hard);
+  }
+  return *kept.hard;
+}
+
 std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& tile) const {
   constexpr int k = kBakeSupersample;
   std::vector<Uint32> pixels;
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, tile.width * k, tile.height * k, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!surface) return pixels;
-  RendererPtr painter(SDL_CreateSoftwareRenderer(surface.get()));
-  if (!painter) return pixels;
-  SDL_SetRenderDrawBlendMode(painter.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(painter.get(), 0, 0, 0, 0);
-  SDL_RenderClear(painter.get());
-  SmoothMesh hard = TessellateSmooth(kept.shapes, kept.pixelsPerUnit * k, kept.curveStretch * k, 0);
-  std::vector<SDL_Vertex> v(hard.positions.size());
-  for (size_t i = 0; i < v.size(); ++i) {
-    // Half a pixel more, as the software renderer cuts positions down to whole pixels.
-    v[i] = {{hard.positions[i].x - tile.left * k + 0.5f, tile.top * k - hard.positions[i].y + 0.5f},
-            {hard.colors[i].r, hard.colors[i].g, hard.colors[i].b, hard.colors[i].a},
-            {0, 0}};
+  const int w = tile.width * k, h = tile.height * k;
+  std::vector<Uint32> samples(static_cast<size_t>(w) * h, 0);
+  // The drawing's hard-edged mesh is made once for all its tiles; each tile is given only the
+  // triangles that reach it, in their order.
+  const KeptMesh::Hard& hard = HardMesh(kept);
+  const float x0 = tile.left * k - 1, x1 = (tile.left + tile.width) * k + 1;
+  const float y0 = (tile.top - tile.height) * k - 1, y1 = tile.top * k + 1;
+  for (size_t t = 0; t < hard.boxes.size(); ++t) {
+    const KeptMesh::Hard::Box& b = hard.boxes[t];
+    if (b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1) continue;
+    Vec2 corner[3];
+    Rgba8 color[3];
+    for (int c = 0; c < 3; ++c) {
+      const size_t i = static_cast<size_t>(hard.mesh.indices[3 * t + static_cast<size_t>(c)]);
+      corner[c] = {hard.mesh.positions[i].x - tile.left * k, tile.top * k - hard.mesh.positions[i].y};
+      color[c] = hard.mesh.colors[i];
+    }
+    FillTriangle(samples.data(), w, h, corner, color);
   }
-  SDL_RenderGeometry(painter.get(), nullptr, v.data(), static_cast<int>(v.size()), hard.indices.data(),
-                     static_cast<int>(hard.indices.size()));
-  SDL_RenderFlush(painter.get());
-  painter.reset();
+  const Uint32* sampleRows = samples.data();
   pixels.resize(static_cast<size_t>(tile.width) * tile.height);
   bool clear = true;
   for (int y = 0; y < tile.height; ++y)
     for (int x = 0; x < tile.width; ++x) {
       Uint32 sum[4] = {0, 0, 0, 0};
       for (int sy = 0; sy < k; ++sy) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + (y * k + sy) * surface->pitch);
+        const Uint32* row = sampleRows + static_cast<size_t>(y * k + sy) * w;
         for (int sx = 0; sx < k; ++sx) {
           Uint32 p = row[x * k + sx];
           sum[0] += p >> 24, sum[1] += (p >> 16) & 0xFF, sum[2] += (p >> 8) & 0xFF, sum[3] += p & 0xFF;
@@ -249,16 +360,19 @@ void SdlCanvas::Unbake(KeptMesh& kept) {
     if (t.picture) retiredPictures_.push_back(std::move(t.picture));
   }
   kept.tiles.clear();
+  kept.hard.reset();
   kept.baked = false;
 }
 
 bool SdlCanvas::MakeTile(const KeptMesh& kept, Tile& tile) {
-  tile.made = true;
   std::vector<Uint32> pixels = BakedPixels(kept, tile);
+  tile.made = true;
+  if (kept.hard && std::find(withHard_.begin(), withHard_.end(), &kept) == withHard_.end()) withHard_.push_back(&kept);
   if (pixels.empty()) return false;
   // A tile with no see-through pixel is copied rather than blended (a sky, a wall), which
   // is several times cheaper in software; a tinted draw that fades it blends again.
   tile.opaque = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 255; });
+  tile.core = OpaqueCore(pixels, tile.width, tile.height);
   tile.id = NewPictureId();
   if (direct_) {
     // Kept as pixels, which the canvas draws itself; a texture is made only for a draw
@@ -410,6 +524,10 @@ void SdlCanvas::SubmitDirect(const Tile& tile, SDL_BlendMode blend, const SDL_Ve
   d.texture = tile.picture.get();
   d.picture = tile.id;
   d.mode = blend | kDirectMode;
+  // Upright and at full strength, it paints its opaque core's pixels whatever lies below.
+  if (!tile.core.Empty() && v[0].color.a == 255 && v[0].position.y == v[1].position.y &&
+      v[0].position.x == v[3].position.x)
+    d.cover = DirectCover(v, tile);
   Keep(d, v, 4, indices, 6, nullptr, &kept, &tile);
 }
 
@@ -440,13 +558,72 @@ void SdlCanvas::Keep(DrawCall d, const SDL_Vertex* v, int count, const int* indi
   record_->push_back(std::move(r));
 }
 
+// The batch goes as calls of triangles that lie together, in their order: a burst of
+// particles spread over the screen is many small boxes, not one box the size of the screen,
+// so what changed is where the particles are.
 void SdlCanvas::Flush() {
   if (batchIndices_.empty()) {
     batch_.clear();
     return;
   }
-  Submit(nullptr, 0, SDL_BLENDMODE_BLEND, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
-         static_cast<int>(batchIndices_.size()), nullptr);
+  // Two groups are kept apart when joining them would cover this many pixels neither needs.
+  constexpr float kApartWaste = 64 * 64;
+  const size_t triangles = batchIndices_.size() / 3;
+  struct Box {
+    float x0, y0, x1, y1;
+    float Area() const { return (x1 - x0) * (y1 - y0); }
+    Box Union(const Box& o) const {
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+  };
+  auto boxOf = [&](size_t t) {
+    const SDL_FPoint& a = batch_[batchIndices_[3 * t]].position;
+    Box b{a.x, a.y, a.x, a.y};
+    for (int k = 1; k < 3; ++k) {
+      const SDL_FPoint& p = batch_[batchIndices_[3 * t + k]].position;
+      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+    return b;
+  };
+  size_t begin = 0;
+  Box group = boxOf(0);
+  float covered = group.Area();  // the groups' own areas, summed, as they grew
+  auto submit = [&](size_t from, size_t to) {
+    if (from == 0 && to == triangles) {
+      Submit(nullptr, 0, SDL_BLENDMODE_BLEND, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
+             static_cast<int>(batchIndices_.size()), nullptr);
+      return;
+    }
+    // Its own vertices, numbered from its first.
+    groupVertices_.clear();
+    groupIndices_.clear();
+    vertexInGroup_.assign(batch_.size(), -1);
+    for (size_t i = 3 * from; i < 3 * to; ++i) {
+      int& at = vertexInGroup_[static_cast<size_t>(batchIndices_[i])];
+      if (at < 0) {
+        at = static_cast<int>(groupVertices_.size());
+        groupVertices_.push_back(batch_[static_cast<size_t>(batchIndices_[i])]);
+      }
+      groupIndices_.push_back(at);
+    }
+    Submit(nullptr, 0, SDL_BLENDMODE_BLEND, groupVertices_.data(), static_cast<int>(groupVertices_.size()),
+           groupIndices_.data(), static_cast<int>(groupIndices_.size()), nullptr);
+  };
+  for (size_t t = 1; t < triangles; ++t) {
+    const Box b = boxOf(t);
+    const Box joined = group.Union(b);
+    if (joined.Area() - (covered + b.Area()) > kApartWaste) {
+      submit(begin, t);
+      begin = t;
+      group = b;
+      covered = b.Area();
+      continue;
+    }
+    group = joined;
+    covered = std::max(covered + b.Area(), 0.0f);
+    if (covered > group.Area()) covered = group.Area();
+  }
+  submit(begin, triangles);
   batch_.clear();
   batchIndices_.clear();
 }
@@ -471,9 +648,6 @@ void SdlCanvas::Replay(const DrawCall& d, const SDL_Rect* clip) {
 }
 
 namespace {
-
-// x / 255, rounded, for x up to 255 * 255 * 2.
-inline Uint32 Div255(Uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
 // One row of a picture over the target: the picture's pixel for target pixel i is
 // src[columns[i]], or src[i] when the picture is drawn at its own size (no columns).
@@ -522,6 +696,45 @@ void BlitRow(Uint32* dst, const Uint32* src, const int* columns, int count, SDL_
 }
 
 }  // namespace
+
+// The pixels an upright picture with these corners gives its own pixel: those whose centre
+// lies inside.
+PixelRect SdlCanvas::DirectSpan(const SDL_Vertex* v) {
+  const float ax = v[0].position.x, ay = v[0].position.y, bx = v[2].position.x, by = v[2].position.y;
+  const float left = std::min(ax, bx), right = std::max(ax, bx), top = std::min(ay, by), bottom = std::max(ay, by);
+  auto edge = [](float p) { return static_cast<int>(std::clamp(std::ceil(p - 0.5f), -1e6f, 1e6f)); };
+  const int c0 = edge(left), c1 = edge(right), r0 = edge(top), r1 = edge(bottom);
+  if (c1 <= c0 || r1 <= r0) return {};
+  return {c0, r0, c1 - c0, r1 - r0};
+}
+
+// The target pixels that take a pixel of the tile's opaque core, found as BlitDirect finds
+// the picture's pixel of each.
+PixelRect SdlCanvas::DirectCover(const SDL_Vertex* v, const Tile& tile) {
+  const PixelRect span = DirectSpan(v);
+  if (span.Empty()) return {};
+  const float ax = v[0].position.x, ay = v[0].position.y, bx = v[2].position.x, by = v[2].position.y;
+  const float left = std::min(ax, bx), right = std::max(ax, bx), top = std::min(ay, by), bottom = std::max(ay, by);
+  const float sx = tile.width / (right - left), sy = tile.height / (bottom - top);
+  auto inCore = [](int u, int from, int count) { return u >= from && u < from + count; };
+  // The picture's pixel of each target column and row only grows (or only shrinks) along
+  // it: the core's are one run, found from either end.
+  auto column = [&](int c) {
+    int u = std::clamp(static_cast<int>(std::floor((c + 0.5f - left) * sx)), 0, tile.width - 1);
+    return inCore(ax > bx ? tile.width - 1 - u : u, tile.core.x, tile.core.w);
+  };
+  auto row = [&](int r) {
+    int t = std::clamp(static_cast<int>(std::floor((r + 0.5f - top) * sy)), 0, tile.height - 1);
+    return inCore(ay > by ? tile.height - 1 - t : t, tile.core.y, tile.core.h);
+  };
+  int c0 = span.x, c1 = span.x + span.w, r0 = span.y, r1 = span.y + span.h;
+  while (c0 < c1 && !column(c0)) ++c0;
+  while (c1 > c0 && !column(c1 - 1)) --c1;
+  while (r0 < r1 && !row(r0)) ++r0;
+  while (r1 > r0 && !row(r1 - 1)) --r1;
+  if (c1 <= c0 || r1 <= r0) return {};
+  return {c0, r0, c1 - c0, r1 - r0};
+}
 
 // The picture's corners are upright: each target pixel whose centre lies inside takes the
 // picture's pixel under that centre, so where the frame is cut does not change a pixel.
@@ -600,28 +813,51 @@ void SdlCanvas::Paint() {
     return;
   }
   const long whole = now_.area.Area();  // as the calls' vertices have it, from the viewport's corner
+  const PixelRect area{0, 0, now_.area.w, now_.area.h};
   bool kept = pictureKept_ && now_.area == last_.area && FrameDraws::SameColor(now_.background, last_.background);
   // The world's picture under the UI is kept apart while drawing directly, so that a change
   // of the UI alone (a panel's glow over a dimmed board) is drawn over the kept world instead
   // of drawing the world again.
   const bool layered = direct_ && nowUi_ < now_.calls.size() && lastUi_ <= last_.calls.size();
   if (!layered || !kept) layerValid_ = false;
-  std::vector<PixelRect> rects, world;
+  std::vector<PixelRect> rects, world, ui, pieces, shown;
   long changed = 0;
-  std::vector<PixelRect> ui;
   if (layered) {
-    ui = ChangedRects(last_, lastUi_, last_.calls.size(), now_, nowUi_, now_.calls.size(), kMaxChangedRects);
-    uiChanged_ = !ui.empty();
+    std::vector<ChangedBox> worldBoxes, uiBoxes;
+    std::vector<char> matched(now_.calls.size(), 0);
+    WalkChanges(last_, 0, lastUi_, now_, 0, nowUi_, worldBoxes, matched);
+    WalkChanges(last_, lastUi_, last_.calls.size(), now_, nowUi_, now_.calls.size(), uiBoxes, matched);
+    uiChanged_ = !uiBoxes.empty();
+    const std::vector<CoverRect> worldCovers = CoverRects(now_.calls, matched, 0, nowUi_, area);
+    const std::vector<CoverRect> uiCovers = CoverRects(now_.calls, matched, nowUi_, now_.calls.size(), area);
+    for (const ChangedBox& c : uiBoxes) {
+      pieces.clear();
+      CutByCovers(c.box, c.at, uiCovers, pieces);
+      for (const PixelRect& p : pieces) AddChangedRect(ui, p, kMaxChangedRects);
+    }
+    // A change of the world that the UI hides (a figure behind a panel's card) is left out of
+    // the window's picture; the layer is then behind there, which a later change of the UI
+    // over it must know.
+    for (const ChangedBox& c : worldBoxes) {
+      pieces.clear();
+      CutByCovers(c.box, c.at, worldCovers, pieces);
+      for (const PixelRect& p : pieces) {
+        shown.clear();
+        if (layerValid_ && CutByCovers(p, nowUi_ > 0 ? nowUi_ - 1 : 0, uiCovers, shown)) {
+          AddChangedRect(stale_, p, kMaxChangedRects);
+          for (const PixelRect& q : shown) AddChangedRect(world, q, kMaxChangedRects);
+        } else {
+          AddChangedRect(world, p, kMaxChangedRects);
+        }
+      }
+    }
+    TakeInDrawnWhole(ui, now_.calls, area);
+    TakeInDrawnWhole(world, now_.calls, area);
   }
   if (kept) {
-    if (layered) {
-      world = ChangedRects(last_, 0, lastUi_, now_, 0, nowUi_, kMaxChangedRects);
-      if (!layerValid_) {
-        rects = ChangedRects(last_, now_, kMaxChangedRects);
-      } else {
-        rects = world;
-        for (const PixelRect& r : ui) AddChangedRect(rects, r, kMaxChangedRects);
-      }
+    if (layered && layerValid_) {
+      rects = world;
+      for (const PixelRect& r : ui) AddChangedRect(rects, r, kMaxChangedRects);
     } else {
       rects = ChangedRects(last_, now_, kMaxChangedRects);
     }
@@ -631,6 +867,7 @@ void SdlCanvas::Paint() {
     // on: this one is drawn whole to keep it.
     if (layered && !layerValid_ && uiChanged_ && changed > kLayerShare * whole) kept = false;
   }
+  if (!kept || !layerValid_) stale_.clear();
   if (!kept) {
     if (pictureKept_) FillBackground(nullptr);  // otherwise cleared by the caller
     if (!layered) {
@@ -655,12 +892,14 @@ void SdlCanvas::Paint() {
         if (d.box.Overlaps(pr)) Replay(d, &r);
       continue;
     }
-    bool worldChanged = std::any_of(world.begin(), world.end(), [&](const PixelRect& w) { return w.Overlaps(pr); });
+    auto overlaps = [&pr](const PixelRect& w) { return w.Overlaps(pr); };
+    bool worldChanged = std::any_of(world.begin(), world.end(), overlaps) || std::any_of(stale_.begin(), stale_.end(), overlaps);
     if (worldChanged) {
       FillBackground(&r);
       for (size_t i = 0; i < nowUi_; ++i)
         if (now_.calls[i].box.Overlaps(pr)) Replay(now_.calls[i], &r);
       KeepLayer(&pr);
+      std::erase_if(stale_, [&pr](const PixelRect& w) { return pr.Intersection(w) == w; });
     } else {
       RestoreLayer(pr);
     }
@@ -753,6 +992,13 @@ void SdlCanvas::EndFrame() {
       kept->mesh = SmoothMesh{};
   }
   meshedThisFrame_ = std::move(waiting);
+  // A drawing keeps its hard-edged mesh while it is drawn with tiles still to make.
+  std::erase_if(withHard_, [this](const KeptMesh* kept) {
+    const bool more = kept->lastUsed == meshes_.frame() + 1 &&
+                      std::any_of(kept->tiles.begin(), kept->tiles.end(), [](const Tile& t) { return !t.made; });
+    if (!more) kept->hard.reset();
+    return !more;
+  });
   std::swap(now_, last_);
   now_.Clear();
   lastUi_ = nowUi_;

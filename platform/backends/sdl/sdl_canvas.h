@@ -164,8 +164,21 @@ class SdlCanvas : public UiPaintCanvas {
       uint64_t id = 0;    // NewPictureId() of its texture
       bool made = false;  // a made tile without a texture is clear
       bool opaque = false;
+      // Its opaque core in its own pixels (x, y from its top left): all of it when opaque,
+      // the part inside a picture's rim on an edge tile, empty when none.
+      PixelRect core;
     };
     bool baked = false;  // once drawn unchanged in kBakeAfterFrames frames
+    // The shapes with hard edges at kBakeSupersample times the size, kept while tiles are
+    // still to be made, with each triangle's box.
+    struct Hard {
+      SmoothMesh mesh;
+      struct Box {
+        float x0, y0, x1, y1;
+      };
+      std::vector<Box> boxes;
+    };
+    mutable std::shared_ptr<const Hard> hard;
     std::vector<Tile> tiles;
     size_t Bytes() const;
   };
@@ -178,6 +191,7 @@ class SdlCanvas : public UiPaintCanvas {
   void Unbake(KeptMesh& kept);
   bool MakeTile(const KeptMesh& kept, Tile& tile);
   std::vector<Uint32> BakedPixels(const KeptMesh& kept, const Tile& tile) const;
+  static const KeptMesh::Hard& HardMesh(const KeptMesh& kept);
   void DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint);
   void DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint);
   void AddClipped(const std::vector<SDL_Vertex>& triangles, std::vector<SDL_Vertex>& vertices,
@@ -200,6 +214,8 @@ class SdlCanvas : public UiPaintCanvas {
   // Draws an upright picture onto the direct target, cut to `clip` (viewport pixels).
   void BlitDirect(const DrawCall& d, const SDL_Rect* clip);
   void BlitTurned(const DrawCall& d, const SDL_Rect* clip);
+  static PixelRect DirectSpan(const SDL_Vertex* v);
+  static PixelRect DirectCover(const SDL_Vertex* v, const Tile& tile);
   void FillBackground(const SDL_Rect* rect);
 
   SDL_Renderer* renderer_;
@@ -209,6 +225,8 @@ class SdlCanvas : public UiPaintCanvas {
   std::vector<SDL_Vertex> batch_;
   std::vector<int> batchIndices_;
   std::vector<SDL_Vertex> unclipped_;
+  std::vector<SDL_Vertex> groupVertices_;  // Flush's, kept for their room
+  std::vector<int> groupIndices_, vertexInGroup_;
   MeshCache<KeptMesh> meshes_;
   TextKey textKey_;  // filled in place for each label: no new string per label per frame
   std::vector<Recorded>* record_ = nullptr;
@@ -224,11 +242,14 @@ class SdlCanvas : public UiPaintCanvas {
   // The world's picture as last drawn, without the UI over it (viewport pixels).
   SurfacePtr layer_;
   bool layerValid_ = false;
+  // Where the layer is behind the world: changes of the world hidden under the UI, not drawn.
+  std::vector<PixelRect> stale_;
   bool mayKeepShown_ = false, lastShown_ = false, unchanged_ = false;
   bool uiChanged_ = false;
   bool software_ = false;  // SDL's software renderer: pictures may be drawn directly
   std::vector<int> columns_;  // BlitDirect's source column of each target column
-  std::vector<KeptMesh*> meshedThisFrame_;  // whose meshes go at the frame's end unless waiting to bake
+  std::vector<KeptMesh*> meshedThisFrame_;
+  std::vector<const KeptMesh*> withHard_;  // drawings keeping their hard-edged meshes  // whose meshes go at the frame's end unless waiting to bake
   double redrawnShare_ = 1;
   float snapBias_ = 0;  // added to shape corners, in pixels
   long geometryCalls_ = 0;

@@ -70,6 +70,7 @@ struct Square {
   float x, y, w, h;
   uint64_t picture = 0;
   bool drawnWhole = false;
+  bool opaque = false;  // paints all of its rectangle whatever lies below
 };
 Calls FrameOf(const std::vector<Square>& squares) {
   Calls f;
@@ -81,6 +82,7 @@ Calls FrameOf(const std::vector<Square>& squares) {
     c.picture = s.picture;
     c.drawnWhole = s.drawnWhole;
     c.box = CallBox(s.x, s.y, s.x + s.w, s.y + s.h);
+    if (s.opaque) c.cover = {static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.w), static_cast<int>(s.h)};
     f.Add(c, v, 4, idx, 6);
   }
   return f;
@@ -134,6 +136,86 @@ TEST(FrameTest, AChangeTouchingAPictureDrawnWholeTakesInAllOfIt) {
   const std::vector<Square> overMoved = {{0, 0, 300, 30, 7, true}, {25, 20, 10, 10}};
   rects = ChangedRects(FrameOf(over), FrameOf(overMoved), 12);
   EXPECT_TRUE(Covers(rects, PixelRect{0, 0, 301, 31})) << "a change over it takes in all of it that is shown";
+}
+
+// A change under an opaque call drawn after it, alike in both frames, changes no pixel; one
+// over it, under a see-through call, or under a cover that itself changed does.
+TEST(FrameTest, WhatAnOpaqueCallOverItHidesHasNotChanged) {
+  const Square card{100, 100, 200, 200, 9, false, true};
+  // The card as the tiles of a picture: four opaque quarters, one row after the other.
+  const std::vector<Square> tiles = {{100, 100, 100, 100, 11, false, true},
+                                     {200, 100, 100, 100, 12, false, true},
+                                     {100, 200, 100, 100, 13, false, true},
+                                     {200, 200, 100, 100, 14, false, true}};
+  auto with = [](std::vector<Square> a, const std::vector<Square>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  Square glass = card;
+  glass.opaque = false;
+  Square bigger = card;
+  bigger.w = 210;
+  struct Case {
+    const char* what;
+    std::vector<Square> last, now;
+    std::vector<PixelRect> mustCover;
+    long most;
+  };
+  const std::vector<Case> cases = {
+      {"moved behind the card", {{150, 150, 20, 20}, card}, {{160, 150, 20, 20}, card}, {}, 0},
+      {"moved behind the card's tiles", with({{150, 150, 20, 20}}, tiles), with({{210, 230, 20, 20}}, tiles), {}, 0},
+      {"half out from behind it",
+       {{90, 150, 20, 20}, card},
+       {{80, 150, 20, 20}, card},
+       {PixelRect{79, 149, 21, 22}},
+       2 * 22 * 22},
+      {"over the card", {card, {150, 150, 20, 20}}, {card, {160, 150, 20, 20}}, {CallBox(150, 150, 180, 170)}, 2 * 22 * 22},
+      {"behind a card one sees through",
+       {{150, 150, 20, 20}, glass},
+       {{160, 150, 20, 20}, glass},
+       {CallBox(150, 150, 180, 170)},
+       2 * 22 * 22},
+      {"behind a card that grew", {{150, 150, 20, 20}, card}, {{160, 150, 20, 20}, bigger}, {CallBox(100, 100, 310, 300)},
+       2 * 212 * 202},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PixelRect> rects = ChangedRects(FrameOf(c.last), FrameOf(c.now), 12);
+    for (const PixelRect& box : c.mustCover) EXPECT_TRUE(Covers(rects, box)) << c.what;
+    EXPECT_LE(Covered(rects), c.most) << c.what;
+  }
+}
+
+TEST(FrameTest, ThePiecesLeftOfABoxAreWhatNoLaterCoverHides) {
+  const std::vector<CoverRect> covers = {{3, {10, 10, 10, 10}}, {5, {30, 0, 10, 40}}};
+  struct Case {
+    const char* what;
+    PixelRect box;
+    size_t at;
+    long left;  // pixels
+    bool hid;
+  };
+  const Case cases[] = {
+      {"inside the first", {12, 12, 4, 4}, 0, 0, true},
+      {"across both", {0, 12, 50, 4}, 0, 50 * 4 - 10 * 4 - 10 * 4, true},
+      {"drawn after the first: only the second hides it", {0, 12, 50, 4}, 3, 50 * 4 - 10 * 4, true},
+      {"drawn after both", {0, 12, 50, 4}, 5, 50 * 4, false},
+      {"beside them", {50, 50, 5, 5}, 0, 25, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<PixelRect> pieces;
+    EXPECT_EQ(CutByCovers(c.box, c.at, covers, pieces), c.hid) << c.what;
+    long left = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      left += pieces[i].Area();
+      EXPECT_EQ(pieces[i].Intersection(c.box), pieces[i]) << c.what;
+      for (const CoverRect& cover : covers)
+        if (cover.first > c.at) {
+          EXPECT_TRUE(pieces[i].Intersection(cover.rect).Empty()) << c.what;
+        }
+      for (size_t j = 0; j < i; ++j) EXPECT_TRUE(pieces[i].Intersection(pieces[j]).Empty()) << c.what;
+    }
+    EXPECT_EQ(left, c.left) << c.what;
+  }
 }
 
 TEST(FrameTest, TheClockStepsByWhatPassedCappedAndOneFrameAfterARestart) {

@@ -104,7 +104,9 @@ TEST_F(SdlCanvasTest, EdgesAreSoftAndTintsApply) {
 // does; on whole pixels it may sit up to half a pixel from where the mesh fell, so what is
 // compared is the ink across the rows and that edges stay soft.
 TEST_F(SdlCanvasTest, TheBakedPictureLooksAsTheMeshDoes) {
-  std::vector<Shape> drawing = Square(4);
+  // 41.5 pixels across: its widest rows end inside pixels (a picture is placed on whole
+  // pixels, where a circle of a whole radius would end its middle rows on pixel edges).
+  std::vector<Shape> drawing = Square(4.15f);
   drawing[0].kind = ShapeKind::Ellipse;
   int firstInk = 0;
   for (int frame = 0; frame < 3; ++frame) {  // the mesh, then the baked picture twice
@@ -125,6 +127,30 @@ TEST_F(SdlCanvasTest, TheBakedPictureLooksAsTheMeshDoes) {
     EXPECT_GE(soft, 3) << "frame " << frame;
   }
   EXPECT_EQ(canvas->texturesBaked(), 1);
+}
+
+// A see-through drawing comes out even in its picture: where the triangles its shapes are cut
+// into meet, no pixel is blended twice and none is missed. A rounded square and an ellipse
+// are fans of many thin triangles; their insides must be one colour.
+TEST_F(SdlCanvasTest, ASeeThroughDrawingIsEvenInsideItsPicture) {
+  for (ShapeKind kind : {ShapeKind::Rect, ShapeKind::Ellipse}) {
+    std::vector<Shape> drawing = Square(7);
+    drawing[0].kind = kind;
+    drawing[0].cornerRadius = kind == ShapeKind::Rect ? 1.5f : 0;
+    drawing[0].fill = {1, 0, 0, 0.5f};
+    for (int frame = 0; frame < 3; ++frame) {  // baked in the third
+      Clear();
+      canvas->DrawShapes(drawing, Affine2::TRS({0.01f, 0}, 0, {1, 1}), {1, 1, 1, 1});
+      canvas->EndFrame();
+    }
+    const int centre = Red(50, 50);
+    EXPECT_NEAR(centre, 128, 2);
+    int uneven = 0;
+    for (int y = 30; y < 70; ++y)
+      for (int x = 30; x < 70; ++x) uneven += Red(x, y) != centre;
+    EXPECT_EQ(uneven, 0) << (kind == ShapeKind::Rect ? "rounded square" : "ellipse");
+  }
+  EXPECT_EQ(canvas->texturesBaked(), 2);
 }
 
 TEST_F(SdlCanvasTest, ADrawingFarLargerThanTheTargetIsBakedOnlyWhereItShows) {
@@ -417,6 +443,74 @@ TEST_P(KeptPictureTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
                 {0.5f, 0.5f, 0.5f, 1}),
             0);
 }
+// A card over the world hides what moves behind it: nothing is drawn for that, and when the
+// card goes the world behind it is shown as it is now, not as it was kept when the card came.
+TEST_P(KeptPictureTest, WhatMovesBehindACardIsShownAsItIsWhenTheCardGoes) {
+  const auto wall = Drawing(ShapeKind::Rect, {11, 15}, {0.8f, 0.3f, 0.2f, 1});
+  const auto ball = Drawing(ShapeKind::Ellipse, {1.5f, 1.5f}, {0.2f, 0.9f, 0.3f, 1});
+  const auto glow = Drawing(ShapeKind::Rect, {10, 14}, {1, 1, 0.6f, 1});
+  const auto card = Drawing(ShapeKind::Rect, {8, 10}, {0.95f, 0.9f, 0.8f, 1});
+  struct Step {
+    const char* what;
+    Vec2 ball;
+    float glow;  // its alpha; 0: none
+    bool card;
+    double most;  // the share of the window drawn again at most (drawing directly)
+  };
+  const Step steps[] = {
+      {"first frame", {0, 0}, 0.5f, true, 1},
+      {"the same", {0, 0}, 0.5f, true, 0},
+      {"baked", {0, 0}, 0.5f, true, 1},
+      {"the glow changes: the world is kept apart", {0, 0}, 0.6f, true, 1},
+      {"the ball moves behind the card", {1, 1}, 0.6f, true, 0},
+      {"the ball moves on, the glow changes around the card", {1.5f, -2}, 0.7f, true, 0.45},
+      {"and on", {-1, -1}, 0.7f, true, 0},
+      {"the card goes", {-1, -1}, 0.7f, false, 1},
+      {"the ball moves where the card was", {-1.5f, 0}, 0.7f, false, 0.1},
+  };
+  for (const Step& s : steps) {
+    auto draw = [&](SdlCanvas& c) {
+      c.DrawShapes(wall, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+      c.DrawShapes(ball, Affine2::TRS(s.ball, 0, {1, 1}), {1, 1, 1, 1});
+      c.BeginUi();
+      if (s.glow > 0) c.DrawShapes(glow, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, s.glow});
+      if (s.card) c.DrawShapes(card, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+    };
+    EXPECT_EQ(Frame(draw), 0) << s.what;
+    if (GetParam()) {
+      EXPECT_LE(kept->canvas->redrawnShare(), s.most) << s.what;
+    }
+  }
+}
+
+// A burst of particles is one drawing made afresh every frame, its dots far apart: what is
+// drawn again is where the dots were and are, not the box around them all.
+TEST_P(KeptPictureTest, ParticlesFarApartAreDrawnAgainWhereTheyAre) {
+  const auto wall = Drawing(ShapeKind::Rect, {11, 15}, {0.8f, 0.3f, 0.2f, 1});
+  for (int frame = 0; frame < 8; ++frame) {
+    const float step = 0.1f * frame;
+    std::vector<Shape> dots;
+    for (Vec2 at : {Vec2{-5 + step, -7 + step}, Vec2{5 - step, 7 - step}, Vec2{-5 + step, 7 - step}}) {
+      Shape dot;
+      dot.kind = ShapeKind::Ellipse;
+      dot.center = at;
+      dot.size = {0.6f, 0.6f};
+      dot.fill = {1, 1, 0.5f, 0.9f};
+      dots.push_back(dot);
+    }
+    auto draw = [&](SdlCanvas& c) {
+      c.DrawShapes(wall, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+      c.DrawShapes(dots, Affine2{}, {1, 1, 1, 1});
+    };
+    EXPECT_EQ(Frame(draw), 0) << frame;
+    // Past the wall's baking, three dots' boxes where they were and where they are: a tenth
+    // of the window, where the box around them all is most of it.
+    if (frame > 3) {
+      EXPECT_LT(kept->canvas->redrawnShare(), 0.1) << frame;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawn, KeptPictureTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) { return p.param ? "Directly" : "ByTheRenderer"; });
 
