@@ -53,21 +53,25 @@ inline void BlendSample(Uint32& d, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
       (Div255(g * a + ((d >> 8) & 0xFF) * keep) << 8) | Div255(b * a + (d & 0xFF) * keep);
 }
 
-// Fills the samples whose centres lie inside the triangle, blending its colour over them (a
-// colour between its corners' where they differ). Rows and columns are taken half open, and
-// an edge's crossing of a row is worked out from its ends in one order whichever triangle asks,
-// so triangles that share an edge share out its samples: none is blended twice, none missed.
-void FillTriangle(Uint32* samples, int width, int height, const Vec2 corner[3], const Rgba8 color[3]) {
+// Blends the triangle's colour over the pixels whose centres lie inside it and inside the
+// rows [r0, r1) and columns [c0, c1), each row's pixels found from `rowOf(row)` (a colour
+// between its corners' where they differ, worked out at each pixel's centre). Rows and
+// columns are taken half open, and an edge's crossing of a row is worked out from its ends
+// in one order whichever triangle asks, so triangles that share an edge share out its
+// pixels: none is blended twice, none missed. A pixel comes out the same whatever rows and
+// columns the call is cut to.
+template <class RowOf>
+long FillTriangle(const Vec2 corner[3], const Rgba8 color[3], int c0, int c1, int r0, int r1, RowOf rowOf) {
   const float area = (corner[1].x - corner[0].x) * (corner[2].y - corner[0].y) -
                      (corner[2].x - corner[0].x) * (corner[1].y - corner[0].y);
-  if (area == 0) return;
+  if (area == 0 || !(std::fabs(area) < 1e12f)) return 0;
   const bool flat = std::memcmp(&color[0], &color[1], sizeof(Rgba8)) == 0 && std::memcmp(&color[0], &color[2], sizeof(Rgba8)) == 0;
-  if (flat && color[0].a == 0) return;
-  const float top = std::min({corner[0].y, corner[1].y, corner[2].y});
-  const float bottom = std::max({corner[0].y, corner[1].y, corner[2].y});
-  const int r0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
-  const int r1 = std::min(height, static_cast<int>(std::ceil(bottom - 0.5f)));
-  for (int row = r0; row < r1; ++row) {
+  if (flat && color[0].a == 0) return 0;
+  long filled = 0;
+  auto edge = [](float p) { return static_cast<int>(std::clamp(std::ceil(p - 0.5f), -1e7f, 1e7f)); };
+  const int top = std::max(r0, edge(std::min({corner[0].y, corner[1].y, corner[2].y})));
+  const int bottom = std::min(r1, edge(std::max({corner[0].y, corner[1].y, corner[2].y})));
+  for (int row = top; row < bottom; ++row) {
     const float y = row + 0.5f;
     float xs[2];
     int found = 0;
@@ -78,16 +82,17 @@ void FillTriangle(Uint32* samples, int width, int height, const Vec2 corner[3], 
       xs[found++] = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
     }
     if (found < 2) continue;
-    const float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
-    const int c0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-    const int c1 = std::min(width, static_cast<int>(std::ceil(right - 0.5f)));
-    Uint32* line = samples + static_cast<size_t>(row) * width;
+    const int from = std::max(c0, edge(std::min(xs[0], xs[1])));
+    const int to = std::min(c1, edge(std::max(xs[0], xs[1])));
+    if (to <= from) continue;
+    filled += to - from;
+    Uint32* line = rowOf(row);
     if (flat) {
-      for (int c = c0; c < c1; ++c) BlendSample(line[c], color[0].r, color[0].g, color[0].b, color[0].a);
+      for (int c = from; c < to; ++c) BlendSample(line[c], color[0].r, color[0].g, color[0].b, color[0].a);
       continue;
     }
-    for (int c = c0; c < c1; ++c) {
-      // The corners' weights at the sample's centre.
+    for (int c = from; c < to; ++c) {
+      // The corners' weights at the pixel's centre.
       const float px = c + 0.5f;
       const float w1 = ((px - corner[0].x) * (corner[2].y - corner[0].y) - (corner[2].x - corner[0].x) * (y - corner[0].y)) / area;
       const float w2 = ((corner[1].x - corner[0].x) * (y - corner[0].y) - (px - corner[0].x) * (corner[1].y - corner[0].y)) / area;
@@ -96,9 +101,11 @@ void FillTriangle(Uint32* samples, int width, int height, const Vec2 corner[3], 
         const float v = w0 * (color[0].*channel) + w1 * (color[1].*channel) + w2 * (color[2].*channel);
         return static_cast<Uint32>(std::clamp(std::lround(v), 0l, 255l));
       };
-      BlendSample(line[c], mix(&Rgba8::r), mix(&Rgba8::g), mix(&Rgba8::b), mix(&Rgba8::a));
+      const Uint32 alpha = mix(&Rgba8::a);
+      if (alpha > 0) BlendSample(line[c], mix(&Rgba8::r), mix(&Rgba8::g), mix(&Rgba8::b), alpha);
     }
   }
+  return filled;
 }
 
 // A large rectangle of opaque pixels in a picture (x, y from its top left; empty when there
@@ -191,11 +198,14 @@ void SdlCanvas::DrawShapes(const std::vector<Shape>& shapes, const Affine2& toWo
   KeptMesh& kept = MeshFor(shapes, toPixels);
   if (kept.blank) return;
   if (!kept.baked && kept.framesDrawn >= kBakeAfterFrames) Bake(kept);
-  if (kept.baked) {
+  // A drawing whose pictures are not all made yet (the frame's budget went on others) is
+  // drawn from its mesh meanwhile, and keeps it.
+  if (kept.baked && MakeShownTiles(kept, toPixels)) {
     DrawBaked(kept, toPixels, tint);
     return;
   }
-  if (kept.mesh.indices.empty()) Tessellate(kept);  // its pictures were let go
+  if (kept.mesh.indices.empty()) Tessellate(kept);  // its pictures were let go, or it waits for them
+  if (kept.baked) kept.meshedIn = meshes_.frame();
   DrawMesh(kept, toPixels, tint);
 }
 
@@ -220,7 +230,7 @@ bool SdlCanvas::DrawCover(const std::vector<Shape>& shapes, const Affine2& toPix
   const SDL_Color color = ToSdl(c);
   const SDL_Vertex v[4] = {{{0, 0}, color, {0, 0}}, {{w, 0}, color, {0, 0}}, {{w, h}, color, {0, 0}}, {{0, h}, color, {0, 0}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  Submit(nullptr, 0, SDL_BLENDMODE_BLEND, v, 4, indices, 6, nullptr);
+  SubmitPlain(v, 4, indices, 6);
   if (color.a == 255) now_.calls.back().cover = {0, 0, target.w, target.h};
   return true;
 }
@@ -229,8 +239,10 @@ void SdlCanvas::DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color ti
   const SmoothMesh& mesh = kept.mesh;
   float unit = 1 / kept.pixelsPerUnit;
   Affine2 m = toPixels * Affine2{unit, 0, 0, unit, 0, 0};
-  m.tx += snapBias_;
-  m.ty += snapBias_;
+  // The canvas fills the triangles itself onto a direct target, at pixel centres.
+  const float bias = direct_ ? 0 : snapBias_;
+  m.tx += bias;
+  m.ty += bias;
   Tint tinted(tint);
   std::vector<SDL_Vertex>& out = clip_.empty() ? batch_ : unclipped_;
   const int base = static_cast<int>(out.size());
@@ -284,11 +296,12 @@ const SdlCanvas::KeptMesh::Hard& SdlCanvas::HardMesh(const KeptMesh& kept) {
   return *kept.hard;
 }
 
-std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& tile) const {
+std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& tile, long* work) const {
   constexpr int k = kBakeSupersample;
   std::vector<Uint32> pixels;
   const int w = tile.width * k, h = tile.height * k;
   std::vector<Uint32> samples(static_cast<size_t>(w) * h, 0);
+  long done = static_cast<long>(w) * h;  // clearing and averaging the samples
   // The drawing's hard-edged mesh is made once for all its tiles; each tile is given only the
   // triangles that reach it, in their order.
   const KeptMesh::Hard& hard = HardMesh(kept);
@@ -304,9 +317,10 @@ std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& til
       corner[c] = {hard.mesh.positions[i].x - tile.left * k, tile.top * k - hard.mesh.positions[i].y};
       color[c] = hard.mesh.colors[i];
     }
-    FillTriangle(samples.data(), w, h, corner, color);
+    done += FillTriangle(corner, color, 0, w, 0, h, [&](int row) { return samples.data() + static_cast<size_t>(row) * w; });
   }
   const Uint32* sampleRows = samples.data();
+  if (work) *work += done;
   pixels.resize(static_cast<size_t>(tile.width) * tile.height);
   bool clear = true;
   for (int y = 0; y < tile.height; ++y)
@@ -364,8 +378,8 @@ void SdlCanvas::Unbake(KeptMesh& kept) {
   kept.baked = false;
 }
 
-bool SdlCanvas::MakeTile(const KeptMesh& kept, Tile& tile) {
-  std::vector<Uint32> pixels = BakedPixels(kept, tile);
+bool SdlCanvas::MakeTile(const KeptMesh& kept, Tile& tile, long* work) {
+  std::vector<Uint32> pixels = BakedPixels(kept, tile, work);
   tile.made = true;
   if (kept.hard && std::find(withHard_.begin(), withHard_.end(), &kept) == withHard_.end()) withHard_.push_back(&kept);
   if (pixels.empty()) return false;
@@ -408,40 +422,71 @@ bool SdlCanvas::EnsureTexture(Tile& tile) {
   return true;
 }
 
+// Where a tile lands on the target through `m` (mesh pixels to target pixels); false when
+// it lands off the target.
+bool SdlCanvas::TileCorners(const Affine2& m, const Tile& tile, const SDL_Rect& target, Vec2 corners[4]) {
+  // Drawn texel for pixel: on whole pixels, so the picture is not resampled.
+  const bool square = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+  const bool upright = square && std::fabs(m.a - 1) < 1e-3f && std::fabs(std::fabs(m.d) - 1) < 1e-3f;
+  float right = tile.left + tile.width, bottom = tile.top - tile.height;
+  corners[0] = m.Apply({tile.left, tile.top}), corners[1] = m.Apply({right, tile.top});
+  corners[2] = m.Apply({right, bottom}), corners[3] = m.Apply({tile.left, bottom});
+  if (upright) {  // whole pixels, exactly the tile's size (mirrored as the map has it)
+    Vec2 origin{std::round(corners[0].x), std::round(corners[0].y)};
+    float w = m.a > 0 ? float(tile.width) : -float(tile.width), h = m.d < 0 ? float(tile.height) : -float(tile.height);
+    corners[0] = origin;
+    corners[1] = {origin.x + w, origin.y};
+    corners[2] = {origin.x + w, origin.y + h};
+    corners[3] = {origin.x, origin.y + h};
+  } else if (square) {
+    // Scaled but square to the pixels: tiles meet on whole pixels, or a renderer that
+    // rounds each tile's place and size apart leaves a hairline gap between them.
+    for (int i = 0; i < 4; ++i) corners[i] = {std::round(corners[i].x), std::round(corners[i].y)};
+  }
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
+    y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
+  }
+  return !(x1 < 0 || y1 < 0 || x0 > target.w || y0 > target.h);
+}
+
+// Makes the tiles of the drawing that land on the target while this frame's budget of work
+// on pictures lasts; true once every one of them is made.
+bool SdlCanvas::MakeShownTiles(KeptMesh& kept, const Affine2& toPixels) {
+  const float unit = 1 / kept.pixelsPerUnit;
+  const Affine2 m = toPixels * Affine2{unit, 0, 0, unit, 0, 0};
+  SDL_Rect target{};
+  SDL_RenderGetViewport(renderer_, &target);
+  bool ready = true;
+  for (Tile& tile : kept.tiles) {
+    if (tile.made) continue;
+    Vec2 corners[4];
+    if (!TileCorners(m, tile, target, corners)) continue;
+    if (bakeBudget_ <= 0) {
+      ready = false;
+      continue;
+    }
+    long work = 0;
+    MakeTile(kept, tile, &work);
+    bakeBudget_ -= work;
+  }
+  return ready;
+}
+
 void SdlCanvas::DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint) {
   float unit = 1 / kept.pixelsPerUnit;
   Affine2 m = toPixels * Affine2{unit, 0, 0, unit, 0, 0};
-  // Drawn texel for pixel: on whole pixels, so the picture is not resampled.
-  bool square = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
-  bool upright = square && std::fabs(m.a - 1) < 1e-3f && std::fabs(std::fabs(m.d) - 1) < 1e-3f;
+  const bool square = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+  const bool upright = square && std::fabs(m.a - 1) < 1e-3f && std::fabs(std::fabs(m.d) - 1) < 1e-3f;
   SDL_Rect target{};
   SDL_RenderGetViewport(renderer_, &target);
   SDL_Color color = ToSdl(tint);
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   Flush();
   for (Tile& tile : kept.tiles) {
-    float right = tile.left + tile.width, bottom = tile.top - tile.height;
-    Vec2 corners[4] = {m.Apply({tile.left, tile.top}), m.Apply({right, tile.top}), m.Apply({right, bottom}),
-                       m.Apply({tile.left, bottom})};
-    if (upright) {  // whole pixels, exactly the tile's size (mirrored as the map has it)
-      Vec2 origin{std::round(corners[0].x), std::round(corners[0].y)};
-      float w = m.a > 0 ? float(tile.width) : -float(tile.width),
-            h = m.d < 0 ? float(tile.height) : -float(tile.height);
-      corners[0] = origin;
-      corners[1] = {origin.x + w, origin.y};
-      corners[2] = {origin.x + w, origin.y + h};
-      corners[3] = {origin.x, origin.y + h};
-    } else if (square) {
-      // Scaled but square to the pixels: tiles meet on whole pixels, or a renderer that
-      // rounds each tile's place and size apart leaves a hairline gap between them.
-      for (Vec2& c : corners) c = {std::round(c.x), std::round(c.y)};
-    }
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (Vec2 c : corners) {
-      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-      y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    }
-    if (x1 < 0 || y1 < 0 || x0 > target.w || y0 > target.h) continue;  // off the target
+    Vec2 corners[4];
+    if (!TileCorners(m, tile, target, corners)) continue;  // off the target
     if (!tile.made) MakeTile(kept, tile);
     if (!tile.texture && !tile.picture) continue;
     // Copied only when drawn upright at full strength: turned, its corners show the clear
@@ -518,6 +563,17 @@ void SdlCanvas::Submit(SDL_Texture* texture, uint64_t picture, SDL_BlendMode ble
   Keep(d, v, count, indices, indexCount, key, kept, tile);
 }
 
+// Plain triangles: filled by the canvas onto a direct target, by the renderer otherwise.
+void SdlCanvas::SubmitPlain(const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+  if (!direct_) {
+    Submit(nullptr, 0, SDL_BLENDMODE_BLEND, v, count, indices, indexCount, nullptr);
+    return;
+  }
+  DrawCall d;
+  d.mode = SDL_BLENDMODE_BLEND | kDirectMode;
+  Keep(d, v, count, indices, indexCount, nullptr, nullptr, nullptr);
+}
+
 void SdlCanvas::SubmitDirect(const Tile& tile, SDL_BlendMode blend, const SDL_Vertex* v, const KeptMesh& kept) {
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   DrawCall d;
@@ -590,8 +646,8 @@ void SdlCanvas::Flush() {
   float covered = group.Area();  // the groups' own areas, summed, as they grew
   auto submit = [&](size_t from, size_t to) {
     if (from == 0 && to == triangles) {
-      Submit(nullptr, 0, SDL_BLENDMODE_BLEND, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
-             static_cast<int>(batchIndices_.size()), nullptr);
+      SubmitPlain(batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
+                  static_cast<int>(batchIndices_.size()));
       return;
     }
     // Its own vertices, numbered from its first.
@@ -606,8 +662,8 @@ void SdlCanvas::Flush() {
       }
       groupIndices_.push_back(at);
     }
-    Submit(nullptr, 0, SDL_BLENDMODE_BLEND, groupVertices_.data(), static_cast<int>(groupVertices_.size()),
-           groupIndices_.data(), static_cast<int>(groupIndices_.size()), nullptr);
+    SubmitPlain(groupVertices_.data(), static_cast<int>(groupVertices_.size()), groupIndices_.data(),
+                static_cast<int>(groupIndices_.size()));
   };
   for (size_t t = 1; t < triangles; ++t) {
     const Box b = boxOf(t);
@@ -635,7 +691,7 @@ void SdlCanvas::BeginFrame(Color background, bool pictureKept) {
 
 void SdlCanvas::Replay(const DrawCall& d, const SDL_Rect* clip) {
   if (d.mode & kDirectMode) {
-    BlitDirect(d, clip);
+    d.texture ? BlitDirect(d, clip) : FillDirect(d, clip);
     return;
   }
   auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(d.texture));
@@ -784,6 +840,34 @@ void SdlCanvas::BlitDirect(const DrawCall& d, const SDL_Rect* clip) {
       tinted ? BlitRow<true, true>(dst, src, columns, n, tint) : BlitRow<false, true>(dst, src, columns, n, tint);
     else
       tinted ? BlitRow<true, false>(dst, src, columns, n, tint) : BlitRow<false, false>(dst, src, columns, n, tint);
+  }
+}
+
+// Plain triangles onto the direct target, cut to `clip` (viewport pixels): each pixel whose
+// centre lies inside a triangle takes its colour there, so a frame cut anywhere gives the
+// pixels of the frame drawn whole.
+void SdlCanvas::FillDirect(const DrawCall& d, const SDL_Rect* clip) {
+  if (!direct_) return;
+  SDL_RenderFlush(renderer_);  // what was handed to the renderer before lies below
+  PixelRect bounds{0, 0, now_.area.w, now_.area.h};
+  if (clip) bounds = bounds.Intersection({clip->x, clip->y, clip->w, clip->h});
+  bounds = bounds.Intersection(d.box);
+  if (bounds.Empty()) return;
+  const SDL_Vertex* v = now_.VerticesOf(d);
+  const int* idx = now_.IndicesOf(d);
+  auto* base = static_cast<Uint8*>(direct_->pixels);
+  auto rowOf = [&](int row) {
+    return reinterpret_cast<Uint32*>(base + static_cast<size_t>(now_.area.y + row) * direct_->pitch) + now_.area.x;
+  };
+  for (int t = 0; t + 2 < d.indexCount; t += 3) {
+    Vec2 corner[3];
+    Rgba8 color[3];
+    for (int c = 0; c < 3; ++c) {
+      const SDL_Vertex& p = v[idx[t + c]];
+      corner[c] = {p.position.x, p.position.y};
+      color[c] = {p.color.r, p.color.g, p.color.b, p.color.a};
+    }
+    FillTriangle(corner, color, bounds.x, bounds.x + bounds.w, bounds.y, bounds.y + bounds.h, rowOf);
   }
 }
 
@@ -985,8 +1069,9 @@ void SdlCanvas::EndFrame() {
   // since; the others go.
   std::vector<KeptMesh*> waiting;
   for (KeptMesh* kept : meshedThisFrame_) {
-    if (!kept->baked && kept->lastUsed == meshes_.frame() + 1 && kept->framesDrawn < kBakeAfterFrames &&
-        !kept->mesh.indices.empty())
+    const bool drawn = kept->lastUsed == meshes_.frame() + 1 && !kept->mesh.indices.empty();
+    if (drawn && ((!kept->baked && kept->framesDrawn < kBakeAfterFrames) ||
+                  (kept->baked && kept->meshedIn == meshes_.frame())))
       waiting.push_back(kept);
     else
       kept->mesh = SmoothMesh{};
@@ -1014,6 +1099,7 @@ void SdlCanvas::EndFrame() {
   pictureKept_ = false;
   retired_.clear();
   retiredPictures_.clear();
+  bakeBudget_ = bakeWork_;
   text_.ReleaseEvicted();
   meshes_.NextFrame();
   // Drawings made afresh each frame (particles) would pile up until they go idle: past a

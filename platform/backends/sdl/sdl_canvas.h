@@ -1,10 +1,12 @@
 // The engine's Canvas over an SDL renderer. Each drawing is tessellated once per scale into
 // a smooth mesh (feathered edges) and kept. A drawing seen unchanged in a third frame is
-// baked: its mesh drawn once into a texture of that scale, after which every frame draws
-// it as one textured quad (moved, turned, tinted and clipped as needed). Drawings that
-// change every frame (particles) are drawn from their meshes, batched into
-// SDL_RenderGeometry. Text becomes textured quads from the text cache. Everything lands in
-// the pixels of the renderer's current target.
+// baked: its shapes filled hard-edged at four times the size into tiles of that scale and
+// averaged down (within a budget of work per frame), after which every frame draws it as
+// one quad per tile (moved, turned, tinted and clipped as needed). Drawings that change
+// every frame (particles) are drawn from their meshes, in calls of triangles that lie
+// together: filled by the canvas itself onto a direct target (below), through
+// SDL_RenderGeometry otherwise. Text becomes textured quads from the text cache. Everything
+// lands in the pixels of the renderer's current target.
 //
 // A frame's geometry calls are kept until its end and then handed to the renderer. Where
 // the target still shows the last frame (BeginFrame says so), the calls are compared with
@@ -54,6 +56,10 @@ class SdlCanvas : public UiPaintCanvas {
   static constexpr int kBakeAfterFrames = 3;
   // Baked pictures are drawn this many times larger each way and averaged down.
   static constexpr int kBakeSupersample = 4;
+  // Pictures are made in a frame only until this much work is done on them (samples cleared,
+  // filled and averaged: about 10 ms): a screen that comes all at once is baked over a few
+  // frames, drawn from its meshes meanwhile, instead of in one frame that stops the game.
+  static constexpr long kBakeWorkPerFrame = 16L << 20;
 
   SdlCanvas(SDL_Renderer* renderer, TextCache& text);
 
@@ -103,6 +109,9 @@ class SdlCanvas : public UiPaintCanvas {
   // The window's picture was lost or resized: the next frame is drawn.
   void ForgetShown() { lastShown_ = false; }
 
+  // The work on pictures a frame may do (kBakeWorkPerFrame unless set).
+  void SetBakeWorkPerFrame(long work) { bakeWork_ = bakeBudget_ = work; }
+
   long geometryCalls() const { return geometryCalls_; }
   long meshesMade() const { return meshesMade_; }  // tessellations so far
   long texturesBaked() const { return texturesBaked_; }
@@ -149,6 +158,7 @@ class SdlCanvas : public UiPaintCanvas {
     float pixelsPerUnit = 1;
     float curveStretch = 1;
     int framesDrawn = 0;   // frames it was drawn in since it was last made
+    long meshedIn = -1;    // the frame a baked drawing was last drawn from its mesh in
     // A picture the canvas draws itself onto a direct target: ARGB8888 rows.
     struct Picture {
       int width = 0, height = 0;
@@ -189,8 +199,11 @@ class SdlCanvas : public UiPaintCanvas {
   void Tessellate(KeptMesh& kept);
   void Bake(KeptMesh& kept);
   void Unbake(KeptMesh& kept);
-  bool MakeTile(const KeptMesh& kept, Tile& tile);
-  std::vector<Uint32> BakedPixels(const KeptMesh& kept, const Tile& tile) const;
+  bool MakeTile(const KeptMesh& kept, Tile& tile, long* work = nullptr);
+  static bool TileCorners(const Affine2& m, const Tile& tile, const SDL_Rect& target, Vec2 corners[4]);
+  bool MakeShownTiles(KeptMesh& kept, const Affine2& toPixels);
+  // The tile's pixels; adds the work done on them to `work`.
+  std::vector<Uint32> BakedPixels(const KeptMesh& kept, const Tile& tile, long* work = nullptr) const;
   static const KeptMesh::Hard& HardMesh(const KeptMesh& kept);
   void DrawBaked(KeptMesh& kept, const Affine2& toPixels, Color tint);
   void DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color tint);
@@ -214,6 +227,8 @@ class SdlCanvas : public UiPaintCanvas {
   // Draws an upright picture onto the direct target, cut to `clip` (viewport pixels).
   void BlitDirect(const DrawCall& d, const SDL_Rect* clip);
   void BlitTurned(const DrawCall& d, const SDL_Rect* clip);
+  void FillDirect(const DrawCall& d, const SDL_Rect* clip);
+  void SubmitPlain(const SDL_Vertex* v, int count, const int* indices, int indexCount);
   static PixelRect DirectSpan(const SDL_Vertex* v);
   static PixelRect DirectCover(const SDL_Vertex* v, const Tile& tile);
   void FillBackground(const SDL_Rect* rect);
@@ -251,6 +266,8 @@ class SdlCanvas : public UiPaintCanvas {
   std::vector<KeptMesh*> meshedThisFrame_;
   std::vector<const KeptMesh*> withHard_;  // drawings keeping their hard-edged meshes  // whose meshes go at the frame's end unless waiting to bake
   double redrawnShare_ = 1;
+  long bakeWork_ = kBakeWorkPerFrame;
+  long bakeBudget_ = kBakeWorkPerFrame;  // the work on pictures this frame may still do
   float snapBias_ = 0;  // added to shape corners, in pixels
   long geometryCalls_ = 0;
   long meshesMade_ = 0;

@@ -167,6 +167,24 @@ TEST_F(SdlCanvasTest, ADrawingFarLargerThanTheTargetIsBakedOnlyWhereItShows) {
   EXPECT_LE(canvas->textureBytes(), size_t(4) * (2 * SdlCanvas::kTileSide) * (2 * SdlCanvas::kTileSide));
 }
 
+// Past the frame's work on pictures, a drawing's tiles are made in the frames after, the
+// drawing drawn from its mesh (kept, not made again) until all it shows of them are made.
+TEST_F(SdlCanvasTest, TilesPastAFramesWorkOnPicturesAreMadeInTheFramesAfter) {
+  std::vector<Shape> drawing = Square(200);  // four tiles show on the target
+  drawing[0].cornerRadius = 1;
+  canvas->SetBakeWorkPerFrame(1);            // one tile a frame
+  std::vector<long> baked;
+  for (int frame = 0; frame < 8; ++frame) {
+    Clear();
+    canvas->DrawShapes(drawing, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+    canvas->EndFrame();
+    for (auto [x, y] : {std::pair{2, 2}, {50, 50}, {97, 97}, {2, 97}}) EXPECT_EQ(Red(x, y), 255) << frame;
+    baked.push_back(canvas->texturesBaked());
+  }
+  EXPECT_EQ(baked, (std::vector<long>{0, 0, 1, 2, 3, 4, 4, 4}));
+  EXPECT_EQ(canvas->meshesMade(), 1);
+}
+
 // A plain rectangle over the whole target (a dimmer) is one fill: no mesh, no picture.
 TEST_F(SdlCanvasTest, APlainRectangleOverTheWholeTargetIsOneFill) {
   const long calls0 = canvas->geometryCalls();
