@@ -263,12 +263,13 @@ void SdlCanvas::DrawMesh(const KeptMesh& kept, const Affine2& toPixels, Color ti
   AddClipped(triangles, batch_, batchIndices_);
 }
 
+size_t SdlCanvas::TileBytes(const Tile& t) {
+  return ((t.texture ? 1u : 0u) + (t.picture ? 1u : 0u)) * static_cast<size_t>(t.width) * t.height * 4;
+}
+
 size_t SdlCanvas::KeptMesh::Bytes() const {
   size_t bytes = 0;
-  for (const Tile& t : tiles) {
-    if (t.texture) bytes += static_cast<size_t>(t.width) * t.height * 4;
-    if (t.picture) bytes += static_cast<size_t>(t.width) * t.height * 4;
-  }
+  for (const Tile& t : tiles) bytes += TileBytes(t);
   return bytes;
 }
 
@@ -300,7 +301,10 @@ std::vector<Uint32> SdlCanvas::BakedPixels(const KeptMesh& kept, const Tile& til
   constexpr int k = kBakeSupersample;
   std::vector<Uint32> pixels;
   const int w = tile.width * k, h = tile.height * k;
-  std::vector<Uint32> samples(static_cast<size_t>(w) * h, 0);
+  // One buffer for every tile: made afresh each time, a megabyte a tile, it would leave the
+  // heap in pieces.
+  std::vector<Uint32>& samples = samples_;
+  samples.assign(static_cast<size_t>(w) * h, 0);
   long done = static_cast<long>(w) * h;  // clearing and averaging the samples
   // The drawing's hard-edged mesh is made once for all its tiles; each tile is given only the
   // triangles that reach it, in their order.
@@ -460,9 +464,10 @@ bool SdlCanvas::MakeShownTiles(KeptMesh& kept, const Affine2& toPixels) {
   SDL_RenderGetViewport(renderer_, &target);
   bool ready = true;
   for (Tile& tile : kept.tiles) {
-    if (tile.made) continue;
     Vec2 corners[4];
     if (!TileCorners(m, tile, target, corners)) continue;
+    tile.seen = meshes_.frame();  // on show, drawn from its picture or from the mesh
+    if (tile.made) continue;
     if (bakeBudget_ <= 0) {
       ready = false;
       continue;
@@ -887,6 +892,8 @@ void SdlCanvas::Paint() {
   SDL_Rect viewport{};
   SDL_RenderGetViewport(renderer_, &viewport);
   now_.area = {viewport.x, viewport.y, viewport.w, viewport.h};
+  pictureBudget_ = std::clamp(static_cast<size_t>(kPictureScreens * now_.area.Area() * 4), kMinTextureBytes, kMaxTextureBytes);
+  text_.SetByteCapacity(std::clamp(static_cast<size_t>(kTextScreens * now_.area.Area() * 4), kMinTextBytes, kMaxTextBytes));
   if (nowUi_ > now_.calls.size()) nowUi_ = now_.calls.size();
   // The window still shows the last frame, and this one is that frame again: nothing is drawn
   // (with a GPU renderer, whose frame is otherwise drawn whole, nothing is presented either).
@@ -1077,10 +1084,13 @@ void SdlCanvas::EndFrame() {
       kept->mesh = SmoothMesh{};
   }
   meshedThisFrame_ = std::move(waiting);
-  // A drawing keeps its hard-edged mesh while it is drawn with tiles still to make.
-  std::erase_if(withHard_, [this](const KeptMesh* kept) {
-    const bool more = kept->lastUsed == meshes_.frame() + 1 &&
-                      std::any_of(kept->tiles.begin(), kept->tiles.end(), [](const Tile& t) { return !t.made; });
+  // A drawing keeps its hard-edged mesh while tiles it shows wait to be made (the frame's
+  // work on pictures ran out); the tiles off the target wait for it to come back.
+  const long frame = meshes_.frame();
+  std::erase_if(withHard_, [frame](const KeptMesh* kept) {
+    const bool more = kept->lastUsed == frame + 1 && std::any_of(kept->tiles.begin(), kept->tiles.end(), [frame](const Tile& t) {
+                        return !t.made && t.seen == frame;
+                      });
     if (!more) kept->hard.reset();
     return !more;
   });
@@ -1105,7 +1115,7 @@ void SdlCanvas::EndFrame() {
   // Drawings made afresh each frame (particles) would pile up until they go idle: past a
   // bound, only what this frame drew is kept.
   long idle = meshes_.size() > kMaxMeshes ? 0 : kMeshIdleFrames;
-  if (idle > 0 && textureBytes_ <= kMaxTextureBytes && meshes_.frame() % 60 != 0) return;
+  if (idle > 0 && textureBytes_ <= pictureBudget_ && meshes_.frame() % 60 != 0) return;
   const size_t bytesBefore = textureBytes_;
   meshes_.Sweep([&](KeptMesh& kept) {
     long unused = meshes_.Unused(kept);
@@ -1116,9 +1126,23 @@ void SdlCanvas::EndFrame() {
     // Unseen for a while, or over the texture budget and not drawn this frame: the pictures
     // go, and the drawing is made again from its shapes when it comes back.
     bool idlePictures = unused > kPictureIdleFrames && kept.Bytes() >= kIdlePictureBytes;
-    if (kept.baked && (idlePictures || (textureBytes_ > kMaxTextureBytes && unused > kBudgetGraceFrames))) {
+    if (kept.baked && (idlePictures || (textureBytes_ > pictureBudget_ && unused > kBudgetGraceFrames))) {
       Unbake(kept);
       kept.framesDrawn = 0;
+      return true;
+    }
+    // A drawing on show lets go of the tiles it has kept off the target for a while (a tower
+    // the camera left, the part of a sky beyond the window); they are made again when seen.
+    // One unseen as a whole keeps them as above (a small drawing that comes and goes).
+    if (unused > kBudgetGraceFrames) return true;
+    for (Tile& t : kept.tiles) {
+      if (!t.made || meshes_.frame() - 1 - t.seen <= kPictureIdleFrames) continue;
+      textureBytes_ -= TileBytes(t);
+      if (t.texture) retired_.push_back(std::move(t.texture));
+      if (t.picture) retiredPictures_.push_back(std::move(t.picture));
+      Tile laid;
+      laid.left = t.left, laid.top = t.top, laid.width = t.width, laid.height = t.height;
+      t = std::move(laid);
     }
     return true;
   });

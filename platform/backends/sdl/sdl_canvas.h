@@ -35,8 +35,13 @@ class SdlCanvas : public UiPaintCanvas {
   // A drawing not drawn for this many frames lets its meshes go.
   static constexpr long kMeshIdleFrames = 600;
   static constexpr size_t kMaxMeshes = 4096;
-  // Baked textures beyond this many bytes are let go, the least recently drawn first.
-  static constexpr size_t kMaxTextureBytes = 40u << 20;
+  // Baked pictures beyond this many screens of the target's pixels (kept between these
+  // bounds) are let go, those unseen for longest first.
+  static constexpr double kPictureScreens = 2;
+  static constexpr size_t kMinTextureBytes = 8u << 20, kMaxTextureBytes = 40u << 20;
+  // The text cache keeps this many screens of pixels, between these bounds.
+  static constexpr double kTextScreens = 0.5;
+  static constexpr size_t kMinTextBytes = 2u << 20, kMaxTextBytes = 8u << 20;
   // Over that budget, pictures unseen for this many frames go first: one a figure shows only
   // every other frame (a part that swaps between two scales as it breathes) stays.
   static constexpr long kBudgetGraceFrames = 30;
@@ -174,6 +179,7 @@ class SdlCanvas : public UiPaintCanvas {
       uint64_t id = 0;    // NewPictureId() of its texture
       bool made = false;  // a made tile without a texture is clear
       bool opaque = false;
+      long seen = 0;      // the frame it was last on the target in
       // Its opaque core in its own pixels (x, y from its top left): all of it when opaque,
       // the part inside a picture's rim on an edge tile, empty when none.
       PixelRect core;
@@ -193,6 +199,7 @@ class SdlCanvas : public UiPaintCanvas {
     size_t Bytes() const;
   };
   using Tile = KeptMesh::Tile;
+  static size_t TileBytes(const Tile& tile);
 
   KeptMesh& MeshFor(const std::vector<Shape>& shapes, const Affine2& toPixels);
   bool DrawCover(const std::vector<Shape>& shapes, const Affine2& toPixels, Color tint);
@@ -267,6 +274,8 @@ class SdlCanvas : public UiPaintCanvas {
   std::vector<const KeptMesh*> withHard_;  // drawings keeping their hard-edged meshes  // whose meshes go at the frame's end unless waiting to bake
   double redrawnShare_ = 1;
   long bakeWork_ = kBakeWorkPerFrame;
+  size_t pictureBudget_ = kMaxTextureBytes;
+  mutable std::vector<Uint32> samples_;  // BakedPixels' samples
   long bakeBudget_ = kBakeWorkPerFrame;  // the work on pictures this frame may still do
   float snapBias_ = 0;  // added to shape corners, in pixels
   long geometryCalls_ = 0;

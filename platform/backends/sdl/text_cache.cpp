@@ -113,9 +113,12 @@ const TextImage* TextCache::Get(const TextKey& key) {
   }
   TextImage image;
   if (!Make(key, image)) return nullptr;
+  bytes_ += Bytes(image);
   entries_.push_front({key, std::move(image)});
   index_[key] = entries_.begin();
-  while (entries_.size() > capacity_) {
+  // The newest always stays, however large.
+  while (entries_.size() > capacity_ || (bytes_ > byteCapacity_ && entries_.size() > 1)) {
+    bytes_ -= Bytes(entries_.back().image);
     index_.erase(entries_.back().key);
     evicted_.push_back(std::move(entries_.back().image.texture));
     entries_.pop_back();
@@ -126,6 +129,7 @@ const TextImage* TextCache::Get(const TextKey& key) {
 void TextCache::Clear() {
   index_.clear();
   entries_.clear();
+  bytes_ = 0;
   evicted_.clear();
 }
 

@@ -62,6 +62,9 @@ class TextCache {
   // Drops every texture (the renderer lost them, or the fonts changed).
   void Clear();
 
+  // The pixels kept, at most this many bytes of them (the least recently used go first).
+  void SetByteCapacity(size_t bytes) { byteCapacity_ = bytes; }
+  size_t bytes() const { return bytes_; }
   size_t size() const { return entries_.size(); }
   long rasterised() const { return rasterised_; }  // textures made so far
 
@@ -82,6 +85,8 @@ class TextCache {
   std::unordered_map<TextKey, std::list<Entry>::iterator, TextKeyHash> index_;
   std::vector<TexturePtr> evicted_;
   long rasterised_ = 0;
+  size_t bytes_ = 0, byteCapacity_ = ~size_t{0};
+  static size_t Bytes(const TextImage& image) { return static_cast<size_t>(image.width) * image.height * 4; }
 };
 
 }  // namespace Engine

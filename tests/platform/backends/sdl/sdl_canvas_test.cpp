@@ -167,6 +167,30 @@ TEST_F(SdlCanvasTest, ADrawingFarLargerThanTheTargetIsBakedOnlyWhereItShows) {
   EXPECT_LE(canvas->textureBytes(), size_t(4) * (2 * SdlCanvas::kTileSide) * (2 * SdlCanvas::kTileSide));
 }
 
+// A drawing on show lets go of the tiles it has kept off the target for a while, and makes
+// them again when they come back into view: memory follows what is shown.
+TEST_F(SdlCanvasTest, TilesOffTheTargetForAWhileAreLetGoWhileTheDrawingShows) {
+  std::vector<Shape> drawing = Square(200);  // 2,000 pixels a side over a 100-pixel target
+  drawing[0].cornerRadius = 1;
+  auto frame = [&](float x) {
+    Clear();
+    canvas->DrawShapes(drawing, Affine2::TRS({x, 0}, 0, {1, 1}), {1, 1, 1, 1});
+    canvas->EndFrame();
+    EXPECT_EQ(Red(50, 50), 255) << x;
+  };
+  for (int i = 0; i < 3; ++i) frame(0);
+  const size_t here = canvas->textureBytes();
+  ASSERT_GT(here, 0u);
+  const long bakedHere = canvas->texturesBaked();
+  for (int i = 0; i < SdlCanvas::kPictureIdleFrames + 61; ++i) frame(60);  // 600 pixels on
+  EXPECT_GT(canvas->textureBytes(), 0u);
+  EXPECT_LE(canvas->textureBytes(), here) << "only the tiles now shown are kept";
+  const long bakedThere = canvas->texturesBaked();
+  EXPECT_GT(bakedThere, bakedHere);
+  frame(0);
+  EXPECT_GT(canvas->texturesBaked(), bakedThere) << "the first tiles are made again";
+}
+
 // Past the frame's work on pictures, a drawing's tiles are made in the frames after, the
 // drawing drawn from its mesh (kept, not made again) until all it shows of them are made.
 TEST_F(SdlCanvasTest, TilesPastAFramesWorkOnPicturesAreMadeInTheFramesAfter) {

@@ -54,6 +54,31 @@ TEST_F(TextCacheTest, KeepsTheMostRecentlyUsedTextsWithinItsBound) {
   EXPECT_EQ(cache.rasterised(), 4);
 }
 
+// Past its bytes the cache lets the least recently used texts go, large ones counting for
+// more; the newest stays however large it is.
+TEST_F(TextCacheTest, KeepsItsPixelsWithinItsBytes) {
+  if (!Open()) GTEST_SKIP() << why;
+  TextCache cache(backend->renderer());
+  const TextImage* big = cache.Get(Key("WWWW", 200));
+  ASSERT_NE(big, nullptr);
+  const size_t one = static_cast<size_t>(big->width) * big->height * 4;
+  cache.SetByteCapacity(one + one / 2);  // room for one of them and some small ones
+  cache.Get(Key("a", 16));
+  cache.Get(Key("b", 16));
+  EXPECT_EQ(cache.size(), 3u);
+  cache.Get(Key("MMMM", 200));  // the first big one goes, then the small ones as needed
+  EXPECT_LE(cache.bytes(), one + one / 2);
+  const long made = cache.rasterised();
+  cache.Get(Key("MMMM", 200));
+  EXPECT_EQ(cache.rasterised(), made) << "the newest is kept";
+  cache.Get(Key("WWWW", 200));
+  EXPECT_EQ(cache.rasterised(), made + 1) << "the oldest large one was let go";
+  cache.SetByteCapacity(1);
+  cache.Get(Key("c", 16));
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_NE(cache.Get(Key("c", 16)), nullptr);
+}
+
 TEST_F(TextCacheTest, EverythingThatChangesThePixelsMakesItsOwnTexture) {
   if (!Open()) GTEST_SKIP() << why;
   TextCache cache(backend->renderer());
