@@ -81,7 +81,7 @@ class Tour {
   }
   // Drags the hero onto a floor, saving a picture half way.
   void Drag(Item::Floor* floor, const std::string& midShot) {
-    auto* manager = Controller::GameManager::In(game_.world());
+    auto* manager = Character::GameManager::In(game_.world());
     if (!manager || !manager->player || !floor) return;
     Engine::Vec3 from = manager->player->transform().position() + Engine::Vec3(0, 0.8f, 0);
     Engine::Vec3 to = floor->Position();
@@ -104,7 +104,7 @@ class Tour {
 };
 
 bool HeroReady(const Engine::World& world) {
-  auto* m = Controller::GameManager::In(world);
+  auto* m = Character::GameManager::In(world);
   return m && m->player && m->player->CanDrag();
 }
 
@@ -116,7 +116,7 @@ bool ChangeShown(Engine::World& world) {
 }
 
 bool Won(const Engine::World& world) {
-  auto* m = Controller::GameManager::In(world);
+  auto* m = Character::GameManager::In(world);
   return m && m->isWin;
 }
 
@@ -153,7 +153,7 @@ void SetUpWorkingMine(Engine::World& world) {
 }
 
 Item::Floor* FirstTargetFloor(const Engine::World& world) {
-  auto* m = Controller::GameManager::In(world);
+  auto* m = Character::GameManager::In(world);
   if (!m || !m->lvController || !m->lvController->targetTower) return nullptr;
   for (auto& f : m->lvController->targetTower->floorList)
     if (f && !f->EmptyFloor()) return f.get();

@@ -119,13 +119,13 @@ std::string ParseArgs(const std::vector<std::string>& args, SimArgs& out) {
   return {};
 }
 
-const char* MineKindName(Item::MineKind kind) {
+const char* MineKindName(Mines::MineKind kind) {
   switch (kind) {
-    case Item::MineKind::Gold:
+    case Mines::MineKind::Gold:
       return "gold";
-    case Item::MineKind::Diamond:
+    case Mines::MineKind::Diamond:
       return "diamond";
-    case Item::MineKind::Ruby:
+    case Mines::MineKind::Ruby:
       return "ruby";
   }
   return "";
@@ -135,17 +135,17 @@ const char* MineKindName(Item::MineKind kind) {
 // (coins, or videos with how many were watched), and the pool waiting to be placed.
 nlohmann::json MineReport(Engine::World& world) {
   nlohmann::json slots = nlohmann::json::array();
-  for (const Item::MineInfo& info : Content::MineSlots()) {
+  for (const Mines::MineInfo& info : Content::MineSlots()) {
     nlohmann::json slot = {{"id", info.id},
                            {"kind", MineKindName(info.mineKind)},
-                           {"unlocked", Item::MineSlot::IsUnlock(world, info.id)},
-                           {"workers", Item::MineSlot::WorkerCount(world, info.id)},
-                           {"princess", Item::MineSlot::HasPrincess(world, info.id)}};
-    if (info.condition == Item::Condition::UnlockByCoin) {
+                           {"unlocked", Mines::MineSlot::IsUnlock(world, info.id)},
+                           {"workers", Mines::MineSlot::WorkerCount(world, info.id)},
+                           {"princess", Mines::MineSlot::HasPrincess(world, info.id)}};
+    if (info.condition == Mines::Condition::UnlockByCoin) {
       slot["price_coins"] = info.price;
     } else {
       slot["price_videos"] = info.price;
-      slot["videos_watched"] = Item::MineSlot::WatchUnlockCount(world, info.id);
+      slot["videos_watched"] = Mines::MineSlot::WatchUnlockCount(world, info.id);
     }
     slots.push_back(slot);
   }

@@ -56,22 +56,22 @@ Engine::Object* NodeOf(const Engine::Ref<T>& ref) {
 
 Controller::UI* Hud(const Engine::World& world) { return Controller::UI::In(world); }
 Controller::Home* HomeScreen(const Engine::World& world) { return Controller::Home::In(world); }
-Panel::PanelMine* Mine(const Engine::World& world) { return Panel::PanelMine::In(world); }
-Panel::PanelSetting* Settings(const Engine::World& world) {
+Mines::PanelMine* Mine(const Engine::World& world) { return Mines::PanelMine::In(world); }
+Controller::PanelSetting* Settings(const Engine::World& world) {
   Controller::Home* home = HomeScreen(world);
   return home ? home->panelSetting.get() : nullptr;
 }
-Item::MineSlot* MineSlotWithId(const Engine::World& world, int id) {
-  Panel::PanelMine* mine = Mine(world);
+Mines::MineSlot* MineSlotWithId(const Engine::World& world, int id) {
+  Mines::PanelMine* mine = Mine(world);
   if (!mine) return nullptr;
   for (auto& ref : mine->mineSlots)
-    if (Item::MineSlot* slot = ref.get(); slot && slot->id == id) return slot;
+    if (Mines::MineSlot* slot = ref.get(); slot && slot->id == id) return slot;
   return nullptr;
 }
 Services::AdsManager* Ads(const Engine::World& world) { return Services::AdsManager::In(world); }
 Engine::Object* AdsWait(const Engine::World& world) { return Ads(world) ? Ads(world)->_loadingAds.get() : nullptr; }
-Panel::PanelWin* WinPanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelWin.get() : nullptr; }
-Panel::PanelLose* LosePanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelLose.get() : nullptr; }
+Controller::PanelWin* WinPanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelWin.get() : nullptr; }
+Controller::PanelLose* LosePanel(const Engine::World& world) { return Hud(world) ? Hud(world)->panelLose.get() : nullptr; }
 
 // Finds the clickable `member` of what `owner` gives; none while that is missing.
 template <class Owner, class Member>
@@ -94,41 +94,41 @@ const std::vector<ClickEntry>& ClickEntries() {
         {{"home", "playButton", "plays the saved level"}, Through(HomeScreen, &Controller::Home::playButton)},
         {{"home", "settingButton", "opens the settings"}, Through(HomeScreen, &Controller::Home::settingButton)},
         {{"home", "mineButton", "opens the mine"}, Through(HomeScreen, &Controller::Home::mineButton)},
-        {{"settings", "musicToggle", "switches the music"}, Through(Settings, &Panel::PanelSetting::musicToggle)},
-        {{"settings", "soundToggle", "switches the sound"}, Through(Settings, &Panel::PanelSetting::soundToggle)},
+        {{"settings", "musicToggle", "switches the music"}, Through(Settings, &Controller::PanelSetting::musicToggle)},
+        {{"settings", "soundToggle", "switches the sound"}, Through(Settings, &Controller::PanelSetting::soundToggle)},
         {{"settings", "vibrationToggle", "switches the vibration"},
-         Through(Settings, &Panel::PanelSetting::vibrationToggle)},
+         Through(Settings, &Controller::PanelSetting::vibrationToggle)},
         {{"settings", "closeButton", "closes the settings"},
          [](const Engine::World& world) {
-           Panel::PanelSetting* p = Settings(world);
+           Controller::PanelSetting* p = Settings(world);
            Engine::Object* card = p ? p->gameObject().Find("Card") : nullptr;
            return card ? card->Find("Close") : nullptr;
          }},
-        {{"mine", "homeButton", "back to the home screen"}, Through(Mine, &Panel::PanelMine::homeButton)},
-        {{"mine", "playButton", "plays the saved level"}, Through(Mine, &Panel::PanelMine::nextLevelButton)},
+        {{"mine", "homeButton", "back to the home screen"}, Through(Mine, &Mines::PanelMine::homeButton)},
+        {{"mine", "playButton", "plays the saved level"}, Through(Mine, &Mines::PanelMine::nextLevelButton)},
     };
-    for (const Item::MineInfo& info : Content::MineSlots())
+    for (const Mines::MineInfo& info : Content::MineSlots())
       e.push_back({{"mine", "unlockButton" + std::to_string(info.id),
-                    info.condition == Item::Condition::UnlockByCoin
+                    info.condition == Mines::Condition::UnlockByCoin
                         ? "opens mine " + std::to_string(info.id) + " for " + std::to_string(info.price) + " coins"
                         : "a video towards mine " + std::to_string(info.id) + " (" + std::to_string(info.price) +
                               " videos open it)"},
                    [id = info.id](const Engine::World& world) {
-                     Item::MineSlot* slot = MineSlotWithId(world, id);
+                     Mines::MineSlot* slot = MineSlotWithId(world, id);
                      return slot ? NodeOf(slot->unlockButton) : nullptr;
                    }});
     std::vector<ClickEntry> rest = {
-        {{"confirm_buy", "yesButton", "buys the mine asked about"}, Through(Mine, &Panel::PanelMine::confirmYes)},
-        {{"confirm_buy", "noButton", "keeps the coins"}, Through(Mine, &Panel::PanelMine::confirmNo)},
+        {{"confirm_buy", "yesButton", "buys the mine asked about"}, Through(Mine, &Mines::PanelMine::confirmYes)},
+        {{"confirm_buy", "noButton", "keeps the coins"}, Through(Mine, &Mines::PanelMine::confirmNo)},
         {{"game", "homeButton", "leaves the level for the home screen"}, Through(Hud, &Controller::UI::homeButton)},
         {{"game", "replayButton", "plays the level again"}, Through(Hud, &Controller::UI::replayButton)},
         {{"game", "skipButton", "a video skips the level"}, Through(Hud, &Controller::UI::skipButton)},
         {{"game", "powerButton", "a video doubles the hero's power"}, Through(Hud, &Controller::UI::powerButton)},
-        {{"win", "noTksButton", "takes the fixed reward"}, Through(WinPanel, &Panel::PanelWin::noTksButton)},
+        {{"win", "noTksButton", "takes the fixed reward"}, Through(WinPanel, &Controller::PanelWin::noTksButton)},
         {{"win", "watchGetCoinButton", "a video multiplies the reward"},
-         Through(WinPanel, &Panel::PanelWin::watchGetCoinButton)},
-        {{"lose", "skipButton", "a video skips the level"}, Through(LosePanel, &Panel::PanelLose::skipButton)},
-        {{"lose", "noTksButton", "plays the level again"}, Through(LosePanel, &Panel::PanelLose::noTksButton)},
+         Through(WinPanel, &Controller::PanelWin::watchGetCoinButton)},
+        {{"lose", "skipButton", "a video skips the level"}, Through(LosePanel, &Controller::PanelLose::skipButton)},
+        {{"lose", "noTksButton", "plays the level again"}, Through(LosePanel, &Controller::PanelLose::noTksButton)},
         {{"ads_wait", "adsCloseButton", "stops waiting for the video"},
          Through(Ads, &Services::AdsManager::btn_X_ads)},
     };
@@ -192,7 +192,7 @@ std::string Simulator::Screen() const {
 }
 
 bool Simulator::HasHero() const {
-  auto* manager = Controller::GameManager::In(session_.world());
+  auto* manager = Character::GameManager::In(session_.world());
   return manager && manager->player;
 }
 
@@ -200,7 +200,7 @@ void Simulator::Wait(double seconds) { runner_.RunFor(static_cast<float>(seconds
 
 std::string Simulator::State() const {
   auto* ui = Controller::UI::In(session_.world());
-  auto* manager = Controller::GameManager::In(session_.world());
+  auto* manager = Character::GameManager::In(session_.world());
   if (ui && Active(ui->panelComingSoon.get())) return "coming_soon";
   if (manager && manager->isWin) return "won";
   if (ui && ui->panelLose && Active(&ui->panelLose->gameObject())) return "lost";
@@ -209,12 +209,12 @@ std::string Simulator::State() const {
 }
 
 int Simulator::HeroPower() const {
-  auto* manager = Controller::GameManager::In(session_.world());
+  auto* manager = Character::GameManager::In(session_.world());
   return manager && manager->player ? manager->player->stat : 0;
 }
 
 int Simulator::TowerCount() const {
-  auto* manager = Controller::GameManager::In(session_.world());
+  auto* manager = Character::GameManager::In(session_.world());
   return manager && manager->lvController ? manager->lvController->maxTower : 0;
 }
 
@@ -248,7 +248,7 @@ Item::Floor* Simulator::FindFloor(int towerId, int floorId) const {
 
 void Simulator::DragHeroTo(Engine::Vec3 worldPoint) {
   Engine::World& world = session_.world();
-  auto* manager = Controller::GameManager::In(world);
+  auto* manager = Character::GameManager::In(world);
   Engine::Vec3 from = manager->player->transform().position() + kPressOffset;
   Engine::PressAtWorld(world, from);
   runner_.Step();
@@ -275,7 +275,7 @@ bool Simulator::Play(const Drop& drop, MoveOutcome& outcome, std::string& error)
     }
     target = floor->Position();
   }
-  auto* manager = Controller::GameManager::In(session_.world());
+  auto* manager = Character::GameManager::In(session_.world());
   if (manager && manager->player) DragHeroTo(target);
   outcome.state = Settle();
   outcome.power = HeroPower();
@@ -291,9 +291,9 @@ std::string Simulator::Panel() const {
     if (ui->panelWin && Active(&ui->panelWin->gameObject())) return "win";
     if (ui->panelLose && Active(&ui->panelLose->gameObject())) return "lose";
   }
-  if (Panel::PanelMine* mine = Mine(session_.world()); mine && Active(&mine->gameObject()))
+  if (Mines::PanelMine* mine = Mine(session_.world()); mine && Active(&mine->gameObject()))
     return Active(mine->confirmPanel.get()) ? "confirm_buy" : "mine";
-  if (Panel::PanelSetting* settings = Settings(session_.world()); settings && Active(&settings->gameObject()))
+  if (Controller::PanelSetting* settings = Settings(session_.world()); settings && Active(&settings->gameObject()))
     return "settings";
   return {};
 }
@@ -371,13 +371,13 @@ bool Simulator::Click(const std::string& name, std::string& error) {
 }
 
 bool Simulator::Drag(const MineDrag& drag, std::string& error) {
-  Panel::PanelMine* mine = Mine(session_.world());
+  Mines::PanelMine* mine = Mine(session_.world());
   if (!mine || !Active(&mine->gameObject())) {
     error = "drag " + drag.text + ": the mine is not open";
     return false;
   }
-  Item::MineItem* item = drag.princess ? mine->princess.get() : mine->worker.get();
-  Item::MineSlot* slot = MineSlotWithId(session_.world(), drag.slot);
+  Mines::MineItem* item = drag.princess ? mine->princess.get() : mine->worker.get();
+  Mines::MineSlot* slot = MineSlotWithId(session_.world(), drag.slot);
   if (!slot) {
     error = "drag " + drag.text + ": the mine has no slot " + std::to_string(drag.slot);
     return false;

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 constexpr int kLevel = 182;
 
 bool HeroReady(const Engine::World& world) {
-  auto* m = Controller::GameManager::In(world);
+  auto* m = Character::GameManager::In(world);
   return m && m->player && m->player->CanDrag();
 }
 

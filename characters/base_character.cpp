@@ -28,7 +28,7 @@ void Play(Engine::World& world, SoundData s) { Sound::PlaySound(world, s); }
 }  // namespace
 
 void BaseCharacter::OnEnable() {
-  Manager = Controller::GameManager::In(world());
+  Manager = Character::GameManager::In(world());
 }
 
 void BaseCharacter::Dress(Data::WeaponId armedWith) {
@@ -178,7 +178,7 @@ Engine::Routine BaseCharacter::BossDeath() {
 }
 
 Engine::Routine BaseCharacter::DeadFlight() {
-  co_await Manager->PortalOpened(Controller::Portal::To);
+  co_await Manager->PortalOpened(Character::Portal::To);
   co_await Engine::TweenEnd(Engine::Tween::ScaleTo(gameObject(), {1, 1, 1}, 0.5f));
   PlayTrack(0, "run", true);
   if (anim) anim->skeleton().scaleX = -1;
@@ -187,7 +187,7 @@ Engine::Routine BaseCharacter::DeadFlight() {
   co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), {p.x - 5, p.y, 0}, 1.0f));
   // The lost panel waits for the portal, not for the hero, who has left.
   Engine::World* w = &world();
-  Manager->ClosePortal(Controller::Portal::To, [w] { Core::GameEvents::Of(*w).OnLost.Raise(); });
+  Manager->ClosePortal(Character::Portal::To, [w] { Core::GameEvents::Of(*w).OnLost.Raise(); });
 }
 
 void BaseCharacter::EnemyAttack() {
@@ -425,11 +425,11 @@ void BaseCharacter::MoveFromTeleport(Engine::Vec3 position, std::function<void()
 }
 
 Engine::Routine BaseCharacter::ComeOutOfPortal(Engine::Vec3 position, std::function<void()> then) {
-  co_await Manager->PortalOpened(Controller::Portal::From);
+  co_await Manager->PortalOpened(Character::Portal::From);
   Track(0, "run", true);
   Engine::Tween::ScaleTo(gameObject(), {1, 1, 1}, 1.0f);
   co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), position, 1.0f));
-  Manager->ClosePortal(Controller::Portal::From);
+  Manager->ClosePortal(Character::Portal::From);
   Track(0, "idle", true);
   if (then) then();
 }
@@ -437,13 +437,13 @@ Engine::Routine BaseCharacter::ComeOutOfPortal(Engine::Vec3 position, std::funct
 void BaseCharacter::MoveToTeleport(std::function<void()> a) { StartSequence(LeaveThroughPortal(std::move(a))); }
 
 Engine::Routine BaseCharacter::LeaveThroughPortal(std::function<void()> then) {
-  co_await Manager->PortalOpened(Controller::Portal::To);
+  co_await Manager->PortalOpened(Character::Portal::To);
   changeAlpha = true;
   Track(0, "run", true);
   Engine::Tween::ScaleTo(gameObject(), scale, 1.0f);
   Engine::Vec3 p = transform().localPosition();
   co_await Engine::TweenEnd(Engine::Tween::MoveLocal(gameObject(), {p.x + 5, p.y, 0}, 1.0f));
-  Manager->ClosePortal(Controller::Portal::To);
+  Manager->ClosePortal(Character::Portal::To);
   if (then) then();
 }
 

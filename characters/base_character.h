@@ -12,7 +12,7 @@
 namespace Item {
 class Floor;
 }
-namespace Controller {
+namespace Character {
 class GameManager;
 }
 
@@ -22,7 +22,7 @@ class Enemy;
 
 class BaseCharacter : public Item::BaseItem {
  public:
-  Engine::Ref<Controller::GameManager> Manager;
+  Engine::Ref<Character::GameManager> Manager;
   float radius = 0.6f;
   uint32_t cellMask = 0;
   Engine::Vec3 scale{0.3f, 0.3f, 1};

@@ -2,7 +2,7 @@
 
 #include "core/game_data.h"
 
-namespace Controller {
+namespace Character {
 
 void CameraShake::StartShake() {
   if (!Data::GameData::Of(world()).Vibration()) return;
@@ -21,4 +21,4 @@ Engine::Routine CameraShake::Shake() {
   transform().setLocalPosition(origin);
 }
 
-}  // namespace Controller
+}  // namespace Character

@@ -3,7 +3,7 @@
 
 #include "platform/engine/world.h"
 
-namespace Controller {
+namespace Character {
 
 class CameraShake : public Engine::Component {
  public:
@@ -17,4 +17,4 @@ class CameraShake : public Engine::Component {
   Engine::Routine Shake();
 };
 
-}  // namespace Controller
+}  // namespace Character

@@ -12,7 +12,7 @@
 #include "platform/engine/log.h"
 #include "services/handle_analytics.h"
 
-namespace Controller {
+namespace Character {
 
 namespace {
 // Shows the portal and plays `name` on it; `onEnd` runs when it completes (at once when the
@@ -214,4 +214,4 @@ void GameManager::ActiveBox(bool active) {
     if (box) box->setEnabled(active);
 }
 
-}  // namespace Controller
+}  // namespace Character

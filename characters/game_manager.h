@@ -25,7 +25,12 @@ namespace Character {
 class BaseCharacter;
 }
 
-namespace Controller {
+namespace Character {
+class ViewPortHandler;
+class CameraShake;
+}
+
+namespace Character {
 
 // The two portals of a level: the hero comes out of `From` when a floor takes it in, and
 // walks into `To` when it leaves the level (won, or flung out by a boss).
@@ -34,8 +39,6 @@ enum class Portal { From, To };
 // Where the player asked to skip a level.
 enum class SkipFrom { Hud, LosePanel };
 
-class ViewPortHandler;
-class CameraShake;
 
 class GameManager : public Core::Singleton<GameManager> {
  public:
@@ -118,4 +121,4 @@ class GameManager : public Core::Singleton<GameManager> {
   bool skipped_ = false;
 };
 
-}  // namespace Controller
+}  // namespace Character

@@ -16,7 +16,7 @@
 #include "platform/engine/skeleton_animation.h"
 #include "platform/engine/tween.h"
 
-namespace Controller {
+namespace Character {
 
 void ViewPortHandler::Start() {
   cam = gameObject().GetComponent<Engine::Camera>();
@@ -83,4 +83,4 @@ void ViewPortHandler::OverView(int maxTower) {
   });
 }
 
-}  // namespace Controller
+}  // namespace Character

@@ -9,9 +9,12 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/world.h"
 
-namespace Controller {
-
+namespace Character {
 class GameManager;
+}
+
+namespace Character {
+
 
 class ViewPortHandler : public Engine::Component {
  public:
@@ -34,4 +37,4 @@ class ViewPortHandler : public Engine::Component {
   int framedWidth_ = 0, framedHeight_ = 0;
 };
 
-}  // namespace Controller
+}  // namespace Character

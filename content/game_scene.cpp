@@ -35,16 +35,16 @@ void BuildGameScene(Engine::World& world, const BoardContent& board, const Data:
   cameraObject->transform().setLocalPosition(kCameraStart);
   auto* camera = cameraObject->AddComponent<Engine::Camera>();
   camera->background = Engine::Color::Hex(0x9ED8F0);
-  auto* viewPort = cameraObject->AddComponent<Controller::ViewPortHandler>();
+  auto* viewPort = cameraObject->AddComponent<Character::ViewPortHandler>();
   viewPort->sceneWidth = kSceneWidth;
-  auto* shake = cameraObject->AddComponent<Controller::CameraShake>();
+  auto* shake = cameraObject->AddComponent<Character::CameraShake>();
 
   const int towers = TowerCount(world, levels);
   const float rowCentreX =
       Item::BoardMetrics::kTowerSpacing * static_cast<float>(towers - 1) * 0.5f + Item::BoardMetrics::kFirstTowerX;
   world.Instantiate(*board.backdrop, nullptr, BackdropPosition(rowCentreX, kTowerBaseY));
 
-  auto* manager = world.CreateObject("GameManager")->AddComponent<Controller::GameManager>();
+  auto* manager = world.CreateObject("GameManager")->AddComponent<Character::GameManager>();
   auto* controller = world.CreateObject("LevelController")->AddComponent<Item::LevelController>();
 
   // The entry portal stands at the left edge where the hero walks in; the exit portal waits

@@ -85,14 +85,14 @@ Engine::Toggle& SettingRow(Engine::Object& card, const std::string& name, const 
   return *toggle;
 }
 
-Panel::PanelSetting& BuildSettings(Engine::Object& canvas) {
+Controller::PanelSetting& BuildSettings(Engine::Object& canvas) {
   Engine::Object& panel = W::Node(canvas, "PanelSetting", {0, 0}, Engine::kReferenceResolution);
   W::Dimmer(panel, "Dim", 0.6f);
   Engine::Object& card = W::ImageNode(panel, "Card", S::PANEL_MEDIUM, {0, 0}, S::kPanelMediumSize);
   Engine::Object& ribbon = W::ImageNode(card, "Ribbon", S::PANEL_TITLE, {0, 410}, S::kTitleSize);
   W::TermNode(ribbon, "Title", Texts::SETTINGS, {0, 14}, {600, 100}, W::Caption(64));
 
-  Panel::PanelSetting* settings = panel.AddComponent<Panel::PanelSetting>();
+  Controller::PanelSetting* settings = panel.AddComponent<Controller::PanelSetting>();
   settings->musicToggle = &SettingRow(card, "Music", Texts::MUSIC, 170);
   settings->soundToggle = &SettingRow(card, "Sound", Texts::SOUND, 0);
   settings->vibrationToggle = &SettingRow(card, "Vibration", Texts::VIBRATION, -170);

@@ -131,7 +131,7 @@ Engine::Object& BuildComingSoon(Engine::Object& panel) {
 
 // ---- win panel ----
 
-Controller::LuckySpinUI& BuildSpin(Engine::Object& card, Panel::PanelWin& win) {
+Controller::LuckySpinUI& BuildSpin(Engine::Object& card, Controller::PanelWin& win) {
   const float zoneGap = 12;
   const float step = S::kSpinZoneSize.x + zoneGap;
   const int zones = static_cast<int>(std::size(kPrizeAmounts));
@@ -162,10 +162,10 @@ Controller::LuckySpinUI& BuildSpin(Engine::Object& card, Panel::PanelWin& win) {
   return *spin;
 }
 
-Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudLinks& links) {
+Controller::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudLinks& links) {
   Engine::Object& node = W::Node(canvas, "PanelWin", {0, 0}, Engine::kReferenceResolution);
   // Added before its contents are wired; it only runs once the panel is shown.
-  Panel::PanelWin* win = node.AddComponent<Panel::PanelWin>();
+  Controller::PanelWin* win = node.AddComponent<Controller::PanelWin>();
   W::Dimmer(node, "Dim", 0.5f);
 
   Engine::Object& rays = W::ImageNode(node, "Rays", S::RAYS, {0, 330}, {1000, 1000});
@@ -226,9 +226,9 @@ Panel::PanelWin& BuildWin(Engine::Object& canvas, Controller::UI& ui, const HudL
 
 // ---- lose panel ----
 
-Panel::PanelLose& BuildLose(Engine::Object& canvas, const HudLinks& links) {
+Controller::PanelLose& BuildLose(Engine::Object& canvas, const HudLinks& links) {
   Engine::Object& node = W::Node(canvas, "PanelLose", {0, 0}, Engine::kReferenceResolution);
-  Panel::PanelLose* lose = node.AddComponent<Panel::PanelLose>();
+  Controller::PanelLose* lose = node.AddComponent<Controller::PanelLose>();
   W::Dimmer(node, "Dim", 0.6f);
 
   Engine::ScaleTween* pop = nullptr;

@@ -9,14 +9,14 @@
 #include "screens/tutorial.h"
 #include "screens/ui.h"
 
-namespace Controller {
+namespace Character {
 class GameManager;
 }
 
 namespace Content {
 
 struct HudLinks {
-  Controller::GameManager* manager = nullptr;  // the level's manager, for the HUD and the win panel
+  Character::GameManager* manager = nullptr;  // the level's manager, for the HUD and the win panel
   Engine::Object* camera = nullptr;            // the confetti follows the view when given
 };
 

@@ -32,10 +32,10 @@ namespace S = UiSprites;
 namespace M = MineSprites;
 using Engine::Color;
 using Engine::Vec2;
-using Item::Condition;
-using Item::MineItem;
-using Item::MineKind;
-using Item::MineSlot;
+using Mines::Condition;
+using Mines::MineItem;
+using Mines::MineKind;
+using Mines::MineSlot;
 using Rig = std::shared_ptr<const Engine::SkeletonData>;
 
 constexpr float kPi = 3.14159265358979f;
@@ -145,7 +145,7 @@ MineSlot& BuildSlot(Engine::Object& row, int index, const Engine::PrefabOf<MineI
   W::TextLook number = W::CardText(44);
   slot->numText = &W::LabelNode(badge, "Num", "", {0, 2}, {80, 80}, number);
 
-  for (int k = 0; k < Item::kMineKindCount; ++k) {
+  for (int k = 0; k < Mines::kMineKindCount; ++k) {
     slot->fx[k] = &Burst(node, "DigFx" + std::to_string(k), {78, -110}, DigChips(kTreasure[k]));
     slot->collectFx[k] = &Burst(node, "CollectFx" + std::to_string(k), {-165, -70}, CoinPop());
   }
@@ -171,7 +171,7 @@ MineSlot& BuildSlot(Engine::Object& row, int index, const Engine::PrefabOf<MineI
 
 // The top bar: home on the left. The coins are the run-wide header's counter above it; a
 // second counter of the same total here would only make the player compare them.
-void BuildTopBar(Engine::Object& panel, Panel::PanelMine& mine) {
+void BuildTopBar(Engine::Object& panel, Mines::PanelMine& mine) {
   Engine::Object& bar = W::KeepToEdge(W::Node(panel, "TopBar", {0, kTopBarY}, {1080, 100}), {0, 1});
   mine.homeButton = &W::ButtonNode(bar, "HomeButton", S::ROUND_BLUE, {-440, 0}, {110, 110}, S::ICON_HOME);
 }
@@ -185,7 +185,7 @@ Engine::Object& EmptyPlace(Engine::Object& pool, const std::string& name, Rig ri
 }
 
 // The one question before a mine is bought: modal over the whole panel.
-void BuildConfirm(Engine::Object& panel, Panel::PanelMine& mine) {
+void BuildConfirm(Engine::Object& panel, Mines::PanelMine& mine) {
   Engine::Object& node = W::Node(panel, "ConfirmBuy", {0, 0}, Engine::kReferenceResolution);
   W::Dimmer(node, "Dim", 0.55f);
   Engine::Object& card = W::ImageNode(node, "Card", S::PANEL_SHORT, {0, 40}, S::kPanelShortSize);
@@ -197,7 +197,7 @@ void BuildConfirm(Engine::Object& panel, Panel::PanelMine& mine) {
 }
 
 // The pool: the next worker and princess to place, each with how many wait behind it.
-void BuildPool(Engine::Object& panel, Panel::PanelMine& mine, const Rig& workerRig, const Rig& princessRig) {
+void BuildPool(Engine::Object& panel, Mines::PanelMine& mine, const Rig& workerRig, const Rig& princessRig) {
   Engine::Object& pool = W::Node(panel, "Pool", {0, kPoolY}, {560, 230});
   W::ImageNode(pool, "Shelf", M::POOL, {-250, 0}, {560, 230});
   mine.workerEmpty = &EmptyPlace(pool, "WorkerEmpty", workerRig, {-390, 10}, "idle");
@@ -215,7 +215,7 @@ void BuildPool(Engine::Object& panel, Panel::PanelMine& mine, const Rig& workerR
 
 }  // namespace
 
-std::vector<Item::MineInfo> MineSlots() {
+std::vector<Mines::MineInfo> MineSlots() {
   return {{1, Condition::UnlockByCoin, MineKind::Gold, 0},    {2, Condition::UnlockByCoin, MineKind::Gold, 500},
           {3, Condition::UnlockByCoin, MineKind::Gold, 2000}, {4, Condition::UnlockByAds, MineKind::Diamond, 3},
           {5, Condition::UnlockByAds, MineKind::Ruby, 5},     {6, Condition::UnlockByAds, MineKind::Ruby, 8}};
@@ -244,7 +244,7 @@ std::shared_ptr<Engine::AudioClip> DiggingSound() {
       });
 }
 
-Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
+Mines::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
   Engine::World& world = parent.world();
   S::EnsureRegistered(world);
   M::Register(world);
@@ -256,7 +256,7 @@ Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home) {
       ->raycastTarget = true;
   W::CoverScreen(W::ImageNode(panel, "Backdrop", M::BACKDROP, {0, 0}, {1080, 1920}));
 
-  Panel::PanelMine* mine = panel.AddComponent<Panel::PanelMine>();
+  Mines::PanelMine* mine = panel.AddComponent<Mines::PanelMine>();
   mine->home = &home;
   mine->mineInfos = MineSlots();
 

@@ -10,18 +10,18 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/object.h"
 
-namespace Panel {
+namespace Mines {
 class PanelMine;
 }
 
 namespace Content {
 
 // The slot list, in screen order.
-std::vector<Item::MineInfo> MineSlots();
+std::vector<Mines::MineInfo> MineSlots();
 // A pick-axe strike on rock, one strike per loop, in time with the digging animation.
 std::shared_ptr<Engine::AudioClip> DiggingSound();
 // Builds the panel hidden under `parent` (a UI canvas); `home` is the home screen's panel,
 // shown again when the mine closes.
-Panel::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home);
+Mines::PanelMine* BuildMinePanel(Engine::Object& parent, Engine::Object& home);
 
 }  // namespace Content

@@ -1,7 +1,7 @@
 // One entry of the mine's slot list: which slot, what kind of mine, and how it is unlocked.
 #pragma once
 
-namespace Item {
+namespace Mines {
 
 enum class Condition { UnlockByCoin = 0, UnlockByAds = 1 };
 
@@ -16,4 +16,4 @@ struct MineInfo {
   int price = 0;  // coins for a gold mine, rewarded videos for a diamond or ruby mine
 };
 
-}  // namespace Item
+}  // namespace Mines

@@ -9,7 +9,7 @@
 #include "mine/panel_mine.h"
 #include "platform/engine/tween.h"
 
-namespace Item {
+namespace Mines {
 
 using Data::GameData;
 
@@ -39,7 +39,7 @@ void MineItem::Start() {
   if (!drag) return;
   drag->onDragAction.AddListener(*this, [this](bool dragging) { OnDragItem(dragging); });
   drag->onDragAction.AddListener(*this, [this](bool dragging) {
-    if (Panel::PanelMine* panel = Panel::PanelMine::In(world())) panel->CheckBox(dragging);
+    if (Mines::PanelMine* panel = Mines::PanelMine::In(world())) panel->CheckBox(dragging);
   });
   drag->releaseHandler = [this](Engine::DragDropItem& dragged, Engine::DropContainer* found, Engine::Object* origin) {
     OnRelease(dragged, found, origin);
@@ -102,7 +102,7 @@ void MineItem::OnDragItem(bool drag) {
     SetDigSound(false);
     Track(0, "stand", true);
   }
-  Panel::PanelMine* panel = Panel::PanelMine::In(world());
+  Mines::PanelMine* panel = Mines::PanelMine::In(world());
   if (!panel) return;
   panel->UpdateMineWorker();
   if (kind == MineItemKind::Princess) panel->UpdateMinePrincess();
@@ -155,4 +155,4 @@ void MineItem::SetDigSound(bool on) {
   if (on) source->Play();
 }
 
-}  // namespace Item
+}  // namespace Mines

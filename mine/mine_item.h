@@ -15,9 +15,12 @@
 #include "platform/engine/ui/drag_drop_item.h"
 #include "platform/engine/ui/drop_container.h"
 
-namespace Item {
-
+namespace Mines {
 class MineSlot;
+}
+
+namespace Mines {
+
 
 class MineItem : public Engine::Component {
  public:
@@ -69,4 +72,4 @@ class MineItem : public Engine::Component {
   void TurnAway(Engine::DragDropItem& dragged, Engine::Object* origin);
 };
 
-}  // namespace Item
+}  // namespace Mines

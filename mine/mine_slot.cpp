@@ -13,7 +13,7 @@
 #include "screens/screen_services.h"
 #include "services/handle_analytics.h"
 
-namespace Item {
+namespace Mines {
 
 using Data::GameData;
 
@@ -68,7 +68,7 @@ std::string MineSlot::MineName(MineKind kind) {
   return "";
 }
 
-Panel::PanelMine* MineSlot::Mine() const { return Panel::PanelMine::In(world()); }
+Mines::PanelMine* MineSlot::Mine() const { return Mines::PanelMine::In(world()); }
 
 void MineSlot::SetUp(int id_, Condition condition_, MineKind mineKind_, int price_) {
   id = id_;
@@ -163,7 +163,7 @@ void MineSlot::UpdatePrincess() {
 MineItem* MineSlot::Restore(const Engine::PrefabOf<MineItem>& prefab) {
   MineItem* item = world().Instantiate(prefab, &gameObject());
   if (!item) return nullptr;
-  if (Panel::PanelMine* panel = Mine()) panel->Listen(*item);
+  if (Mines::PanelMine* panel = Mine()) panel->Listen(*item);
   return item;
 }
 
@@ -218,7 +218,7 @@ void MineSlot::AutoFill() {
 // this slot hold by then, so a worker the player dropped here counts towards the three.
 Engine::Routine MineSlot::Fill(int count) {
   for (int i = 0; i < count && GameData::Of(world()).Worker() > 0 && WorkersHere() < kMaxWorkers;) {
-    Panel::PanelMine* panel = Mine();
+    Mines::PanelMine* panel = Mine();
     MineItem* next = panel ? panel->worker.get() : nullptr;
     if (!next) co_return;
     if (next->dragItem) {
@@ -251,7 +251,7 @@ void MineSlot::OnUnlockButton() {
       return;
     }
     // Coins are spent only after the player says yes, once, on the panel's question.
-    Panel::PanelMine* panel = Mine();
+    Mines::PanelMine* panel = Mine();
     if (price > 0 && panel && panel->AskToBuy(*this)) return;
     Buy();
     return;
@@ -350,4 +350,4 @@ void MineSlot::PlayCollectFx() {
   if (Engine::ParticleEffect* effect = collectFx.at(static_cast<size_t>(mineKind)).get()) effect->Play();
 }
 
-}  // namespace Item
+}  // namespace Mines

@@ -19,13 +19,16 @@
 #include "platform/engine/ui/localized_label.h"
 #include "platform/engine/world.h"
 
-namespace Panel {
+namespace Mines {
 class PanelMine;
 }
 
-namespace Item {
-
+namespace Mines {
 class MineItem;
+}
+
+namespace Mines {
+
 
 class MineSlot : public Engine::Component {
  public:
@@ -84,7 +87,7 @@ class MineSlot : public Engine::Component {
   static std::string MineName(MineKind kind);
   std::string BoxName() const { return BoxName(mineKind); }
   std::string MineName() const { return MineName(mineKind); }
-  Panel::PanelMine* Mine() const;
+  Mines::PanelMine* Mine() const;
 
   void SetUp(int id, Condition condition, MineKind mineKind, int price);
   void UpdateSlot(MineItem* mineItem, bool transfer);
@@ -127,4 +130,4 @@ class MineSlot : public Engine::Component {
   bool _payoutPlaced = false;
 };
 
-}  // namespace Item
+}  // namespace Mines

@@ -11,17 +11,17 @@
 #include "screens/screen_services.h"
 #include "services/handle_analytics.h"
 
-namespace Panel {
+namespace Mines {
 
 using Data::GameData;
-using Item::MineItem;
-using Item::MineSlot;
+using Mines::MineItem;
+using Mines::MineSlot;
 
 void PanelMine::Awake() {
   Singleton::Awake();
   for (size_t i = 0; i < mineSlots.size() && i < mineInfos.size(); ++i)
     if (MineSlot* slot = mineSlots[i].get()) {
-      const Item::MineInfo& info = mineInfos[i];
+      const Mines::MineInfo& info = mineInfos[i];
       slot->SetUp(info.id, info.condition, info.mineKind, info.price);
     }
 }
@@ -239,4 +239,4 @@ Engine::Vec3 PanelMine::FirstSlotPosition() const {
   return {s.transform().localPosition().x, y, 0};
 }
 
-}  // namespace Panel
+}  // namespace Mines

@@ -15,12 +15,12 @@
 #include "platform/engine/ui/localized_label.h"
 #include "platform/engine/world.h"
 
-namespace Item {
+namespace Mines {
 class MineItem;
 class MineSlot;
-}  // namespace Item
+}
 
-namespace Panel {
+namespace Mines {
 
 class PanelMine : public Core::Singleton<PanelMine> {
  public:
@@ -31,10 +31,10 @@ class PanelMine : public Core::Singleton<PanelMine> {
   static constexpr float kHandInset = 24;
 
   Engine::Ref<Engine::Object> home;
-  std::vector<Item::MineInfo> mineInfos;
-  std::vector<Engine::Ref<Item::MineSlot>> mineSlots;
-  Engine::PrefabOf<Item::MineItem> workerPrefab;
-  Engine::PrefabOf<Item::MineItem> princessPrefab;
+  std::vector<Mines::MineInfo> mineInfos;
+  std::vector<Engine::Ref<Mines::MineSlot>> mineSlots;
+  Engine::PrefabOf<Mines::MineItem> workerPrefab;
+  Engine::PrefabOf<Mines::MineItem> princessPrefab;
   Engine::Ref<Engine::Label> workerCountText;
   Engine::Ref<Engine::Label> princessCountText;
   Engine::Ref<Engine::Object> workerTr;
@@ -48,12 +48,12 @@ class PanelMine : public Core::Singleton<PanelMine> {
   Engine::Ref<Engine::LocalizedLabel> confirmText;
   Engine::Ref<Engine::Button> confirmYes;
   Engine::Ref<Engine::Button> confirmNo;
-  Engine::Ref<Item::MineSlot> buying;  // the slot the question is about
+  Engine::Ref<Mines::MineSlot> buying;  // the slot the question is about
   // Shown in the pool's places while nothing waits there, so an empty pool still says what it holds.
   Engine::Ref<Engine::Object> workerEmpty;
   Engine::Ref<Engine::Object> princessEmpty;
-  Engine::Ref<Item::MineItem> worker;
-  Engine::Ref<Item::MineItem> princess;
+  Engine::Ref<Mines::MineItem> worker;
+  Engine::Ref<Mines::MineItem> princess;
   int _workerCount = 0;
   int _princessCount = 0;
 
@@ -62,19 +62,19 @@ class PanelMine : public Core::Singleton<PanelMine> {
   void CheckCoin();
   void UpdateText();
   void Setup();
-  void UpdateContainer(Item::MineSlot* mineSlot, Item::MineItem* mineItem);
+  void UpdateContainer(Mines::MineSlot* mineSlot, Mines::MineItem* mineItem);
   void UpdateMineWorker();
   void UpdateMinePrincess();
   void CheckBox(bool active);
   void ShowTut();
   // Asks whether to buy `slot`; false when the panel has no question to ask (buy at once).
-  bool AskToBuy(Item::MineSlot& slot);
+  bool AskToBuy(Mines::MineSlot& slot);
   void OnConfirmBuy();
   void OnCancelBuy();
   // The hand's guide is over: hidden, and its looping stopped.
   void HideHand();
   // Subscribes UpdateContainer to an item's drop notification.
-  void Listen(Item::MineItem& mineItem);
+  void Listen(Mines::MineItem& mineItem);
 
  protected:
   void Awake() override;
@@ -83,7 +83,7 @@ class PanelMine : public Core::Singleton<PanelMine> {
   void OnDisable() override;
 
  private:
-  Item::MineItem* CreatePoolItem(const Engine::PrefabOf<Item::MineItem>& prefab, Engine::Object* holder);
+  Mines::MineItem* CreatePoolItem(const Engine::PrefabOf<Mines::MineItem>& prefab, Engine::Object* holder);
   void ShowHand(const char* animation, Engine::Vec3 from, Engine::Vec3 to, bool beside = false);
   void FinishPlacedGuides();
   Engine::Vec3 PlayButtonPosition() const;
@@ -91,4 +91,4 @@ class PanelMine : public Core::Singleton<PanelMine> {
   Engine::Vec3 FirstSlotPosition() const;
 };
 
-}  // namespace Panel
+}  // namespace Mines

@@ -23,7 +23,7 @@ void Home::Start() {
   if (Engine::Button* b = settingButton.get()) b->onClick.AddListener(*this, [this] { OnSetting(); });
   if (Engine::Button* b = mineButton.get()) b->onClick.AddListener(*this, [this] { OnMine(); });
   if (Engine::Button* b = howToButton.get()) b->onClick.AddListener(*this, [this] { OnHowTo(); });
-  if (Panel::PanelSetting* settings = panelSetting.get())
+  if (Controller::PanelSetting* settings = panelSetting.get())
     if (Engine::Button* b = settings->howToButton.get()) b->onClick.AddListener(*this, [this] { OnHowTo(); });
 
   Data::GameData::Of(world()).OnSceneChanged.Raise(Sound()->homeClip);
@@ -71,7 +71,7 @@ void Home::OnPlay() {
 }
 
 void Home::OnSetting() {
-  if (Panel::PanelSetting* panel = panelSetting.get()) panel->gameObject().SetActive(true);
+  if (Controller::PanelSetting* panel = panelSetting.get()) panel->gameObject().SetActive(true);
 }
 
 void Home::OnHowTo() {

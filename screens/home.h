@@ -10,7 +10,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/localized_label.h"
 
-namespace Panel {
+namespace Controller {
 class PanelSetting;
 }
 
@@ -29,7 +29,7 @@ class Home : public Core::Singleton<Home> {
   Engine::Ref<Engine::Button> settingButton;
   Engine::Ref<Engine::Button> mineButton;
   Engine::Ref<Engine::CanvasGroup> homePanel;  // hidden while the mine is open
-  Engine::Ref<Panel::PanelSetting> panelSetting;
+  Engine::Ref<Controller::PanelSetting> panelSetting;
   Engine::Ref<Engine::Object> panelMine;  // the mine panel's object
   Engine::Ref<Engine::Button> howToButton;
   Engine::Ref<Engine::Object> howToPanel;  // the how-to-play page, from here and from settings

@@ -66,7 +66,7 @@ void LuckySpinUI::Stop() {
 void LuckySpinUI::HandRewardToPanel() {
   Stop();
   // Read from the zone fixed at the stop, so a press after a failed video asks for the same.
-  if (Panel::PanelWin* panel = win.get()) panel->coinSpin = Reward();
+  if (Controller::PanelWin* panel = win.get()) panel->coinSpin = Reward();
 }
 
 }  // namespace Controller

@@ -10,7 +10,7 @@
 #include "platform/engine/tween_component.h"
 #include "platform/engine/ui/localized_label.h"
 
-namespace Panel {
+namespace Controller {
 class PanelWin;
 }
 
@@ -21,7 +21,7 @@ class LuckySpinUI : public Engine::Component {
   // Coins per multiplier step: a zone of 3 pays 300.
   static constexpr int kCoinsPerMultiplier = 100;
 
-  Engine::Ref<Panel::PanelWin> win;
+  Engine::Ref<Controller::PanelWin> win;
   Engine::Ref<Engine::LocalizedLabel> rewardText;          // shows the reward through "COIN"
   Engine::Ref<Engine::PositionTween> tween;                // sweeps the needle over the bar
   std::vector<Engine::Ref<Engine::Object>> prizePosition;  // one marker per zone, in bar order

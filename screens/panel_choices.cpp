@@ -2,7 +2,7 @@
 
 #include "core/game_data.h"
 
-namespace Panel {
+namespace Controller {
 namespace {
 void Restart(Engine::TweenComponent* tween) {
   if (!tween) return;
@@ -29,4 +29,4 @@ void CloseChoices(std::initializer_list<Engine::Button*> buttons) {
     if (b) b->interactable = false;
 }
 
-}  // namespace Panel
+}  // namespace Controller

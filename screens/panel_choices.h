@@ -12,7 +12,7 @@
 #include "platform/engine/tween_component.h"
 #include "platform/engine/ui/button.h"
 
-namespace Panel {
+namespace Controller {
 
 struct Choice {
   Engine::Button* button;
@@ -26,4 +26,4 @@ void OpenChoices(const Engine::Live& owner, std::initializer_list<Choice> choice
 // Leaves every button on screen but no longer tappable.
 void CloseChoices(std::initializer_list<Engine::Button*> buttons);
 
-}  // namespace Panel
+}  // namespace Controller

@@ -13,7 +13,7 @@
 #include "screens/ui.h"
 #include "services/handle_analytics.h"
 
-namespace Panel {
+namespace Controller {
 namespace {
 using Data::GameData;
 }  // namespace
@@ -27,7 +27,7 @@ std::string PanelLose::ItemNameTerm(const Item::BaseItem& item) {
 void PanelLose::ShowReason() {
   Engine::LocalizedLabel* reason = reasonText.get();
   if (!reason) return;
-  Controller::GameManager* level = manager ? manager.get() : Controller::GameManager::In(world());
+  Character::GameManager* level = manager ? manager.get() : Character::GameManager::In(world());
   const Character::BaseCharacter* hero = level && level->isLose ? level->player.get() : nullptr;
   const Character::BaseCharacter* opponent = hero ? hero->target.get() : nullptr;
   Controller::UI* hud = Controller::UI::In(world());
@@ -70,8 +70,8 @@ void PanelLose::OnSkipButton() {
   Controller::ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self || self->chosen_) return;
     // The game records the skip; the next level follows once it has.
-    Controller::GameManager* level = self->manager ? self->manager.get() : Controller::GameManager::In(self->world());
-    if (!level || !level->SkipLevel(Controller::SkipFrom::LosePanel)) return;
+    Character::GameManager* level = self->manager ? self->manager.get() : Character::GameManager::In(self->world());
+    if (!level || !level->SkipLevel(Character::SkipFrom::LosePanel)) return;
     self->CloseChoice();
     self->Loader()->LoadActiveScene();
   });
@@ -84,4 +84,4 @@ void PanelLose::OnNoTksButton() {
   Loader()->LoadActiveScene();
 }
 
-}  // namespace Panel
+}  // namespace Controller

@@ -12,12 +12,15 @@ namespace Item {
 class BaseItem;
 }  // namespace Item
 
+namespace Character {
+class GameManager;
+}
+
 namespace Controller {
 class Loading;
-class GameManager;
 }  // namespace Controller
 
-namespace Panel {
+namespace Controller {
 
 class PanelLose : public Engine::Component {
  public:
@@ -27,7 +30,7 @@ class PanelLose : public Engine::Component {
   Engine::Ref<Engine::FillTween> fill;
   Engine::Ref<Engine::Button> noTksButton;
   Engine::Ref<Engine::AudioSource> audio;
-  Engine::Ref<Controller::GameManager> manager;
+  Engine::Ref<Character::GameManager> manager;
   // Why the level was lost, with the powers: {ENEMY} and {HERO} in the enemy's term, {POWER}
   // (what the hero was left with) and {ITEM} (the item's name) in the others.
   Engine::Ref<Engine::LocalizedLabel> reasonText;
@@ -56,4 +59,4 @@ class PanelLose : public Engine::Component {
   bool chosen_ = false;
 };
 
-}  // namespace Panel
+}  // namespace Controller

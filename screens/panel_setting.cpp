@@ -2,7 +2,7 @@
 
 #include "core/game_data.h"
 
-namespace Panel {
+namespace Controller {
 
 void PanelSetting::OnEnable() {
   // Shown, not changed: the saved value goes back in without a write.
@@ -24,4 +24,4 @@ void PanelSetting::Start() {
     t->onValueChanged.AddListener([&data = Data::GameData::Of(world())](bool on) { data.SetVibration(on); });
 }
 
-}  // namespace Panel
+}  // namespace Controller

@@ -8,7 +8,7 @@
 #include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/toggle.h"
 
-namespace Panel {
+namespace Controller {
 
 class PanelSetting : public Engine::Component {
  public:
@@ -25,4 +25,4 @@ class PanelSetting : public Engine::Component {
   void Start() override;
 };
 
-}  // namespace Panel
+}  // namespace Controller

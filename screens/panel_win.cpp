@@ -17,14 +17,14 @@
 #include "screens/ui.h"
 #include "services/handle_analytics.h"
 
-namespace Panel {
+namespace Controller {
 namespace {
 using Data::GameData;
 }  // namespace
 
 void PanelWin::OnEnable() {
   _load = Controller::Loading::In(world());
-  if (!manager) manager = Controller::GameManager::In(world());
+  if (!manager) manager = Character::GameManager::In(world());
   chosen_ = false;
   if (Engine::LocalizedLabel* pays = noThanksPays.get())
     pays->SetParameterValue("COIN", std::to_string(kNoThanksCoins), false);
@@ -138,4 +138,4 @@ void PanelWin::OnWatchGetCoinButton() {
   });
 }
 
-}  // namespace Panel
+}  // namespace Controller

@@ -14,18 +14,21 @@
 #include "platform/engine/ui/label.h"
 #include "platform/engine/ui/localized_label.h"
 
+namespace Character {
+class GameManager;
+}
+
 namespace Controller {
 class Loading;
 class UI;
-class GameManager;
 class LuckySpinUI;
 }  // namespace Controller
 
-namespace Panel {
+namespace Controller {
 
 class PanelWin : public Engine::Component {
  public:
-  static constexpr int kNoThanksCoins = Controller::GameManager::kWinReward;  // the fixed reward
+  static constexpr int kNoThanksCoins = Character::GameManager::kWinReward;  // the fixed reward
   static constexpr int kTutorialDone = 2;     // a mine tutorial finished
   // The paid coins fly from the card's coin to the coin counter while it counts up; the next
   // level comes once the count has landed.
@@ -35,7 +38,7 @@ class PanelWin : public Engine::Component {
 
   Engine::Ref<Controller::Loading> _load;
   Engine::Ref<Controller::UI> UI;
-  Engine::Ref<Controller::GameManager> manager;
+  Engine::Ref<Character::GameManager> manager;
   int coinSpin = 0;  // the multiplied reward fixed when the watch button is pressed
   Engine::Ref<Engine::Button> watchGetCoinButton;
   Engine::Ref<Engine::Button> noTksButton;
@@ -65,4 +68,4 @@ class PanelWin : public Engine::Component {
   bool chosen_ = false;
 };
 
-}  // namespace Panel
+}  // namespace Controller

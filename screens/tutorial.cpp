@@ -33,7 +33,7 @@ void Tutorial::Awake() {
 }
 
 void Tutorial::PointAtTarget(bool top) {
-  GameManager* m = manager.get();
+  Character::GameManager* m = manager.get();
   Item::LevelController* level = m ? m->lvController.get() : nullptr;
   Item::Tower* target = level ? level->targetTower.get() : nullptr;
   Character::BaseCharacter* hero = m ? m->player.get() : nullptr;

@@ -9,9 +9,12 @@
 #include "platform/engine/render.h"
 #include "platform/engine/tween_component.h"
 
+namespace Character {
+class GameManager;
+}
+
 namespace Controller {
 
-class GameManager;
 
 class Tutorial : public Engine::Component {
  public:
@@ -21,7 +24,7 @@ class Tutorial : public Engine::Component {
   // hangs below its fingertip, so there it covers no number of the floor or of the one below.
   static constexpr Engine::Vec3 kFloorAim{-1.45f, 0.35f, 0};
 
-  Engine::Ref<GameManager> manager;  // the level whose hero and towers it points at
+  Engine::Ref<Character::GameManager> manager;  // the level whose hero and towers it points at
 
   int step = 0;                              // hand moves shown so far in this level
   Engine::Ref<Engine::PositionTween> tween;  // moves the hand; its object is the hand

@@ -47,7 +47,7 @@ void UI::Awake() {
   // that ended it.
   Item::BoardEvents::Of(world()).OnObjectDone.Add(*this, [this](Item::BaseItem& done, bool) {
     if (heroEndedBy || done.kind != Data::ItemKind::Item) return;
-    GameManager* manager = Manager ? Manager.get() : GameManager::In(world());
+    Character::GameManager* manager = Manager ? Manager.get() : Character::GameManager::In(world());
     Character::BaseCharacter* hero = manager ? manager->player.get() : nullptr;
     if (hero && hero->IsDead() && hero->stat <= 0) heroEndedBy = &done;
   });
@@ -57,7 +57,7 @@ void UI::Start() {
   _theme = ThemeManager::In(world());
   _load = Loading::In(world());
   _soundManager = Feedback::SoundManager::In(world());
-  if (!Manager) Manager = GameManager::In(world());
+  if (!Manager) Manager = Character::GameManager::In(world());
 
   const bool showButtons = GameData::Of(world()).Level() > kLastLevelWithoutButtons;
   // Past the last level there is no level to skip and no hero to power up.
@@ -82,7 +82,7 @@ void UI::Start() {
 }
 
 void UI::StopHeroDrag() {
-  if (GameManager* manager = Manager.get())
+  if (Character::GameManager* manager = Manager.get())
     if (Character::BaseCharacter* hero = manager->player.get()) hero->SetDraggable(false);
 }
 
@@ -92,7 +92,7 @@ void UI::SetButtonsInteractable(bool on) {
 }
 
 int UI::WonLevel() const {
-  const GameManager* manager = Manager.get();
+  const Character::GameManager* manager = Manager.get();
   return manager && manager->WonLevel() > 0 ? manager->WonLevel() : GameData::Of(world()).Level();
 }
 
@@ -131,7 +131,7 @@ void UI::ShowWinPanel() {
   // Shown once, though the consent check that may show it first can answer at once.
   if (winPanelShown_) return;
   winPanelShown_ = true;
-  if (Panel::PanelWin* panel = panelWin.get()) panel->gameObject().SetActive(true);
+  if (Controller::PanelWin* panel = panelWin.get()) panel->gameObject().SetActive(true);
   for (auto& fx : winFx)
     if (Engine::ParticleEffect* effect = fx.get()) effect->Play();
 }
@@ -141,7 +141,7 @@ void UI::ShowLost() {
   resultShown_ = true;
   StopHeroDrag();
   SetButtonsInteractable(false);
-  if (Panel::PanelLose* panel = panelLose.get()) panel->gameObject().SetActive(true);
+  if (Controller::PanelLose* panel = panelLose.get()) panel->gameObject().SetActive(true);
   LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_FAIL, GameData::Of(world()).Level());
 }
 
@@ -172,8 +172,8 @@ void UI::OnSkip() {
   ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
     // The game records the skip; the next level follows once it has.
-    GameManager* manager = self->Manager.get();
-    if (manager && manager->SkipLevel(SkipFrom::Hud)) self->_load->Load(true, true);
+    Character::GameManager* manager = self->Manager.get();
+    if (manager && manager->SkipLevel(Character::SkipFrom::Hud)) self->_load->Load(true, true);
   });
 }
 
@@ -182,7 +182,7 @@ void UI::OnPower() {
   Engine::Ref<UI> self(this);
   ShowVideoReward(world(), [self](bool rewarded) {
     if (!rewarded || !self) return;
-    if (GameManager* manager = self->Manager.get()) manager->DoubleHeroPower();
+    if (Character::GameManager* manager = self->Manager.get()) manager->DoubleHeroPower();
   });
 }
 

@@ -16,20 +16,23 @@ namespace Item {
 class BaseItem;
 }  // namespace Item
 
-namespace Panel {
+namespace Controller {
 class PanelWin;
 class PanelLose;
-}  // namespace Panel
+}
 
 namespace Feedback {
 class SoundManager;
+}
+
+namespace Character {
+class GameManager;
 }
 
 namespace Controller {
 
 class ThemeManager;
 class Loading;
-class GameManager;
 
 class UI : public Core::Singleton<UI> {
  public:
@@ -39,13 +42,13 @@ class UI : public Core::Singleton<UI> {
   Engine::Ref<ThemeManager> _theme;
   Engine::Ref<Loading> _load;
   Engine::Ref<Feedback::SoundManager> _soundManager;
-  Engine::Ref<GameManager> Manager;
+  Engine::Ref<Character::GameManager> Manager;
   bool levelWorker = false;
   bool levelPrincess = false;
   std::vector<Engine::Ref<Engine::ParticleEffect>> winFx;
   Engine::Ref<Engine::CanvasGroup> gamePanel;  // the HUD's root; its alpha follows hide-UI
-  Engine::Ref<Panel::PanelWin> panelWin;
-  Engine::Ref<Panel::PanelLose> panelLose;
+  Engine::Ref<Controller::PanelWin> panelWin;
+  Engine::Ref<Controller::PanelLose> panelLose;
   Engine::Ref<Engine::Object> panelComingSoon;
   Engine::Ref<Engine::Button> homeButton;
   Engine::Ref<Engine::Button> replayButton;

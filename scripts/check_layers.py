@@ -3,8 +3,9 @@
 
 Every C++ file belongs to the layer of its folder; a layer may include its own headers and those
 of the layers it names, and only the outside libraries it names. A class declared ahead
-(`namespace Controller { class GameManager; }`) counts as an include of the layer that defines it,
-so a crossing cannot hide behind a declaration and a pointer. Known crossings that are still to
+(`namespace Character { class GameManager; }`) counts as an include of the layer that defines it,
+so a crossing cannot hide behind a declaration and a pointer. Each folder also defines its
+classes in its own namespaces (NAMESPACES), so that no namespace spans two folders. Known crossings that are still to
 be removed are listed in scripts/layer_exceptions.txt, one file pair a line with its reason (the
 header, or the declared class with its namespaces); an entry that no longer matches an include or
 a declaration (or is no longer a crossing) fails too, so the list only shrinks. Each fault is
@@ -60,6 +61,23 @@ LAYERS = [
           ["SQLite", "SDL2", "emscripten", "GoogleTest", "Google Benchmark"]),
 ]
 
+# The namespaces a folder defines its classes in (a folder ending in "/" also holds its
+# subfolders); no namespace is another folder's. The tests, benchmarks and fuzz targets define
+# their helpers where they like.
+NAMESPACES = [
+    ("platform/", ["Engine"]),
+    ("core", ["Core", "Data", "Rules"]),
+    ("feedback", ["Feedback"]),
+    ("services", ["Services"]),
+    ("board", ["Item"]),
+    ("characters", ["Character"]),
+    ("screens", ["Controller"]),
+    ("mine", ["Mines"]),
+    ("content", ["Content"]),
+    ("tools", ["Tools"]),
+    ("app/", ["App"]),
+]
+
 # Outside libraries by the headers they are included by; anything else (the standard library,
 # POSIX, nlohmann-json) any layer may include.
 LIBRARY_HEADERS = [
@@ -92,6 +110,14 @@ def layer_of_folder(folder):
         for f in layer.folders:
             if folder == f.rstrip("/") or (f.endswith("/") and folder.startswith(f)):
                 return layer
+    return None
+
+
+def namespaces_of_folder(folder):
+    """(the folder as the table names it, its namespaces), or None for a folder left free."""
+    for f, namespaces in NAMESPACES:
+        if folder == f.rstrip("/") or (f.endswith("/") and folder.startswith(f)):
+            return f.rstrip("/"), namespaces
     return None
 
 
@@ -147,7 +173,7 @@ def classes(text):
     for m in SCOPE.finditer(text):
         namespace, skipped, name, after = m.groups()
         if namespace:
-            scopes.extend(namespace.split("::"))
+            scopes.append(namespace)  # "A::B {" is one scope, closed by one brace
         elif m.group(0) == "{":
             scopes.append(None)
         elif m.group(0) == "}":
@@ -199,9 +225,15 @@ def check(root):
             continue
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             sources.append((rel, layer, f.read()))
-        for name, _, definition in classes(sources[-1][2]):
+        own = namespaces_of_folder(folder)
+        for name, number, definition in classes(sources[-1][2]):
             if definition:
                 defined.setdefault(name, set()).add(layer.name)
+                namespace = name.rpartition("::")[0]
+                if own and namespace.split("::")[0] not in own[1]:
+                    where = f"namespace {namespace}" if namespace else "no namespace"
+                    problems.append(f"{rel}:{number}: defines {name} in {where}: the classes of {own[0]} are in "
+                                    f"{', '.join(own[1])}")
     for rel, layer, whole in sources:
         folder = os.path.dirname(rel)
         files += 1

@@ -69,7 +69,7 @@ std::string ShownPanel() {
 
 // The board's state, as the simulator names it.
 std::string State() {
-  auto* manager = Controller::GameManager::In(game->world());
+  auto* manager = Character::GameManager::In(game->world());
   std::string panel = ShownPanel();
   if (panel == "coming_soon") return panel;
   if (manager && manager->isWin) return "won";
@@ -136,7 +136,7 @@ nlohmann::json Floor(int towerId, int floorId) {
 
 // The press lands on the hero's body, a little above its feet, as the simulator's does.
 nlohmann::json Hero() {
-  auto* manager = Controller::GameManager::In(game->world());
+  auto* manager = Character::GameManager::In(game->world());
   if (!manager || !manager->player) return nullptr;
   return WorldPoint(manager->player->transform().position() + Engine::Vec3{0, 0.8f, 0});
 }

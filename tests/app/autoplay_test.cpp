@@ -42,13 +42,13 @@ TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
       App::MoveOutcome out;
       ASSERT_TRUE(sim.Play(drop, out, error)) << "level " << n << ": " << error;
       state = out.state;
-      const Controller::GameManager* played = Controller::GameManager::In(session.world());
+      const Character::GameManager* played = Character::GameManager::In(session.world());
       ASSERT_NE(played, nullptr);
       EXPECT_EQ(played->turn.Next(), nullptr) << "left unplayed: " << played->turn.Pending() << "; level " << n;
     }
     EXPECT_EQ(state, "won") << "level " << n << " with " << Rules::FormatMoves(solution.moves);
     EXPECT_EQ(sim.HeroPower(), solution.finalPower) << "level " << n;
-    const Controller::GameManager* manager = Controller::GameManager::In(session.world());
+    const Character::GameManager* manager = Character::GameManager::In(session.world());
     ASSERT_NE(manager, nullptr) << "level " << n;
     EXPECT_EQ(manager->turn.Disagreements(), 0) << "level " << n << ": the board played what the rules did not tell";
   }
@@ -100,7 +100,7 @@ TEST_F(Autoplay, TheBoardReadForTheRulesIsTheModelsBoardThroughEveryShippedLevel
   App::Simulator& sim = *sim_;
   std::string error;
   auto read = [&] {
-    const Controller::GameManager* manager = Controller::GameManager::In(session.world());
+    const Character::GameManager* manager = Character::GameManager::In(session.world());
     const auto* hero = manager ? dynamic_cast<const Character::Player*>(manager->player.get()) : nullptr;
     if (!hero) return std::string("no hero");
     return Describe(
@@ -179,7 +179,7 @@ TEST_F(Differential, TheModelAgreesWithTheGameDropByDrop) {
       Rules::Outcome expected = Rules::Apply(model, m.towerId, m.floorId);
       App::MoveOutcome actual = Drop(m.towerId, m.floorId);
       ++drops;
-      const Controller::GameManager* played = Controller::GameManager::In(world());
+      const Character::GameManager* played = Character::GameManager::In(world());
       ASSERT_NE(played, nullptr);
       EXPECT_EQ(played->turn.Next(), nullptr) << "left unplayed: " << played->turn.Pending() << "; game " << game;
       EXPECT_EQ(actual.power, expected.power) << "game " << game << " drop " << m.ToString() << "\n" << json;
@@ -188,7 +188,7 @@ TEST_F(Differential, TheModelAgreesWithTheGameDropByDrop) {
       state = actual.state;
       if (actual.power != expected.power || actual.state != Rules::StatusName(expected.status)) break;
     }
-    const Controller::GameManager* manager = Controller::GameManager::In(world());
+    const Character::GameManager* manager = Character::GameManager::In(world());
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->turn.Disagreements(), 0) << "game " << game << ": the board played what the rules did not tell\n"
                                                 << json;

@@ -129,7 +129,7 @@ TEST_F(Liveness, EveryDropSettlesAndEveryLevelEndsOnce) {
     Rules::BoardState model = Rules::StartState(Data::LevelData::FromJson(json).level[0]);
     std::string state = Start(spec, kLevel);
     ASSERT_EQ(state, Rules::StatusName(model.status)) << "game " << game << "\n" << Describe(spec);
-    auto& manager = *Controller::GameManager::In(world());
+    auto& manager = *Character::GameManager::In(world());
     auto& hero = static_cast<Character::Player&>(*manager.player);
 
     // What the release lands on, as the hero sees it just before letting go.

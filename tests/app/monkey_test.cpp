@@ -48,7 +48,7 @@ std::string BoardProblem(Engine::World& world, std::map<const Item::Tower*, size
         return "a floor lists an object that has left play: " + item->gameObject().name();
     }
   }
-  auto* manager = Controller::GameManager::In(world);
+  auto* manager = Character::GameManager::In(world);
   if (!manager || !manager->lvController) return {};
   for (auto& towerRef : manager->lvController->towerList) {
     Item::Tower* tower = towerRef.get();
@@ -93,7 +93,7 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
   Engine::Vec3 aimFrom, aimTo;
   for (int frame = 0; frame < 100000; ++frame) {
     int roll = chance(rng);
-    auto* manager = Controller::GameManager::In(world);
+    auto* manager = Character::GameManager::In(world);
     if (aimedSteps > 0 && !Engine::Camera::main()) {
       aimedSteps = 0;  // the scene changed under the drag: let go where the finger was
       Engine::ReleaseAtScreen(world, pressed);
@@ -149,7 +149,7 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
       ++scenesSeen;
       if (scene->name() == "Game") ++levelsSeen;
     }
-    for (Panel::PanelMine* mine : world.FindObjectsOfType<Panel::PanelMine>())
+    for (Mines::PanelMine* mine : world.FindObjectsOfType<Mines::PanelMine>())
       if (mine->gameObject().activeInHierarchy()) ++mineFrames;
     std::string problem = BoardProblem(world, builtFloors);
     ASSERT_TRUE(problem.empty()) << "seed " << seed << ", frame " << frame << ": " << problem;

@@ -67,7 +67,7 @@ std::string Overlaps(Engine::World& world) {
 std::string OutOfRoom(Engine::World& world) {
   std::string out;
   // Once the level is over the hero may have grown for the boss; the result panel is up.
-  if (auto* manager = Controller::GameManager::In(world); manager && manager->LevelOver()) return out;
+  if (auto* manager = Character::GameManager::In(world); manager && manager->LevelOver()) return out;
   for (Item::BaseItem* item : world.FindObjectsOfType<Item::BaseItem>()) {
     Engine::WorldLabel* label = item->statText.get();
     if (!label || label->text.empty() || !label->isActiveAndEnabled() || item->kind == Data::ItemKind::Boss) continue;
@@ -127,7 +127,7 @@ TEST_F(ShippedLevels, TheHerosNumberCoversNoOtherOnAnyFloorItIsDroppedOn) {
   int stood = 0;
   for (int n = 1; n <= count; ++n) {
     ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
-    auto* manager = Controller::GameManager::In(session_->world());
+    auto* manager = Character::GameManager::In(session_->world());
     ASSERT_TRUE(manager && manager->lvController && manager->lvController->targetTower) << "level " << n;
     const Item::Tower& target = *manager->lvController->targetTower;
     const int tower = target.towerId;
@@ -244,7 +244,7 @@ TEST_F(ChangeOfPower, FloatsFromItsCauseColouredByEffectAndGoesByItself) {
   spec.enemies = {{0, 1, 0, "+5"}};
   spec.items = {{2, 1, 1, "-8"}, {2, 1, 2, "+3"}};
   ASSERT_EQ(Start(spec), "ready");
-  auto* manager = Controller::GameManager::In(world());
+  auto* manager = Character::GameManager::In(world());
   ASSERT_NE(manager, nullptr);
   Item::BaseItem& hero = *manager->player;
   const Engine::Vec3 from{3, 1, 0};

@@ -55,7 +55,7 @@ class Framing : public LevelTest::LevelFixture {
   // 9:16 shows more of the row beside the two towers: `besideShows`.
   std::string Misfits(bool besideShows = false) {
     std::string out;
-    auto* manager = Controller::GameManager::In(world());
+    auto* manager = Character::GameManager::In(world());
     Engine::Camera* cam = Engine::Camera::main();
     if (!manager || !cam || !manager->player) return "no board";
     const Engine::Rect view = cam->WorldBounds();

@@ -14,7 +14,7 @@ using LevelTest::LevelSpec;
 class DragCancel : public LevelFixture {
  protected:
   Character::Player& Hero() {
-    return static_cast<Character::Player&>(*Controller::GameManager::In(world())->player);
+    return static_cast<Character::Player&>(*Character::GameManager::In(world())->player);
   }
 };
 

@@ -78,7 +78,7 @@ TEST_P(LevelEnd, EndsOnceAsTheRulesSay) {
     state = out.state;
   }
   sim().Finish();
-  auto& manager = *Controller::GameManager::In(world());
+  auto& manager = *Character::GameManager::In(world());
   const bool won = state == "won", lost = state == "lost";
   EXPECT_EQ(manager.isWin, won);
   EXPECT_EQ(manager.isLose, lost);

@@ -18,7 +18,7 @@ using Data::GameData;
 
 class LevelLoop : public LevelFixture {
  protected:
-  Controller::GameManager& Manager() { return *Controller::GameManager::In(world()); }
+  Character::GameManager& Manager() { return *Character::GameManager::In(world()); }
   Character::Player& Hero() { return static_cast<Character::Player&>(*Manager().player); }
   Item::LevelController& Board() { return *Manager().lvController; }
 };
@@ -138,7 +138,7 @@ TEST_F(LevelLoop, ArchersShootInVolleyOrderAndOnlyTheLastCanBeDodged) {
   ASSERT_EQ(Start(spec), "ready");
   Item::Tower& target = *Board().targetTower;
   // The volley the rules tell after the hero takes the +1 on floor 2.
-  auto& manager = *Controller::GameManager::In(world());
+  auto& manager = *Character::GameManager::In(world());
   manager.DecideDrop(target.floorList[2].get());
   while (manager.turn.Next() && manager.turn.Next()->kind != Rules::Event::Kind::Arrow)
     manager.turn.TakeAny(manager.turn.Next()->kind);

@@ -67,7 +67,7 @@ TEST_F(Overview, TheLookOverABossLevelStopsWithTheBossAndItsNumberWhole) {
     for (auto [w, h] : {std::pair{540, 960}, std::pair{400, 1000}}) {
       world.setScreenSize(w, h);
       ASSERT_EQ(sim.Start(n), "ready") << "level " << n;
-      auto* manager = Controller::GameManager::In(world);
+      auto* manager = Character::GameManager::In(world);
       ASSERT_TRUE(manager && manager->cam && manager->lvController) << "level " << n;
       Item::BaseItem* boss = nullptr;
       for (Item::BaseItem* b : world.FindObjectsOfType<Item::BaseItem>())
@@ -75,7 +75,7 @@ TEST_F(Overview, TheLookOverABossLevelStopsWithTheBossAndItsNumberWhole) {
       ASSERT_TRUE(boss && boss->anim && boss->statText) << "level " << n;
       const int towers = static_cast<int>(manager->lvController->towerList.size());
       if (towers <= 2) continue;  // the whole level is in view from the start
-      Controller::ViewPortHandler& view = *manager->cam;
+      Character::ViewPortHandler& view = *manager->cam;
       view.OverView(towers);
       sim.Wait(1.8);  // there, and paused at the far end
       const Engine::Camera& camera = *view.cam;

@@ -23,8 +23,8 @@
 class MineFixture : public BootFixture {
  protected:
   using GameData = Data::GameData;
-  using MineItem = Item::MineItem;
-  using MineSlot = Item::MineSlot;
+  using MineItem = Mines::MineItem;
+  using MineSlot = Mines::MineSlot;
 
   void SetUp() override {
     world.app().contentPath = SPIRELEAP_SOURCE_DIR;
@@ -60,7 +60,7 @@ class MineFixture : public BootFixture {
     return opened;
   }
 
-  Panel::PanelMine& Mine() const { return *Panel::PanelMine::In(world); }
+  Mines::PanelMine& Mine() const { return *Mines::PanelMine::In(world); }
   MineSlot& Slot(int id) const { return *Mine().mineSlots.at(id - 1); }
   static int Workers(const MineSlot& slot) { return slot.WorkerCount(); }
   // Worker objects standing in a slot right now.

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MinePayTest,
                                          PayCase{1, true, 3, 5}, PayCase{4, true, 7, 5}, PayCase{5, true, 12, 5}));
 
 TEST(MinePay, AKindOutsideTheTableIsAnError) {
-  EXPECT_THROW(Item::MineItem::CoinsPerDig(static_cast<Item::MineKind>(3)), std::out_of_range);
+  EXPECT_THROW(Mines::MineItem::CoinsPerDig(static_cast<Mines::MineKind>(3)), std::out_of_range);
 }
 
 TEST_F(MineItemTest, AWorkerWalksOutDigsAndWalksBackWithTheRigsAnimations) {

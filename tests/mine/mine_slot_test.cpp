@@ -358,14 +358,14 @@ TEST_F(MineSlotTest, TheHandGuidesTheFirstPlacementThenPointsAtPlay) {
   // Both guides apply on a fresh save; the princess's is the one left showing.
   const Engine::Object& holder = *Mine().princessTr;
   EXPECT_EQ(Mine().hand->from.x, holder.transform().localPosition().x);
-  EXPECT_EQ(Mine().hand->from.y, holder.parent()->transform().localPosition().y + Panel::PanelMine::kHandRaise);
+  EXPECT_EQ(Mine().hand->from.y, holder.parent()->transform().localPosition().y + Mines::PanelMine::kHandRaise);
 
   DragTo(*Mine().worker, Slot(1));
   EXPECT_EQ(GameData::Of(world).WorkerTutDone(), 1);
   const Engine::Object& play = Mine().nextLevelButton->gameObject();
   // Mirrored, the fingertip on the button's left edge: the palm hangs outside the caption.
   const float leftEdge = play.transform().localPosition().x - play.GetComponent<Engine::Widget>()->size.x * 0.5f;
-  EXPECT_EQ(Mine().hand->to.x, leftEdge + Panel::PanelMine::kHandInset);
+  EXPECT_EQ(Mine().hand->to.x, leftEdge + Mines::PanelMine::kHandInset);
   EXPECT_LT(Mine().hand->to.x, play.Find("Caption")->transform().localPosition().x +
                                    play.transform().localPosition().x -
                                    play.Find("Caption")->GetComponent<Engine::Widget>()->size.x * 0.5f);

@@ -115,7 +115,7 @@ TEST_F(HomeTest, SettingsShowTheSavedValuesAndWriteEachSwitch) {
   Start();
   Tap(home->settingButton->gameObject());
   ASSERT_TRUE(PanelSettingObject().activeSelf());
-  Panel::PanelSetting& panel = *home->panelSetting;
+  Controller::PanelSetting& panel = *home->panelSetting;
   EXPECT_TRUE(panel.musicToggle->isOn());
   EXPECT_FALSE(panel.soundToggle->isOn());
   EXPECT_TRUE(panel.vibrationToggle->isOn());

@@ -30,7 +30,7 @@ class HudFixture : public BootFixture {
   void BuildGame() {
     ++gameBuilds;
     Engine::Object* root = world.CreateObject("Game");
-    manager = root->AddComponent<Controller::GameManager>();
+    manager = root->AddComponent<Character::GameManager>();
     manager->rewardCount = rewardCount;
     Engine::Object* levelObject = world.CreateObject("LevelController", root);
     levelObject->SetActive(false);  // builds no board here
@@ -65,8 +65,8 @@ class HudFixture : public BootFixture {
     auto names = Events();
     return std::find(names.begin(), names.end(), name) != names.end();
   }
-  Panel::PanelWin& Win() const { return *ui->panelWin; }
-  Panel::PanelLose& Lose() const { return *ui->panelLose; }
+  Controller::PanelWin& Win() const { return *ui->panelWin; }
+  Controller::PanelLose& Lose() const { return *ui->panelLose; }
   bool WinShown() const { return ui && ui->panelWin->gameObject().activeSelf(); }
   // Runs until the game scene has been built again (a replay or the next level).
   bool Reloaded(int builds) {
@@ -81,7 +81,7 @@ class HudFixture : public BootFixture {
   int heroStat = 5;
   bool bossNextLevel = false;
   int gameBuilds = 0;
-  Controller::GameManager* manager = nullptr;
+  Character::GameManager* manager = nullptr;
   Item::LevelController* level = nullptr;
   Character::BaseCharacter* hero = nullptr;
   Controller::UI* ui = nullptr;

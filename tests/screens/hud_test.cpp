@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusedCase {
   const char* name;
   int level;
-  std::function<void(Controller::GameManager&)> before;
+  std::function<void(Character::GameManager&)> before;
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -305,7 +305,7 @@ TEST_P(SkipRefused, NothingIsPaidOrWrittenOrLogged) {
   const int savedLevel = GameData::Of(world).Level(), coins = GameData::Of(world).Coin();
   fakes.analytics->events.clear();
   store->writes.clear();
-  for (auto from : {Controller::SkipFrom::Hud, Controller::SkipFrom::LosePanel}) EXPECT_FALSE(manager->SkipLevel(from));
+  for (auto from : {Character::SkipFrom::Hud, Character::SkipFrom::LosePanel}) EXPECT_FALSE(manager->SkipLevel(from));
   EXPECT_EQ(GameData::Of(world).Level(), savedLevel);
   EXPECT_EQ(GameData::Of(world).Coin(), coins);
   EXPECT_TRUE(store->writes.empty());
@@ -315,9 +315,9 @@ TEST_P(SkipRefused, NothingIsPaidOrWrittenOrLogged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkipRefused,
     testing::Values(RefusedCase{"past_the_last_level", Item::LevelController::kHighestLevel + 1, nullptr},
-                    RefusedCase{"won", 9, [](Controller::GameManager& m) { m.isWin = true; }},
+                    RefusedCase{"won", 9, [](Character::GameManager& m) { m.isWin = true; }},
                     RefusedCase{"skipped_already", 9,
-                                [](Controller::GameManager& m) { ASSERT_TRUE(m.SkipLevel(Controller::SkipFrom::Hud)); }}));
+                                [](Character::GameManager& m) { ASSERT_TRUE(m.SkipLevel(Character::SkipFrom::Hud)); }}));
 
 // Past the last level the coming-soon panel only shows; the game keeps the saved level at the
 // first one not built, with one write.

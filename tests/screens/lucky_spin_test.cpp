@@ -18,7 +18,7 @@ class LuckySpinTest : public ScreensFixture {
   LuckySpinTest() {
     world.BeginConstruction();
     Engine::Object* panel = world.CreateObject("PanelWin");
-    win = panel->AddComponent<Panel::PanelWin>();
+    win = panel->AddComponent<Controller::PanelWin>();
     panel->SetActive(false);
     Engine::Object* bar = world.CreateObject("Spin");
     spin = bar->AddComponent<Controller::LuckySpinUI>();
@@ -48,7 +48,7 @@ class LuckySpinTest : public ScreensFixture {
 
   void PutNeedle(float x, float z = 0) { needle->transform().setLocalPosition({x, 60, z}); }
 
-  Panel::PanelWin* win = nullptr;
+  Controller::PanelWin* win = nullptr;
   Controller::LuckySpinUI* spin = nullptr;
   Engine::Object* needle = nullptr;
   Engine::PositionTween* sweep = nullptr;

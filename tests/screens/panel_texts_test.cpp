@@ -122,7 +122,7 @@ TEST_F(ResultPanels, TheLoseReasonReadsWholeWithEveryLevelsBiggestNumbers) {
   ASSERT_GE(count, 200);
   for (int n = 1; n <= count; ++n) {
     ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
-    Controller::GameManager* manager = Controller::GameManager::In(world());
+    Character::GameManager* manager = Character::GameManager::In(world());
     Controller::UI* ui = Controller::UI::In(world());
     ASSERT_TRUE(manager && ui && manager->player && ui->panelLose) << "level " << n;
     Character::BaseCharacter& hero = *manager->player;
@@ -133,13 +133,13 @@ TEST_F(ResultPanels, TheLoseReasonReadsWholeWithEveryLevelsBiggestNumbers) {
       if (!enemy && (b->kind == Data::ItemKind::Enemy || b->kind == Data::ItemKind::Boss))
         enemy = dynamic_cast<Character::BaseCharacter*>(b);
       if (b->kind == Data::ItemKind::Item) {
-        const size_t len = Content::Texts::English(Panel::PanelLose::ItemNameTerm(*b)).size();
+        const size_t len = Content::Texts::English(Controller::PanelLose::ItemNameTerm(*b)).size();
         if (len > longestName) longestName = len, item = b;
       }
     }
     const int biggest = LongestNumber(session_->levels().level[static_cast<size_t>(n - 1)]);
     manager->isLose = true;
-    Panel::PanelLose& panel = *ui->panelLose;
+    Controller::PanelLose& panel = *ui->panelLose;
     panel.gameObject().SetActive(true);
     sim_->Wait(1);  // the card has popped in
 
@@ -252,7 +252,7 @@ TEST_F(ResultPanels, TheHowToPlayPageOpensFromHomeAndSettingsAndReadsWhole) {
   checkPage("home");
 
   tap(*home->settingButton);
-  Panel::PanelSetting& settings = *home->panelSetting;
+  Controller::PanelSetting& settings = *home->panelSetting;
   ASSERT_TRUE(settings.gameObject().activeInHierarchy());
   ASSERT_TRUE(settings.versionText);
   EXPECT_EQ(settings.versionText->Text(), "Version " + world().app().version);

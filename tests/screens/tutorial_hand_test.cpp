@@ -24,7 +24,7 @@ class TutorialHandTest : public LevelFixture {
   bool Shown() { return Hand().tween && Hand().tween->gameObject().activeSelf(); }
   // Where the hand's sweep ends, against floor `index` of the tower under attack (-1: its top).
   ::testing::AssertionResult PointsAtTargetFloor(int index) {
-    Item::Tower* target = Controller::GameManager::In(world())->lvController->targetTower.get();
+    Item::Tower* target = Character::GameManager::In(world())->lvController->targetTower.get();
     if (!target || target->floorList.empty()) return ::testing::AssertionFailure() << "no tower under attack";
     const int at = index < 0 ? static_cast<int>(target->floorList.size()) - 1 : index;
     const Engine::Vec3 floor = target->floorList.at(at)->Position() + Controller::Tutorial::kFloorAim;
@@ -76,7 +76,7 @@ TEST_F(TutorialHandTest, OnTheSecondLevelItWaitsForTheCameraAndFollowsItToTheNex
   ASSERT_EQ(Drop(1, 1).state, "ready");
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Hand().step, 3);
-  EXPECT_EQ(Controller::GameManager::In(world())->lvController->targetTower->towerId, 2);
+  EXPECT_EQ(Character::GameManager::In(world())->lvController->targetTower->towerId, 2);
   EXPECT_TRUE(PointsAtTargetFloor(0));
 }
 
@@ -86,7 +86,7 @@ TEST_F(TutorialHandTest, LaterLevelsShowNoHand) {
   ASSERT_EQ(Drop(1, 1).state, "ready");
   EXPECT_FALSE(Shown());
   EXPECT_EQ(Hand().step, 0);
-  EXPECT_EQ(Controller::GameManager::In(world())->lvController->targetTower->towerId, 2);
+  EXPECT_EQ(Character::GameManager::In(world())->lvController->targetTower->towerId, 2);
 }
 
 }  // namespace

@@ -61,11 +61,11 @@ CASES = [
      {"events/game_events.h": "#pragma once\n"},
      ["events/game_events.h:1: the folder events is in no layer"]),
     ("a class declared ahead counts as an include of the layer defining it",
-     {"characters/game_manager.h": "namespace Controller {\nenum class Portal { From, To };\n"
+     {"characters/game_manager.h": "namespace Character {\nenum class Portal { From, To };\n"
                                    "class GameManager : public Base {\n  class Inner;\n};\n}\n",
-      "board/floor.h": "#pragma once\nnamespace Controller {\nclass GameManager;\n}\nnamespace Item {\n"
-                       "class Floor {\n  Controller::GameManager* manager;\n};\n}\n"},
-     ["board/floor.h:3: declares Controller::GameManager of characters (characters): board (board) may include"]),
+      "board/floor.h": "#pragma once\nnamespace Character {\nclass GameManager;\n}\nnamespace Item {\n"
+                       "class Floor {\n  Character::GameManager* manager;\n};\n}\n"},
+     ["board/floor.h:3: declares Character::GameManager of characters (characters): board (board) may include"]),
     ("declarations pass downward and for what the tree does not define",
      {"board/floor.h": "namespace Item {\nclass Floor {};\n}\n",
       "screens/ui.h": "namespace Item {\nclass Floor;\n}\nnamespace Engine {\nclass Font;\n}\n"},
@@ -77,11 +77,25 @@ CASES = [
                            "  class Tutorial;\n};\nvoid F() { struct Tutorial; }\n}\n"
                            "namespace Controller {\nclass Tutorial;\n}\n",
       "screens/tutorial.h": "namespace Controller {\nclass Tutorial {};\n}\nnamespace Data {\nclass Tutorial {};\n}\n"},
-     ["core/level_data.h:13: declares Controller::Tutorial of screens (screens, mine): core (core) may include"]),
+     ["core/level_data.h:13: declares Controller::Tutorial of screens (screens, mine): core (core) may include",
+      "screens/tutorial.h:5: defines Data::Tutorial in namespace Data: the classes of screens are in Controller"]),
     ("a listed declaration passes",
-     {"characters/game_manager.h": "namespace Controller {\nclass GameManager {};\n}\n",
-      "board/floor.h": "namespace Controller {\nclass GameManager;\n}\n",
-      "scripts/layer_exceptions.txt": "board/floor.h -> Controller::GameManager: the floor registers itself\n"},
+     {"characters/game_manager.h": "namespace Character {\nclass GameManager {};\n}\n",
+      "board/floor.h": "namespace Character {\nclass GameManager;\n}\n",
+      "scripts/layer_exceptions.txt": "board/floor.h -> Character::GameManager: the floor registers itself\n"},
+     []),
+    ("each folder defines its classes in its own namespaces, nested ones included",
+     {"mine/mine_slot.h": "namespace Item {\nclass MineSlot {};\n}\nnamespace Mines {\nclass MineItem {};\n}\n",
+      "board/floor.h": "namespace Item {\nclass Floor {};\n}\nclass Loose {};\n",
+      "platform/backends/web/web_store.h": "namespace Engine::Web {\nclass WebStore {};\n}\n",
+      "tests/mine/mine_fixture.h": "class MineFixture {};\nnamespace Item {\nclass Helper {};\n}\n"},
+     ["mine/mine_slot.h:2: defines Item::MineSlot in namespace Item: the classes of mine are in Mines",
+      "board/floor.h:4: defines Loose in no namespace: the classes of board are in Item"]),
+    ("a namespace opened as A::B is closed by one brace",
+     {"platform/engine/routine.h": "namespace Engine::coro {\nusing std::suspend_always;\n}\n"
+                                   "namespace Engine::coro {\n}\nnamespace Engine {\nclass Routine {};\n}\n",
+      "core/yield.h": "namespace Engine::coro {\n}\nnamespace Core {\nclass Yield {};\n}\n",
+      "board/floor.h": "namespace Core {\nclass Yield;\n}\nnamespace Engine {\nclass Routine;\n}\n"},
      []),
     ("tests include everything, their support beside them, and the libraries",
      {"tests/app/sim_test.cpp": '#include "support/temp_dir.h"\n#include "core/level_builder.h"\n'

@@ -64,7 +64,7 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.width << "x" << c
 class WindowDrag : public testing::TestWithParam<WindowCase> {
  protected:
   Character::BaseCharacter* Hero() {
-    auto* manager = Controller::GameManager::In(session_->world());
+    auto* manager = Character::GameManager::In(session_->world());
     return manager ? manager->player.get() : nullptr;
   }
 
@@ -199,7 +199,7 @@ TEST_P(WindowDrag, DraggingTheHeroOntoAWeakerEnemyWinsItsPower) {
   ASSERT_FALSE(Hero()->CanDrag()) << "the drag never took the hero";
 
   EXPECT_TRUE(RunUntil([this] {
-    auto* manager = Controller::GameManager::In(session_->world());
+    auto* manager = Character::GameManager::In(session_->world());
     return manager && manager->isWin && HeroLabel() == "15";
   })) << "label " << HeroLabel() << ", stat " << (Hero() ? Hero()->stat : -1);
   EXPECT_EQ(HeroLabel(), "15");
