@@ -6,7 +6,6 @@
 #include "board/board_events.h"
 #include "board/board_metrics.h"
 #include "board/floor.h"
-#include "core/yield.h"
 #include "platform/engine/tween.h"
 
 namespace Item {
@@ -98,7 +97,6 @@ void Tower::BowEnemyAttack(const std::vector<BaseItem*>& archers, bool lastDodge
   cList.clear();
   for (BaseItem* e : archers) cList.emplace_back(e);
   if (cList.empty()) return;
-  _time = &Core::Yield::GetTime(0.5f);
   _cache = StartRoutine(Volley(lastDodged, std::move(onDone)));
 }
 
@@ -111,7 +109,7 @@ Engine::Routine Tower::Volley(bool lastDodged, std::function<void()> onDone) {
       // Once the level has ended the volley stops.
       if (!bowman->Loose(last && lastDodged, last ? onDone : nullptr)) co_return;
     }
-    co_await *_time;
+    co_await Engine::WaitForSeconds(0.5f);
   }
 }
 

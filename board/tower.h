@@ -32,7 +32,6 @@ class Tower : public Engine::Component {
   std::vector<Engine::Ref<BaseItem>> cList;
   Engine::PrefabOf<Floor> floorPrefab;
   Engine::RoutineHandle _cache;
-  const Engine::WaitForSeconds* _time = nullptr;
 
 
   void ExecutePlayer(const std::string& dame, bool levelBoss);

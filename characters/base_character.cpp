@@ -11,7 +11,6 @@
 #include "core/game_events.h"
 #include "core/game_utils.h"
 #include "core/number_counter.h"
-#include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/vibration_controller.h"
 #include "feedback/weapon_sounds.h"
@@ -239,8 +238,7 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
   if (delay != 0) {
     // Only a rescue is taken after a wait: the one its guard left.
     if (!Data::IsRescue(itemId)) return;
-    _timeDelay = &Core::Yield::GetTime(delay);
-    StartSequence(Rescue(item, itemId, true));
+    StartSequence(Rescue(item, itemId, delay));
     return;
   }
   Item::BaseItem* it = item.get();
@@ -267,7 +265,7 @@ void BaseCharacter::GetItem(Data::ItemId itemId, float delay) {
     case ItemId::Worker:
     case ItemId::Princess:
     case ItemId::Chest:
-      StartSequence(Rescue(theItem, itemId, false));
+      StartSequence(Rescue(theItem, itemId, 0));
       break;
     case ItemId::LevelUp:
       applyValue();
@@ -306,11 +304,12 @@ void BaseCharacter::OpenChest(Item::BaseItem& chest) {
   });
 }
 
-Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, bool afterGuard) {
+Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, float afterGuard) {
   using Data::ItemId;
-  if (afterGuard) {
+  const bool guarded = afterGuard != 0;
+  if (guarded) {
     // Once its guard has fallen the hero runs to it.
-    co_await *_timeDelay;
+    co_await Engine::WaitForSeconds(afterGuard);
     if (!theItem) {
       EndTurnEarly("the rescue it was to run to is gone");
       co_return;
@@ -326,23 +325,23 @@ Engine::Routine BaseCharacter::Rescue(Engine::Ref<Item::BaseItem> theItem, Data:
   // Whether it ends the level is the rules' to say: a rescue reached after its guard fell wins
   // once it is done, one reached from the landing leaves the end to the towers.
   // (One reached without power is no rescue: the hero's death comes next instead.)
-  if (!afterGuard && Manager) Manager->turn.TakeIf(Rules::Event::Kind::Rescue, theItem.get());
+  if (!guarded && Manager) Manager->turn.TakeIf(Rules::Event::Kind::Rescue, theItem.get());
   Data::GameData& data = Data::GameData::Of(world());
   switch (itemId) {
     case ItemId::Worker:
       Track(0, "win", true);
       theItem->Track(0, "win", true);
       theItem->OnActionDone(false);
-      if (afterGuard && theItem) WinIfTold(*theItem);
+      if (guarded && theItem) WinIfTold(*theItem);
       data.SetWorker(data.Worker() + 1);
       break;
     case ItemId::Princess:
-      if (afterGuard) Win();
+      if (guarded) Win();
       co_await Engine::AnimationEnd(theItem->Track(0, "free", false));
       if (!theItem) co_return;
-      theItem->Track(0, afterGuard ? "win" : "free", true);
+      theItem->Track(0, guarded ? "win" : "free", true);
       theItem->OnActionDone(false);
-      if (afterGuard && theItem) WinIfTold(*theItem);
+      if (guarded && theItem) WinIfTold(*theItem);
       data.SetPrincess(data.Princess() + 1);
       break;
     case ItemId::Chest:

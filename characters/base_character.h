@@ -40,7 +40,6 @@ class BaseCharacter : public Item::BaseItem {
   Engine::TrackEntryPtr volleyShot;
   float alpha = 1;
   bool changeAlpha = false;
-  const Engine::WaitForSeconds* _timeDelay = nullptr;
 
   // Where a character stands. The hero is free to be dragged, held by the player, in its turn
   // (from the release to the step that lets it go again; also the level's opening and its
@@ -104,9 +103,10 @@ class BaseCharacter : public Item::BaseItem {
   void EndTurn();
 
  private:
-  // A worker, princess or chest freed: straight from the landing, or (`afterGuard`) after the
-  // turn check's wait once its guard has fallen, when the hero first runs to it.
-  Engine::Routine Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, bool afterGuard);
+  // A worker, princess or chest freed: straight from the landing (`afterGuard` 0), or after
+  // the turn check's wait of `afterGuard` seconds once its guard has fallen, when the hero
+  // first runs to it.
+  Engine::Routine Rescue(Engine::Ref<Item::BaseItem> theItem, Data::ItemId itemId, float afterGuard);
   // A pick-up's value as the rules told it, then the hook that follows every pick-up.
   void TakeIn(Item::BaseItem& it);
   // Wins the level when the rules' next event is the win that freeing `rescue` brings.

@@ -9,7 +9,6 @@
 #include "core/game_data.h"
 #include "core/game_events.h"
 #include "core/game_utils.h"
-#include "core/yield.h"
 #include "feedback/sound.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
@@ -136,7 +135,7 @@ Engine::Routine Player::HeadShake() {
   const float facing = anim->skeleton().scaleX;
   for (int turn = 0; turn < 4; ++turn) {
     if (anim) anim->skeleton().scaleX = turn % 2 == 0 ? -facing : facing;
-    co_await Core::Yield::GetTime(kHeadShakeTurnSeconds);
+    co_await Engine::WaitForSeconds(kHeadShakeTurnSeconds);
   }
   if (anim) anim->skeleton().scaleX = facing;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/game_utils.h"
-#include "core/yield.h"
 
 namespace Core {
 
@@ -25,7 +24,7 @@ void NumberCounter::UpdateText(int newValue) {
 }
 
 Engine::Routine NumberCounter::CountText(int newValue) {
-  const Engine::WaitForSeconds& wait = Core::Yield::GetTime(1.0f / static_cast<float>(std::max(1, CountFPS)));
+  const Engine::WaitForSeconds wait(1.0f / static_cast<float>(std::max(1, CountFPS)));
   // 64-bit so that a step past a target near the 32-bit limits cannot wrap before the clamp.
   long long previous = _value;
   const long long target = newValue;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "core/game_data.h"
-#include "core/yield.h"
 #include "mine/mine_slot.h"
 #include "mine/panel_mine.h"
 #include "platform/engine/tween.h"
@@ -58,7 +57,6 @@ Engine::Routine MineItem::Working() {
   const bool buff = parent && parent->buff;
   _yTime = buff ? kTripSeconds / 2 : kTripSeconds;
   _tTime = buff ? kWalkSeconds / 2 : kWalkSeconds;
-  _workingTime = &Core::Yield::GetTime(_yTime);
 
   FaceX(-1);
   Track(0, "walk2", true);
@@ -66,7 +64,7 @@ Engine::Routine MineItem::Working() {
     Track(0, "daovang", true);
     SetDigSound(true);
   });
-  co_await *_workingTime;
+  co_await Engine::WaitForSeconds(_yTime);
 
   SetDigSound(false);
   FaceX(1);

@@ -48,7 +48,6 @@ class MineItem : public Engine::Component {
   Engine::Ref<Engine::AudioSource> audioSource;
   MineKind _mineKind = MineKind::Gold;
   Engine::RoutineHandle _working;
-  const Engine::WaitForSeconds* _workingTime = nullptr;
 
   // Coins a worker brings back from one trip to a mine of this kind.
   static int CoinsPerDig(MineKind mineKind);

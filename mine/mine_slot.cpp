@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/game_data.h"
-#include "core/yield.h"
 #include "mine/mine_item.h"
 #include "mine/panel_mine.h"
 #include "platform/engine/log.h"
@@ -179,8 +178,6 @@ void MineSlot::CheckPrincess() {
 void MineSlot::CheckWorker() {
   const int saved = WorkerCount();
   if (saved > 0) {
-    _checkWorkerTime = &Core::Yield::Wait05();
-    _nextTime = &Core::Yield::GetTime(std::abs(saved - 1) * 0.5f);
     _checkWorkerCache = StartRoutine(RestoreWorkers(saved));
   } else if (GameData::Of(world()).WorkerTutDone() == 2) {
     AutoFill();
@@ -199,17 +196,16 @@ Engine::Routine MineSlot::RestoreWorkers(int count) {
       item->StartWorking(mineKind);
       mineItemList.push_back(item);
     }
-    co_await *_checkWorkerTime;
+    co_await Engine::WaitForSeconds(0.5f);
   }
   if (GameData::Of(world()).WorkerTutDone() == 2) {
-    co_await *_nextTime;
+    co_await Engine::WaitForSeconds(std::abs(count - 1) * 0.5f);
     AutoFill();
   }
 }
 
 void MineSlot::AutoFill() {
   if (!IsUnlock() || WorkerCount() >= kMaxWorkers || GameData::Of(world()).Worker() <= 0) return;
-  _autoFillTime = &Core::Yield::Wait05();
   _autoFillCache = StartRoutine(Fill(kMaxWorkers - WorkerCount()));
 }
 
@@ -228,7 +224,7 @@ Engine::Routine MineSlot::Fill(int count) {
     next->gameObject().SetParent(&gameObject());
     panel->UpdateContainer(this, next);
     ++i;
-    co_await *_autoFillTime;
+    co_await Engine::WaitForSeconds(0.5f);
   }
 }
 

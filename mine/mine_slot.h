@@ -64,9 +64,6 @@ class MineSlot : public Engine::Component {
   Engine::Ref<MineItem> _princess;
   Engine::RoutineHandle _checkWorkerCache;
   Engine::RoutineHandle _autoFillCache;
-  const Engine::WaitForSeconds* _checkWorkerTime = nullptr;
-  const Engine::WaitForSeconds* _autoFillTime = nullptr;
-  const Engine::WaitForSeconds* _nextTime = nullptr;
 
   // Saved per slot; the static forms read a slot's save by its id, with no panel built.
   static bool IsUnlock(Engine::World& world, int id);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/game_data.h"
-#include "core/yield.h"
 #include "feedback/sound_manager.h"
 #include "screens/loading.h"
 #include "screens/panel_setting.h"
@@ -58,7 +57,7 @@ Engine::Routine Home::SayCredited(int coins) {
   notice->Apply();
   Engine::Object& shown = notice->gameObject().parent() ? *notice->gameObject().parent() : notice->gameObject();
   shown.SetActive(true);
-  co_await Core::Yield::GetTime(kCreditNoticeSeconds);
+  co_await Engine::WaitForSeconds(kCreditNoticeSeconds);
   shown.SetActive(false);
 }
 

@@ -6,7 +6,6 @@
 #include "core/game_data.h"
 #include "core/game_events.h"
 #include "core/game_utils.h"
-#include "core/yield.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/localization.h"
@@ -183,7 +182,7 @@ Engine::Routine Loading::LoadRoutine(bool fade, bool gamePlay, std::function<voi
   if (fade) {
     Engine::Log::Debug("Fade");
     if (Engine::ColorTween* overlay = color.get()) overlay->PlayForward();
-    co_await Core::Yield::Wait05();
+    co_await Engine::WaitForSeconds(0.5f);
     isDone = true;
   } else {
     if (Engine::Object* screen = loading.get()) screen->SetActive(true);
@@ -202,11 +201,11 @@ Engine::Routine Loading::LoadRoutine(bool fade, bool gamePlay, std::function<voi
 
   target->allowSceneActivation = true;
   if (onComplete) onComplete();
-  co_await Core::Yield::GetTime(kAfterActivation);
+  co_await Engine::WaitForSeconds(kAfterActivation);
 
   if (fade) {
     if (Engine::ColorTween* overlay = color.get()) overlay->PlayReverse();
-    co_await Core::Yield::Wait05();
+    co_await Engine::WaitForSeconds(0.5f);
     if (Engine::ColorTween* overlay = color.get()) {
       // The wait can end in the very frame the reverse would have, just before it: finish it
       // by hand so the screen is left fully uncovered.

@@ -5,7 +5,6 @@
 
 #include "characters/game_manager.h"
 #include "core/game_data.h"
-#include "core/yield.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/ui_canvas.h"
 #include "platform/engine/ui/widget.h"
@@ -102,12 +101,12 @@ Engine::Routine PanelWin::CollectCoins(int before, int after) {
   if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(before);
   const float steps = 24;
   float counted = 0;
-  co_await Core::Yield::GetTime(kCoinFlightSeconds * 0.6f);
+  co_await Engine::WaitForSeconds(kCoinFlightSeconds * 0.6f);
   while (counted < kCountSeconds) {
     const float share = std::min(1.0f, counted / kCountSeconds);
     if (Engine::Label* label = coinCounter.get())
       label->text = std::to_string(before + static_cast<int>((after - before) * share));
-    co_await Core::Yield::GetTime(kCountSeconds / steps);
+    co_await Engine::WaitForSeconds(kCountSeconds / steps);
     counted += kCountSeconds / steps;
   }
   if (Engine::Label* label = coinCounter.get()) label->text = std::to_string(GameData::Of(world()).Coin());

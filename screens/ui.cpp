@@ -10,7 +10,6 @@
 #include "characters/game_manager.h"
 #include "core/game_data.h"
 #include "core/game_events.h"
-#include "core/yield.h"
 #include "feedback/sound.h"
 #include "feedback/sound_manager.h"
 #include "screens/in_app_review.h"
@@ -103,13 +102,12 @@ void UI::ShowWon() {
   LogLevelEvent(world(), Services::HandleAnalytics::LEVEL_WIN, WonLevel());
   StopHeroDrag();
   SetButtonsInteractable(false);
-  winPause = &Core::Yield::GetTime(kWinPause);
   // The win panel follows once the game says the hero has left the board.
 }
 
 Engine::Routine UI::WinCoro() {
   Feedback::Sound::PlaySound(world(), Feedback::SoundData::TraiHooray);
-  co_await *winPause;
+  co_await Engine::WaitForSeconds(kWinPause);
 
   const int level = WonLevel();
   if (Services::AdsManager* ads = Services::AdsManager::In(world())) {

@@ -55,7 +55,6 @@ class UI : public Core::Singleton<UI> {
   Engine::Ref<Engine::Button> skipButton;
   Engine::Ref<Engine::Button> powerButton;
   Engine::RoutineHandle winRoutine;
-  const Engine::WaitForSeconds* winPause = nullptr;  // before the win panel
   // The item the hero was taking when its power ran out (none when something
   // else ended it), for the lose panel to name.
   Engine::Ref<Item::BaseItem> heroEndedBy;

@@ -4,7 +4,6 @@
 
 #include "core/game_events.h"
 #include "core/singleton.h"
-#include "core/yield.h"
 #include "platform/engine/log.h"
 #include "platform/engine/services/main_thread.h"
 #include "platform/engine/services/services.h"
@@ -192,7 +191,7 @@ Engine::Routine AdsManager::AOAResume(std::string log, int CanShowAdResume, int 
       if (flag) *flag = true;
       Log::Debug(log + ": ads can show on resume again");
     }
-    co_await Core::Yield::GetTime(1);
+    co_await Engine::WaitForSeconds(1);
   }
 }
 

@@ -25,8 +25,8 @@ namespace Engine {
 
 class Component;
 
-// A shared wait of a fixed duration of game time. It carries no per-use state, so one
-// object may be awaited by any number of routines at once.
+// A wait of a fixed duration of game time, written where it is awaited:
+// `co_await WaitForSeconds(0.5f)`. It carries no per-use state.
 class WaitForSeconds {
  public:
   explicit WaitForSeconds(float seconds) : seconds_(seconds) {}
@@ -80,8 +80,6 @@ class Routine {
       void await_resume() const noexcept {}
     };
     Awaiter await_transform(const WaitForSeconds& w) { return {this, w.seconds()}; }
-    Awaiter await_transform(const WaitForSeconds* w) { return {this, w->seconds()}; }
-    Awaiter await_transform(const std::shared_ptr<WaitForSeconds>& w) { return {this, w->seconds()}; }
     Awaiter await_transform(NextFrame) { return {this, -1.0}; }
 
     struct CallbackAwaiter {
