@@ -91,7 +91,7 @@ void BM_WorldStepWithAnimatedCrowd(benchmark::State& state) {
   for (auto _ : state) crowd.world.Step(kStep);
   state.counters["events_per_frame"] =
       benchmark::Counter(static_cast<double>(crowd.events - eventsBefore) / static_cast<double>(state.iterations()));
-  state.counters["tweens"] = crowd.world.GetSystem<TweenSystem>().runningCount();
+  state.counters["tweens"] = crowd.world.Context<TweenSystem>().runningCount();
 }
 BENCHMARK(BM_WorldStepWithAnimatedCrowd)->Arg(200)->Unit(benchmark::kMicrosecond);
 

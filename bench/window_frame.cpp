@@ -50,7 +50,7 @@ FrameCapture::Frame Capture(Engine::SdlRunner& runner) {
   runner.canvas().Record(nullptr);
   FrameCapture::Frame frame;
   SDL_GetRendererOutputSize(runner.backend().renderer(), &frame.width, &frame.height);
-  if (Engine::Camera* cam = Engine::Camera::main()) {
+  if (Engine::Camera* cam = Engine::Camera::main(runner.world())) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     frame.background = {channel(cam->background.r), channel(cam->background.g), channel(cam->background.b), 255};
   }

@@ -98,7 +98,7 @@ class Bench {
     p.wallMs.push_back(wall - wall_);
     p.redrawn += runner_.canvas().redrawnShare();
     if (p.cpuMs.size() % 30 == 5) Check(p);
-    Engine::Camera* cam = Engine::MainCameraOf(runner_.world());
+    Engine::Camera* cam = Engine::Camera::main(runner_.world());
     Engine::Vec3 at = cam ? cam->transform().position() : Engine::Vec3{};
     bool panning = at.x != cameraAt_.x || at.y != cameraAt_.y;
     cameraAt_ = at;

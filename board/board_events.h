@@ -13,13 +13,10 @@ namespace Item {
 class BaseItem;
 class Floor;
 
-class BoardEvents : public Engine::System {
+// An entry of the world's context.
+class BoardEvents {
  public:
-  // Lives among the world's systems only to be found per world; it has no frame work.
-  static constexpr Engine::Phase kPhase = Engine::Phase::Input;
-  explicit BoardEvents(Engine::World&) {}
-  void Tick(Engine::World&) override {}
-  static BoardEvents& Of(Engine::World& world) { return world.GetSystem<BoardEvents>(); }
+  static BoardEvents& Of(Engine::World& world) { return world.Context<BoardEvents>(); }
 
   // The hero stands on its first floor with its power; it is to walk in through the portal
   // first when `throughPortal` (a level with a boss).

@@ -40,7 +40,7 @@ class RestingPulse : public Engine::Component {
   Engine::ScaleTween* pulse = nullptr;
 
   void Update() override {
-    if (world().GetSystem<Engine::InputSystem>().pointerDown()) {
+    if (world().Context<Engine::InputSystem>().pointerDown()) {
       untouched_ = 0;
       if (!pulse->enabled()) pulse->setEnabled(true);
       return;

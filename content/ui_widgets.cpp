@@ -31,7 +31,7 @@ TextLook CardText(float size) {
 }
 
 void InstallClickSound(Engine::World& world) {
-  Engine::InputSystem& input = world.GetSystem<Engine::InputSystem>();
+  Engine::InputSystem& input = world.Context<Engine::InputSystem>();
   if (input.uiClick) return;
   input.uiClick = [&world] {
     // Only through a sound manager that is there: a click never makes one.

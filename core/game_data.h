@@ -15,15 +15,13 @@ class AudioClip;
 
 namespace Data {
 
-class GameData : public Engine::System {
+// An entry of the world's context.
+class GameData {
  public:
-  // Lives among the world's systems only to be found per world; it has no frame work.
-  static constexpr Engine::Phase kPhase = Engine::Phase::Input;
   explicit GameData(Engine::World& world) : world_(world) {}
-  void Tick(Engine::World&) override {}
   // The saved game of `world`. It reads the store and identifier the world holds at each call,
   // so a store opened later (or an identifier changed) is the one used from then on.
-  static GameData& Of(Engine::World& world) { return world.GetSystem<GameData>(); }
+  static GameData& Of(Engine::World& world) { return world.Context<GameData>(); }
 
   // Typed access under the composite key base + "_" + child + "_" + application identifier.
   int GetDataInt(const std::string& key, int defaultValue, const std::string& child = "none");

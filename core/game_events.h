@@ -16,13 +16,10 @@ struct LevelFacts {
   bool chest = false;     // a chest waits to be opened
 };
 
-class GameEvents : public Engine::System {
+// An entry of the world's context.
+class GameEvents {
  public:
-  // Lives among the world's systems only to be found per world; it has no frame work.
-  static constexpr Engine::Phase kPhase = Engine::Phase::Input;
-  explicit GameEvents(Engine::World&) {}
-  void Tick(Engine::World&) override {}
-  static GameEvents& Of(Engine::World& world) { return world.GetSystem<GameEvents>(); }
+  static GameEvents& Of(Engine::World& world) { return world.Context<GameEvents>(); }
 
   // The saved level's record is read and its board is about to be laid out.
   Engine::Event<const LevelFacts&> OnLevelLoaded;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/singleton.h"
 #include "platform/engine/world.h"
 
 namespace Core {
@@ -10,7 +11,7 @@ namespace Core {
 class RootManager : public Engine::Component {
  public:
   // The run-wide instance of `world`, kept across scene loads; null before one wakes.
-  static RootManager* In(const Engine::World& world) { return world.Single<RootManager>(); }
+  static RootManager* In(const Engine::World& world) { return Core::SingleIn<RootManager>(world); }
 
   bool disEnableLog = false;
   bool isTestNotification = false;

@@ -7,18 +7,36 @@
 
 namespace Core {
 
+// The world's one T, an entry of its context (the bases below say which object is the one).
+// It reads as missing once its object is destroyed or its scene unloaded.
+template <class T>
+struct Single {
+  Engine::Ref<Engine::Component> instance;
+};
+
+template <class T>
+T* SingleIn(const Engine::World& world) {
+  const Single<T>* single = world.Find<Single<T>>();
+  return single ? static_cast<T*>(single->instance.get()) : nullptr;
+}
+
+template <class T>
+void SetSingle(Engine::World& world, T* instance) {
+  world.Context<Single<T>>().instance = Engine::Ref<Engine::Component>(instance);
+}
+
 // Registers `self` as its world's run-wide T unless a live one is there already, in which
 // case `self` destroys its own object (at the end of the frame when asked from a hook).
 // Returns whether `self` is the one kept.
 template <class T>
 bool KeepFirstAcrossLoads(T& self) {
   Engine::World& world = self.world();
-  T* kept = world.template Single<T>();
+  T* kept = SingleIn<T>(world);
   if (kept && kept != &self) {
     world.Destroy(&self.gameObject());
     return false;
   }
-  world.SetSingle(&self);
+  SetSingle(world, &self);
   world.DontDestroyOnLoad(&self.gameObject());
   return true;
 }
@@ -27,18 +45,18 @@ template <class T>
 class Singleton : public Engine::Component {
  public:
   // The loaded scenes' instance in `world`; null once it is destroyed or its scene unloaded.
-  static T* In(const Engine::World& world) { return world.Single<T>(); }
+  static T* In(const Engine::World& world) { return SingleIn<T>(world); }
 
  protected:
   // Subclasses with creation work of their own call this first. A second instance destroys
   // its own object (at the end of the frame) and leaves the first registered.
   void Awake() override {
-    T* first = world().template Single<T>();
+    T* first = SingleIn<T>(world());
     if (first && first != this) {
       world().Destroy(&gameObject());
       return;
     }
-    world().SetSingle(static_cast<T*>(this));
+    SetSingle(world(), static_cast<T*>(this));
   }
 };
 
@@ -48,12 +66,12 @@ class DontDestroy : public Engine::Component {
   // The run-wide instance of `world`; a live, active one in its loaded scenes, else a new
   // object named after T.
   static T* In(Engine::World& world) {
-    T* instance = world.Single<T>();
+    T* instance = SingleIn<T>(world);
     if (!instance) {
       instance = world.FindObjectOfType<T>();
       if (!instance) instance = world.CreateObject(Engine::TypeName<T>())->template AddComponent<T>();
       // Whatever woke first registers itself; one found or made here is the instance from now.
-      world.SetSingle(instance);
+      SetSingle(world, instance);
     }
     return instance;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/singleton.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/services/ad_mediation.h"
 #include "platform/engine/services/app_open_ads.h"
@@ -51,7 +52,7 @@ class AdsManager : public Engine::Component {
   int32_t Timer_Resume = 10;
 
   // The run-wide instance of `world`, kept across scene loads; null before one wakes.
-  static AdsManager* In(const Engine::World& world) { return world.Single<AdsManager>(); }
+  static AdsManager* In(const Engine::World& world) { return Core::SingleIn<AdsManager>(world); }
 
   Engine::RoutineHandle routineAOAResumeCheck;  // the running AOAResume
   bool isShowingVideoReweard = false;

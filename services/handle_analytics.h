@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/singleton.h"
 #include "platform/engine/world.h"
 
 namespace Services {
@@ -31,7 +32,7 @@ class HandleAnalytics : public Engine::Component {
   static constexpr const char* kStatusUnavailableOther = "UnavailableOther";
 
   // The single instance of `world`; callers log only while it exists.
-  static HandleAnalytics* In(const Engine::World& world) { return world.Single<HandleAnalytics>(); }
+  static HandleAnalytics* In(const Engine::World& world) { return Core::SingleIn<HandleAnalytics>(world); }
 
   std::string dependencyStatus = kStatusUnavailableOther;
 

@@ -89,7 +89,7 @@ nlohmann::json Point(Engine::Vec2 page) { return {{"x", page.x}, {"y", page.y}};
 // A world point in CSS pixels of the page's canvas, through the main camera.
 nlohmann::json WorldPoint(Engine::Vec3 world) {
   Engine::World& w = game->world();
-  Engine::Camera* cam = Engine::MainCameraOf(w);
+  Engine::Camera* cam = Engine::Camera::main(w);
   if (!cam || cam->orthographicSize <= 0) return nullptr;
   return Point(runner->ScreenToPage(Engine::WorldToScreen(*cam, w.screenWidth(), w.screenHeight()).Apply(world.xy())));
 }

@@ -130,7 +130,7 @@ void AudioSource::StartVoice(const std::shared_ptr<AudioClip>& c, bool main, flo
   // Only marks the data as wanted; an output that is heard makes the samples.
   if (!c->LoadAudioData()) return;
   if (!system_) {
-    system_ = &world().GetSystem<AudioSystem>();
+    system_ = &world().Context<AudioSystem>();
     system_->Register(this);
   }
   Voice v{system_->NextVoiceId(), c, 0.0, world().time().frameCount, main, volumeScale, false};

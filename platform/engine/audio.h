@@ -208,8 +208,8 @@ class AudioSystem : public System {
 // The listener's pause: while on, every source that does not ignore it holds its place.
 class AudioListener {
  public:
-  static bool pause(World& world) { return world.GetSystem<AudioSystem>().listenerPaused(); }
-  static void SetPause(World& world, bool paused) { world.GetSystem<AudioSystem>().SetListenerPaused(paused); }
+  static bool pause(World& world) { return world.Context<AudioSystem>().listenerPaused(); }
+  static void SetPause(World& world, bool paused) { world.Context<AudioSystem>().SetListenerPaused(paused); }
 };
 
 }  // namespace Engine

@@ -31,19 +31,17 @@ Rect Camera::WorldBounds() const {
   return {c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH};
 }
 
-void Camera::OnEnable() { world().GetSystem<CameraRegistry>().cameras.emplace_back(this); }
+void Camera::OnEnable() { world().Context<CameraRegistry>().cameras.emplace_back(this); }
 
 void Camera::OnDisable() {
-  auto& cameras = world().GetSystem<CameraRegistry>().cameras;
+  auto& cameras = world().Context<CameraRegistry>().cameras;
   std::erase_if(cameras, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
 }
 
 Camera* Camera::main(World& world) {
-  for (const Ref<Camera>& cam : world.GetSystem<CameraRegistry>().cameras)
+  for (const Ref<Camera>& cam : world.Context<CameraRegistry>().cameras)
     if (cam && cam->isMain && cam->isActiveAndEnabled()) return cam.get();
   return nullptr;
 }
-
-Camera* Camera::main() { return World::HasCurrent() ? main(World::Current()) : nullptr; }
 
 }  // namespace Engine

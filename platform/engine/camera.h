@@ -26,8 +26,6 @@ class Camera : public Component {
 
   // The first enabled camera marked main among `world`'s active ones, or none.
   static Camera* main(World& world);
-  // The same in the current world, for code that has no world at hand.
-  static Camera* main();
 
  protected:
   void OnEnable() override;
@@ -35,12 +33,8 @@ class Camera : public Component {
 };
 
 // The active cameras of a world, in the order they were enabled (so finding the main one
-// needs no search of the scene).
-class CameraRegistry : public System {
- public:
-  static constexpr Phase kPhase = Phase::Physics;
-  explicit CameraRegistry(World&) {}
-  void Tick(World&) override {}
+// needs no search of the scene); an entry of the world's context.
+struct CameraRegistry {
   std::vector<Ref<Camera>> cameras;
 };
 

@@ -194,12 +194,12 @@ float FrameClock::Tick(const World& world, double nowSeconds) {
 }
 
 Color FrameBackground(World& world) {
-  Camera* cam = MainCameraOf(world);
+  Camera* cam = Camera::main(world);
   return cam ? cam->background : kBandColor;
 }
 
 void DrawFrame(World& world, UiPaintCanvas& canvas, const Affine2& screenToTarget) {
-  if (Camera* cam = MainCameraOf(world)) {
+  if (Camera* cam = Camera::main(world)) {
     canvas.SetView(screenToTarget * WorldToScreen(*cam, world.screenWidth(), world.screenHeight()));
     DrawWorld(world, canvas);
   }

@@ -9,12 +9,6 @@
 namespace Engine {
 namespace {
 
-// The main camera, if it belongs to this world.
-Camera* MainCameraOf(const World& world) {
-  Camera* cam = Camera::main();
-  return cam && &cam->world() == &world ? cam : nullptr;
-}
-
 // The first enabled pointer handler among an object's components.
 PointerHandler* HandlerOn(const Object& object) {
   for (auto& c : object.components())
@@ -23,7 +17,7 @@ PointerHandler* HandlerOn(const Object& object) {
 }
 
 bool WorldToScreen(World& world, Vec3 point, Vec2& screen) {
-  Camera* cam = MainCameraOf(world);
+  Camera* cam = Camera::main(world);
   if (!cam) {
     Log::Error("Pointer input at a world point needs a main camera");
     return false;
@@ -141,24 +135,24 @@ PointerHandler* InputSystem::HitTest(Vec2 screen) {
 }
 
 PointerHandler* InputSystem::WorldHitTest(Vec2 screen) const {
-  Camera* cam = MainCameraOf(world_);
+  Camera* cam = Camera::main(world_);
   if (!cam) return nullptr;
   Vec2 point = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
-  BoxCollider* top = world_.GetSystem<ColliderRegistry>().Topmost(
+  BoxCollider* top = world_.Context<ColliderRegistry>().Topmost(
       point, Physics::kAllLayers, [](const BoxCollider& c) { return HandlerOn(c.gameObject()) != nullptr; });
   return top ? HandlerOn(top->gameObject()) : nullptr;
 }
 
-Vec2 PointerScreenPosition(World& world) { return world.GetSystem<InputSystem>().pointerPosition(); }
+Vec2 PointerScreenPosition(World& world) { return world.Context<InputSystem>().pointerPosition(); }
 
-void PressAtScreen(World& world, Vec2 screen) { world.GetSystem<InputSystem>().Push({PointerAction::Press, screen}); }
-void MoveToScreen(World& world, Vec2 screen) { world.GetSystem<InputSystem>().Push({PointerAction::Move, screen}); }
+void PressAtScreen(World& world, Vec2 screen) { world.Context<InputSystem>().Push({PointerAction::Press, screen}); }
+void MoveToScreen(World& world, Vec2 screen) { world.Context<InputSystem>().Push({PointerAction::Move, screen}); }
 void ReleaseAtScreen(World& world, Vec2 screen) {
-  world.GetSystem<InputSystem>().Push({PointerAction::Release, screen});
+  world.Context<InputSystem>().Push({PointerAction::Release, screen});
 }
 
 void CancelPointer(World& world) {
-  InputSystem& input = world.GetSystem<InputSystem>();
+  InputSystem& input = world.Context<InputSystem>();
   input.Push({PointerAction::Cancel, input.pointerPosition()});
 }
 

@@ -32,9 +32,9 @@ bool BoxCollider::Queryable(uint32_t layerMask) const {
          !gameObject().destroying();
 }
 
-void BoxCollider::Awake() { world().GetSystem<ColliderRegistry>().Add(this); }
+void BoxCollider::Awake() { world().Context<ColliderRegistry>().Add(this); }
 
-void BoxCollider::OnDestroy() { world().GetSystem<ColliderRegistry>().Remove(this); }
+void BoxCollider::OnDestroy() { world().Context<ColliderRegistry>().Remove(this); }
 
 // ---- ColliderRegistry ----
 
@@ -54,20 +54,12 @@ int ColliderRegistry::OverlapCircle(Vec2 center, float radius, uint32_t layerMas
 
 // ---- Physics ----
 
-int Physics::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, std::span<Hit> hits) {
-  return OverlapCircle(World::Current(), center, radius, layerMask, hits);
-}
-
 int Physics::OverlapCircle(World& world, Vec2 center, float radius, uint32_t layerMask, std::span<Hit> hits) {
-  return world.GetSystem<ColliderRegistry>().OverlapCircle(center, radius, layerMask, hits);
-}
-
-BoxCollider* Physics::OverlapPoint(Vec2 point, uint32_t layerMask) {
-  return OverlapPoint(World::Current(), point, layerMask);
+  return world.Context<ColliderRegistry>().OverlapCircle(center, radius, layerMask, hits);
 }
 
 BoxCollider* Physics::OverlapPoint(World& world, Vec2 point, uint32_t layerMask) {
-  return world.GetSystem<ColliderRegistry>().Topmost(point, layerMask, [](const BoxCollider&) { return true; });
+  return world.Context<ColliderRegistry>().Topmost(point, layerMask, [](const BoxCollider&) { return true; });
 }
 
 }  // namespace Engine

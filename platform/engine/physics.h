@@ -43,11 +43,9 @@ struct Hit {
 
 // Every collider that has woken in one world, in the order they woke (for colliders built
 // together, the order they were created). Queries walk it in that order.
-class ColliderRegistry : public System {
+// An entry of the world's context; queries need no frame work.
+class ColliderRegistry {
  public:
-  static constexpr Phase kPhase = Phase::Physics;
-  explicit ColliderRegistry(World&) {}
-
   void Add(BoxCollider* collider) { colliders_.push_back(collider); }
   void Remove(BoxCollider* collider);
   const std::vector<BoxCollider*>& colliders() const { return colliders_; }
@@ -65,24 +63,19 @@ class ColliderRegistry : public System {
     return best;
   }
 
-  // Queries need no per-frame work.
-  void Tick(World&) override {}
-
  private:
   std::vector<BoxCollider*> colliders_;
 };
 
-// Queries against the current world's colliders.
+// Queries against a world's colliders.
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
   static constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
   // Colliders overlapping the circle, written into hits; returns how many, at most hits.size().
-  static int OverlapCircle(Vec2 center, float radius, uint32_t layerMask, std::span<Hit> hits);
   static int OverlapCircle(World& world, Vec2 center, float radius, uint32_t layerMask, std::span<Hit> hits);
   // The topmost collider containing the point (see ColliderRegistry::Topmost), or none.
-  static BoxCollider* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
   static BoxCollider* OverlapPoint(World& world, Vec2 point, uint32_t layerMask = kAllLayers);
 };
 

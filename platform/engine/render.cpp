@@ -181,7 +181,7 @@ void WorldLabel::Draw(Canvas& canvas) const {
 void ParticleEffect::Play() {
   if (!isActiveAndEnabled()) return;
   if (!registered_) {
-    world().GetSystem<ParticleSystem>().Register(this);
+    world().Context<ParticleSystem>().Register(this);
     registered_ = true;
   }
   ++playCount_;
@@ -310,11 +310,6 @@ std::vector<DrawEntry> CollectWorldDrawables(World& world) {
 
 void DrawWorld(World& world, Canvas& canvas) {
   for (const DrawEntry& e : CollectWorldDrawables(world)) e.drawable->Draw(canvas);
-}
-
-Camera* MainCameraOf(const World& world) {
-  Camera* cam = Camera::main();
-  return cam && &cam->world() == &world ? cam : nullptr;
 }
 
 Affine2 WorldToScreen(const Camera& cam, int screenWidth, int screenHeight) {

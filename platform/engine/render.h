@@ -195,8 +195,6 @@ std::vector<DrawEntry> CollectWorldDrawables(World& world);
 void DrawWorld(World& world, Canvas& canvas);
 
 class Camera;
-// The main camera, if it belongs to this world.
-Camera* MainCameraOf(const World& world);
 // World units to the game screen's pixels (origin lower left, y up) through an orthographic
 // camera on a screen of this size.
 Affine2 WorldToScreen(const Camera& camera, int screenWidth, int screenHeight);

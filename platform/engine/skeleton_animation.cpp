@@ -89,7 +89,7 @@ void SkeletonAnimation::Advance(float dt) {
 }
 
 void SkeletonAnimation::OnEnable() {
-  system_ = &world().GetSystem<AnimationSystem>();
+  system_ = &world().Context<AnimationSystem>();
   system_->Register(this);
 }
 

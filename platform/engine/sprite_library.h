@@ -12,12 +12,10 @@
 
 namespace Engine {
 
-class SpriteLibrary : public System {
+// An entry of the world's context.
+class SpriteLibrary {
  public:
-  // Lives among the world's systems only to be found per world; it has no frame work.
-  static constexpr Phase kPhase = Phase::Input;
-  explicit SpriteLibrary(World&) {}
-  static SpriteLibrary& Of(World& world) { return world.GetSystem<SpriteLibrary>(); }
+  static SpriteLibrary& Of(World& world) { return world.Context<SpriteLibrary>(); }
 
   // Registers a drawing under its name, replacing one already registered under it.
   void Add(Drawing drawing);
@@ -27,8 +25,6 @@ class SpriteLibrary : public System {
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
   size_t size() const { return drawings_.size(); }
   std::vector<std::string> Names() const;
-
-  void Tick(World&) override {}
 
  private:
   std::map<std::string, Drawing, std::less<>> drawings_;

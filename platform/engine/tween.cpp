@@ -72,31 +72,31 @@ bool TweenHandle::IsActive() const {
 // ---- fire-and-forget ----
 
 TweenHandle Tween::MoveLocal(Object& object, Vec3 to, float duration) {
-  return object.world().GetSystem<TweenSystem>().Start(object, TweenKind::Position, {to.x, to.y, to.z, 0}, duration);
+  return object.world().Context<TweenSystem>().Start(object, TweenKind::Position, {to.x, to.y, to.z, 0}, duration);
 }
 
 TweenHandle Tween::ScaleTo(Object& object, Vec3 to, float duration) {
-  return object.world().GetSystem<TweenSystem>().Start(object, TweenKind::Scale, {to.x, to.y, to.z, 0}, duration);
+  return object.world().Context<TweenSystem>().Start(object, TweenKind::Scale, {to.x, to.y, to.z, 0}, duration);
 }
 
 TweenHandle Tween::FillTo(Object& object, float to, float duration) {
-  return object.world().GetSystem<TweenSystem>().Start(object, TweenKind::Fill, {to, 0, 0, 0}, duration);
+  return object.world().Context<TweenSystem>().Start(object, TweenKind::Fill, {to, 0, 0, 0}, duration);
 }
 
 TweenHandle Tween::ColorTo(Object& object, Color to, float duration) {
-  return object.world().GetSystem<TweenSystem>().Start(object, TweenKind::Color, {to.r, to.g, to.b, to.a}, duration);
+  return object.world().Context<TweenSystem>().Start(object, TweenKind::Color, {to.r, to.g, to.b, to.a}, duration);
 }
 
 TweenHandle Tween::AlphaTo(Object& object, float to, float duration) {
-  return object.world().GetSystem<TweenSystem>().Start(object, TweenKind::Alpha, {to, 0, 0, 0}, duration);
+  return object.world().Context<TweenSystem>().Start(object, TweenKind::Alpha, {to, 0, 0, 0}, duration);
 }
 
-void Tween::Kill(Object& object, TweenKind kind) { object.world().GetSystem<TweenSystem>().Kill(object, kind); }
+void Tween::Kill(Object& object, TweenKind kind) { object.world().Context<TweenSystem>().Kill(object, kind); }
 
-void Tween::KillAll(Object& object) { object.world().GetSystem<TweenSystem>().KillAll(object); }
+void Tween::KillAll(Object& object) { object.world().Context<TweenSystem>().KillAll(object); }
 
 bool Tween::IsTweening(Object& object, TweenKind kind) {
-  return object.world().GetSystem<TweenSystem>().IsTweening(object, kind);
+  return object.world().Context<TweenSystem>().IsTweening(object, kind);
 }
 
 // ---- values ----

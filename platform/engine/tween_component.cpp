@@ -37,7 +37,7 @@ void TweenComponent::SetTweenFactor(float factor) {
 }
 
 void TweenComponent::OnEnable() {
-  system_ = &world().GetSystem<TweenSystem>();
+  system_ = &world().Context<TweenSystem>();
   system_->Register(this);
   holdFrame_ = world().inFrame() ? world().time().frameCount : -1;
 }

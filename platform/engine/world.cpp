@@ -9,13 +9,6 @@
 
 namespace Engine {
 namespace {
-World* g_current = nullptr;
-// Every live world, oldest first; the newest is current. A world may die out of order (a
-// session replaced by the next one), so the current one is always the newest still alive.
-std::vector<World*>& LiveWorlds() {
-  static std::vector<World*> worlds;
-  return worlds;
-}
 // Waits compare game time with a small tolerance so that 30 steps of 1/60 s make 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
@@ -23,14 +16,9 @@ constexpr double kTimeEpsilon = 1e-6;
 World::World()
     : prefs_(std::make_unique<MemoryStore>()),
       plainPrefs_(std::make_unique<MemoryStore>()),
-      scenes_(std::make_unique<SceneManager>(*this)) {
-  LiveWorlds().push_back(this);
-  g_current = this;
-}
+      scenes_(std::make_unique<SceneManager>(*this)) {}
 
 World::~World() {
-  // Tear everything down while this world is still current, so hooks that look it up work.
-  g_current = this;
   scenes_.reset();
   for (auto& r : routines_)
     if (r->handle) {
@@ -39,21 +27,24 @@ World::~World() {
     }
   routines_.clear();
   delayed_.clear();
-  systems_.clear();
-  auto& live = LiveWorlds();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  g_current = live.empty() ? nullptr : live.back();
+  DestroyContext();
 }
 
-World& World::Current() {
-  if (!g_current) {
-    Log::Error("No engine world exists");
-    std::abort();
+void World::DestroyContext() {
+  for (auto& phase : phaseOrder_) phase.clear();
+  // The newest first; an entry asked for while another is destroyed is made afresh and
+  // destroyed in its turn.
+  while (!context_.empty()) {
+    std::unique_ptr<ContextSlot> last = std::move(context_.back());
+    context_.pop_back();
+    for (auto it = contextIndex_.begin(); it != contextIndex_.end(); ++it)
+      if (it->second == last.get()) {
+        contextIndex_.erase(it);
+        break;
+      }
+    last.reset();
   }
-  return *g_current;
 }
-
-bool World::HasCurrent() { return g_current != nullptr; }
 
 void World::setPrefs(std::unique_ptr<PreferenceStore> obscured, std::unique_ptr<PreferenceStore> plain) {
   if (obscured) prefs_ = std::move(obscured);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -63,10 +64,6 @@ class World {
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
-
-  // The world of this run (one at a time; the newest constructed is current).
-  static World& Current();
-  static bool HasCurrent();
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -140,31 +137,47 @@ class World {
   // outside a frame). What a frame does many times can be finished there once.
   void AtEndOfFrame(std::function<void()> fn);
 
-  // Engine systems, created on first use and ticked in their phase.
-  template <class S>
-  S& GetSystem() {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    if (it != systems_.end()) return static_cast<S&>(*it->second);
-    auto s = std::make_unique<S>(*this);
-    S& ref = *s;
-    phaseOrder_[static_cast<int>(S::kPhase)].push_back(&ref);
-    systems_.emplace(std::type_index(typeid(S)), std::move(s));
-    return ref;
-  }
-
-  // The game's single instances, one entry per type (core/singleton.h says which object is
-  // the one). An entry reads as missing once its object is destroyed or its scene unloaded,
-  // and belongs to this world alone.
+  // The world's context: whatever belongs to this world and to no other (its systems, its
+  // event sets, its saved game, its services, its single instances) is one entry per type,
+  // made on first use and destroyed with the world, the newest first. An entry is made from
+  // the world (`T(World&)`) when T takes one, else default-constructed. An entry whose type
+  // is a System is also ticked in its phase from when it is made, after those made before it.
   template <class T>
-  T* Single() const {
-    auto it = singles_.find(std::type_index(typeid(T)));
-    return it == singles_.end() ? nullptr : static_cast<T*>(it->second.get());
+  T& Context() {
+    if (T* found = Find<T>()) return *found;
+    if constexpr (std::is_constructible_v<T, World&>)
+      return AddContext<T>(*this);
+    else
+      return AddContext<T>();
+  }
+  // The entry of type T made from `args`, replacing one there is (which keeps its place in
+  // the order of destruction). A System is made only through Context, once.
+  template <class T, class... Args>
+  T& Emplace(Args&&... args) {
+    static_assert(!std::is_base_of_v<System, T>, "a system is made once, through Context");
+    auto it = contextIndex_.find(std::type_index(typeid(T)));
+    if (it == contextIndex_.end()) return AddContext<T>(std::forward<Args>(args)...);
+    auto made = std::make_unique<ContextEntry<T>>(std::forward<Args>(args)...);
+    T& value = made->value;
+    for (auto& entry : context_)
+      if (entry.get() == it->second) {
+        it->second = made.get();
+        entry = std::move(made);
+        break;
+      }
+    return value;
+  }
+  // The entry of type T, or null when none has been made.
+  template <class T>
+  T* Find() {
+    auto it = contextIndex_.find(std::type_index(typeid(T)));
+    return it == contextIndex_.end() ? nullptr : &static_cast<ContextEntry<T>*>(it->second)->value;
   }
   template <class T>
-  void SetSingle(T* instance) {
-    singles_[std::type_index(typeid(T))] = Ref<Component>(instance);
+  const T* Find() const {
+    auto it = contextIndex_.find(std::type_index(typeid(T)));
+    return it == contextIndex_.end() ? nullptr : &static_cast<const ContextEntry<T>*>(it->second)->value;
   }
-
   // Routines and delayed calls (used through Component).
   // A sequence (`untilDestroyed`) goes on while its owner's object is switched off and ends
   // only with its owner or by its handle, as the chain of callbacks it stands for would.
@@ -274,8 +287,28 @@ class World {
   };
   std::vector<Delayed> delayed_;
 
-  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, Ref<Component>> singles_;
+  // The context: its entries in the order they were made, and where each type's entry is.
+  struct ContextSlot {
+    virtual ~ContextSlot() = default;
+  };
+  template <class T>
+  struct ContextEntry final : ContextSlot {
+    template <class... Args>
+    explicit ContextEntry(Args&&... args) : value(std::forward<Args>(args)...) {}
+    T value;
+  };
+  template <class T, class... Args>
+  T& AddContext(Args&&... args) {
+    auto made = std::make_unique<ContextEntry<T>>(std::forward<Args>(args)...);
+    T& value = made->value;
+    contextIndex_[std::type_index(typeid(T))] = made.get();
+    context_.push_back(std::move(made));
+    if constexpr (std::is_base_of_v<System, T>) phaseOrder_[static_cast<int>(T::kPhase)].push_back(&value);
+    return value;
+  }
+  void DestroyContext();
+  std::vector<std::unique_ptr<ContextSlot>> context_;
+  std::unordered_map<std::type_index, ContextSlot*> contextIndex_;
   std::vector<System*> phaseOrder_[static_cast<int>(Phase::Count)];
   void TickSystem(System& system);
   int guardDepth_ = 0;  // calls into game code in progress

@@ -94,7 +94,7 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
   for (int frame = 0; frame < 100000; ++frame) {
     int roll = chance(rng);
     auto* manager = Character::GameManager::In(world);
-    if (aimedSteps > 0 && !Engine::Camera::main()) {
+    if (aimedSteps > 0 && !Engine::Camera::main(world)) {
       aimedSteps = 0;  // the scene changed under the drag: let go where the finger was
       Engine::ReleaseAtScreen(world, pressed);
       down = false;

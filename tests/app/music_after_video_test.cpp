@@ -62,7 +62,7 @@ TEST(MusicAfterVideo, TheTrackComesBackAtItsLevelAfterARewardedVideoUntilHome) {
   ASSERT_TRUE(session.LoadLevels(error)) << error;
   auto recording = std::make_unique<RecordingOutput>();
   RecordingOutput* out = recording.get();
-  session.world().GetSystem<Engine::AudioSystem>().SetOutput(std::move(recording));
+  session.world().Context<Engine::AudioSystem>().SetOutput(std::move(recording));
   session.Boot(false);
   App::Simulator sim(session);
 
@@ -81,7 +81,7 @@ TEST(MusicAfterVideo, TheTrackComesBackAtItsLevelAfterARewardedVideoUntilHome) {
   ASSERT_EQ(sim.Panel(), "win");
   // The house video plays to its reward; the back key closes it, as on a phone.
   ASSERT_TRUE(sim.Click("watchGetCoinButton", error)) << error;
-  session.world().GetSystem<Engine::InputSystem>().PushBack();
+  session.world().Context<Engine::InputSystem>().PushBack();
   sim.Wait(1);
   EXPECT_GE(Data::GameData::Of(session.world()).Coin(), 200)
       << "the video's reward (the spin's multiple of 100) was not paid";

@@ -56,7 +56,7 @@ class Framing : public LevelTest::LevelFixture {
   std::string Misfits(bool besideShows = false) {
     std::string out;
     auto* manager = Character::GameManager::In(world());
-    Engine::Camera* cam = Engine::Camera::main();
+    Engine::Camera* cam = Engine::Camera::main(world());
     if (!manager || !cam || !manager->player) return "no board";
     const Engine::Rect view = cam->WorldBounds();
     Item::Tower* target = manager->lvController ? manager->lvController->targetTower.get() : nullptr;

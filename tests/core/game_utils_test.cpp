@@ -153,7 +153,7 @@ class PointerTest : public testing::Test {
   }
   // The screen is 1080 x 1920 and the camera shows 10 units of height: 192 pixels a unit.
   void PointAtWorld(float x, float y) {
-    world.GetSystem<Engine::InputSystem>().Push({Engine::PointerAction::Move, {540 + 192 * x, 960 + 192 * y}});
+    world.Context<Engine::InputSystem>().Push({Engine::PointerAction::Move, {540 + 192 * x, 960 + 192 * y}});
     world.Step(1.0f / 60);
   }
   FakeFloor* Floor(Engine::Vec3 at) {

@@ -64,7 +64,7 @@ class SoundManagerTest : public testing::Test {
     return busy;
   }
   int VoicesStarted() {
-    return static_cast<Engine::SilentAudioOutput&>(world.GetSystem<Engine::AudioSystem>().output()).startedCount();
+    return static_cast<Engine::SilentAudioOutput&>(world.Context<Engine::AudioSystem>().output()).startedCount();
   }
 
   World world;

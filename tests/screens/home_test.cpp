@@ -93,7 +93,7 @@ TEST_F(HomeTest, PlaysPulseComesToRestOnAnUntouchedScreenAndBeatsAgainAtATouch) 
   EXPECT_EQ(resting.first, 1.0f);
   EXPECT_EQ(resting.second, 1.0f);
   // A finger on the sky, away from every button.
-  auto& input = world.GetSystem<Engine::InputSystem>();
+  auto& input = world.Context<Engine::InputSystem>();
   input.Push({Engine::PointerAction::Press, {20, world.screenHeight() * 0.6f}, Engine::PointerSource::Finger(1)});
   runner.Step();
   input.Push({Engine::PointerAction::Release, {20, world.screenHeight() * 0.6f}, Engine::PointerSource::Finger(1)});

@@ -21,10 +21,10 @@ void SdlRunner::OpenSound() {
   if (soundOpened_) return;
   soundOpened_ = true;
   const std::string& cache = world_.app().cachePath;
-  world_.GetSystem<AudioSystem>().SetOutput(SdlAudioOutput::OpenOrSilent(cache.empty() ? cache : cache + "/tracks"));
+  world_.Context<AudioSystem>().SetOutput(SdlAudioOutput::OpenOrSilent(cache.empty() ? cache : cache + "/tracks"));
 }
 
-SdlRunner::~SdlRunner() { world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>()); }
+SdlRunner::~SdlRunner() { world_.Context<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>()); }
 
 void SdlRunner::ApplyLayout() {
   backend_.UpdateLayout();
@@ -63,7 +63,7 @@ void SdlRunner::HandleWindowEvent(const SDL_WindowEvent& e) {
 }
 
 void SdlRunner::PollEvents() {
-  InputSystem& input = world_.GetSystem<InputSystem>();
+  InputSystem& input = world_.Context<InputSystem>();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -149,7 +149,7 @@ void SdlRunner::Close() {
   // The player asked to quit: the window and its sound go at once, before the world and SDL
   // are taken down. Every save was written durably when it was made, so nothing is lost.
   SDL_HideWindow(backend_.window());
-  world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>());
+  world_.Context<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>());
 }
 
 }  // namespace Engine

@@ -22,7 +22,7 @@ struct WebRunner::Events {
 
   static void Push(WebRunner& r, PointerAction action, Vec2 page, PointerSource source) {
     r.Wake();
-    r.world_.GetSystem<InputSystem>().Push({action, r.mapping_.FromWindow(page), source});
+    r.world_.Context<InputSystem>().Push({action, r.mapping_.FromWindow(page), source});
   }
 
   // Each changed touch as its finger's event; the input system decides which finger drives.
@@ -80,7 +80,7 @@ struct WebRunner::Events {
   static EM_BOOL Key(int, const EmscriptenKeyboardEvent* e, void* self) {
     if (e->repeat || std::string(e->key) != "Escape") return EM_FALSE;
     static_cast<WebRunner*>(self)->Wake();
-    static_cast<WebRunner*>(self)->world_.GetSystem<InputSystem>().PushBack();
+    static_cast<WebRunner*>(self)->world_.Context<InputSystem>().PushBack();
     return EM_TRUE;
   }
 
@@ -147,13 +147,13 @@ WebRunner::WebRunner(World& world, const std::string& canvasSelector) : world_(w
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Resize);
   emscripten_set_webglcontextlost_callback(s, this, EM_TRUE,
                                            reinterpret_cast<em_webgl_context_callback>(Events::ContextLost));
-  world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<WebAudioOutput>());
+  world_.Context<AudioSystem>().SetOutput(std::make_unique<WebAudioOutput>());
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info(std::string("WebGL renderer: ") + (renderer ? renderer : "unknown"));
 }
 
 WebRunner::~WebRunner() {
-  world_.GetSystem<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>());
+  world_.Context<AudioSystem>().SetOutput(std::make_unique<SilentAudioOutput>());
   canvas_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }

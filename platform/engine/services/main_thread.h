@@ -14,7 +14,7 @@ class MainThreadDispatcher : public System {
  public:
   static constexpr Phase kPhase = Phase::Input;
   explicit MainThreadDispatcher(World& world) : world_(world) {}
-  static MainThreadDispatcher& Of(World& world) { return world.GetSystem<MainThreadDispatcher>(); }
+  static MainThreadDispatcher& Of(World& world) { return world.Context<MainThreadDispatcher>(); }
 
   // Any thread: runs fn at the dispatcher's next turn in a frame.
   void Post(std::function<void()> fn);

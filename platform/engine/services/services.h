@@ -35,15 +35,11 @@ struct Services {
   std::shared_ptr<NetworkReachability> reachability;
 };
 
-// Keeps a world's services; a system only so each world has exactly one.
-class ServiceRegistry : public System {
- public:
-  static constexpr Phase kPhase = Phase::Input;
-  explicit ServiceRegistry(World&) {}
-  void Tick(World&) override {}
+// Keeps a world's services: an entry of its context, so each world has exactly one.
+struct ServiceRegistry {
   Services services;
 };
 
-inline Services& ServicesOf(World& world) { return world.GetSystem<ServiceRegistry>().services; }
+inline Services& ServicesOf(World& world) { return world.Context<ServiceRegistry>().services; }
 
 }  // namespace Engine

@@ -26,7 +26,7 @@ class Localization : public System {
   static constexpr Phase kPhase = Phase::Input;
   static constexpr const char* kDefaultLanguage = "English";
   explicit Localization(World& world) : world_(world) {}
-  static Localization& Of(World& world) { return world.GetSystem<Localization>(); }
+  static Localization& Of(World& world) { return world.Context<Localization>(); }
 
   const std::string& currentLanguage() const { return language_; }
   void SetCurrentLanguage(std::string language);

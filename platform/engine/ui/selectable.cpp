@@ -23,7 +23,7 @@ void Selectable::OnPointerUp(const PointerEventData& e) {
   // Judged on the resting rectangle, so the pressed look does not shrink the target.
   Widget* widget = GetComponent<Widget>();
   if (!widget || !widget->TouchRect().Contains(e.position) || !IsInteractable()) return;
-  if (const auto& feedback = world().GetSystem<InputSystem>().uiClick) feedback();
+  if (const auto& feedback = world().Context<InputSystem>().uiClick) feedback();
   OnClick();
 }
 

@@ -138,7 +138,7 @@ PointerHandler* UiHitTest(World& world, Vec2 screen) {
 }
 
 void InstallUiHitTest(World& world) {
-  world.GetSystem<InputSystem>().uiHitTest = [&world](Vec2 screen) { return UiHitTest(world, screen); };
+  world.Context<InputSystem>().uiHitTest = [&world](Vec2 screen) { return UiHitTest(world, screen); };
 }
 
 }  // namespace Engine

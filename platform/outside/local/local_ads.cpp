@@ -291,7 +291,7 @@ void LocalAdMediation::ShowRewardedVideo(const std::string& placement) {
   };
   close.AddComponent<Button>()->onClick.AddListener(root, closeIfAlive);
   // The back key closes it too, as a phone's back button closes a network's video.
-  world_.GetSystem<InputSystem>().OnBack(root, closeIfAlive);
+  world_.Context<InputSystem>().OnBack(root, closeIfAlive);
   Label& warning = Text(world_, root, "Warning", "Close now and the reward is lost", {135, 860}, {460, 60}, 28, kCream);
 
   HouseVideoPlayer* player = root.AddComponent<HouseVideoPlayer>();

@@ -35,7 +35,7 @@ class ReachabilityPoll : public System {
   // Seconds on a steady clock.
   using Clock = std::function<double()>;
   explicit ReachabilityPoll(World&);
-  static ReachabilityPoll& Of(World& world) { return world.GetSystem<ReachabilityPoll>(); }
+  static ReachabilityPoll& Of(World& world) { return world.Context<ReachabilityPoll>(); }
 
   void Refresh(World& world);
   void Tick(World& world) override;

@@ -38,7 +38,7 @@ class OneShotItem : public Component {
 class AudioTest : public testing::Test {
  protected:
   AudioSource* Source(const char* name = "speaker") { return world.CreateObject(name)->AddComponent<AudioSource>(); }
-  SilentAudioOutput& Output() { return static_cast<SilentAudioOutput&>(world.GetSystem<AudioSystem>().output()); }
+  SilentAudioOutput& Output() { return static_cast<SilentAudioOutput&>(world.Context<AudioSystem>().output()); }
   void Frames(int n, float dt = 1.0f / 60) {
     for (int i = 0; i < n; ++i) world.Step(dt);
   }

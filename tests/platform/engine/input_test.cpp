@@ -33,7 +33,7 @@ class Recorder : public Component, public PointerHandler {
   }
   void OnPointerDrag(const PointerEventData& d) override {
     Add("drag", d);
-    if (followPointer) transform().setPosition(Camera::main()->ScreenToWorldPoint({d.position.x, d.position.y, 10}));
+    if (followPointer) transform().setPosition(Camera::main(world())->ScreenToWorldPoint({d.position.x, d.position.y, 10}));
   }
   void OnPointerUp(const PointerEventData& d) override { Add("up", d); }
   void OnPointerCancel(const PointerEventData& d) override { Add("cancel", d); }
@@ -76,7 +76,7 @@ class InputTest : public testing::Test {
     return out;
   }
 
-  InputSystem& input() { return world.GetSystem<InputSystem>(); }
+  InputSystem& input() { return world.Context<InputSystem>(); }
 
   std::vector<Event> events;
   World world;

@@ -49,13 +49,14 @@ TEST_F(PhysicsTest, CircleQueryStopsAtTheBufferInCreationOrder) {
   EXPECT_TRUE(Circle({0, 0}, 2, Physics::kAllLayers, 0).empty());
 }
 
-TEST_F(PhysicsTest, CircleQueryUsesTheCurrentWorldByDefault) {
+TEST_F(PhysicsTest, CircleQueryAsksOnlyTheWorldItIsGiven) {
   Box("a", {0, 0});
   std::array<Hit, 10> hits{};
-  EXPECT_EQ(Physics::OverlapCircle({0, 0}, 1, Physics::kAllLayers, hits), 1);
+  EXPECT_EQ(Physics::OverlapCircle(world, {0, 0}, 1, Physics::kAllLayers, hits), 1);
   {
-    World other;  // newest world is current; it has no colliders
-    EXPECT_EQ(Physics::OverlapCircle({0, 0}, 1, Physics::kAllLayers, hits), 0);
+    World other;  // a second world alive at once; it has no colliders
+    EXPECT_EQ(Physics::OverlapCircle(other, {0, 0}, 1, Physics::kAllLayers, hits), 0);
+    EXPECT_EQ(Physics::OverlapPoint(other, {0, 0}), nullptr);
     EXPECT_EQ(Physics::OverlapCircle(world, {0, 0}, 1, Physics::kAllLayers, hits), 1);
   }
 }

@@ -191,7 +191,7 @@ TEST_F(TweenTest, ADestroyedObjectEndsItsTweenSilently) {
   world.Destroy(object);
   Frames(60);
   EXPECT_EQ(ends, 0);
-  EXPECT_EQ(world.GetSystem<TweenSystem>().runningCount(), 0);
+  EXPECT_EQ(world.Context<TweenSystem>().runningCount(), 0);
 }
 
 TEST_F(TweenTest, KillStopsWhereItIsWithoutTheEndAction) {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -502,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Instantiate(Prefab("Crate", [](Object&) { throw std::runtime_error("boom"); }), &o);
                   },
                   {"building prefab \"Crate\" as \"Board/Hero/Crate\" in scene \"Level\": boom"}},
-        FaultCase{"a system's tick", [](World& w, Object&) { w.GetSystem<Backfire>(); }, {"tick of Backfire: boom"}},
+        FaultCase{"a system's tick", [](World& w, Object&) { w.Context<Backfire>(); }, {"tick of Backfire: boom"}},
         FaultCase{"an empty template",
                   [](World& w, Object& o) { w.Instantiate(PrefabOf<Tracer>{}, &o); },
                   {"Refused to instantiate an empty template of Tracer under \"Board/Hero\" in scene \"Level\""}},
@@ -576,15 +577,99 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A session replaced by the next one dies while the newer world lives on.
-TEST(WorldLifetime, TheNewestLiveWorldStaysCurrentWhenAnOlderOneDies) {
+// A session replaced by the next one dies while the newer world lives on, with all that is
+// its own: nothing of a world is kept outside it.
+TEST(WorldLifetime, AnOlderWorldDyingLeavesTheNewerOneWhole) {
+  struct Tally {
+    int value = 0;
+  };
   auto first = std::make_unique<Engine::World>();
   auto second = std::make_unique<Engine::World>();
+  first->Context<Tally>().value = 1;
+  second->Context<Tally>().value = 2;
+  Engine::Object* kept = second->CreateObject("Kept");
   first.reset();
-  ASSERT_TRUE(Engine::World::HasCurrent());
-  EXPECT_EQ(&Engine::World::Current(), second.get());
-  second.reset();
-  EXPECT_FALSE(Engine::World::HasCurrent());
+  EXPECT_EQ(second->Context<Tally>().value, 2);
+  EXPECT_EQ(second->FindObject("Kept"), kept);
+  second->Step(1.0f / 60);
+  EXPECT_EQ(second->time().frameCount, 1);
+}
+
+// What a world's context entry sees of its world and of the other entries.
+std::vector<std::string>* g_contextTrace = nullptr;
+
+struct Ledger {
+  explicit Ledger(Engine::World& w) : world(&w) {}
+  ~Ledger() { g_contextTrace->push_back("~Ledger"); }
+  Engine::World* world;
+  int entries = 0;
+};
+
+struct Notebook {
+  Notebook() = default;
+  explicit Notebook(std::string t) : text(std::move(t)) {}
+  ~Notebook() { g_contextTrace->push_back("~Notebook " + text); }
+  std::string text = "blank";
+};
+
+// A system of the input phase that counts its ticks.
+struct Metronome : Engine::System {
+  static constexpr Engine::Phase kPhase = Engine::Phase::Input;
+  explicit Metronome(Engine::World&) {}
+  void Tick(Engine::World&) override { ++ticks; }
+  int ticks = 0;
+};
+
+class WorldContext : public testing::Test {
+ protected:
+  WorldContext() { g_contextTrace = &trace; }
+  ~WorldContext() override { g_contextTrace = nullptr; }
+  std::vector<std::string> trace;
+};
+
+TEST_F(WorldContext, AnEntryIsMadeOnFirstUseFromItsWorldAndFoundAfter) {
+  Engine::World world;
+  EXPECT_EQ(world.Find<Ledger>(), nullptr);
+  Ledger& ledger = world.Context<Ledger>();
+  EXPECT_EQ(ledger.world, &world);
+  ledger.entries = 3;
+  EXPECT_EQ(&world.Context<Ledger>(), &ledger);
+  EXPECT_EQ(world.Find<Ledger>(), &ledger);
+  const Engine::World& seen = world;
+  EXPECT_EQ(seen.Find<Ledger>(), &ledger);
+  EXPECT_EQ(world.Context<Notebook>().text, "blank");  // no world taken: made by default
+  {
+    Engine::World other;  // two worlds alive never share an entry
+    EXPECT_EQ(other.Find<Ledger>(), nullptr);
+    EXPECT_NE(&other.Context<Ledger>(), &ledger);
+  }
+  EXPECT_EQ(world.Context<Ledger>().entries, 3);
+}
+
+TEST_F(WorldContext, EmplaceReplacesTheEntryAndTheWorldDestroysThemNewestFirst) {
+  {
+    Engine::World world;
+    world.Context<Notebook>();
+    world.Context<Ledger>();
+    Notebook& written = world.Emplace<Notebook>("written");
+    EXPECT_EQ(trace, (std::vector<std::string>{"~Notebook blank"}));
+    EXPECT_EQ(world.Find<Notebook>(), &written);
+    EXPECT_EQ(world.Context<Notebook>().text, "written");
+    trace.clear();
+  }
+  // The replacement keeps the place of the entry it replaced.
+  EXPECT_EQ(trace, (std::vector<std::string>{"~Ledger", "~Notebook written"}));
+}
+
+TEST_F(WorldContext, ASystemEntryTicksInItsPhaseFromWhenItIsMade) {
+  Engine::World world;
+  world.Step(1.0f / 60);
+  Metronome& metronome = world.Context<Metronome>();
+  EXPECT_EQ(metronome.ticks, 0);
+  world.Step(1.0f / 60);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(metronome.ticks, 2);
+  EXPECT_EQ(&world.Context<Metronome>(), &metronome);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ class SdlPointerTest : public testing::Test {
     World world;
     world.setScreenSize(600, 800);
     auto* recorder = world.CreateObject("target")->AddComponent<Recorder>();
-    InputSystem& input = world.GetSystem<InputSystem>();
+    InputSystem& input = world.Context<InputSystem>();
     input.uiHitTest = [recorder](Vec2) -> PointerHandler* { return recorder; };
     for (const PointerInput& in : Feed(events)) input.Push(in);
     world.Step(1.0f / 60);

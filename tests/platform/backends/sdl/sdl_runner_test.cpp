@@ -89,7 +89,7 @@ class Recorder : public Component, public PointerHandler {
 
  private:
   void Add(const char* what, const PointerEventData& d) {
-    calls.push_back({what, Camera::main()->ScreenToWorldPoint({d.position.x, d.position.y, 0})});
+    calls.push_back({what, Camera::main(world())->ScreenToWorldPoint({d.position.x, d.position.y, 0})});
   }
 };
 
@@ -323,7 +323,7 @@ TEST_P(SdlPointerMappingTest, MouseEventsReachTheWorldObjectUnderThem) {
   EXPECT_NEAR(recorder->calls[1].world.x, 1.5f, pixel);
   EXPECT_NEAR(recorder->calls[1].world.y, 0, pixel);
   EXPECT_EQ(recorder->calls[2].what, "up");
-  EXPECT_FALSE(world.GetSystem<InputSystem>().pointerDown());
+  EXPECT_FALSE(world.Context<InputSystem>().pointerDown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SdlPointerMappingTest,
@@ -415,11 +415,11 @@ TEST_F(SdlRunnerTest, ClosingHidesTheWindowAndClosesTheSoundBeforeRunReturns) {
   source->loop = true;
   source->Play();
   world.CreateObject("closer")->AddComponent<Closer>()->atFrame = 3;
-  ASSERT_NE(dynamic_cast<SdlAudioOutput*>(&world.GetSystem<AudioSystem>().output()), nullptr);
+  ASSERT_NE(dynamic_cast<SdlAudioOutput*>(&world.Context<AudioSystem>().output()), nullptr);
   EXPECT_EQ(SDL_GetWindowFlags(runner->backend().window()) & SDL_WINDOW_SHOWN, SDL_WINDOW_SHOWN);
   EXPECT_TRUE(runner->Run());
   EXPECT_EQ(SDL_GetWindowFlags(runner->backend().window()) & SDL_WINDOW_SHOWN, 0u);
-  EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&world.GetSystem<AudioSystem>().output()), nullptr);
+  EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&world.Context<AudioSystem>().output()), nullptr);
   EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the sound device is still open";
 }
 
@@ -464,7 +464,7 @@ TEST_F(SdlRunnerTest, ResizingTheWindowResizesTheGameScreen) {
 
 TEST_F(SdlRunnerTest, TheWorldsSoundsGoToTheMixer) {
   if (!Open()) GTEST_SKIP() << why;
-  auto* mixer = dynamic_cast<SdlAudioOutput*>(&world.GetSystem<AudioSystem>().output());
+  auto* mixer = dynamic_cast<SdlAudioOutput*>(&world.Context<AudioSystem>().output());
   ASSERT_NE(mixer, nullptr) << "the dummy device should open";
   auto* source = world.CreateObject("music")->AddComponent<AudioSource>();
   source->clip = std::make_shared<AudioClip>("theme", 5.0f);

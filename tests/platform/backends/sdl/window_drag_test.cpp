@@ -126,7 +126,7 @@ class WindowDrag : public testing::TestWithParam<WindowCase> {
   // (y down), which covers the window at the drawable's density.
   SDL_Point WindowPointOf(Engine::Vec3 world) const {
     const Engine::ScreenMapping& m = runner_->backend().mapping();
-    Engine::Vec3 screen = Engine::Camera::main()->WorldToScreenPoint(world);
+    Engine::Vec3 screen = Engine::Camera::main(runner_->world())->WorldToScreenPoint(world);
     float drawableX = screen.x + m.box.x;
     float drawableY = m.box.y + m.box.height - screen.y;
     return {static_cast<int>(std::lround(drawableX * m.windowWidth / m.drawableWidth)),
@@ -189,7 +189,7 @@ TEST_P(WindowDrag, DraggingTheHeroOntoAWeakerEnemyWinsItsPower) {
 
   PushMouse(SDL_MOUSEBUTTONDOWN, press);
   runner_->RunFrame();
-  ASSERT_TRUE(session_->world().GetSystem<Engine::InputSystem>().pointerDown());
+  ASSERT_TRUE(session_->world().Context<Engine::InputSystem>().pointerDown());
   for (int i = 1; i <= kDragSteps; ++i) {
     PushMouse(SDL_MOUSEMOTION, WindowPointOf(Engine::Lerp(from, to, static_cast<float>(i) / kDragSteps)));
     runner_->RunFrame();

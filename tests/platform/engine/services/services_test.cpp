@@ -93,12 +93,12 @@ struct Bystander : System {
 
 TEST(DispatcherStartTest, ADispatcherCreatedDuringATickOfItsPhaseIsSafe) {
   World fresh;
-  fresh.GetSystem<FirstUser>();
-  fresh.GetSystem<Bystander>();
+  fresh.Context<FirstUser>();
+  fresh.Context<Bystander>();
   fresh.Step(0.1f);
   fresh.Step(0.1f);
-  EXPECT_TRUE(fresh.GetSystem<FirstUser>().answered);
-  EXPECT_EQ(fresh.GetSystem<Bystander>().ticks, 2);
+  EXPECT_TRUE(fresh.Context<FirstUser>().answered);
+  EXPECT_EQ(fresh.Context<Bystander>().ticks, 2);
 }
 
 // ---- every asynchronous operation of every fake, on every answering path ----

@@ -98,7 +98,7 @@ TEST_F(LocalAdMediationTest, VideoCountsDownAndEarnsItsReward) {
 class EarlyCloseTest : public LocalAdMediationTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(EarlyCloseTest, AVideoClosedEarlyClosesWithoutItsReward) {
-  Engine::InputSystem& input = world.GetSystem<Engine::InputSystem>();
+  Engine::InputSystem& input = world.Context<Engine::InputSystem>();
   input.PushBack();
   runner.Step();  // with nothing to close, the back key does nothing
   network.Init("");
