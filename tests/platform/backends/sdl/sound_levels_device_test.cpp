@@ -93,8 +93,10 @@ TEST_F(DeviceLevels, EverySoundPeaksUnderMinusOneDbfsAtTheDevice) {
       auto* mixer = dynamic_cast<SdlAudioOutput*>(out.get());
       ASSERT_NE(mixer, nullptr);
       out->Start({1, clip, false, 1});
-      mixer->FinishRenders();  // a track streams once its render is done
-      ASSERT_TRUE(mixer->IsPlaying(1)) << "it did not start";
+      // A track streams once its render is done. The device is not paced, so a short sound may
+      // be written whole and over before this thread looks again: that it was played is told by
+      // what the device was handed, below, not by asking whether it still plays.
+      mixer->FinishRenders();
       WhilePlaying(*mixer, 1, 30 + 4 * clip->length());
       ASSERT_FALSE(mixer->IsPlaying(1)) << "it never ended";
     }
