@@ -46,9 +46,13 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
       file = args[i];
     }
   }
-  if (std::string error; file.empty() && (file = ShippedLevelFile(error)).empty()) {
-    std::fprintf(stderr, "spireleap check-levels: %s\n", error.c_str());
-    return 1;
+  if (file.empty()) {
+    Engine::Result<std::string> shipped = ShippedLevelFile();
+    if (!shipped) {
+      std::fprintf(stderr, "spireleap check-levels: %s\n", shipped.reason().c_str());
+      return 1;
+    }
+    file = *shipped;
   }
   const bool measure = report || !chart.empty();
 
@@ -134,8 +138,8 @@ int CheckLevelsCommand(const std::vector<std::string>& args) {
   }
   bool chartWritten = true;
   if (!chart.empty()) {
-    if (std::string error; !Engine::WriteWholeFile(chart, Tools::DifficultyChart(measures), error)) {
-      std::fprintf(stderr, "spireleap: %s\n", error.c_str());
+    if (Engine::Result<> written = Engine::WriteWholeFile(chart, Tools::DifficultyChart(measures)); !written) {
+      std::fprintf(stderr, "spireleap: %s\n", written.reason().c_str());
       chartWritten = false;
     } else {
       std::printf("wrote the difficulty chart of %zu levels to %s\n", data.level.size(), chart.c_str());

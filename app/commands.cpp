@@ -62,13 +62,12 @@ int Notifications(const std::vector<std::string>& args) {
     return 1;
   }
   std::string path = Engine::LocalNotificationStore::PathIn(dataDir);
-  std::vector<Engine::ScheduledNotification> scheduled;
-  std::string error;
-  if (!Engine::LocalNotificationStore::ReadScheduled(path, scheduled, error)) {
-    std::fprintf(stderr, "spireleap: cannot read %s: %s\n", path.c_str(), error.c_str());
+  const auto scheduled = Engine::LocalNotificationStore::ReadScheduled(path);
+  if (!scheduled) {
+    std::fprintf(stderr, "spireleap: cannot read %s: %s\n", path.c_str(), scheduled.reason().c_str());
     return 1;
   }
-  for (const auto& s : scheduled) {
+  for (const auto& s : *scheduled) {
     const Engine::LocalNotification& n = s.notification;
     std::printf("%s\t%s\t%s\t%s\t%s\n", Engine::FormatLocalTime(n.deliveryTime).c_str(), n.title.c_str(),
                 n.body.c_str(), n.smallIcon.c_str(), n.largeIcon.c_str());
@@ -98,13 +97,12 @@ int Events(const std::vector<std::string>& args) {
     return 1;
   }
   std::string path = Engine::LocalEventLog::PathIn(dataDir);
-  std::vector<Engine::LoggedRecord> records;
-  std::string error;
-  if (!Engine::LocalEventLog::Read(path, tail, records, error)) {
-    std::fprintf(stderr, "spireleap: cannot read %s: %s\n", path.c_str(), error.c_str());
+  const auto records = Engine::LocalEventLog::Read(path, tail);
+  if (!records) {
+    std::fprintf(stderr, "spireleap: cannot read %s: %s\n", path.c_str(), records.reason().c_str());
     return 1;
   }
-  for (const auto& r : records) std::printf("%s\n", Engine::LocalEventLog::Format(r).c_str());
+  for (const auto& r : *records) std::printf("%s\n", Engine::LocalEventLog::Format(r).c_str());
   return 0;
 }
 
@@ -116,21 +114,20 @@ int PackRigs(const std::vector<std::string>& args) {
     if (++i == args.size()) return UsageError("pack-rigs", "--out needs a file");
     out = args[i];
   }
-  std::string error;
-  const std::string content = FindContentDir(error);
-  if (content.empty()) {
-    std::fprintf(stderr, "spireleap pack-rigs: %s\n", error.c_str());
+  const Engine::Result<std::string> content = FindContentDir();
+  if (!content) {
+    std::fprintf(stderr, "spireleap pack-rigs: %s\n", content.reason().c_str());
     return 1;
   }
-  const std::filesystem::path folder = std::filesystem::path(content) / "content" / "rigs";
+  const std::filesystem::path folder = std::filesystem::path(*content) / "content" / "rigs";
   std::vector<std::string> rigs;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) rigs.push_back(entry.path().string());
   std::sort(rigs.begin(), rigs.end());
   if (out.empty()) out = (folder / Engine::RigPack::kFileName).string();
-  if (!Engine::RigPack::Write(rigs, out, error)) {
-    std::fprintf(stderr, "spireleap pack-rigs: %s\n", error.c_str());
+  if (Engine::Result<> written = Engine::RigPack::Write(rigs, out); !written) {
+    std::fprintf(stderr, "spireleap pack-rigs: %s\n", written.reason().c_str());
     return 1;
   }
   std::printf("%s: %zu rigs\n", out.c_str(), rigs.size());

@@ -39,12 +39,11 @@ bool HoldsContent(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::string FindContentDir(std::string& error) {
+Engine::Result<std::string> FindContentDir() {
   // A folder named on purpose is the only one tried: falling back would hide the mistake.
   if (const char* dir = std::getenv("SPIRELEAP_CONTENT_DIR"); dir && *dir) {
-    if (HoldsContent(dir)) return dir;
-    error = std::string("SPIRELEAP_CONTENT_DIR is ") + dir + ", which holds no " + kContentMarker;
-    return {};
+    if (HoldsContent(dir)) return std::string(dir);
+    return Engine::Fail(std::string("SPIRELEAP_CONTENT_DIR is ") + dir + ", which holds no " + kContentMarker);
   }
   const std::vector<std::filesystem::path> candidates = Engine::ContentFolderCandidates();
   std::string places;
@@ -54,61 +53,59 @@ std::string FindContentDir(std::string& error) {
   }
   // Appended piece by piece: g++ 12 takes a chain of + on temporaries here for an out-of-bounds
   // copy at -O2 (a false alarm).
-  error = "cannot find the game's content: ";
+  std::string error = "cannot find the game's content: ";
   if (places.empty())
     error += "the program cannot tell where it is installed";
   else
     error.append("there is no ").append(kContentMarker).append(" in ").append(places);
   error += "; set SPIRELEAP_CONTENT_DIR to the folder that holds Data/ and content/";
-  return {};
+  return Engine::Fail(std::move(error));
 }
 
-std::string ShippedLevelFile(std::string& error) {
-  const std::string dir = FindContentDir(error);
-  return dir.empty() ? dir : dir + "/" + kContentMarker;
+Engine::Result<std::string> ShippedLevelFile() {
+  Engine::Result<std::string> dir = FindContentDir();
+  if (!dir) return dir;
+  return *dir + "/" + kContentMarker;
 }
 
-bool PrepareDataFolder(const std::string& dir, std::string& error) {
+Engine::Result<> PrepareDataFolder(const std::string& dir) {
   std::error_code ec, looked;
   std::filesystem::create_directories(dir, ec);
   const std::filesystem::file_status status = std::filesystem::status(dir, looked);
   if (!std::filesystem::is_directory(status)) {
     // A name too long, a loop of links, a parent that cannot be entered: the system's words.
     const bool there = std::filesystem::exists(status);
-    error = "cannot use " + dir +
-            " as the data folder: " + (there ? std::string("it is not a folder") : (ec ? ec : looked).message());
-    return false;
+    return Engine::Fail("cannot use " + dir + " as the data folder: " +
+                        (there ? std::string("it is not a folder") : (ec ? ec : looked).message()));
   }
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-    error = "cannot use " + dir + " as the data folder: " + std::strerror(errno);
-    return false;
-  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return Engine::Fail("cannot use " + dir + " as the data folder: " + std::strerror(errno));
   // Each file the run keeps must be one the game may open: never a link, a pipe or a device,
   // nor a file with another name that another copy could be writing.
   for (const char* name : {Engine::kSaveFileName, Engine::kPlainPrefsFileName, Engine::LocalEventLog::kFileName,
                            Engine::LocalNotificationStore::kFileName}) {
     const std::string file = (std::filesystem::path(dir) / name).string();
-    if (Engine::StoreFileCheck check = Engine::CheckStoreFile(file); check.fault != Engine::StoreFileCheck::None) {
-      error = "cannot use " + dir + " as the data folder: " + check.why;
-      return false;
-    }
+    if (Engine::StoreFileCheck check = Engine::CheckStoreFile(file); check.fault != Engine::StoreFileCheck::None)
+      return Engine::Fail("cannot use " + dir + " as the data folder: " + check.why);
   }
   for (const char* name : {Engine::kSaveFileName, Engine::kPlainPrefsFileName}) {
     const std::filesystem::path file = std::filesystem::path(dir) / name;
     if (!std::filesystem::exists(file, ec)) continue;
-    if (!std::filesystem::is_regular_file(file, ec) || ::access(file.c_str(), R_OK | W_OK) != 0) {
-      error = "cannot use " + dir + " as the data folder: its " + name + " is not a file the game can write";
-      return false;
-    }
+    if (!std::filesystem::is_regular_file(file, ec) || ::access(file.c_str(), R_OK | W_OK) != 0)
+      return Engine::Fail("cannot use " + dir + " as the data folder: its " + name +
+                          " is not a file the game can write");
   }
-  return true;
+  return Engine::Ok();
 }
 
 GameSession::GameSession(SessionOptions options)
     : options_(std::move(options)), world_(std::make_unique<Engine::World>()) {
   Engine::World& w = *world_;
   w.app().version = SPIRELEAP_VERSION;
-  w.app().contentPath = FindContentDir(contentError_);
+  if (Engine::Result<std::string> content = FindContentDir())
+    w.app().contentPath = *content;
+  else
+    contentError_ = content.reason();
   w.app().dataPath = options_.dataDir.empty() ? Engine::DefaultDataPath() : options_.dataDir;
   // A run told to use another data folder keeps its cache there too and touches nothing else.
   w.app().cachePath = options_.dataDir.empty() ? Engine::DefaultCachePath() : options_.dataDir + "/cache";
@@ -140,21 +137,17 @@ void GameSession::ShowLoadingScreen() {
   if (!loadingScreen_) loadingScreen_ = Content::BuildLoadingScreen(*world_);
 }
 
-bool GameSession::LoadLevels(std::string& error) {
+Engine::Result<> GameSession::LoadLevels() {
   // The rigs come from the content folder whichever level file is played.
-  if (!contentError_.empty()) {
-    error = contentError_;
-    return false;
-  }
+  if (!contentError_.empty()) return Engine::Fail(contentError_);
   try {
     std::shared_ptr<const Data::LevelFile> levels = Data::LevelFile::Open(levelsPath_);
     if (!options_.levelsWhenPlayed) levels->All();
     levels_ = std::move(levels);
   } catch (const std::exception& e) {
-    error = e.what();
-    return false;
+    return Engine::Fail(e.what());
   }
-  return true;
+  return Engine::Ok();
 }
 
 std::string GameSession::MissingLevel(int number) const {

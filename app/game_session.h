@@ -12,6 +12,7 @@
 #include "content/board_content.h"
 #include "content/boot_scene.h"
 #include "core/level_data.h"
+#include "platform/engine/result.h"
 #include "platform/engine/world.h"
 
 namespace App {
@@ -42,19 +43,18 @@ struct SessionOptions {
 
 // Where the shipped files (Data/, content/rigs/) are: $SPIRELEAP_CONTENT_DIR when set, else
 // the installed content folder beside the program, else (for the build tree's own programs)
-// the source folder; see Engine::ContentFolderCandidates. Empty, with `error` naming every
-// place looked in, when none holds the shipped levels.
-std::string FindContentDir(std::string& error);
-// The shipped level file in FindContentDir's folder, which every command reads by default;
-// empty, with `error` set, when there is none.
-std::string ShippedLevelFile(std::string& error);
+// the source folder; see Engine::ContentFolderCandidates. Fails, naming every place looked
+// in, when none holds the shipped levels.
+Engine::Result<std::string> FindContentDir();
+// The shipped level file in FindContentDir's folder, which every command reads by default.
+Engine::Result<std::string> ShippedLevelFile();
 
 // The last level built; past it the game shows the coming-soon panel.
 inline constexpr int kHighestLevel = Item::LevelController::kHighestLevel;
 
 // Makes the data folder `dir` when it is missing and checks that the game can write into it
-// and its save files; false with a message naming the folder when it cannot be used.
-bool PrepareDataFolder(const std::string& dir, std::string& error);
+// and its save files; fails, naming the folder, when it cannot be used.
+Engine::Result<> PrepareDataFolder(const std::string& dir);
 
 class GameSession {
  public:
@@ -74,9 +74,9 @@ class GameSession {
   const Data::LevelFile& levelFile() const { return *levels_; }
   const std::string& levelsPath() const { return levelsPath_; }
 
-  // Reads the level file; false with a message naming the file and the place when it cannot
-  // be used, or naming where the content was looked for when it was not found.
-  bool LoadLevels(std::string& error);
+  // Reads the level file; fails, naming the file and the place, when it cannot be used, or
+  // naming where the content was looked for when it was not found.
+  Engine::Result<> LoadLevels();
   // Why level `number` cannot be played from the loaded levels; empty when it can. A level
   // before the last built one needs the level after it too (its build looks ahead for a
   // boss); past the last built one the game shows its coming-soon panel.

@@ -53,8 +53,8 @@ int GenerateLevelsCommand(const std::vector<std::string>& args) {
     }
     return 0;
   }
-  if (std::string error; !Engine::WriteWholeFile(out, json, error)) {
-    std::fprintf(stderr, "spireleap: %s\n", error.c_str());
+  if (Engine::Result<> written = Engine::WriteWholeFile(out, json); !written) {
+    std::fprintf(stderr, "spireleap: %s\n", written.reason().c_str());
     return 1;
   }
   std::printf("wrote %d levels to %s\n", count, out.c_str());

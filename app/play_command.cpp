@@ -79,13 +79,13 @@ int PlayCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "spireleap play: %s\n", game.contentError().c_str());
     return 1;
   }
-  std::string error;
   window.soundAtOnce = false;
-  std::unique_ptr<Engine::Window> runner = Engine::OpenWindow(game.world(), window, error);
-  if (!runner) {
-    std::fprintf(stderr, "spireleap play: cannot open the window: %s\n", error.c_str());
+  Engine::Result<std::unique_ptr<Engine::Window>> opened = Engine::OpenWindow(game.world(), window);
+  if (!opened) {
+    std::fprintf(stderr, "spireleap play: cannot open the window: %s\n", opened.reason().c_str());
     return 1;
   }
+  std::unique_ptr<Engine::Window> runner = std::move(*opened);
   game.ShowLoadingScreen();
   const double start = game.world().time().time;
   // A frame after each step; false when the window was closed or --quit-after ran out
@@ -95,8 +95,9 @@ int PlayCommand(const std::vector<std::string>& args) {
            !(run.quitAfterSeconds > 0 && game.world().time().time - start >= run.quitAfterSeconds);
   };
   auto stop = [&] {
-    if (!run.screenshotPath.empty() && !runner->SaveScreenshot(run.screenshotPath, error)) {
-      std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
+    if (run.screenshotPath.empty()) return 0;
+    if (Engine::Result<> saved = runner->SaveScreenshot(run.screenshotPath); !saved) {
+      std::fprintf(stderr, "spireleap play: %s\n", saved.reason().c_str());
       return 1;
     }
     return 0;
@@ -108,8 +109,8 @@ int PlayCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (!frame()) return stop();
-  if (!game.LoadLevels(error)) {
-    std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
+  if (Engine::Result<> loaded = game.LoadLevels(); !loaded) {
+    std::fprintf(stderr, "spireleap play: %s\n", loaded.reason().c_str());
     return 1;
   }
   if (!frame()) return stop();
@@ -122,8 +123,8 @@ int PlayCommand(const std::vector<std::string>& args) {
           std::dynamic_pointer_cast<Engine::LocalAppStateNotifier>(Engine::ServicesOf(game.world()).appState))
     runner->SetAppStateListener([notifier](Engine::AppState state) { notifier->Report(state); });
   if (run.quitAfterSeconds > 0) run.quitAfterSeconds -= game.world().time().time - start;
-  if (!runner->Run(run, error)) {
-    std::fprintf(stderr, "spireleap play: %s\n", error.c_str());
+  if (Engine::Result<> ran = runner->Run(run); !ran) {
+    std::fprintf(stderr, "spireleap play: %s\n", ran.reason().c_str());
     return 1;
   }
   return 0;

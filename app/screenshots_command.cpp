@@ -59,8 +59,7 @@ class Tour {
   }
   void Shot(const std::string& name) {
     std::string path = (out_ / (name + ".png")).string();
-    std::string error;
-    if (!runner_.SaveScreenshot(path, error)) throw ShotError(error);
+    if (Engine::Result<> saved = runner_.SaveScreenshot(path); !saved) throw ShotError(saved.reason());
     std::printf("%s\n", path.c_str());
   }
   void Click(Engine::Button* button) {
@@ -209,11 +208,11 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
 
   GameSession game(session);
-  std::string error;
-  if (!game.LoadLevels(error)) {
-    std::fprintf(stderr, "spireleap screenshots: %s\n", error.c_str());
+  if (Engine::Result<> loaded = game.LoadLevels(); !loaded) {
+    std::fprintf(stderr, "spireleap screenshots: %s\n", loaded.reason().c_str());
     return 1;
   }
+  std::string error;
   if (error = game.MissingLevel(level); !error.empty()) {
     std::fprintf(stderr, "spireleap screenshots: %s\n", error.c_str());
     return 1;
@@ -231,11 +230,12 @@ int ScreenshotsCommand(const std::vector<std::string>& args) {
                  solution.exhausted ? "was not solved in time" : "cannot be won");
     return 1;
   }
-  std::unique_ptr<Engine::Window> runner = Engine::OpenWindow(game.world(), window, error);
-  if (!runner) {
-    std::fprintf(stderr, "spireleap screenshots: cannot open the window: %s\n", error.c_str());
+  Engine::Result<std::unique_ptr<Engine::Window>> opened = Engine::OpenWindow(game.world(), window);
+  if (!opened) {
+    std::fprintf(stderr, "spireleap screenshots: cannot open the window: %s\n", opened.reason().c_str());
     return 1;
   }
+  std::unique_ptr<Engine::Window> runner = std::move(*opened);
   try {
     game.Boot(true);
     Engine::World& world = game.world();

@@ -17,11 +17,10 @@ std::string OpenSessionStores(Engine::World& world) { return Engine::OpenGameSto
 std::shared_ptr<void> TakeSessionFolder(Engine::World& world, std::string& inUse) {
   std::error_code ec;
   std::filesystem::create_directories(world.app().dataPath, ec);
-  Engine::DataFolderLock::Refusal refusal = Engine::DataFolderLock::Refusal::None;
-  std::string why;
-  std::shared_ptr<void> hold = Engine::DataFolderLock::Acquire(world.app().dataPath, refusal, why);
-  if (refusal == Engine::DataFolderLock::Refusal::InUse) inUse = why;
-  return hold;
+  auto taken = Engine::DataFolderLock::Acquire(world.app().dataPath);
+  if (taken) return *taken;
+  if (taken.error().refusal == Engine::DataFolderLock::Refusal::InUse) inUse = taken.reason();
+  return nullptr;
 }
 
 bool SessionSaves(Engine::World& world) {
@@ -89,18 +88,13 @@ std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::Wor
                                                           world.app().dataDurability);
 }
 
-bool SessionNotifications(Engine::World& world, std::vector<Engine::ScheduledNotification>& out, std::string& error) {
+Engine::Result<std::vector<Engine::ScheduledNotification>> SessionNotifications(Engine::World& world) {
   if (InMemory(world)) {
     auto kept = std::dynamic_pointer_cast<MemoryNotifications>(Engine::ServicesOf(world).notifications);
-    if (!kept) {
-      error = "the run's notifications were not kept";
-      return false;
-    }
-    out = kept->Scheduled();
-    return true;
+    if (!kept) return Engine::Fail("the run's notifications were not kept");
+    return kept->Scheduled();
   }
-  return Engine::LocalNotificationStore::ReadScheduled(Engine::LocalNotificationStore::PathIn(world.app().dataPath), out,
-                                                       error);
+  return Engine::LocalNotificationStore::ReadScheduled(Engine::LocalNotificationStore::PathIn(world.app().dataPath));
 }
 
 void InstallSessionReachability(Engine::World& world, bool forcedOffline) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/result.h"
 #include "platform/outside/local/local_analytics.h"
 #include "platform/engine/services/local_notifications.h"
 #include "platform/engine/world.h"
@@ -29,9 +30,9 @@ bool SessionSaves(Engine::World& world);
 std::shared_ptr<Engine::EventLog> OpenSessionEventLog(Engine::World& world);
 std::shared_ptr<Engine::LocalNotifications> OpenSessionNotifications(Engine::World& world);
 // What the session's notifications are, by delivery time then scheduling order: read from their
-// file, or from the store itself for a run that keeps its data in memory; false with `error` when
-// they cannot be read.
-bool SessionNotifications(Engine::World& world, std::vector<Engine::ScheduledNotification>& out, std::string& error);
+// file, or from the store itself for a run that keeps its data in memory; or why they cannot be
+// read.
+Engine::Result<std::vector<Engine::ScheduledNotification>> SessionNotifications(Engine::World& world);
 // Installs the reachability service and keeps the world's app info in step with it; with
 // `forcedOffline` the network reads as down whatever the system says.
 void InstallSessionReachability(Engine::World& world, bool forcedOffline);

@@ -197,9 +197,8 @@ int SimCommand(const std::vector<std::string>& args) {
   parsed.session.levelsWhenPlayed = true;
   // The result reports what was saved, so a folder nothing can be saved into ends the run
   // before it starts.
-  std::string error;
-  if (!PrepareDataFolder(parsed.session.dataDir, error)) {
-    std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+  if (Engine::Result<> prepared = PrepareDataFolder(parsed.session.dataDir); !prepared) {
+    std::fprintf(stderr, "spireleap sim: %s\n", prepared.reason().c_str());
     return 1;
   }
 
@@ -223,8 +222,8 @@ int SimCommand(const std::vector<std::string>& args) {
                  parsed.session.dataDir.c_str());
     return 1;
   }
-  if (!session.LoadLevels(error)) {
-    std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+  if (Engine::Result<> loaded = session.LoadLevels(); !loaded) {
+    std::fprintf(stderr, "spireleap sim: %s\n", loaded.reason().c_str());
     return 1;
   }
   session.Boot(false);
@@ -303,11 +302,12 @@ int SimCommand(const std::vector<std::string>& args) {
                        action.drop.text.c_str(), sim.Screen().empty() ? "loading" : sim.Screen().c_str());
           return 2;
         }
-        MoveOutcome outcome;
-        if (!sim.Play(action.drop, outcome, error)) {
-          std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+        Engine::Result<MoveOutcome> dropped = sim.Play(action.drop);
+        if (!dropped) {
+          std::fprintf(stderr, "spireleap sim: %s\n", dropped.reason().c_str());
           return 2;
         }
+        const MoveOutcome& outcome = *dropped;
         moves.push_back({{"drop", outcome.drop}, {"power", outcome.power}, {"state", outcome.state}});
         state = outcome.state;
         if (finished(state)) sim.Finish();
@@ -318,15 +318,15 @@ int SimCommand(const std::vector<std::string>& args) {
         // command line's choice is the one the clicks see.
         if (parsed.ads == "test")
           if (auto* ads = Services::AdsManager::In(session.world())) ads->adsTestMode = true;
-        if (!sim.Click(action.click, error)) {
-          std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+        if (Engine::Result<> clicked = sim.Click(action.click); !clicked) {
+          std::fprintf(stderr, "spireleap sim: %s\n", clicked.reason().c_str());
           return 2;
         }
         followBoard();
         break;
       case Action::Kind::Drag:
-        if (!sim.Drag(action.drag, error)) {
-          std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+        if (Engine::Result<> dragged = sim.Drag(action.drag); !dragged) {
+          std::fprintf(stderr, "spireleap sim: %s\n", dragged.reason().c_str());
           return 2;
         }
         break;
@@ -373,12 +373,12 @@ int SimCommand(const std::vector<std::string>& args) {
                   {"temp_coin", game.TempCoin()}};
   out["mine"] = MineReport(*report);
   nlohmann::json notifications = nlohmann::json::array();
-  std::vector<Engine::ScheduledNotification> scheduled;
-  if (!SessionNotifications(session.world(), scheduled, error)) {
-    std::fprintf(stderr, "spireleap sim: %s\n", error.c_str());
+  const auto scheduled = SessionNotifications(session.world());
+  if (!scheduled) {
+    std::fprintf(stderr, "spireleap sim: %s\n", scheduled.reason().c_str());
     return 1;
   }
-  for (const Engine::ScheduledNotification& n : scheduled)
+  for (const Engine::ScheduledNotification& n : *scheduled)
     notifications.push_back({{"time", Engine::FormatLocalTime(n.notification.deliveryTime)},
                              {"title", n.notification.title},
                              {"body", n.notification.body}});

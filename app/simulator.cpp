@@ -261,25 +261,24 @@ void Simulator::DragHeroTo(Engine::Vec3 worldPoint) {
   runner_.Step();
 }
 
-bool Simulator::Play(const Drop& drop, MoveOutcome& outcome, std::string& error) {
+Engine::Result<MoveOutcome> Simulator::Play(const Drop& drop) {
+  MoveOutcome outcome;
   outcome.drop = drop.text;
   Engine::Vec3 target;
   if (drop.atPoint) {
     target = {drop.point.x, drop.point.y, 0};
   } else {
     Item::Floor* floor = FindFloor(drop.tower, drop.floor);
-    if (!floor) {
-      error = "drop " + drop.text + ": no floor " + std::to_string(drop.floor) + " in tower " +
-              std::to_string(drop.tower) + " on the board as it stands";
-      return false;
-    }
+    if (!floor)
+      return Engine::Fail("drop " + drop.text + ": no floor " + std::to_string(drop.floor) + " in tower " +
+                          std::to_string(drop.tower) + " on the board as it stands");
     target = floor->Position();
   }
   auto* manager = Character::GameManager::In(session_.world());
   if (manager && manager->player) DragHeroTo(target);
   outcome.state = Settle();
   outcome.power = HeroPower();
-  return true;
+  return outcome;
 }
 
 void Simulator::Finish() { runner_.RunFor(kAfterResultSeconds); }
@@ -334,17 +333,17 @@ void Simulator::DragScreen(Engine::Vec2 from, Engine::Vec2 to) {
   runner_.Step();
 }
 
-bool Simulator::Click(const std::string& name, std::string& error) {
+Engine::Result<> Simulator::Click(const std::string& name) {
   Engine::Object* node = FindClickable(name);
   auto* widget = node ? node->GetComponent<Engine::Widget>() : nullptr;
   if (!widget || !node->activeInHierarchy()) {
     const std::string panel = Panel(), screen = Screen();
-    error = "click " + name + ": no such button is shown";
+    std::string error = "click " + name + ": no such button is shown";
     if (!panel.empty())
       error += " on the " + panel + " panel";
     else if (!screen.empty())
       error += " on the " + screen + " screen";
-    return false;
+    return Engine::Fail(std::move(error));
   }
   Engine::World& world = session_.world();
   Engine::Rect r = widget->ScreenRect();
@@ -367,27 +366,19 @@ bool Simulator::Click(const std::string& name, std::string& error) {
     else
       Settle();
   }
-  return true;
+  return Engine::Ok();
 }
 
-bool Simulator::Drag(const MineDrag& drag, std::string& error) {
+Engine::Result<> Simulator::Drag(const MineDrag& drag) {
   Mines::PanelMine* mine = Mine(session_.world());
-  if (!mine || !Active(&mine->gameObject())) {
-    error = "drag " + drag.text + ": the mine is not open";
-    return false;
-  }
+  if (!mine || !Active(&mine->gameObject())) return Engine::Fail("drag " + drag.text + ": the mine is not open");
   Mines::MineItem* item = drag.princess ? mine->princess.get() : mine->worker.get();
   Mines::MineSlot* slot = MineSlotWithId(session_.world(), drag.slot);
-  if (!slot) {
-    error = "drag " + drag.text + ": the mine has no slot " + std::to_string(drag.slot);
-    return false;
-  }
+  if (!slot) return Engine::Fail("drag " + drag.text + ": the mine has no slot " + std::to_string(drag.slot));
   auto* from = item ? item->gameObject().GetComponent<Engine::Widget>() : nullptr;
   auto* to = slot->gameObject().GetComponent<Engine::Widget>();
-  if (!from || !Active(&item->gameObject())) {
-    error = "drag " + drag.text + ": no " + (drag.princess ? "princess" : "worker") + " waits in the pool";
-    return false;
-  }
+  if (!from || !Active(&item->gameObject()))
+    return Engine::Fail("drag " + drag.text + ": no " + (drag.princess ? "princess" : "worker") + " waits in the pool");
   auto centre = [](const Engine::Widget& w) {
     Engine::Rect r = w.ScreenRect();
     return Engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
@@ -395,7 +386,7 @@ bool Simulator::Drag(const MineDrag& drag, std::string& error) {
   // The slots take drops only while something is dragged, so their areas are measured by
   // their rectangles, which do not depend on that switch.
   DragScreen(centre(*from), centre(*to));
-  return true;
+  return Engine::Ok();
 }
 
 }  // namespace App

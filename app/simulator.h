@@ -75,19 +75,19 @@ class Simulator {
   std::string Start(int level);
   // Loads the home scene and runs until its screen has settled.
   void StartHome();
-  // Plays one drop and runs until the board settles again. False, with a message, when the
-  // drop names no floor of the board as it stands.
-  bool Play(const Drop& drop, MoveOutcome& outcome, std::string& error);
+  // Plays one drop and runs until the board settles again; fails, saying why, when the drop
+  // names no floor of the board as it stands.
+  Engine::Result<MoveOutcome> Play(const Drop& drop);
   // Runs the few seconds after a result, so what follows a win or a loss has happened.
   void Finish();
   // Clicks a button or toggle of the screen or panel shown (the panel decides which
   // "homeButton" or "noTksButton" is meant), then runs until another scene is active or the
-  // screen or panel shown changes, or for 10 s of game time when nothing changes. False, with
-  // a message, when no such button is shown.
-  bool Click(const std::string& name, std::string& error);
-  // Drags the mine pool's worker or princess onto a slot and releases it there; false, with a
-  // message, when the mine is not open, the pool has none or there is no such slot.
-  bool Drag(const MineDrag& drag, std::string& error);
+  // screen or panel shown changes, or for 10 s of game time when nothing changes. Fails,
+  // saying why, when no such button is shown.
+  Engine::Result<> Click(const std::string& name);
+  // Drags the mine pool's worker or princess onto a slot and releases it there; fails, saying
+  // why, when the mine is not open, the pool has none or there is no such slot.
+  Engine::Result<> Drag(const MineDrag& drag);
   // Runs the game for `seconds` of game time.
   void Wait(double seconds);
   // The panel shown now over the screen: "win", "lose", "coming_soon", "settings", "mine",

@@ -29,7 +29,7 @@ bool LoadLevelFile(const std::string& file, Data::LevelData& data) {
 
 int SolveCommand(const std::vector<std::string>& args) {
   int number = 0;
-  std::string file, error;
+  std::string file;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--level") {
       if (++i == args.size()) return UsageError("solve", "--level needs a level number");
@@ -44,9 +44,13 @@ int SolveCommand(const std::vector<std::string>& args) {
     }
   }
   if (number == 0) return UsageError("solve", "--level N is required");
-  if (file.empty() && (file = ShippedLevelFile(error)).empty()) {
-    std::fprintf(stderr, "spireleap solve: %s\n", error.c_str());
-    return 1;
+  if (file.empty()) {
+    Engine::Result<std::string> shipped = ShippedLevelFile();
+    if (!shipped) {
+      std::fprintf(stderr, "spireleap solve: %s\n", shipped.reason().c_str());
+      return 1;
+    }
+    file = *shipped;
   }
 
   Data::LevelData data;

@@ -78,9 +78,12 @@ bool PlayLevel(App::GameSession& session, int level, Totals& totals, std::string
   std::string state = sim.Start(level);
   for (const App::Drop& drop : Solutions()[static_cast<size_t>(level - 1)]) {
     if (state != "ready") break;
-    App::MoveOutcome outcome;
-    if (!sim.Play(drop, outcome, error)) return false;
-    state = outcome.state;
+    Engine::Result<App::MoveOutcome> played = sim.Play(drop);
+    if (!played) {
+      error = played.reason();
+      return false;
+    }
+    state = played->state;
     ++totals.drops;
   }
   totals.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -96,8 +99,7 @@ std::unique_ptr<App::GameSession> NewSession(Scratch& scratch) {
   // Removed when the benchmark ends, as sim's own folder: nothing written there waits for the disk.
   options.scratchData = true;
   auto session = std::make_unique<App::GameSession>(options);
-  std::string error;
-  if (!session->LoadLevels(error)) return nullptr;
+  if (!session->LoadLevels()) return nullptr;
   session->Boot(false);
   return session;
 }

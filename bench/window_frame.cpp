@@ -94,9 +94,8 @@ void BM_Level182BoardFrame(benchmark::State& state) {
     App::SessionOptions options;
     options.dataDir = data.string();
     App::GameSession session(options);
-    std::string error;
-    if (!session.LoadLevels(error)) {
-      state.SkipWithError(error.c_str());
+    if (Engine::Result<> loaded = session.LoadLevels(); !loaded) {
+      state.SkipWithError(loaded.reason().c_str());
       return;
     }
     std::unique_ptr<Engine::SdlRunner> runner;

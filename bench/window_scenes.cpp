@@ -103,7 +103,7 @@ class Bench {
     bool panning = at.x != cameraAt_.x || at.y != cameraAt_.y;
     cameraAt_ = at;
     if (!shot_.empty() && (!shotWhilePanning_ || panning)) {
-      runner_.SaveScreenshot(shot_);
+      if (Engine::Result<> saved = runner_.SaveScreenshot(shot_); !saved) Engine::Log::Error(saved.reason());
       shot_.clear();
     }
     mark_ = CpuClock::ProcessMs();
@@ -167,9 +167,8 @@ int main(int argc, char** argv) {
     options.dataDir = data.string();
     options.scratchData = true;
     App::GameSession session(options);
-    std::string error;
-    if (!session.LoadLevels(error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    if (Engine::Result<> loaded = session.LoadLevels(); !loaded) {
+      std::fprintf(stderr, "%s\n", loaded.reason().c_str());
       return 1;
     }
     Engine::SdlOptions window;
@@ -208,12 +207,12 @@ int main(int argc, char** argv) {
       bool last = i + 1 == drops.size();
       bench.Begin(last ? "boss fight" : "drops and slides to the next tower");
       if (i == 0) shot("pan", true);  // the slide to the next tower after the first drop
-      App::MoveOutcome outcome;
-      if (!sim.Play(drops[i], outcome, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+      Engine::Result<App::MoveOutcome> played = sim.Play(drops[i]);
+      if (!played) {
+        std::fprintf(stderr, "%s\n", played.reason().c_str());
         return 1;
       }
-      state = outcome.state;
+      state = played->state;
     }
     if (state != "won") {
       std::fprintf(stderr, "level %d ended %s\n", level, state.c_str());
@@ -224,8 +223,8 @@ int main(int argc, char** argv) {
     shot("win_panel");
     sim.Wait(2.5);
     bench.Begin("coin flight and next level");
-    if (!sim.Click("noTksButton", error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    if (Engine::Result<> clicked = sim.Click("noTksButton"); !clicked) {
+      std::fprintf(stderr, "%s\n", clicked.reason().c_str());
       return 1;
     }
     sim.Wait(3);

@@ -73,9 +73,9 @@ BootPart AdsBootPart(Services::ServiceConfig config) {
 Engine::HouseAdSettings ReadHouseAdSettings(const std::string& serviceConfigPath) {
   Engine::HouseAdSettings settings;
   // Read within a cap and a time, so a pipe or device in its place cannot hold the boot.
-  std::string text;
-  if (!Engine::ReadWholeFile(serviceConfigPath, Services::ServiceConfig::kLargestFile, text)) return settings;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  Engine::ReadResult text = Engine::ReadWholeFile(serviceConfigPath, Services::ServiceConfig::kLargestFile);
+  if (!text) return settings;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (!doc.is_object() || !doc.contains("houseAds") || !doc["houseAds"].is_object()) return settings;
   const nlohmann::json& house = doc["houseAds"];
   ReadNumber(house, "readySeconds", settings.readySeconds);

@@ -136,13 +136,13 @@ class RigReader {
       rig = empty;
     } else {
       rig = Engine::SkeletonData::WhenUsed(name, [name, path, pack = pack_](Engine::SkeletonData& self) {
-        std::string error = pack->ReadFileInto(path, self);
-        if (!error.empty()) {
+        Engine::Result<> read = pack->ReadFileInto(path, self);
+        if (!read) {
           // As for a missing file: the board still runs, with nothing drawn.
-          Engine::Log::Error("Board rig " + name + " not loaded: " + error);
+          Engine::Log::Error("Board rig " + name + " not loaded: " + read.reason());
           self.AddBone(Engine::BoneData("root"));
         }
-        return error;
+        return read;
       });
     }
     content_.rigs.emplace(name, rig);

@@ -131,8 +131,8 @@ Engine::Object& Dimmer(Engine::Object& parent, const std::string& name, float al
 
 std::shared_ptr<const Engine::SkeletonData> LoadRig(Engine::World& world, const std::string& path) {
   Engine::SkeletonLoad load = Engine::SkeletonJson::ReadFile(world.app().contentPath + "/content/rigs/" + path + ".json");
-  if (load) return load.data;
-  Engine::Log::Error("Rig " + path + " not loaded: " + load.error);
+  if (load) return *load;
+  Engine::Log::Error("Rig " + path + " not loaded: " + load.reason());
   auto empty = std::make_shared<Engine::SkeletonData>(path);
   empty->AddBone(Engine::BoneData("root"));
   return empty;

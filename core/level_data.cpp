@@ -149,11 +149,9 @@ std::string LevelData::ReadText(const std::string& path) {
                                " MB, more than any level file needs";
   // A large regular file is refused by its size at once; a device or a pipe that never ends,
   // or one that gives nothing, is stopped by the cap and the time the reading may take.
-  std::string text;
-  const Engine::ReadResult read = Engine::ReadWholeFile(path, LevelFileLimits::kLargestFile, text);
-  switch (read.fault) {
-    case Engine::ReadFault::None:
-      break;
+  Engine::ReadResult read = Engine::ReadWholeFile(path, LevelFileLimits::kLargestFile);
+  if (read) return std::move(*read);
+  switch (read.error().fault) {
     case Engine::ReadFault::Folder:
       throw LevelFileError(path + ": is a folder, not a level file");
     case Engine::ReadFault::TooLarge:
@@ -163,9 +161,9 @@ std::string LevelData::ReadText(const std::string& path) {
                            std::to_string(Engine::kLongestRead.count() / 1000) + " s (a pipe nobody writes to?)");
     case Engine::ReadFault::CannotOpen:
     case Engine::ReadFault::CannotRead:
-      throw LevelFileError(path + ": the level file cannot be read (" + read.reason + ")");
+      break;
   }
-  return text;
+  throw LevelFileError(path + ": the level file cannot be read (" + read.reason() + ")");
 }
 
 LevelData LevelData::Load(const std::string& path) {

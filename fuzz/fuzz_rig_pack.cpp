@@ -7,19 +7,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietLog();
   const std::string body = Fuzz::Text(data, size);
-  Engine::SkeletonData rig;
-  std::string error;
-  if (!Engine::RigPack::Decode(body, "fuzz", rig, error)) {
-    if (error.rfind("fuzz", 0) != 0) Fuzz::Fail("a refusal did not name its source first");
+  const Engine::Result<Engine::SkeletonData> decoded = Engine::RigPack::Decode(body, "fuzz");
+  if (!decoded) {
+    if (decoded.reason().rfind("fuzz", 0) != 0) Fuzz::Fail("a refusal did not name its source first");
     return 0;
   }
+  const Engine::SkeletonData& rig = *decoded;
   if (rig.bones().size() > Engine::SkeletonJson::kMostBones || rig.slots().size() > Engine::SkeletonJson::kMostSlots ||
       rig.animations().size() > Engine::SkeletonJson::kMostAnimations)
     Fuzz::Fail("a rig past a cap");
   // Packed again, it reads back and packs to the very same bytes.
   const std::string again = Engine::RigPack::Encode(rig, "fuzz");
-  Engine::SkeletonData back;
-  if (!Engine::RigPack::Decode(again, "fuzz", back, error)) Fuzz::Fail("a rig whose packed form is refused");
-  if (Engine::RigPack::Encode(back, "fuzz") != again) Fuzz::Fail("a rig that packs to another body once read back");
+  const Engine::Result<Engine::SkeletonData> back = Engine::RigPack::Decode(again, "fuzz");
+  if (!back) Fuzz::Fail("a rig whose packed form is refused");
+  if (Engine::RigPack::Encode(*back, "fuzz") != again) Fuzz::Fail("a rig that packs to another body once read back");
   return 0;
 }

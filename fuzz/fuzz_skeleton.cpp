@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietLog();
   Engine::SkeletonLoad load = Engine::SkeletonJson::Read(Fuzz::Text(data, size), "fuzz");
-  if (load && !load.error.empty()) Fuzz::Fail("a rig came with an error");
-  if (!load && load.error.rfind("fuzz", 0) != 0) Fuzz::Fail("a failed read did not name its source first");
+  if (load && !*load) Fuzz::Fail("a read that succeeded gave no rig");
+  if (!load && load.reason().rfind("fuzz", 0) != 0) Fuzz::Fail("a failed read did not name its source first");
   return 0;
 }

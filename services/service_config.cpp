@@ -30,8 +30,8 @@ void Report(const char* what, const std::string& value, const char* variable) {
 ServiceConfig ServiceConfig::Load(const std::string& path) {
   ServiceConfig config;
   // Read within a cap and a time, so a pipe or device in its place cannot hold the boot.
-  if (std::string text; Engine::ReadWholeFile(path, kLargestFile, text)) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (Engine::ReadResult text = Engine::ReadWholeFile(path, kLargestFile)) {
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_object()) {
       Read(doc, "adMediationAppKey", config.adMediationAppKey);
       Read(doc, "appOpenAdUnitId", config.appOpenAdUnitId);

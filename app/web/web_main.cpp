@@ -287,9 +287,9 @@ int main() {
   startSteps = {
       [] { return game->OpenStores(), true; },
       [] {
-        std::string error;
-        if (game->LoadLevels(error)) return true;
-        Stop(error);
+        Engine::Result<> loaded = game->LoadLevels();
+        if (loaded) return true;
+        Stop(loaded.reason());
         return false;
       },
       [] { return game->BuildContent(), true; },

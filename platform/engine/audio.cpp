@@ -51,33 +51,27 @@ void AudioClip::UnloadAudioData() {
   state_ = AudioDataLoadState::Unloaded;
 }
 
-bool AudioClip::Render(std::vector<int16_t>& out, std::string& error) const {
-  if (channels_ != 1 && channels_ != 2) {
-    error = "Audio clip " + name_ + " has " + std::to_string(channels_) + " channels; only 1 or 2 can play";
-    return false;
-  }
+Result<std::vector<int16_t>> AudioClip::Render() const {
+  if (channels_ != 1 && channels_ != 2)
+    return Fail("Audio clip " + name_ + " has " + std::to_string(channels_) + " channels; only 1 or 2 can play");
   size_t expected = static_cast<size_t>(frames_) * channels_;
-  out = generator_ ? generator_(frames_, channels_, kSampleRate) : std::vector<int16_t>(expected, 0);
-  if (out.size() != expected) {
-    error = "Audio clip " + name_ + " generated " + std::to_string(out.size()) + " samples instead of " +
-            std::to_string(expected);
-    out.clear();
-    return false;
-  }
-  return true;
+  std::vector<int16_t> out = generator_ ? generator_(frames_, channels_, kSampleRate) : std::vector<int16_t>(expected, 0);
+  if (out.size() != expected)
+    return Fail("Audio clip " + name_ + " generated " + std::to_string(out.size()) + " samples instead of " +
+                std::to_string(expected));
+  return out;
 }
 
 std::shared_ptr<const std::vector<int16_t>> AudioClip::data() const {
   if (state_ != AudioDataLoadState::Loaded) return nullptr;
   if (!data_) {
-    std::vector<int16_t> samples;
-    std::string error;
-    if (!Render(samples, error)) {
-      Log::Error(error);
+    Result<std::vector<int16_t>> samples = Render();
+    if (!samples) {
+      Log::Error(samples.reason());
       state_ = AudioDataLoadState::Failed;
       return nullptr;
     }
-    data_ = std::make_shared<const std::vector<int16_t>>(std::move(samples));
+    data_ = std::make_shared<const std::vector<int16_t>>(std::move(*samples));
   }
   return data_;
 }

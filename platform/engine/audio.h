@@ -12,6 +12,7 @@
 
 #include "platform/engine/live.h"
 #include "platform/engine/object.h"
+#include "platform/engine/result.h"
 #include "platform/engine/world.h"
 
 namespace Engine {
@@ -57,9 +58,9 @@ class AudioClip {
   // Whether data() has made the samples (and they are still kept).
   bool hasSamples() const { return data_ != nullptr; }
   // The samples made afresh and not kept, for an output that streams the clip from a file
-  // of its own. Safe on any thread while the generator is; false with `error` when the
-  // generator gives the wrong number of samples or the channel count cannot play.
-  bool Render(std::vector<int16_t>& out, std::string& error) const;
+  // of its own. Safe on any thread while the generator is; fails when the generator gives
+  // the wrong number of samples or the channel count cannot play.
+  Result<std::vector<int16_t>> Render() const;
 
  private:
   std::string name_;

@@ -229,13 +229,10 @@ std::string RigPack::Encode(const SkeletonData& rig, const std::string& source) 
   return std::move(w.bytes);
 }
 
-bool RigPack::Decode(std::string_view body, const std::string& source, SkeletonData& out, std::string& error) {
+Result<SkeletonData> RigPack::Decode(std::string_view body, const std::string& source) {
   Reader r(body);
   SkeletonData rig(r.Get<std::uint8_t>() ? r.Text() : source);
-  auto refuse = [&](const std::string& why) {
-    error = source + ": the packed rig " + why;
-    return false;
-  };
+  auto refuse = [&](const std::string& why) { return Fail(source + ": the packed rig " + why); };
   const std::size_t bones = r.Count(SkeletonJson::kMostBones, 4 + 4 + 5 * sizeof(float));
   for (std::size_t i = 0; i < bones && !r.bad(); ++i) {
     BoneData b;
@@ -305,25 +302,21 @@ bool RigPack::Decode(std::string_view body, const std::string& source, SkeletonD
     if (!r.bad() && !rig.AddAnimation(std::move(a))) return refuse(rig.lastError());
   }
   if (r.bad() || !r.atEnd()) return refuse("is cut short or holds more than a rig may");
-  out = std::move(rig);
-  return true;
+  return rig;
 }
 
-bool RigPack::Write(const std::vector<std::string>& paths, const std::string& out, std::string& error) {
+Result<> RigPack::Write(const std::vector<std::string>& paths, const std::string& out) {
   struct Made {
     std::string name, body;
     std::uint64_t jsonSize, jsonHash;
   };
   std::vector<Made> made;
   for (const std::string& path : paths) {
-    std::string text;
-    if (!SkeletonJson::ReadFileText(path, text, error)) return false;
-    SkeletonLoad load = SkeletonJson::Read(text, path);
-    if (!load) {
-      error = load.error;
-      return false;
-    }
-    made.push_back({FileName(path), Encode(*load.data, path), text.size(), Hash(text)});
+    Result<std::string> text = SkeletonJson::ReadFileText(path);
+    if (!text) return text.error();
+    SkeletonLoad load = SkeletonJson::Read(*text, path);
+    if (!load) return load.error();
+    made.push_back({FileName(path), Encode(**load, path), text->size(), Hash(*text)});
   }
   Writer head;
   head.bytes.append(kMagic);
@@ -340,22 +333,20 @@ bool RigPack::Write(const std::vector<std::string>& paths, const std::string& ou
     head.Put(static_cast<std::uint32_t>(m.body.size()));
     offset += m.body.size();
   }
-  if (offset > kLargestFile) {
-    error = out + ": the rigs would make a pack larger than any pack may be";
-    return false;
-  }
+  if (offset > kLargestFile) return Fail(out + ": the rigs would make a pack larger than any pack may be");
   for (const Made& m : made) head.bytes += m.body;
-  return WriteWholeFile(out, head.bytes, error);
+  return WriteWholeFile(out, head.bytes);
 }
 
 void RigPack::Load() const {
   loaded_ = true;
-  const ReadResult read = ReadWholeFile(path_, kLargestFile, bytes_);
+  ReadResult read = ReadWholeFile(path_, kLargestFile);
   if (!read) {
     bytes_.clear();
-    problem_ = path_ + ": the rig pack cannot be read" + (read.reason.empty() ? "" : " (" + read.reason + ")");
+    problem_ = path_ + ": the rig pack cannot be read" + (read.reason().empty() ? "" : " (" + read.reason() + ")");
     return;
   }
+  bytes_ = std::move(*read);
   Reader r(bytes_);
   std::string magic(kMagic.size(), '\0');
   for (char& c : magic) c = static_cast<char>(r.Get<std::uint8_t>());
@@ -396,17 +387,18 @@ const RigPack::Entry* RigPack::Find(std::string_view fileName, std::string_view 
 
 bool RigPack::Holds(std::string_view fileName, std::string_view json) const {
   const Entry* entry = Find(fileName, json);
-  SkeletonData rig;
-  std::string error;
-  return entry && Decode(entry->body, std::string(fileName), rig, error);
+  return entry && Decode(entry->body, std::string(fileName)).ok();
 }
 
-std::string RigPack::ReadFileInto(const std::string& path, SkeletonData& out) const {
-  std::string text, error;
-  if (!SkeletonJson::ReadFileText(path, text, error)) return error;
-  if (const Entry* entry = Find(FileName(path), text))
-    if (Decode(entry->body, path, out, error)) return {};
-  return SkeletonJson::ReadInto(text, path, out);
+Result<> RigPack::ReadFileInto(const std::string& path, SkeletonData& out) const {
+  Result<std::string> text = SkeletonJson::ReadFileText(path);
+  if (!text) return text.error();
+  if (const Entry* entry = Find(FileName(path), *text))
+    if (Result<SkeletonData> packed = Decode(entry->body, path)) {
+      out = std::move(*packed);
+      return Ok();
+    }
+  return SkeletonJson::ReadInto(*text, path, out);
 }
 
 }  // namespace Engine

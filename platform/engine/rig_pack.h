@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/result.h"
 #include "platform/engine/skeleton_data.h"
 
 namespace Engine {
@@ -31,21 +32,21 @@ class RigPack {
   explicit RigPack(std::string path) : path_(std::move(path)) {}
 
   // Reads the rig file at `path` into `out` as SkeletonJson::ReadFileInto does (the same
-  // messages, `out` left as it was on failure), from the pack when the pack holds that text.
-  std::string ReadFileInto(const std::string& path, SkeletonData& out) const;
+  // reasons, `out` left as it was on failure), from the pack when the pack holds that text.
+  Result<> ReadFileInto(const std::string& path, SkeletonData& out) const;
   // Whether the pack holds the rig file named `fileName` made from `json`, reading back whole.
   bool Holds(std::string_view fileName, std::string_view json) const;
   // Why nothing is taken from the pack ("" while it can be used); read on first use.
   const std::string& problem() const;
 
   // Writes the pack of the rig files `paths` (each entry named by its file name) to `out`,
-  // whole or not at all; false with `error` naming the rig that cannot be read.
-  static bool Write(const std::vector<std::string>& paths, const std::string& out, std::string& error);
+  // whole or not at all; the reason names the rig that cannot be read.
+  static Result<> Write(const std::vector<std::string>& paths, const std::string& out);
 
-  // The binary form of a rig read from the file `source`, and back. Decode refuses (false, with
-  // the reason) a body cut short, past a cap or that the rig's own checks refuse.
+  // The binary form of a rig read from the file `source`, and back. Decode refuses (with the
+  // reason) a body cut short, past a cap or that the rig's own checks refuse.
   static std::string Encode(const SkeletonData& rig, const std::string& source);
-  static bool Decode(std::string_view body, const std::string& source, SkeletonData& out, std::string& error);
+  static Result<SkeletonData> Decode(std::string_view body, const std::string& source);
   static std::uint64_t Hash(std::string_view text);
 
  private:

@@ -72,8 +72,7 @@ void SkeletonData::Make() const {
   Fill fill = std::move(fill_);
   fill_ = nullptr;
   auto& self = const_cast<SkeletonData&>(*this);
-  std::string why = fill(self);
-  if (!why.empty()) self.lastError_ = std::move(why);
+  if (Result<> made = fill(self); !made) self.lastError_ = made.reason();
 }
 
 bool SkeletonData::Refuse(std::string why) {

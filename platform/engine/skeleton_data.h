@@ -11,6 +11,7 @@
 
 #include "platform/engine/easing.h"
 #include "platform/engine/math.h"
+#include "platform/engine/result.h"
 #include "platform/engine/shape.h"
 
 namespace Engine {
@@ -125,10 +126,10 @@ class SkeletonData {
  public:
   explicit SkeletonData(std::string name = {}) : name_(std::move(name)) {}
 
-  // Builds the rig through the additions below; gives why it could not (empty when it could).
-  using Fill = std::function<std::string(SkeletonData&)>;
-  // A rig made the first time anything of it is asked for: `fill` runs then, once, and what
-  // it gives back, when not empty, is kept as lastError(). The game ships dozens of rigs and a
+  // Builds the rig through the additions below, or says why it could not.
+  using Fill = std::function<Result<>(SkeletonData&)>;
+  // A rig made the first time anything of it is asked for: `fill` runs then, once, and the
+  // reason it gives when it fails is kept as lastError(). The game ships dozens of rigs and a
   // level shows a handful; the others then cost nothing to read. Like every rig, it belongs
   // to the thread of its world.
   static std::shared_ptr<const SkeletonData> WhenUsed(std::string name, Fill fill);

@@ -446,8 +446,8 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// The rig of `text`, or none with the message.
-std::shared_ptr<SkeletonData> ReadRig(std::string_view text, const std::string& src, std::string& error) {
+// The rig of `text`, or why it is none.
+Result<std::shared_ptr<SkeletonData>> ReadRig(std::string_view text, const std::string& src) {
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
@@ -456,12 +456,10 @@ std::shared_ptr<SkeletonData> ReadRig(std::string_view text, const std::string& 
     std::string what = e.what();
     if (auto at = what.find("parse error"); at != std::string::npos)
       if (auto colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
-    error = src + ": " + LineAndColumn(text, e.byte) + ": bad JSON: " + what;
-    return nullptr;
+    return Engine::Fail(src + ": " + LineAndColumn(text, e.byte) + ": bad JSON: " + what);
   } catch (const Json::exception& e) {
     // A number too large for any type, and the like: the text is JSON, but not one we can read.
-    error = src + ": bad JSON: " + e.what();
-    return nullptr;
+    return Engine::Fail(src + ": bad JSON: " + e.what());
   }
   std::string name = src;
   if (root.is_object() && root.contains("name") && root["name"].is_string()) name = root["name"].get<std::string>();
@@ -469,71 +467,59 @@ std::shared_ptr<SkeletonData> ReadRig(std::string_view text, const std::string& 
   try {
     RigReader(data).Read(root);
   } catch (const RigFault& f) {
-    error = src + ": " + f.what();
-    return nullptr;
+    return Engine::Fail(src + ": " + f.what());
   } catch (const Json::exception& e) {
-    error = src + ": " + e.what();
-    return nullptr;
+    return Engine::Fail(src + ": " + e.what());
   }
   return data;
-}
-
-// The text of the rig file at `path`, or "" with the message (naming the file) in `error`.
-bool ReadText(const std::string& path, std::string& text, std::string& error) {
-  const ReadResult read = ReadWholeFile(path, SkeletonJson::kLargestFile, text);
-  switch (read.fault) {
-    case ReadFault::None:
-      return true;
-    case ReadFault::Folder:
-      error = path + ": is a folder, not a rig";
-      break;
-    case ReadFault::TooLarge:
-      error = path + ": the rig is larger than " + std::to_string(SkeletonJson::kLargestFile / 1024) +
-              " KB, more than any rig needs";
-      break;
-    case ReadFault::Silent:
-      error = path + ": the rig did not come within " + std::to_string(kLongestRead.count() / 1000) +
-              " s (a pipe nobody writes to?)";
-      break;
-    case ReadFault::CannotOpen:
-      error = path + ": cannot be opened (" + read.reason + ")";
-      break;
-    case ReadFault::CannotRead:
-      error = path + ": cannot be read (" + read.reason + ")";
-      break;
-  }
-  return false;
 }
 
 }  // namespace
 
 SkeletonLoad SkeletonJson::Read(std::string_view json, std::string_view source) {
-  std::string error;
-  std::shared_ptr<SkeletonData> data = ReadRig(json, std::string(source), error);
-  return {std::move(data), std::move(error)};
+  Result<std::shared_ptr<SkeletonData>> data = ReadRig(json, std::string(source));
+  if (!data) return data.error();
+  return std::shared_ptr<const SkeletonData>(std::move(*data));
 }
 
 SkeletonLoad SkeletonJson::ReadFile(const std::string& path) {
-  std::string text, error;
-  if (!ReadText(path, text, error)) return {nullptr, error};
-  return Read(text, path);
+  Result<std::string> text = ReadFileText(path);
+  if (!text) return text.error();
+  return Read(*text, path);
 }
 
-std::string SkeletonJson::ReadFileInto(const std::string& path, SkeletonData& out) {
-  std::string text, error;
-  if (!ReadText(path, text, error)) return error;
-  return ReadInto(text, path, out);
+Result<> SkeletonJson::ReadFileInto(const std::string& path, SkeletonData& out) {
+  Result<std::string> text = ReadFileText(path);
+  if (!text) return text.error();
+  return ReadInto(*text, path, out);
 }
 
-bool SkeletonJson::ReadFileText(const std::string& path, std::string& text, std::string& error) {
-  return ReadText(path, text, error);
+// The message names the file.
+Result<std::string> SkeletonJson::ReadFileText(const std::string& path) {
+  ReadResult read = ReadWholeFile(path, SkeletonJson::kLargestFile);
+  if (read) return std::move(*read);
+  switch (read.error().fault) {
+    case ReadFault::Folder:
+      return Engine::Fail(path + ": is a folder, not a rig");
+    case ReadFault::TooLarge:
+      return Engine::Fail(path + ": the rig is larger than " + std::to_string(SkeletonJson::kLargestFile / 1024) +
+                  " KB, more than any rig needs");
+    case ReadFault::Silent:
+      return Engine::Fail(path + ": the rig did not come within " + std::to_string(kLongestRead.count() / 1000) +
+                  " s (a pipe nobody writes to?)");
+    case ReadFault::CannotOpen:
+      return Engine::Fail(path + ": cannot be opened (" + read.reason() + ")");
+    case ReadFault::CannotRead:
+      break;
+  }
+  return Engine::Fail(path + ": cannot be read (" + read.reason() + ")");
 }
 
-std::string SkeletonJson::ReadInto(std::string_view json, const std::string& source, SkeletonData& out) {
-  std::string error;
-  std::shared_ptr<SkeletonData> data = ReadRig(json, source, error);
-  if (data) out = std::move(*data);
-  return error;
+Result<> SkeletonJson::ReadInto(std::string_view json, const std::string& source, SkeletonData& out) {
+  Result<std::shared_ptr<SkeletonData>> data = ReadRig(json, source);
+  if (!data) return data.error();
+  out = std::move(**data);
+  return Ok();
 }
 
 }  // namespace Engine

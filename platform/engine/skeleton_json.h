@@ -8,15 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/result.h"
 #include "platform/engine/skeleton_data.h"
 
 namespace Engine {
 
-struct SkeletonLoad {
-  std::shared_ptr<const SkeletonData> data;  // none when the rig could not be read
-  std::string error;                         // "<source>: <where>: <what>" when it could not
-  explicit operator bool() const { return data != nullptr; }
-};
+// A rig read, or why it could not be: "<source>: <where>: <what>".
+using SkeletonLoad = Result<std::shared_ptr<const SkeletonData>>;
 
 class SkeletonJson {
  public:
@@ -34,12 +32,12 @@ class SkeletonJson {
   static SkeletonLoad Read(std::string_view json, std::string_view source);
   static SkeletonLoad ReadFile(const std::string& path);
   // Reads the file into `out`, which becomes that rig; on failure `out` is left as it was and
-  // the message is given (empty on success). Made for SkeletonData::WhenUsed.
-  static std::string ReadFileInto(const std::string& path, SkeletonData& out);
-  // The same two steps apart: the file's text within kLargestFile (false with the message),
-  // and the rig of a text read into `out` (the message, empty on success).
-  static bool ReadFileText(const std::string& path, std::string& text, std::string& error);
-  static std::string ReadInto(std::string_view json, const std::string& source, SkeletonData& out);
+  // the reason is given. Made for SkeletonData::WhenUsed.
+  static Result<> ReadFileInto(const std::string& path, SkeletonData& out);
+  // The same two steps apart: the file's text within kLargestFile, and the rig of a text
+  // read into `out`.
+  static Result<std::string> ReadFileText(const std::string& path);
+  static Result<> ReadInto(std::string_view json, const std::string& source, SkeletonData& out);
 };
 
 }  // namespace Engine

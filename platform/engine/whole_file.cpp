@@ -18,102 +18,74 @@ std::string Reason() { return std::strerror(errno); }
 
 // Flushes the file at `path` to the disk; a write the disk could not take shows here at
 // the latest.
-bool Sync(const std::string& path, std::string& error) {
+Result<> Sync(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason();
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0;
-  if (!ok) error = Reason();
-  if (::close(fd) != 0 && ok) {
-    error = Reason();
-    ok = false;
-  }
-  return ok;
+  if (fd < 0) return Fail(Reason());
+  Result<> synced = ::fsync(fd) == 0 ? Ok() : Fail(Reason());
+  if (::close(fd) != 0 && synced) synced = Fail(Reason());
+  return synced;
 }
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, const std::function<bool(const std::string&, std::string&)>& write,
-                    std::string& error) {
+Result<> WriteWholeFile(const std::string& path, const std::function<Result<>(const std::string& temp)>& write) {
   namespace fs = std::filesystem;
   struct stat existing {};
   const bool replaces = ::lstat(path.c_str(), &existing) == 0;
-  if (replaces && !S_ISREG(existing.st_mode)) {
-    error = "cannot write " + path + ": it is not a plain file";
-    return false;
-  }
+  if (replaces && !S_ISREG(existing.st_mode)) return Fail("cannot write " + path + ": it is not a plain file");
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (folder / ("." + target.filename().string() + ".part-XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + Reason();
-    return false;
-  }
+  if (fd < 0) return Fail("cannot write " + path + ": " + Reason());
   // mkstemp makes the file private; the finished one keeps the permissions of the file it
   // replaces, else the usual ones.
   ::fchmod(fd, replaces ? existing.st_mode & 07777 : 0644);
   ::close(fd);
 
-  std::string why;
-  bool ok = write(temp, why) && Sync(temp, why);
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    why = Reason();
-    ok = false;
-  }
-  if (!ok) {
+  Result<> written = write(temp);
+  if (written) written = Sync(temp);
+  if (written && ::rename(temp.c_str(), path.c_str()) != 0) written = Fail(Reason());
+  if (!written) {
     ::unlink(temp.c_str());
-    error = "cannot write " + path + ": " + why;
-    return false;
+    return Fail("cannot write " + path + ": " + written.reason());
   }
   // The new name is durable once the folder is flushed too.
   if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return Ok();
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error) {
-  return WriteWholeFile(
-      path,
-      [&contents](const std::string& temp, std::string& why) {
+Result<> WriteWholeFile(const std::string& path, const std::string& contents) {
+  return WriteWholeFile(path, [&contents](const std::string& temp) -> Result<> {
         int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) {
-          why = Reason();
-          return false;
-        }
+        if (fd < 0) return Fail(Reason());
         const char* at = contents.data();
         size_t left = contents.size();
         while (left > 0) {
           ssize_t n = ::write(fd, at, left);
           if (n < 0 && errno == EINTR) continue;
           if (n <= 0) {
-            why = n < 0 ? Reason() : "the disk took no more";
+            Failure why{n < 0 ? Reason() : "the disk took no more"};
             ::close(fd);
-            return false;
+            return why;
           }
           at += n;
           left -= static_cast<size_t>(n);
         }
-        if (::close(fd) != 0) {
-          why = Reason();
-          return false;
-        }
-        return true;
-      },
-      error);
+        if (::close(fd) != 0) return Fail(Reason());
+        return Ok();
+      });
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::size_t cap, std::string& text,
-                         std::chrono::milliseconds longest) {
-  ReadResult result;
-  auto fail = [&](ReadFault fault) {
-    result.fault = fault;
-    if (fault == ReadFault::CannotOpen || fault == ReadFault::CannotRead) result.reason = Reason();
-    return result;
+ReadResult ReadWholeFile(const std::string& path, std::size_t cap, std::chrono::milliseconds longest) {
+  auto fail = [](ReadFault fault) -> ReadResult {
+    ReadFailure failure;
+    failure.fault = fault;
+    if (fault == ReadFault::CannotOpen || fault == ReadFault::CannotRead) failure.reason = Reason();
+    return failure;
   };
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -150,8 +122,7 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t cap, std::string& 
     read.append(chunk, static_cast<size_t>(got));
     if (read.size() > cap) return fail(ReadFault::TooLarge);
   }
-  text = std::move(read);
-  return result;
+  return read;
 }
 
 }  // namespace Engine

@@ -16,6 +16,7 @@
 #include "feedback/sound_manager.h"
 #include "support/level_fixture.h"
 #include "support/shipped_levels.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
       App::Drop drop;
       ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
       App::MoveOutcome out;
-      ASSERT_TRUE(sim.Play(drop, out, error)) << "level " << n << ": " << error;
+      auto dropped = sim.Play(drop);
+      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
+      out = *dropped;
       state = out.state;
       const Character::GameManager* played = Character::GameManager::In(session.world());
       ASSERT_NE(played, nullptr);
@@ -117,7 +120,9 @@ TEST_F(Autoplay, TheBoardReadForTheRulesIsTheModelsBoardThroughEveryShippedLevel
       App::Drop drop;
       ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
       App::MoveOutcome out;
-      ASSERT_TRUE(sim.Play(drop, out, error)) << "level " << n << ": " << error;
+      auto dropped = sim.Play(drop);
+      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
+      out = *dropped;
       Rules::Apply(model, m.towerId, m.floorId);
       if (model.status != Rules::Status::Ready) break;
       ASSERT_EQ(read(), Describe(model)) << "level " << n << " after " << m.ToString();

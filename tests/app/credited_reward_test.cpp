@@ -8,6 +8,7 @@
 #include "core/game_data.h"
 #include "screens/home.h"
 #include "support/temp_dir.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Session StartAt(const std::string& dataDir) {
   Session run;
   run.session = std::make_unique<App::GameSession>(options);
   std::string error;
-  EXPECT_TRUE(run.session->LoadLevels(error)) << error;
+  EXPECT_TRUE(Succeeds(run.session->LoadLevels()));
   run.session->Boot(false);
   run.sim = std::make_unique<App::Simulator>(*run.session);
   return run;

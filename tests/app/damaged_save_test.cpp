@@ -18,6 +18,7 @@
 #include "platform/engine/app_info.h"
 #include "platform/engine/log.h"
 #include "platform/engine/desktop/sqlite_store.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ class DamagedSaveTest : public testing::Test {
     options.levelsFile = levels_.string();
     session_ = std::make_unique<App::GameSession>(options);
     std::string error;
-    EXPECT_TRUE(session_->LoadLevels(error)) << error;
+    EXPECT_TRUE(Succeeds(session_->LoadLevels()));
     session_->Boot(false);
     levelBeforeStart_ = Data::GameData::Of(session_->world()).Level();
     sim_ = std::make_unique<App::Simulator>(*session_);
@@ -105,7 +106,9 @@ class DamagedSaveTest : public testing::Test {
     EXPECT_TRUE(App::Drop::Parse("1:0", false, drop));
     App::MoveOutcome outcome;
     std::string error;
-    EXPECT_TRUE(sim_->Play(drop, outcome, error)) << error;
+    auto dropped = sim_->Play(drop);
+    EXPECT_TRUE(Succeeds(dropped));
+    if (dropped) outcome = *dropped;
     return outcome.state;
   }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/desktop/sqlite_store.h"
 #include "support/temp_dir.h"
 #include "tools/level_limits.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -80,20 +81,22 @@ TEST(GameSession, ARunKeepingItsDataInMemoryPlaysAndSavesWithoutAFileOfIt) {
   EXPECT_EQ(session.world().app().dataDurability, Engine::Durability::InMemory);
   EXPECT_TRUE(session.SavesToDisk());
   std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  ASSERT_TRUE(Succeeds(session.LoadLevels()));
   session.Boot(false);
   App::Simulator sim(session);
   ASSERT_EQ(sim.Start(1), "ready");
   App::Drop drop;
   ASSERT_TRUE(App::Drop::Parse("1:0", false, drop));
   App::MoveOutcome outcome;
-  ASSERT_TRUE(sim.Play(drop, outcome, error)) << error;
+  auto dropped = sim.Play(drop);
+  ASSERT_TRUE(Succeeds(dropped));
+  outcome = *dropped;
   EXPECT_EQ(outcome.state, "won");
   sim.Finish();
   EXPECT_EQ(Data::GameData::Of(session.world()).Level(), 2);
-  std::vector<Engine::ScheduledNotification> scheduled;
-  ASSERT_TRUE(App::SessionNotifications(session.world(), scheduled, error)) << error;
-  EXPECT_FALSE(scheduled.empty());
+  const auto scheduled = App::SessionNotifications(session.world());
+  ASSERT_TRUE(scheduled) << scheduled.reason();
+  EXPECT_FALSE(scheduled->empty());
   std::vector<std::string> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(), ec))
@@ -108,7 +111,7 @@ TEST(GameSession, BossLooksAreTheRigsThatCanPlayABosssDefeat) {
   options.dataDir = dir.File("data");
   App::GameSession session(options);
   std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  ASSERT_TRUE(Succeeds(session.LoadLevels()));
   session.Boot(false);
   Data::LevelLimits limits = session.Limits();
   ASSERT_TRUE(limits.bossLooks);

@@ -27,8 +27,7 @@ namespace {
   options.offline = true;
   options.levelsFile = std::string(SPIRELEAP_SOURCE_DIR) + "/Data/LevelData.json";
   App::GameSession session(options);
-  std::string error;
-  if (!session.LoadLevels(error)) _exit(3);
+  if (!session.LoadLevels()) _exit(3);
   session.Boot(false);
   App::Simulator sim(session);
   for (int n = 1;; n = n % 200 + 1) {
@@ -37,8 +36,8 @@ namespace {
     for (const Rules::Move& m : solution.moves) {
       App::Drop drop;
       App::Drop::Parse(m.ToString(), false, drop);
-      App::MoveOutcome out;
-      sim.Play(drop, out, error);
+      // A drop the board does not take is left out, as sim leaves it.
+      (void)sim.Play(drop);
     }
     sim.Finish();  // the win panel has advanced the saved level
     int saved = Data::GameData::Of(session.world()).Level();

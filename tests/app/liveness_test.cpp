@@ -16,6 +16,7 @@
 #include "core/level_model.h"
 #include "screens/ui.h"
 #include "support/level_fixture.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -158,7 +159,9 @@ TEST_F(Liveness, EveryDropSettlesAndEveryLevelEndsOnce) {
       }
       App::MoveOutcome out;
       std::string error;
-      ASSERT_TRUE(sim().Play(drop, out, error)) << error;
+      auto dropped = sim().Play(drop);
+      ASSERT_TRUE(Succeeds(dropped));
+      out = *dropped;
       ++drops;
       trail += " " + drop.text;
       Rules::Outcome expected;

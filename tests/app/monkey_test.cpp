@@ -24,6 +24,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/widget.h"
 #include "support/temp_dir.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(Monkey, RandomTouchesForAHundredThousandFramesKeepTheBoardSound) {
   TempDir dir("spireleap-monkey");
   App::GameSession session(Options(dir));
   std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  ASSERT_TRUE(Succeeds(session.LoadLevels()));
   session.Boot(true);
   Engine::World& world = session.world();
   Engine::HeadlessRunner runner(world);
@@ -176,7 +177,7 @@ TEST(Monkey, MemoryStaysFlatAcrossAThousandSceneReloads) {
   TempDir dir("spireleap-monkey");
   App::GameSession session(Options(dir));
   std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  ASSERT_TRUE(Succeeds(session.LoadLevels()));
   session.Boot(false);
   Engine::World& world = session.world();
   Engine::HeadlessRunner runner(world);

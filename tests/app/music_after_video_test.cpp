@@ -11,6 +11,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
 #include "support/temp_dir.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(MusicAfterVideo, TheTrackComesBackAtItsLevelAfterARewardedVideoUntilHome) {
   options.levelsFile = SPIRELEAP_SOURCE_DIR "/tests/app/data/sim_small.json";
   App::GameSession session(options);
   std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  ASSERT_TRUE(Succeeds(session.LoadLevels()));
   auto recording = std::make_unique<RecordingOutput>();
   RecordingOutput* out = recording.get();
   session.world().Context<Engine::AudioSystem>().SetOutput(std::move(recording));
@@ -75,12 +76,14 @@ TEST(MusicAfterVideo, TheTrackComesBackAtItsLevelAfterARewardedVideoUntilHome) {
   App::Drop drop;
   ASSERT_TRUE(App::Drop::Parse("1:0", false, drop));
   App::MoveOutcome outcome;
-  ASSERT_TRUE(sim.Play(drop, outcome, error)) << error;
+  auto dropped = sim.Play(drop);
+  ASSERT_TRUE(Succeeds(dropped));
+  outcome = *dropped;
   ASSERT_EQ(outcome.state, "won");
   sim.Finish();
   ASSERT_EQ(sim.Panel(), "win");
   // The house video plays to its reward; the back key closes it, as on a phone.
-  ASSERT_TRUE(sim.Click("watchGetCoinButton", error)) << error;
+  ASSERT_TRUE(Succeeds(sim.Click("watchGetCoinButton")));
   session.world().Context<Engine::InputSystem>().PushBack();
   sim.Wait(1);
   EXPECT_GE(Data::GameData::Of(session.world()).Coin(), 200)
@@ -101,7 +104,7 @@ TEST(MusicAfterVideo, TheTrackComesBackAtItsLevelAfterARewardedVideoUntilHome) {
   sim.Wait(8);  // the coins fly, and the next level loads
   EXPECT_EQ(sim.Screen(), "game");
   expectAsBefore({"in the next level", "GamePlay"});
-  ASSERT_TRUE(sim.Click("homeButton", error)) << error;
+  ASSERT_TRUE(Succeeds(sim.Click("homeButton")));
   EXPECT_EQ(sim.Screen(), "home");
   expectAsBefore({"at home", "Home"});
 }

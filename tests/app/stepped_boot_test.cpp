@@ -12,6 +12,7 @@
 #include "platform/engine/ui/image.h"
 #include "screens/loading.h"
 #include "support/temp_dir.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(SteppedBoot, TheLoadersScreenShowsFirstAndItsLoaderReadsTheRealSave) {
   session.OpenStores();
   runner.Step();
   std::string error;
-  ASSERT_TRUE(session.LoadLevels(error)) << error;
+  ASSERT_TRUE(Succeeds(session.LoadLevels()));
   session.BuildContent();
   runner.Step();
   session.Boot(true);
@@ -82,12 +83,12 @@ TEST(SteppedBoot, TheBootBarKeepsItsTimesAfterTheSteps) {
       runner.RunFrames(2);
       session.OpenStores();
       runner.Step();
-      ASSERT_TRUE(session.LoadLevels(error)) << error;
+      ASSERT_TRUE(Succeeds(session.LoadLevels()));
       runner.Step();
       session.BuildContent();
       runner.Step();
     } else {
-      ASSERT_TRUE(session.LoadLevels(error)) << error;
+      ASSERT_TRUE(Succeeds(session.LoadLevels()));
     }
     session.Boot(true);
     const double booted = session.world().time().time;

@@ -23,6 +23,7 @@
 #include "screens/tutorial.h"
 #include "support/level_fixture.h"
 #include "support/shipped_levels.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -112,7 +113,9 @@ TEST_F(ShippedLevels, NoTwoLabelsOverlapAfterAnyDropOfTheSolversPlan) {
       ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
       App::MoveOutcome out;
       std::string error;
-      ASSERT_TRUE(sim_->Play(drop, out, error)) << "level " << n << ": " << error;
+      auto dropped = sim_->Play(drop);
+      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
+      out = *dropped;
       EXPECT_EQ(Overlaps(session_->world()) + OutOfRoom(session_->world()), "")
           << "level " << n << " after " << m.ToString();
     }
@@ -142,7 +145,9 @@ TEST_F(ShippedLevels, TheHerosNumberCoversNoOtherOnAnyFloorItIsDroppedOn) {
       ASSERT_TRUE(App::Drop::Parse(std::to_string(tower) + ":" + std::to_string(floors[k]), false, drop));
       App::MoveOutcome out;
       std::string error;
-      ASSERT_TRUE(sim_->Play(drop, out, error)) << "level " << n << ": " << error;
+      auto dropped = sim_->Play(drop);
+      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
+      out = *dropped;
       if (out.state == "lost") continue;
       ++stood;
       EXPECT_EQ(Overlaps(session_->world()) + OutOfRoom(session_->world()), "")
@@ -190,7 +195,9 @@ TEST_F(ShippedLevels, TheTutorialHandCoversNoNumberAlongItsSweep) {
       ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
       App::MoveOutcome out;
       std::string error;
-      ASSERT_TRUE(sim_->Play(drop, out, error)) << "level " << n << ": " << error;
+      auto dropped = sim_->Play(drop);
+      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
+      out = *dropped;
       EXPECT_EQ(handFaults("level " + std::to_string(n) + " after " + m.ToString()), "");
     }
   }

@@ -11,6 +11,7 @@
 #include "screens/ui.h"
 #include "services/ads_manager.h"
 #include "support/level_fixture.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_P(LevelEnd, EndsOnceAsTheRulesSay) {
       // The video plays to its reward at once.
       Services::AdsManager::In(world())->adsTestMode = true;
       std::string error;
-      ASSERT_TRUE(sim().Click(s.click, error)) << error;
+      ASSERT_TRUE(Succeeds(sim().Click(s.click)));
       out.state = sim().State();
       out.power = sim().HeroPower();
     } else {

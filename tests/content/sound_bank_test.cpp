@@ -205,10 +205,9 @@ TEST(SoundBankTest, ATrackWhoseRenderIsCalledOffAddsNothingMore) {
   Engine::RenderStop scope(stop);
   for (auto make : {Content::HomeMusic, Content::GamePlayMusic}) {
     std::shared_ptr<AudioClip> clip = make();
-    std::vector<int16_t> samples;
-    std::string error;
-    ASSERT_TRUE(clip->Render(samples, error)) << error;
-    EXPECT_EQ(Peak(samples), 0) << clip->name();
+    const Engine::Result<std::vector<int16_t>> samples = clip->Render();
+    ASSERT_TRUE(samples) << samples.reason();
+    EXPECT_EQ(Peak(*samples), 0) << clip->name();
   }
 }
 

@@ -43,10 +43,9 @@ const std::map<std::string, Rendered>& Sounds() {
   static const std::map<std::string, Rendered> sounds = [] {
     std::map<std::string, Rendered> out;
     for (const auto& clip : Content::EverySound()) {
-      std::vector<int16_t> samples;
-      std::string error;
-      EXPECT_TRUE(clip->Render(samples, error)) << clip->name() << ": " << error;
-      out[clip->name()] = Measure(std::move(samples));
+      Engine::Result<std::vector<int16_t>> samples = clip->Render();
+      EXPECT_TRUE(samples) << clip->name() << ": " << (samples ? "" : samples.reason());
+      out[clip->name()] = Measure(samples ? std::move(*samples) : std::vector<int16_t>{});
     }
     return out;
   }();

@@ -12,6 +12,7 @@
 #include "core/game_data.h"
 #include "screens/theme_manager.h"
 #include "support/shipped_levels.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(PastTheLastLevel, NothingIsSoldAndBothWaysInShowTheSame) {
          GameData::Of(sim.runner().world()).SetLevel(level);
          sim.StartHome();
          std::string error;
-         EXPECT_TRUE(sim.Click("playButton", error)) << error;
+         EXPECT_TRUE(Succeeds(sim.Click("playButton")));
        }},
   };
   for (const Way& way : ways) {
@@ -49,7 +50,7 @@ TEST_F(PastTheLastLevel, NothingIsSoldAndBothWaysInShowTheSame) {
     EXPECT_EQ(sim_->Panel(), "coming_soon") << way.name;
     for (const char* button : {"skipButton", "powerButton"}) {
       std::string error;
-      EXPECT_FALSE(sim_->Click(button, error)) << way.name << ": " << button << " is shown";
+      EXPECT_FALSE(sim_->Click(button)) << way.name << ": " << button << " is shown";
     }
     sim_->Wait(15);
     EXPECT_EQ(GameData::Of(world()).Coin(), 250) << way.name;
@@ -59,7 +60,7 @@ TEST_F(PastTheLastLevel, NothingIsSoldAndBothWaysInShowTheSame) {
     EXPECT_EQ(theme->condition->text, "") << way.name;
     // Home is still there, and takes the player home.
     std::string error;
-    EXPECT_TRUE(sim_->Click("homeButton", error)) << way.name << ": " << error;
+    EXPECT_TRUE(Succeeds(sim_->Click("homeButton"))) << way.name;
     EXPECT_EQ(sim_->Screen(), "home") << way.name;
   }
 }

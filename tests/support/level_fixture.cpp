@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/services/services.h"
+#include "support/succeeds.h"
 
 namespace LevelTest {
 namespace {
@@ -62,7 +63,7 @@ std::string LevelFixture::Start(const LevelSpec& spec, int number, const LevelSp
   };
   session_ = std::make_unique<App::GameSession>(options);
   std::string error;
-  EXPECT_TRUE(session_->LoadLevels(error)) << error;
+  EXPECT_TRUE(Succeeds(session_->LoadLevels()));
   session_->Boot(false);
   sim_ = std::make_unique<App::Simulator>(*session_);
   return sim_->Start(number);
@@ -78,7 +79,9 @@ App::MoveOutcome LevelFixture::Drop(int tower, int floor) {
   EXPECT_TRUE(App::Drop::Parse(std::to_string(tower) + ":" + std::to_string(floor), false, drop));
   App::MoveOutcome outcome;
   std::string error;
-  EXPECT_TRUE(sim_->Play(drop, outcome, error)) << error;
+  auto dropped = sim_->Play(drop);
+  EXPECT_TRUE(Succeeds(dropped));
+  if (dropped) outcome = *dropped;
   return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include "app/game_session.h"
 #include "app/simulator.h"
 #include "support/temp_dir.h"
+#include "support/succeeds.h"
 
 namespace TestSupport {
 
@@ -21,7 +22,7 @@ class ShippedLevelsFixture : public testing::Test {
     options.levelsFile = SPIRELEAP_SOURCE_DIR "/Data/LevelData.json";
     session_ = std::make_unique<App::GameSession>(options);
     std::string error;
-    EXPECT_TRUE(session_->LoadLevels(error)) << error;
+    EXPECT_TRUE(Succeeds(session_->LoadLevels()));
     session_->Boot(false);
     sim_ = std::make_unique<App::Simulator>(*session_);
   }

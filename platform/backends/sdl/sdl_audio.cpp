@@ -118,7 +118,12 @@ SdlAudioOutput::Track SdlAudioOutput::RenderTrack(const std::shared_ptr<const Au
   std::vector<int16_t> samples;
   {
     RenderStop scope(*stop);
-    if (!clip->Render(samples, track.error)) return track;
+    Result<std::vector<int16_t>> rendered = clip->Render();
+    if (!rendered) {
+      track.error = rendered.reason();
+      return track;
+    }
+    samples = std::move(*rendered);
   }
   if (*stop) {
     track.error = "the render of " + clip->name() + " was called off";

@@ -199,28 +199,20 @@ void SdlBackend::EndFrame(bool drawn) {
 
 void SdlBackend::Present() { SDL_RenderPresent(renderer_.get()); }
 
-bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) const {
+Result<> SdlBackend::SaveScreenshot(const std::string& path) const {
   SurfacePtr shot(
       SDL_CreateRGBSurfaceWithFormat(0, mapping_.drawableWidth, mapping_.drawableHeight, 24, SDL_PIXELFORMAT_RGB24));
-  if (!shot) {
-    error = "could not save the screenshot " + path + ": " + SDL_GetError();
-    return false;
-  }
-  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
-    error = "could not save the screenshot " + path + ": " + SDL_GetError();
-    return false;
-  }
-  auto png = [&shot](const std::string& temp, std::string& why) {
-    if (IMG_SavePNG(shot.get(), temp.c_str()) == 0) return true;
-    why = SDL_GetError();
-    return false;
+  if (!shot) return Fail("could not save the screenshot " + path + ": " + SDL_GetError());
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0)
+    return Fail("could not save the screenshot " + path + ": " + SDL_GetError());
+  auto png = [&shot](const std::string& temp) -> Result<> {
+    if (IMG_SavePNG(shot.get(), temp.c_str()) == 0) return Ok();
+    return Fail(SDL_GetError());
   };
-  if (std::string why; !WriteWholeFile(path, png, why)) {
-    error = "could not save the screenshot: " + why;
-    return false;
-  }
+  if (Result<> written = WriteWholeFile(path, png); !written)
+    return Fail("could not save the screenshot: " + written.reason());
   Log::Info("Screenshot saved to " + path);
-  return true;
+  return Ok();
 }
 
 }  // namespace Engine

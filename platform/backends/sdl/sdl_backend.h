@@ -73,7 +73,7 @@ class SdlBackend {
   void Present();
   // The window's pixels as composed by EndFrame (before Present), as a PNG written whole or
   // not at all; on failure `error` says why.
-  bool SaveScreenshot(const std::string& path, std::string& error) const;
+  Result<> SaveScreenshot(const std::string& path) const;
 
  private:
   struct Library {

@@ -115,21 +115,14 @@ void SdlRunner::Render() {
   backend_.EndFrame(!canvas_.unchanged());
 }
 
-bool SdlRunner::SaveScreenshot(const std::string& path) {
-  std::string error;
-  if (SaveScreenshot(path, error)) return true;
-  Log::Error(error);
-  return false;
-}
-
-bool SdlRunner::SaveScreenshot(const std::string& path, std::string& error) {
+Result<> SdlRunner::SaveScreenshot(const std::string& path) {
   Render();
-  bool saved = backend_.SaveScreenshot(path, error);
+  Result<> saved = backend_.SaveScreenshot(path);
   backend_.Present();
   return saved;
 }
 
-bool SdlRunner::Run(const SdlRunOptions& options) {
+Result<> SdlRunner::Run(const SdlRunOptions& options) {
   const double start = world_.time().time;
   Uint64 frequency = SDL_GetPerformanceFrequency();
   while (!quitRequested_) {
@@ -140,7 +133,7 @@ bool SdlRunner::Run(const SdlRunOptions& options) {
     double rest = FrameBudget(world_) - spent;
     if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
   }
-  const bool saved = options.screenshotPath.empty() || SaveScreenshot(options.screenshotPath, screenshotError_);
+  Result<> saved = options.screenshotPath.empty() ? Ok() : SaveScreenshot(options.screenshotPath);
   if (quitRequested_) Close();
   return saved;
 }

@@ -50,17 +50,14 @@ class SdlRunner {
   // (capped) and draws it. False, with nothing stepped, once the window has been closed.
   bool RunFrame();
   // Paced frames until the window is closed or the time is up, then the screenshot; a
-  // window closed by the player is hidden and silenced before this returns. False only when
-  // a screenshot was asked for and could not be saved (screenshotError() says why).
-  bool Run(const SdlRunOptions& options = {});
-  const std::string& screenshotError() const { return screenshotError_; }
+  // window closed by the player is hidden and silenced before this returns. Fails only when
+  // a screenshot was asked for and could not be saved.
+  Result<> Run(const SdlRunOptions& options = {});
 
   // Draws the world as it is now into the window, not yet presented.
   void Render();
-  // Draws the world as it is now and saves the window's picture; a failure is logged, or
-  // told in `error` by the second form.
-  bool SaveScreenshot(const std::string& path);
-  bool SaveScreenshot(const std::string& path, std::string& error);
+  // Draws the world as it is now and saves the window's picture, or says why it cannot.
+  Result<> SaveScreenshot(const std::string& path);
 
   bool quitRequested() const { return quitRequested_; }
   long framesRun() const { return framesRun_; }
@@ -78,7 +75,6 @@ class SdlRunner {
   SdlCanvas canvas_;
   SdlPointer pointer_;
   AppState appState_ = AppState::Foreground;
-  std::string screenshotError_;
   bool quitRequested_ = false;
   bool soundOpened_ = false;
   long framesRun_ = 0;

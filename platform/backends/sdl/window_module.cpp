@@ -13,14 +13,10 @@ class SdlWindow : public Window {
  public:
   SdlWindow(World& world, const SdlOptions& options) : runner_(world, options) {}
   bool RunFrame() override { return runner_.RunFrame(); }
-  bool Run(const WindowRunOptions& options, std::string& error) override {
-    if (runner_.Run({options.quitAfterSeconds, options.screenshotPath})) return true;
-    error = runner_.screenshotError();
-    return false;
+  Result<> Run(const WindowRunOptions& options) override {
+    return runner_.Run({options.quitAfterSeconds, options.screenshotPath});
   }
-  bool SaveScreenshot(const std::string& path, std::string& error) override {
-    return runner_.SaveScreenshot(path, error);
-  }
+  Result<> SaveScreenshot(const std::string& path) override { return runner_.SaveScreenshot(path); }
   void SetAppStateListener(std::function<void(AppState)> listener) override {
     runner_.onAppStateChanged = std::move(listener);
   }

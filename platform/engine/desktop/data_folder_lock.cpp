@@ -56,20 +56,14 @@ DataFolderLock::~DataFolderLock() {
   close(fd_);  // lets go of the lock before anyone here may ask for it again
 }
 
-std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folder, Refusal& refusal, std::string& why) {
-  refusal = Refusal::Unavailable;
+Result<std::shared_ptr<DataFolderLock>, DataFolderLock::Refused> DataFolderLock::Acquire(const std::string& folder) {
   struct stat folderInfo {};
-  if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
-    why = "the data folder " + folder + " cannot be used (" + Errno(errno) + ")";
-    return nullptr;
-  }
+  if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
+    return Fail("the data folder " + folder + " cannot be used (" + Errno(errno) + ")");
   const FolderId id{folderInfo.st_dev, folderInfo.st_ino};
   std::lock_guard<std::mutex> guard(Held().mutex);
   if (auto it = Held().held.find(id); it != Held().held.end())
-    if (std::shared_ptr<DataFolderLock> shared = it->second.lock()) {
-      refusal = Refusal::None;
-      return shared;
-    }
+    if (std::shared_ptr<DataFolderLock> shared = it->second.lock()) return shared;
 
   const std::string path = folder + "/" + kDataFolderLockFileName;
   // A link here could point anywhere; the lock file is ours and is never followed.
@@ -82,29 +76,27 @@ std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
     // With none there, the reason is the folder's, not that the old file is missing.
     if (fd < 0 && errno != ENOENT) error = errno;
   }
-  if (fd < 0) {
-    why = error == ELOOP ? path + " is a symbolic link, not a lock file of ours"
-                         : "cannot make the lock file " + path + " (" + Errno(error) + ")";
-    return nullptr;
-  }
+  if (fd < 0)
+    return Fail(error == ELOOP ? path + " is a symbolic link, not a lock file of ours"
+                               : "cannot make the lock file " + path + " (" + Errno(error) + ")");
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    why = path + " is not a plain file";
-    return nullptr;
+    return Fail(path + " is not a plain file");
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int lockError = errno;
+    Refused refused;
     if (lockError == EWOULDBLOCK) {
       const std::string holder = HolderOf(fd);
-      refusal = Refusal::InUse;
-      why = "the data folder " + folder + " is in use by another copy of the game" +
-            (holder.empty() ? std::string() : " (process " + holder + ")");
+      refused.refusal = Refusal::InUse;
+      refused.reason = "the data folder " + folder + " is in use by another copy of the game" +
+                       (holder.empty() ? std::string() : " (process " + holder + ")");
     } else {
-      why = "cannot lock " + path + " (" + Errno(lockError) + ")";
+      refused.reason = "cannot lock " + path + " (" + Errno(lockError) + ")";
     }
     close(fd);
-    return nullptr;
+    return refused;
   }
   // Written in place at a fixed width, and only when it changes: a lock taken again by the
   // same process costs no write at all.
@@ -117,7 +109,6 @@ std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folde
   }
   std::shared_ptr<DataFolderLock> lock(new DataFolderLock(fd, id.first, id.second));
   Held().held[id] = lock;
-  refusal = Refusal::None;
   return lock;
 }
 

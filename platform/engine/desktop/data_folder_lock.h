@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/result.h"
+
 namespace Engine {
 
 // The lock file in the data folder; it holds the id of the process that has the folder.
@@ -13,16 +15,18 @@ inline constexpr const char* kDataFolderLockFileName = "lock";
 class DataFolderLock {
  public:
   enum class Refusal {
-    None,
     InUse,        // another process holds the folder
     Unavailable,  // no lock can be had here (folder read-only or missing, the lock file a link, ...)
+  };
+  // Why the folder could not be taken: the reason in words, and which kind of refusal it was.
+  struct Refused : Failure {
+    Refusal refusal = Refusal::Unavailable;
   };
 
   // Takes `folder` for this process. Every holder in the process shares one lock, so several
   // worlds (a test replacing its session) may keep stores of the same folder; the folder is
-  // free again when the last holder lets go, or the process ends, however it ends. On refusal
-  // returns null, with `why` saying why in words.
-  static std::shared_ptr<DataFolderLock> Acquire(const std::string& folder, Refusal& refusal, std::string& why);
+  // free again when the last holder lets go, or the process ends, however it ends.
+  static Result<std::shared_ptr<DataFolderLock>, Refused> Acquire(const std::string& folder);
 
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;

@@ -706,10 +706,9 @@ bool SqliteStore::syncsCommits() const {
 
 SqliteStore::~SqliteStore() {
   if (readOnly_ || unsaved_.empty()) return;
-  std::string failure;
-  if (!Commit(unsaved_, failure))
+  if (Result<> committed = Commit(unsaved_); !committed)
     Log::Error("Preference store " + path_ + ": " + std::to_string(unsaved_.size()) +
-               " changes of this run could not be saved (" + failure + ")");
+               " changes of this run could not be saved (" + committed.reason() + ")");
 }
 
 std::unique_ptr<PreferenceStore> SqliteStore::OpenReadOnly(const std::string& path, bool obscured,
@@ -739,15 +738,14 @@ std::unique_ptr<PreferenceStore> SqliteStore::OpenReadOnly(const std::string& pa
 bool SqliteStore::Reconnect() {
   const fs::path folder = fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
   if (!lock_) {
-    DataFolderLock::Refusal refusal = DataFolderLock::Refusal::None;
-    std::string why;
-    lock_ = DataFolderLock::Acquire(folder.string(), refusal, why);
-    if (!lock_) {
+    auto taken = DataFolderLock::Acquire(folder.string());
+    if (!taken) {
       // Another copy of the game may have changed the file since it was read: ours must not
       // go over its changes.
-      if (refusal == DataFolderLock::Refusal::InUse) retry_ = false;
+      if (taken.error().refusal == DataFolderLock::Refusal::InUse) retry_ = false;
       return false;
     }
+    lock_ = std::move(*taken);
   }
   if (CheckStoreFile(path_).fault != StoreFileCheck::None || !ForeignLog(path_).empty()) return false;
   Fault fault = Fault::None;
@@ -778,12 +776,11 @@ std::unique_ptr<PreferenceStore> SqliteStore::Open(const std::string& path, bool
     }
     // Nothing is written without the folder to ourselves: another process writing the same
     // save would lose every change of one of the two.
-    DataFolderLock::Refusal refusal = DataFolderLock::Refusal::None;
-    std::string refused;
-    std::shared_ptr<DataFolderLock> lock =
-        DataFolderLock::Acquire(folder.empty() ? std::string(".") : folder.string(), refusal, refused);
-    if (!lock)
-      return OpenReadOnly(path, obscured, durability, nullptr, refused, refusal != DataFolderLock::Refusal::InUse);
+    auto taken = DataFolderLock::Acquire(folder.empty() ? std::string(".") : folder.string());
+    if (!taken)
+      return OpenReadOnly(path, obscured, durability, nullptr, taken.reason(),
+                          taken.error().refusal != DataFolderLock::Refusal::InUse);
+    std::shared_ptr<DataFolderLock> lock = std::move(*taken);
     // The lock covers this folder only: a file with another name is read, never written.
     if (check.fault == StoreFileCheck::SecondName)
       return OpenReadOnly(path, obscured, durability, lock, check.why, false);
@@ -862,7 +859,7 @@ bool SqliteStore::Fetch(const std::string& key, Value& out) {
   return ReadValue(s, 0, stored, connection_->scrambler.get(), out);
 }
 
-bool SqliteStore::Commit(const Changes& changes, std::string& failure) {
+Result<> SqliteStore::Commit(const Changes& changes) {
   sqlite3* db = connection_->db.get();
   auto run = [&](sqlite3_stmt* s) {
     StatementUse use(s);
@@ -902,22 +899,24 @@ bool SqliteStore::Commit(const Changes& changes, std::string& failure) {
   if (ok) ok = run(connection_->stamp.get());
   // Synced, the commit is durable before sqlite3_step returns.
   if (ok) ok = run(connection_->commit.get());
-  if (ok) return true;
-  failure = sqlite3_errmsg(db);
+  if (ok) return Ok();
+  Failure failure{sqlite3_errmsg(db)};
   if (!sqlite3_get_autocommit(db)) run(connection_->rollback.get());
-  return false;
+  return failure;
 }
 
 void SqliteStore::Change(const std::string& key, std::optional<Value> value) {
-  std::string failure;
+  Result<> committed = Ok();
   if (!readOnly_ && unsaved_.empty()) {
     // The usual case: one change, one transaction.
-    if (Commit({{key, value}}, failure)) return;
+    committed = Commit({{key, value}});
+    if (committed) return;
     unsaved_[key] = std::move(value);
   } else {
     unsaved_[key] = std::move(value);
     if (readOnly_ && !(retry_ && Reconnect())) return;
-    if (Commit(unsaved_, failure)) {
+    committed = Commit(unsaved_);
+    if (committed) {
       Log::Info("Preference store " + path_ + ": the changes kept in memory are saved now");
       unsaved_.clear();
       return;
@@ -925,7 +924,7 @@ void SqliteStore::Change(const std::string& key, std::optional<Value> value) {
   }
   if (reportedUnsaved_) return;
   reportedUnsaved_ = true;
-  Log::Error("Preference store " + path_ + ": could not write '" + key + "' (" + failure +
+  Log::Error("Preference store " + path_ + ": could not write '" + key + "' (" + committed.reason() +
              "); progress cannot be saved for now: this run's changes are kept in memory and tried again with the next "
              "one");
 }
@@ -976,14 +975,13 @@ std::string OpenGameStores(World& world) {
   // Held across both opens, so the two stores share it.
   std::error_code ec;
   fs::create_directories(folder, ec);
-  DataFolderLock::Refusal refusal = DataFolderLock::Refusal::None;
-  std::string why;
-  std::shared_ptr<DataFolderLock> lock = DataFolderLock::Acquire(folder.string(), refusal, why);
-  if (refusal == DataFolderLock::Refusal::InUse) {
+  auto taken = DataFolderLock::Acquire(folder.string());
+  if (!taken && taken.error().refusal == DataFolderLock::Refusal::InUse) {
     // The caller stops with this one message; the files are left to the copy that has them.
     world.setPrefs(std::make_unique<MemoryStore>(), std::make_unique<MemoryStore>());
-    return why;
+    return taken.reason();
   }
+  std::shared_ptr<DataFolderLock> lock = taken ? *taken : nullptr;
   const Durability durability = world.app().dataDurability;
   if (durability == Durability::InMemory) {
     world.setPrefs(std::make_unique<MemoryStore>(), std::make_unique<MemoryStore>());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/app_info.h"
+#include "platform/engine/result.h"
 #include "platform/engine/store.h"
 
 namespace Engine {
@@ -89,8 +90,8 @@ class SqliteStore : public PreferenceStore {
   std::string StoredKey(const std::string& key) const;
   bool Fetch(const std::string& key, Value& out);
   void Change(const std::string& key, std::optional<Value> value);
-  // Writes `changes` and the commit stamp in one transaction; false (rolled back) on failure.
-  bool Commit(const Changes& changes, std::string& failure);
+  // Writes `changes` and the commit stamp in one transaction, or says why not (rolled back).
+  Result<> Commit(const Changes& changes);
   void ReportFailure(const char* action, const std::string& key) const;
 
   std::string path_;

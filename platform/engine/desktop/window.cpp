@@ -67,13 +67,13 @@ std::string MissingWindowModule() {
   return "there is no " + std::string(kWindowModuleFile) + " at " + places;
 }
 
-std::unique_ptr<Window> OpenWindow(World& world, const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<Window>> OpenWindow(World& world, const WindowOptions& options) {
   const Module& module = LoadModule();
-  if (!module.open) {
-    error = module.error;
-    return nullptr;
-  }
-  return std::unique_ptr<Window>(module.open(world, options, error));
+  if (!module.open) return Fail(module.error);
+  std::string error;
+  std::unique_ptr<Window> window(module.open(world, options, error));
+  if (!window) return Fail(error);
+  return window;
 }
 
 }  // namespace Engine

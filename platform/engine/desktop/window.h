@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/result.h"
 #include "platform/engine/services/app_state.h"
 #include "platform/engine/world.h"
 
@@ -33,12 +34,11 @@ class Window {
   // Handles the pending events, then steps the world by the time since the previous frame
   // and draws it. False, with nothing stepped, once the window has been closed.
   virtual bool RunFrame() = 0;
-  // Paced frames until the window is closed or the time is up, then the screenshot. False
-  // only when a screenshot was asked for and could not be saved; `error` says why.
-  virtual bool Run(const WindowRunOptions& options, std::string& error) = 0;
-  // Draws the world as it is now and saves the window's picture as a PNG; false with `error`
-  // when it cannot.
-  virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+  // Paced frames until the window is closed or the time is up, then the screenshot. Fails
+  // only when a screenshot was asked for and could not be saved.
+  virtual Result<> Run(const WindowRunOptions& options) = 0;
+  // Draws the world as it is now and saves the window's picture as a PNG, or says why not.
+  virtual Result<> SaveScreenshot(const std::string& path) = 0;
   // Hears the window going to the background and coming back, once per change, inside a frame.
   virtual void SetAppStateListener(std::function<void(AppState)> listener) = 0;
   // Gives the world the sound device (or silence when there is none); once is enough.
@@ -47,16 +47,17 @@ class Window {
 
 // What the window module exports, looked up by these names. The version changes whenever
 // the interface above does, so a module left from another build is refused, not misread.
-constexpr int kWindowModuleVersion = 2;
+constexpr int kWindowModuleVersion = 3;
 constexpr const char* kWindowModuleFile = "spireleap-window.so";
 using WindowModuleVersionFn = int();
-// Gives a new window, or none with `error` set (no display, no renderer).
+// Gives a new window, or none with `error` set (no display, no renderer). An entry point of
+// C linkage, so it gives a plain pointer; OpenWindow below makes it a Result.
 using OpenWindowFn = Window*(World& world, const WindowOptions& options, std::string& error);
 
-// Opens a window on `world` through the window module (see WindowModulePath); none,
-// with `error` saying why, when the module cannot be loaded or the window cannot be opened.
-// The module stays loaded for the rest of the run.
-std::unique_ptr<Window> OpenWindow(World& world, const WindowOptions& options, std::string& error);
+// Opens a window on `world` through the window module (see WindowModulePath), or says why
+// the module cannot be loaded or the window cannot be opened. The module stays loaded for
+// the rest of the run.
+Result<std::unique_ptr<Window>> OpenWindow(World& world, const WindowOptions& options);
 
 // The window module this program loads: the first of WindowModuleCandidates() that is there
 // (beside the program, else in the installed module folder); empty when none is.

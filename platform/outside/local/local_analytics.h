@@ -11,6 +11,7 @@
 
 #include "platform/engine/app_info.h"
 #include "platform/engine/live.h"
+#include "platform/engine/result.h"
 #include "platform/engine/services/analytics.h"
 #include "platform/engine/world.h"
 
@@ -59,9 +60,9 @@ class LocalEventLog : public EventLog {
   // Commits what waits for the end of the frame now.
   void Commit();
 
-  // The last `tail` records (all when tail < 0), oldest first. False, with `error`, when the
-  // log cannot be read; a log that does not exist yet reads as empty.
-  static bool Read(const std::string& path, int tail, std::vector<LoggedRecord>& out, std::string& error);
+  // The last `tail` records (all when tail < 0), oldest first, or why the log cannot be read;
+  // a log that does not exist yet reads as empty.
+  static Result<std::vector<LoggedRecord>> Read(const std::string& path, int tail);
   // One line: time, source, name and, when present, the detail, tab-separated.
   static std::string Format(const LoggedRecord& record);
 

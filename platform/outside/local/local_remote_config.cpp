@@ -11,65 +11,49 @@
 
 namespace Engine {
 
-bool LocalRemoteConfig::ReadFile(const std::string& path, ConfigDefaults& values, std::string& error) {
+Result<ConfigDefaults> LocalRemoteConfig::ReadFile(const std::string& path) {
   // Read with a cap and within a time, so a device or a pipe that never ends, or one that
   // never gives anything, cannot hold the boot.
-  std::string text;
-  const ReadResult file = ReadWholeFile(path, kLargestFile, text);
-  switch (file.fault) {
-    case ReadFault::None:
-      break;
-    case ReadFault::Folder:
-      error = path + " is a folder, not a configuration file";
-      return false;
-    case ReadFault::TooLarge:
-      error = path + " is larger than " + std::to_string(kLargestFile / 1024) + " KB, more than any configuration";
-      return false;
-    case ReadFault::Silent:
-      error = path + " gave nothing within " + std::to_string(kLongestRead.count() / 1000) +
-              " s (a pipe nobody writes to?)";
-      return false;
-    case ReadFault::CannotOpen:
-      error = "cannot open " + path + " (" + file.reason + ")";
-      return false;
-    case ReadFault::CannotRead:
-      error = "cannot read " + path + " (" + file.reason + ")";
-      return false;
-  }
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = path + " is not a JSON object";
-    return false;
-  }
+  const ReadResult file = ReadWholeFile(path, kLargestFile);
+  if (!file) switch (file.error().fault) {
+      case ReadFault::Folder:
+        return Fail(path + " is a folder, not a configuration file");
+      case ReadFault::TooLarge:
+        return Fail(path + " is larger than " + std::to_string(kLargestFile / 1024) + " KB, more than any configuration");
+      case ReadFault::Silent:
+        return Fail(path + " gave nothing within " + std::to_string(kLongestRead.count() / 1000) +
+                    " s (a pipe nobody writes to?)");
+      case ReadFault::CannotOpen:
+        return Fail("cannot open " + path + " (" + file.reason() + ")");
+      case ReadFault::CannotRead:
+        return Fail("cannot read " + path + " (" + file.reason() + ")");
+    }
+  nlohmann::json doc = nlohmann::json::parse(*file, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return Fail(path + " is not a JSON object");
   ConfigDefaults read;
   for (const auto& [key, value] : doc.items()) {
     if (value.is_string())
       read[key] = value.get<std::string>();
     else if (value.is_number_integer())
       read[key] = value.get<int64_t>();
-    else {
-      error = path + ": \"" + key + "\" is neither a text nor an integer";
-      return false;
-    }
+    else
+      return Fail(path + ": \"" + key + "\" is neither a text nor an integer");
   }
-  values = std::move(read);
-  return true;
+  return read;
 }
 
 void LocalRemoteConfig::FetchAsync(std::chrono::seconds, std::function<void()> completion) {
+  Result<ConfigDefaults> read = world_.app().reachability == Reachability::NotReachable
+                                    ? Fail("the network is not reachable")
+                                    : ReadFile(path_);
+  const bool ok = read.ok();
   ConfigDefaults values;
-  std::string error;
-  bool ok;
-  if (world_.app().reachability == Reachability::NotReachable) {
-    ok = false;
-    error = "the network is not reachable";
-  } else {
-    ok = ReadFile(path_, values, error);
-  }
-  if (ok)
+  if (ok) {
+    values = std::move(*read);
     Log::Info("Remote config: fetched " + std::to_string(values.size()) + " values from " + path_);
-  else
-    Log::Warning("Remote config: fetch failed, " + error);
+  } else {
+    Log::Warning("Remote config: fetch failed, " + read.reason());
+  }
   MainThreadDispatcher::Of(world_).Post(
       [this, alive = alive_, ok, values = std::move(values), completion = std::move(completion)]() mutable {
         if (!alive->alive) return;

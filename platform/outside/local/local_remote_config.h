@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/live.h"
+#include "platform/engine/result.h"
 #include "platform/engine/services/remote_config.h"
 #include "platform/engine/world.h"
 
@@ -38,8 +39,8 @@ class LocalRemoteConfig : public RemoteConfig {
   // A configuration file is a handful of values; a larger one is refused unread.
   static constexpr std::uintmax_t kLargestFile = 1024 * 1024;
 
-  // Reads a configuration file into `values`; on failure `error` says why.
-  static bool ReadFile(const std::string& path, ConfigDefaults& values, std::string& error);
+  // The values of a configuration file, or why it cannot be read.
+  static Result<ConfigDefaults> ReadFile(const std::string& path);
 
  private:
   World& world_;

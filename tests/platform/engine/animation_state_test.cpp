@@ -215,7 +215,7 @@ TEST_F(AnimationTest, AnUnknownAnimationIsLoggedAndCompletesAtOnce) {
 TEST(AnimationStateTest, ARigThatCouldNotBeReadIsReportedOnlyOnce) {
   LogCapture log;
   AnimationState state(
-      SkeletonData::WhenUsed("hero", [](SkeletonData&) { return std::string("hero.json: bad JSON"); }));
+      SkeletonData::WhenUsed("hero", [](SkeletonData&) { return Engine::Result<>(Engine::Fail("hero.json: bad JSON")); }));
   for (const char* name : {"idle", "up", "down", "idle", "attack1"}) {
     TrackEntryPtr entry = state.SetAnimation(0, name, true);
     ASSERT_NE(entry, nullptr);

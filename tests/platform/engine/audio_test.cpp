@@ -128,11 +128,9 @@ TEST_F(AudioTest, ABadChannelCountFailsToLoadAndABadGeneratorWhenItsSamplesAreMa
   EXPECT_EQ(shortData.data(), nullptr);
   EXPECT_EQ(shortData.loadState(), AudioDataLoadState::Failed);
   EXPECT_TRUE(log.Contains("generated 3 samples instead of 4410"));
-  std::vector<int16_t> samples;
-  std::string error;
-  EXPECT_FALSE(shortData.Render(samples, error));
-  EXPECT_EQ(error, "Audio clip bad generated 3 samples instead of 4410");
-  EXPECT_TRUE(samples.empty());
+  const Result<std::vector<int16_t>> samples = shortData.Render();
+  ASSERT_FALSE(samples);
+  EXPECT_EQ(samples.reason(), "Audio clip bad generated 3 samples instead of 4410");
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/skeleton_json.h"
+#include "support/succeeds.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,6 +22,9 @@ using Engine::RigPack;
 using Engine::SkeletonData;
 using Engine::SkeletonJson;
 namespace fs = std::filesystem;
+
+// The reason a reading failed, empty when it succeeded.
+std::string Why(const Engine::Result<>& read) { return read ? std::string() : read.reason(); }
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -58,10 +62,10 @@ TEST(RigPackTest, EveryShippedRigReadFromThePackIsTheRigItsJsonMakes) {
     const std::string name = fs::path(path).filename().string();
     EXPECT_TRUE(pack.Holds(name, Slurp(path))) << "the pack was made from another text: spireleap pack-rigs";
     Engine::SkeletonLoad fromJson = SkeletonJson::ReadFile(path);
-    ASSERT_TRUE(fromJson) << fromJson.error;
+    ASSERT_TRUE(Succeeds(fromJson));
     SkeletonData fromPack;
-    EXPECT_EQ(pack.ReadFileInto(path, fromPack), "");
-    ExpectSameRig(fromPack, *fromJson.data);
+    EXPECT_TRUE(Succeeds(pack.ReadFileInto(path, fromPack)));
+    ExpectSameRig(fromPack, **fromJson);
   }
 }
 
@@ -73,17 +77,15 @@ class RigPackTrustTest : public testing::Test {
       const std::string from = std::string(SPIRELEAP_SOURCE_DIR) + "/content/rigs/" + name;
       ASSERT_TRUE(fs::copy_file(from, dir.File(name)));
     }
-    std::string error;
-    ASSERT_TRUE(RigPack::Write({dir.File("enemy_archer.json"), dir.File("hero_sword.json")}, PackPath(), error))
-        << error;
+    ASSERT_TRUE(Succeeds(RigPack::Write({dir.File("enemy_archer.json"), dir.File("hero_sword.json")}, PackPath())));
     ASSERT_TRUE(RigPack(PackPath()).Holds("hero_sword.json", Slurp(dir.File("hero_sword.json"))));
   }
   std::string PackPath() const { return dir.File(RigPack::kFileName); }
   // The rig of `path` as the pack reads it, which must be what the JSON reader makes of it.
   void ExpectAsTheJsonReads(const std::string& path) {
     SkeletonData fromPack, fromJson;
-    const std::string packError = RigPack(PackPath()).ReadFileInto(path, fromPack);
-    EXPECT_EQ(packError, SkeletonJson::ReadFileInto(path, fromJson));
+    const std::string packError = Why(RigPack(PackPath()).ReadFileInto(path, fromPack));
+    EXPECT_EQ(packError, Why(SkeletonJson::ReadFileInto(path, fromJson)));
     if (packError.empty()) ExpectSameRig(fromPack, fromJson);
   }
   TestSupport::TempDir dir{"spireleap-rig-pack"};
@@ -169,7 +171,7 @@ TEST_F(RigPackTrustTest, AMissingRigIsReportedAsTheJsonReaderReportsIt) {
   fs::remove(dir.File("hero_sword.json"));
   ExpectAsTheJsonReads(dir.File("hero_sword.json"));
   SkeletonData rig;
-  EXPECT_NE(RigPack(PackPath()).ReadFileInto(dir.File("hero_sword.json"), rig), "");
+  EXPECT_NE(Why(RigPack(PackPath()).ReadFileInto(dir.File("hero_sword.json"), rig)), "");
 }
 
 TEST_F(RigPackTrustTest, TheOtherRigsStillComeFromThePack) {
@@ -196,11 +198,9 @@ class RigPackCapTest : public testing::TestWithParam<Cap> {};
 
 TEST_P(RigPackCapTest, APackedRigPastACapIsRefused) {
   const std::string body = RigPack::Encode(GetParam().make(), "rig.json");
-  SkeletonData out;
-  std::string error;
-  EXPECT_FALSE(RigPack::Decode(body, "rig.json", out, error));
-  EXPECT_NE(error.find("rig.json"), std::string::npos) << error;
-  EXPECT_TRUE(out.bones().empty());
+  const Engine::Result<SkeletonData> out = RigPack::Decode(body, "rig.json");
+  ASSERT_FALSE(out);
+  EXPECT_NE(out.reason().find("rig.json"), std::string::npos) << out.reason();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,15 +242,12 @@ TEST(RigPackTest, ACutBodyIsRefused) {
   SkeletonData rig = Bones(3);
   rig.AddSlot(Engine::SlotData("s", 1));
   const std::string body = RigPack::Encode(rig, "rig.json");
-  SkeletonData out;
-  std::string error;
-  ASSERT_TRUE(RigPack::Decode(body, "rig.json", out, error)) << error;
-  ExpectSameRig(out, rig);
-  for (size_t cut : {size_t{0}, size_t{1}, body.size() / 2, body.size() - 1}) {
-    SkeletonData partial;
-    EXPECT_FALSE(RigPack::Decode(std::string_view(body).substr(0, cut), "rig.json", partial, error)) << cut;
-  }
-  EXPECT_FALSE(RigPack::Decode(body + "x", "rig.json", out, error));
+  const Engine::Result<SkeletonData> out = RigPack::Decode(body, "rig.json");
+  ASSERT_TRUE(Succeeds(out));
+  ExpectSameRig(*out, rig);
+  for (size_t cut : {size_t{0}, size_t{1}, body.size() / 2, body.size() - 1})
+    EXPECT_FALSE(RigPack::Decode(std::string_view(body).substr(0, cut), "rig.json")) << cut;
+  EXPECT_FALSE(RigPack::Decode(body + "x", "rig.json"));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ const std::string kDataDir = std::string(SPIRELEAP_SOURCE_DIR) + "/tests/platfor
 
 std::shared_ptr<const SkeletonData> Fighter() {
   SkeletonLoad load = SkeletonJson::ReadFile(kDataDir + "fighter.json");
-  EXPECT_TRUE(load) << load.error;
-  return load.data;
+  EXPECT_TRUE(load) << (load ? "" : load.reason());
+  return load ? *load : nullptr;
 }
 
 void ExpectNear(Vec2 actual, Vec2 expected) {
@@ -102,10 +102,9 @@ class SkeletonJsonFaultTest : public testing::TestWithParam<RigFaultCase> {};
 TEST_P(SkeletonJsonFaultTest, ReportsWhereTheFaultIs) {
   const RigFaultCase c = GetParam();
   SkeletonLoad load = SkeletonJson::Read(c.json, "test-rig");
-  EXPECT_FALSE(load);
-  EXPECT_EQ(load.data, nullptr);
-  EXPECT_NE(load.error.find(c.expected), std::string::npos) << load.error;
-  EXPECT_EQ(load.error.rfind("test-rig: ", 0), 0u) << load.error;
+  ASSERT_FALSE(load);
+  EXPECT_NE(load.reason().find(c.expected), std::string::npos) << load.reason();
+  EXPECT_EQ(load.reason().rfind("test-rig: ", 0), 0u) << load.reason();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,11 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkeletonJsonTest, FileFaultsNameTheFileAndTheLine) {
   SkeletonLoad broken = SkeletonJson::ReadFile(kDataDir + "broken_rig.json");
-  EXPECT_FALSE(broken);
-  EXPECT_NE(broken.error.find("broken_rig.json: line 5"), std::string::npos) << broken.error;
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.reason().find("broken_rig.json: line 5"), std::string::npos) << broken.reason();
   SkeletonLoad missing = SkeletonJson::ReadFile(kDataDir + "no_such_rig.json");
-  EXPECT_FALSE(missing);
-  EXPECT_NE(missing.error.find("no_such_rig.json: cannot be opened"), std::string::npos) << missing.error;
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.reason().find("no_such_rig.json: cannot be opened"), std::string::npos) << missing.reason();
 }
 
 // A rig file that is not a file of text a rig could be: refused with the file named, never
@@ -216,10 +215,12 @@ TEST_P(SkeletonFileFaultTest, NamesTheFile) {
   TestSupport::TempDir dir("spireleap-rig");
   const std::string path = GetParam().make(dir.File("rig.json"));
   SkeletonLoad load = SkeletonJson::ReadFile(path);
-  EXPECT_FALSE(load);
-  EXPECT_EQ(load.error.rfind(path + ": " + GetParam().expected, 0), 0u) << load.error;
+  ASSERT_FALSE(load);
+  EXPECT_EQ(load.reason().rfind(path + ": " + GetParam().expected, 0), 0u) << load.reason();
   SkeletonData into("kept");
-  EXPECT_EQ(SkeletonJson::ReadFileInto(path, into).rfind(path + ": " + GetParam().expected, 0), 0u);
+  const Result<> read = SkeletonJson::ReadFileInto(path, into);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.reason().rfind(path + ": " + GetParam().expected, 0), 0u);
   EXPECT_EQ(into.name(), "kept");
 }
 
@@ -303,9 +304,9 @@ TEST(SkeletonDataTest, ARigMadeWhenUsedIsMadeByTheFirstLookOfAnyKindAndOnlyOnce)
 TEST(SkeletonDataTest, ARigThatCannotBeMadeKeepsWhyAndWhatTheFillLeft) {
   LogCapture log;
   auto rig = SkeletonData::WhenUsed("broken", [](SkeletonData& self) {
-    std::string why = SkeletonJson::ReadFileInto(kDataDir + "broken_rig.json", self);
+    Result<> read = SkeletonJson::ReadFileInto(kDataDir + "broken_rig.json", self);
     self.AddBone({"root"});
-    return why;
+    return read;
   });
   EXPECT_EQ(rig->bones().size(), 1u);
   EXPECT_EQ(rig->name(), "broken");

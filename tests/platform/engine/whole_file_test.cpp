@@ -29,7 +29,7 @@ int Mode(const fs::path& path) {
 struct WriteCase {
   const char* name;
   int oldMode;  // 0: no file there before
-  std::function<bool(const std::string&, std::string&)> write;
+  std::function<Engine::Result<>(const std::string&)> write;
   bool written;
   int mode;  // of the file afterwards
 };
@@ -47,10 +47,10 @@ TEST_P(WholeFileTest, LeavesTheOldFileOrTheNewOneAndNothingElse) {
     std::ofstream(target) << "old";
     fs::permissions(target, static_cast<fs::perms>(GetParam().oldMode));
   }
-  std::string error;
-  EXPECT_EQ(Engine::WriteWholeFile(target.string(), GetParam().write, error), GetParam().written) << error;
-  if (!GetParam().written) {
-    EXPECT_NE(error.find("cannot write " + target.string() + ": "), std::string::npos) << error;
+  const Engine::Result<> written = Engine::WriteWholeFile(target.string(), GetParam().write);
+  EXPECT_EQ(written.ok(), GetParam().written) << (written ? "" : written.reason());
+  if (!GetParam().written && !written) {
+    EXPECT_NE(written.reason().find("cannot write " + target.string() + ": "), std::string::npos) << written.reason();
   }
   const bool there = GetParam().written || GetParam().oldMode;
   EXPECT_EQ(fs::exists(target), there);
@@ -61,16 +61,15 @@ TEST_P(WholeFileTest, LeavesTheOldFileOrTheNewOneAndNothingElse) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), there ? 1 : 0);
 }
 
-bool WritesNew(const std::string& temp, std::string&) {
+Engine::Result<> WritesNew(const std::string& temp) {
   std::ofstream(temp, std::ios::binary | std::ios::trunc) << "new text";
-  return true;
+  return Engine::Ok();
 }
 
 // Writes part of the file and then fails, as a full disk would.
-bool FailsHalfWay(const std::string& temp, std::string& why) {
+Engine::Result<> FailsHalfWay(const std::string& temp) {
   std::ofstream(temp, std::ios::binary | std::ios::trunc) << "new";
-  why = "No space left on device";
-  return false;
+  return Engine::Fail("No space left on device");
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WholeFileTest,
@@ -81,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Writers, WholeFileTest,
                          [](const auto& test) { return test.param.name; });
 
 TEST(WholeFileTest, AFolderThatIsNotThereIsNamed) {
-  std::string error;
-  EXPECT_FALSE(Engine::WriteWholeFile("/nonexistent-folder/out.txt", std::string("text"), error));
-  EXPECT_EQ(error, "cannot write /nonexistent-folder/out.txt: No such file or directory");
+  const Engine::Result<> written = Engine::WriteWholeFile("/nonexistent-folder/out.txt", std::string("text"));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.reason(), "cannot write /nonexistent-folder/out.txt: No such file or directory");
 }
 
 }  // namespace

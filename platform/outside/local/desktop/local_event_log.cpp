@@ -107,19 +107,16 @@ void LocalEventLog::Commit() {
   }
 }
 
-bool LocalEventLog::Read(const std::string& path, int tail, std::vector<LoggedRecord>& out, std::string& error) {
-  out.clear();
+Result<std::vector<LoggedRecord>> LocalEventLog::Read(const std::string& path, int tail) {
+  std::vector<LoggedRecord> out;
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
-  if (const StoreFileCheck check = CheckStoreFile(path); check.fault != StoreFileCheck::None) {
-    error = check.why;
-    return false;
-  }
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return out;
+  if (const StoreFileCheck check = CheckStoreFile(path); check.fault != StoreFileCheck::None) return Fail(check.why);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-    error = db ? sqlite3_errmsg(db) : "out of memory";
+    Failure why{db ? sqlite3_errmsg(db) : "out of memory"};
     sqlite3_close(db);
-    return false;
+    return why;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   const char* sql =
@@ -132,11 +129,11 @@ bool LocalEventLog::Read(const std::string& path, int tail, std::vector<LoggedRe
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
       out.push_back({Column(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
   }
-  bool ok = rc == SQLITE_DONE;
-  if (!ok) error = sqlite3_errmsg(db);
+  Result<std::vector<LoggedRecord>> read = std::move(out);
+  if (rc != SQLITE_DONE) read = Fail(sqlite3_errmsg(db));
   sqlite3_finalize(statement);
   sqlite3_close(db);
-  return ok;
+  return read;
 }
 
 std::string LocalEventLog::Format(const LoggedRecord& r) {

@@ -153,50 +153,34 @@ std::shared_ptr<ScheduledNotification> LocalNotificationStore::Schedule(const Lo
   return record;
 }
 
-bool LocalNotificationStore::ReadScheduled(const std::string& path, std::vector<ScheduledNotification>& out,
-                                           std::string& error) {
-  out.clear();
+Result<std::vector<ScheduledNotification>> LocalNotificationStore::ReadScheduled(const std::string& path) {
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return true;
-  if (const StoreFileCheck check = CheckStoreFile(path); check.fault != StoreFileCheck::None) {
-    error = check.why;
-    return false;
-  }
+  if (!fs::exists(fs::symlink_status(path, ec))) return std::vector<ScheduledNotification>{};
+  if (const StoreFileCheck check = CheckStoreFile(path); check.fault != StoreFileCheck::None) return Fail(check.why);
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<sqlite3, Closer> db(raw);
-  if (rc != SQLITE_OK) {
-    error = raw ? sqlite3_errmsg(raw) : "out of memory";
-    return false;
-  }
+  if (rc != SQLITE_OK) return Fail(raw ? sqlite3_errmsg(raw) : "out of memory");
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  return ReadAll(db.get(), out, error);
+  return ReadAll(db.get());
 }
 
-bool LocalNotificationStore::ReadAll(sqlite3* db, std::vector<ScheduledNotification>& out, std::string& error) {
+Result<std::vector<ScheduledNotification>> LocalNotificationStore::ReadAll(sqlite3* db) {
+  std::vector<ScheduledNotification> out;
   int rc = SQLITE_OK;
   Statement select = Prepare(db, kSelectAll);
-  if (!select) {
-    error = sqlite3_errmsg(db);
-    return false;
-  }
+  if (!select) return Fail(sqlite3_errmsg(db));
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     std::string when = Column(select.get(), 3);
     std::optional<LocalTime> delivery = ParseLocalTime(when);
-    if (!delivery) {
-      error = "unreadable delivery time '" + when + "'";
-      return false;
-    }
+    if (!delivery) return Fail("unreadable delivery time '" + when + "'");
     out.push_back({sqlite3_column_int(select.get(), 0),
                    {Column(select.get(), 1), Column(select.get(), 2), *delivery, Column(select.get(), 4),
                     Column(select.get(), 5)},
                    false});
   }
-  if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db);
-    return false;
-  }
-  return true;
+  if (rc != SQLITE_DONE) return Fail(sqlite3_errmsg(db));
+  return out;
 }
 
 }  // namespace Engine

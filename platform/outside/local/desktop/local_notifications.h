@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/app_info.h"
+#include "platform/engine/result.h"
 #include "platform/engine/services/local_notifications.h"
 
 struct sqlite3;
@@ -38,15 +39,15 @@ class LocalNotificationStore : public LocalNotifications {
   const std::string& path() const { return path_; }
 
   // What the database at `path` holds, by delivery time then scheduling order. A missing file
-  // holds nothing; false (with `error`) when the file is there but cannot be read.
-  static bool ReadScheduled(const std::string& path, std::vector<ScheduledNotification>& out, std::string& error);
+  // holds nothing; a file that is there but cannot be read gives the reason.
+  static Result<std::vector<ScheduledNotification>> ReadScheduled(const std::string& path);
 
  private:
   struct Closer {
     void operator()(sqlite3* db) const;
   };
   bool Exec(const char* sql);
-  static bool ReadAll(sqlite3* db, std::vector<ScheduledNotification>& out, std::string& error);
+  static Result<std::vector<ScheduledNotification>> ReadAll(sqlite3* db);
 
   std::string path_;
   std::unique_ptr<sqlite3, Closer> db_;

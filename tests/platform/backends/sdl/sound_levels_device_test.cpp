@@ -83,9 +83,9 @@ TEST_F(DeviceLevels, EverySoundPeaksUnderMinusOneDbfsAtTheDevice) {
   for (const std::shared_ptr<AudioClip>& clip : Content::EverySound()) {
     SCOPED_TRACE(clip->name());
     ASSERT_TRUE(clip->LoadAudioData());
-    std::vector<int16_t> made;
-    std::string error;
-    ASSERT_TRUE(clip->Render(made, error)) << error;
+    const Engine::Result<std::vector<int16_t>> rendered = clip->Render();
+    ASSERT_TRUE(rendered) << rendered.reason();
+    const std::vector<int16_t>& made = *rendered;
     int madePeak = 0;
     for (int16_t v : made) madePeak = std::max(madePeak, std::abs(static_cast<int>(v)));
     {

@@ -23,6 +23,7 @@
 #include "platform/engine/render.h"
 #include "platform/backends/sdl/sdl_handles.h"
 #include "platform/backends/sdl/sdl_runner.h"
+#include "support/succeeds.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class WindowDrag : public testing::TestWithParam<WindowCase> {
     options.levelsFile = (dir_ / "levels.json").string();
     session_ = std::make_unique<App::GameSession>(options);
     std::string error;
-    EXPECT_TRUE(session_->LoadLevels(error)) << error;
+    EXPECT_TRUE(Succeeds(session_->LoadLevels()));
     Engine::SdlOptions sdl;
     sdl.window.width = window.width;
     sdl.window.height = window.height;

@@ -149,9 +149,7 @@ class SavedState {
     ASSERT_GE(holder_, 0);
     if (holder_ == 0) {
       close(fds[0]);
-      DataFolderLock::Refusal refusal;
-      std::string why;
-      auto lock = DataFolderLock::Acquire(folder_.string(), refusal, why);
+      auto lock = DataFolderLock::Acquire(folder_.string());
       char ready = lock ? 'y' : 'n';
       if (write(fds[1], &ready, 1) != 1) _exit(1);
       pause();

@@ -11,6 +11,7 @@
 #include "platform/engine/services/services.h"
 #include "platform/engine/ui/label.h"
 #include "services/ads_manager.h"
+#include "support/succeeds.h"
 #include "tests/platform/outside/local/local_fixture.h"
 
 namespace AdsTest {
@@ -177,11 +178,10 @@ TEST_F(VideoOnShow, RewardedVideoThroughTheAdManagerPaysAndIsReported) {
   EXPECT_EQ(network->overlay(), nullptr);
   EXPECT_FALSE(ads->isShowingVideoReweard);
 
-  std::vector<Engine::LoggedRecord> records;
-  std::string error;
-  ASSERT_TRUE(Engine::LocalEventLog::Read(EventsPath(), -1, records, error)) << error;
+  const auto records = Engine::LocalEventLog::Read(EventsPath(), -1);
+  ASSERT_TRUE(Succeeds(records));
   int analyticsImpressions = 0, attributionRevenues = 0;
-  for (const auto& r : records) {
+  for (const auto& r : *records) {
     if (r.source == "analytics" && r.name == "ad_impression" && r.detail.find("ironSource") != std::string::npos)
       ++analyticsImpressions;
     if (r.source == "attribution" && r.name == "ad_revenue" && r.detail.find("ironsource_sdk") != std::string::npos)

@@ -13,6 +13,7 @@
 #include "platform/engine/services/services.h"
 #include "screens/loading.h"
 #include "services/ads_manager.h"
+#include "support/succeeds.h"
 #include "tests/platform/outside/local/local_fixture.h"
 
 namespace AdsTest {
@@ -35,11 +36,11 @@ class LocalBootTest : public LocalServicesFixture {
   }
   Engine::Object* Card() const { return world.FindObject(Engine::LocalAppOpenAd::kCardName); }
   std::vector<std::string> Recorded() const {
-    std::vector<Engine::LoggedRecord> records;
-    std::string error;
-    EXPECT_TRUE(Engine::LocalEventLog::Read(EventsPath(), -1, records, error)) << error;
+    const auto records = Engine::LocalEventLog::Read(EventsPath(), -1);
+    EXPECT_TRUE(Succeeds(records));
     std::vector<std::string> names;
-    for (const auto& r : records) names.push_back(r.source + " " + r.name);
+    if (records)
+      for (const auto& r : *records) names.push_back(r.source + " " + r.name);
     return names;
   }
 

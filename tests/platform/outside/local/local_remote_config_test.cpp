@@ -74,9 +74,9 @@ TEST_P(LocalRemoteConfigFailureTest, FailsTheFetchSayingWhy) {
     std::filesystem::resize_file(path, 2 * 1024 * 1024);
   }
   if (path.size() > 5 && path.compare(path.size() - 5, 5, ".fifo") == 0) mkfifo(path.c_str(), 0600);
-  Engine::ConfigDefaults values;
-  std::string error;
-  EXPECT_FALSE(LocalRemoteConfig::ReadFile(path, values, error));
+  const Engine::Result<Engine::ConfigDefaults> read = LocalRemoteConfig::ReadFile(path);
+  ASSERT_FALSE(read);
+  const std::string& error = read.reason();
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
   LocalRemoteConfig config(world, path);

@@ -10,6 +10,7 @@
 
 #include "platform/outside/local/local_analytics.h"
 #include "platform/outside/local/local_attribution.h"
+#include "support/succeeds.h"
 #include "tests/platform/outside/local/local_fixture.h"
 
 namespace AdsTest {
@@ -19,10 +20,9 @@ using Engine::LocalEventLog;
 using Engine::LoggedRecord;
 
 std::vector<LoggedRecord> ReadAll(const std::string& path, int tail = -1) {
-  std::vector<LoggedRecord> records;
-  std::string error;
-  EXPECT_TRUE(LocalEventLog::Read(path, tail, records, error)) << error;
-  return records;
+  const auto records = LocalEventLog::Read(path, tail);
+  EXPECT_TRUE(Succeeds(records));
+  return records ? *records : std::vector<LoggedRecord>{};
 }
 
 // Runs the spireleap binary and gives its standard output and exit status.

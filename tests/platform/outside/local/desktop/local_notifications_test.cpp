@@ -18,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/services/services.h"
 #include "platform/engine/world.h"
+#include "support/succeeds.h"
 #include "support/temp_dir.h"
 
 using Engine::LocalNotificationStore;
@@ -70,11 +71,9 @@ class NotificationStoreTest : public testing::Test {
     world.Step(1.0f / 60);
   }
   std::vector<Engine::ScheduledNotification> Kept() {
-    std::vector<Engine::ScheduledNotification> kept;
-    std::string error;
-    EXPECT_TRUE(LocalNotificationStore::ReadScheduled(LocalNotificationStore::PathIn(dir.path()), kept, error))
-        << error;
-    return kept;
+    auto kept = LocalNotificationStore::ReadScheduled(LocalNotificationStore::PathIn(dir.path()));
+    EXPECT_TRUE(Succeeds(kept));
+    return kept ? *kept : std::vector<Engine::ScheduledNotification>{};
   }
 
   TempDir dir{"spireleap-notifications"};
@@ -141,10 +140,9 @@ TEST(LocalNotificationStoreTest, AFileThatIsNoDatabaseStillLetsTheGameScheduleAn
   ASSERT_TRUE(first && second);
   EXPECT_NE(first->id, second->id);
 
-  std::vector<Engine::ScheduledNotification> kept;
-  std::string error;
-  EXPECT_FALSE(LocalNotificationStore::ReadScheduled(path, kept, error));
-  EXPECT_FALSE(error.empty());
+  auto kept = LocalNotificationStore::ReadScheduled(path);
+  ASSERT_FALSE(kept);
+  EXPECT_FALSE(kept.reason().empty());
   EXPECT_EQ(Spireleap("notifications --data-dir " + dir.path()).status, 1);
 }
 
@@ -154,13 +152,13 @@ TEST(LocalNotificationStoreTest, CancelAllEmptiesTheTable) {
   LocalNotificationStore store(path);
   ASSERT_TRUE(store.kept());
   store.Schedule({"a", "b", At(2025, 1, 1, 12, 0), "icon", "logo"});
-  std::vector<Engine::ScheduledNotification> kept;
-  std::string error;
-  ASSERT_TRUE(LocalNotificationStore::ReadScheduled(path, kept, error)) << error;
-  EXPECT_EQ(kept.size(), 1u);
+  auto kept = LocalNotificationStore::ReadScheduled(path);
+  ASSERT_TRUE(Succeeds(kept));
+  EXPECT_EQ(kept->size(), 1u);
   store.CancelAll();
-  ASSERT_TRUE(LocalNotificationStore::ReadScheduled(path, kept, error)) << error;
-  EXPECT_TRUE(kept.empty());
+  kept = LocalNotificationStore::ReadScheduled(path);
+  ASSERT_TRUE(Succeeds(kept));
+  EXPECT_TRUE(kept->empty());
 }
 
 struct TimeText {
