@@ -435,8 +435,12 @@ bool SdlCanvas::TileCorners(const Affine2& m, const Tile& tile, const SDL_Rect& 
   float right = tile.left + tile.width, bottom = tile.top - tile.height;
   corners[0] = m.Apply({tile.left, tile.top}), corners[1] = m.Apply({right, tile.top});
   corners[2] = m.Apply({right, bottom}), corners[3] = m.Apply({tile.left, bottom});
+  // Halves go up on both sides of zero: tiles a whole number of pixels apart stay so, where
+  // std::round would pull a tile above the target's top edge up and the next one down,
+  // leaving a row between them (a picture centred on a target of odd size).
+  auto pixel = [](float v) { return std::floor(v + 0.5f); };
   if (upright) {  // whole pixels, exactly the tile's size (mirrored as the map has it)
-    Vec2 origin{std::round(corners[0].x), std::round(corners[0].y)};
+    Vec2 origin{pixel(corners[0].x), pixel(corners[0].y)};
     float w = m.a > 0 ? float(tile.width) : -float(tile.width), h = m.d < 0 ? float(tile.height) : -float(tile.height);
     corners[0] = origin;
     corners[1] = {origin.x + w, origin.y};
@@ -445,7 +449,7 @@ bool SdlCanvas::TileCorners(const Affine2& m, const Tile& tile, const SDL_Rect& 
   } else if (square) {
     // Scaled but square to the pixels: tiles meet on whole pixels, or a renderer that
     // rounds each tile's place and size apart leaves a hairline gap between them.
-    for (int i = 0; i < 4; ++i) corners[i] = {std::round(corners[i].x), std::round(corners[i].y)};
+    for (int i = 0; i < 4; ++i) corners[i] = {pixel(corners[i].x), pixel(corners[i].y)};
   }
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (int i = 1; i < 4; ++i) {

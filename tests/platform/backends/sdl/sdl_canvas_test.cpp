@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backends/sdl/sdl_handles.h"
+#include "platform/engine/letterbox.h"
 
 using namespace Engine;
 
@@ -303,6 +305,65 @@ TEST_F(SdlCanvasTest, AClipRegionKeepsOnlyItsPart) {
     EXPECT_EQ(Red(40, 50), 255) << frame;
     EXPECT_EQ(Red(60, 50), 0) << frame;
   }
+}
+
+// A picture larger than the target, centred on it the way a screen's background is, comes
+// out whole: its tiles meet on every row and column, also on a game area of odd size, where
+// the centre falls on a half pixel. The game areas are those of common phone and tablet
+// windows; each is drawn by the renderer and by the canvas itself.
+TEST(SdlCanvasTiles, APictureCentredOnTheGameAreaLeavesNoGapBetweenItsTiles) {
+  const int ttf = TTF_Init();
+  ASSERT_EQ(ttf, 0);
+  const int windows[][2] = {{360, 640}, {390, 844}, {400, 1000}, {411, 914}, {430, 932},
+                            {768, 1024}, {540, 960}, {375, 800}, {1080, 1920}};
+  for (const auto& window : windows) {
+    const Letterbox box = Letterbox::Fit(window[0], window[1]);
+    for (bool direct : {false, true}) {
+      SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, box.width, box.height, 32, SDL_PIXELFORMAT_ARGB8888));
+      RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+      SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+      auto text = std::make_unique<TextCache>(renderer.get());
+      auto canvas = std::make_unique<SdlCanvas>(renderer.get(), *text);
+      canvas->SetView({1, 0, 0, -1, box.width * 0.5f, box.height * 0.5f});  // a pixel a unit, centred
+      Shape sky;
+      sky.kind = ShapeKind::Rect;
+      sky.size = {box.width + 24.0f, box.height + 24.0f};
+      sky.cornerRadius = 2;  // not a plain cover, which is one fill with no picture
+      sky.fill = {1, 0, 0, 1};
+      const std::string where = std::to_string(box.width) + "x" + std::to_string(box.height) +
+                                (direct ? ", drawn by the canvas" : ", drawn by the renderer");
+      long baked = -1;
+      // Drawn from its mesh first, then from its tiles as a frame's work on pictures allows.
+      for (int frame = 0; frame < 40 && (frame <= SdlCanvas::kBakeAfterFrames || baked != canvas->texturesBaked()); ++frame) {
+        baked = canvas->texturesBaked();
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        canvas->BeginFrame({0, 0, 0, 1}, false);
+        if (direct) canvas->SetDirectTarget(surface.get());
+        canvas->DrawShapes({sky}, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+        canvas->EndFrame();
+      }
+      ASSERT_GT(canvas->texturesBaked(), 1) << where;  // it is drawn from several tiles
+      SDL_RenderFlush(renderer.get());
+      std::vector<int> gapRows, gapColumns;
+      for (int y = 0; y < box.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        int unpainted = 0;
+        for (int x = 0; x < box.width; ++x) unpainted += row[x] != 0xFFFF0000u;
+        if (unpainted > 0) gapRows.push_back(y);
+        if (y == box.height / 2)
+          for (int x = 0; x < box.width; ++x)
+            if (row[x] != 0xFFFF0000u) gapColumns.push_back(x);
+      }
+      EXPECT_TRUE(gapRows.empty()) << where << ": " << gapRows.size() << " rows with unpainted pixels, the first "
+                                   << (gapRows.empty() ? -1 : gapRows[0]);
+      EXPECT_TRUE(gapColumns.empty()) << where << ": " << gapColumns.size() << " pixels unpainted across the middle, the first at x "
+                                      << (gapColumns.empty() ? -1 : gapColumns[0]);
+      canvas.reset();
+      text.reset();
+    }
+  }
+  TTF_Quit();
 }
 
 // A window's software target keeps its pixels between frames, so a frame draws only where
