@@ -233,13 +233,7 @@ namespace {
 // from a step stops the start.
 std::vector<std::function<bool()>> startSteps;
 size_t nextStep = 0;
-// Before the loader's screen shows, a piece of work a frame: the WebGL context, then the
-// screen made (its first frame made but not drawn), then drawn by the first frame of the start.
-std::vector<std::function<bool()>> firstSteps;
-size_t nextFirstStep = 0;
-
 EM_BOOL StartFrame(double, void*) {
-  if (nextFirstStep < firstSteps.size()) return firstSteps[nextFirstStep++]() ? EM_TRUE : EM_FALSE;
   runner->RunFrame();
   if (nextStep < startSteps.size() && !startSteps[nextStep++]()) return EM_FALSE;
   if (nextStep < startSteps.size()) return EM_TRUE;
@@ -270,20 +264,11 @@ int main() {
     Stop(game->contentError());
     return 1;
   }
-  firstSteps = {
-      [] {
-        runner = std::make_unique<Engine::WebRunner>(game->world(), "#game");
-        return runner->ok();
-      },
-      [] {
-        game->ShowLoadingScreen();
-        bootBar = std::make_unique<Engine::PageImage>("boot-bar");
-        runner->beforeDraw = FollowBootBar;
-        runner->canvas().HoldNextFrame();
-        runner->RunFrame();
-        return true;
-      },
-  };
+  runner = std::make_unique<Engine::WebRunner>(game->world(), "#game");
+  if (!runner->ok()) return 1;
+  game->ShowLoadingScreen();
+  bootBar = std::make_unique<Engine::PageImage>("boot-bar");
+  runner->beforeDraw = FollowBootBar;
   startSteps = {
       [] { return game->OpenStores(), true; },
       [] {

@@ -413,12 +413,11 @@ bool WebCanvas::EndFrame() {
   meshes_.LetIdleGo(kMeshIdleFrames);
   const bool same = !redraw_ && drawableWidth_ == lastDrawableWidth_ && drawableHeight_ == lastDrawableHeight_ &&
                     frame_.SameAs(last_);
-  if (!same && !hold_) {
+  if (!same) {
     Present();
     ++framesDrawn_;
   }
-  redraw_ = hold_;
-  hold_ = false;
+  redraw_ = false;
   lastDrawableWidth_ = drawableWidth_;
   lastDrawableHeight_ = drawableHeight_;
   std::swap(frame_, last_);
@@ -427,7 +426,7 @@ bool WebCanvas::EndFrame() {
     glDeleteTextures(static_cast<GLsizei>(doomed_.size()), doomed_.data());
     doomed_.clear();
   }
-  return !same && !redraw_;
+  return !same;
 }
 
 void WebCanvas::ClearTexts() {

@@ -58,10 +58,6 @@ class WebCanvas : public UiPaintCanvas {
   bool EndFrame();
   // The next frame is drawn whatever it holds (the canvas was resized, which empties it).
   void RedrawNext() { redraw_ = true; }
-  // The next frame is made (its meshes tessellated, its texts drawn) but not drawn; the frame
-  // after it is drawn whatever it holds. A first frame's making and its drawing then fall in
-  // two of the browser's tasks instead of one long one.
-  void HoldNextFrame() { hold_ = true; }
   // Drops every kept texture and mesh (the context was lost, or the fonts arrived).
   void ClearTexts();
 
@@ -113,7 +109,6 @@ class WebCanvas : public UiPaintCanvas {
   int drawableWidth_ = 0, drawableHeight_ = 0, lastDrawableWidth_ = 0, lastDrawableHeight_ = 0;
   Letterbox box_;
   bool redraw_ = true;
-  bool hold_ = false;
   std::vector<unsigned> doomed_;  // texts let go of during the frame, deleted after it
   std::vector<uint16_t> indices16_;
   MeshCache<KeptMesh> meshes_;
