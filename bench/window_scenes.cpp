@@ -3,15 +3,19 @@
 // fight, the win panel with its spinning needle, the coin flight and the next level, then the
 // home screen), every frame stepped, drawn and presented. For each phase it prints the whole
 // process's CPU per frame (mean, 95th percentile and the longest frame), and at the end the
-// peak resident memory.
+// peak resident memory: that of the game's frames, and that with the checks below.
 //
 // Every 30th frame of a phase the picture the window was left with (drawn over the last frame
 // where it changed) is compared with the same frame drawn whole; the program fails when any
-// differs. Needs a display (bench/window_scenes.sh runs it under Xvfb on pinned cores).
+// differs. A check's two copies of the window are mapped apart from the game's heap and given
+// back after it, and the peak is taken before each check and started again after it, so the
+// frames' peak is the game's own (what a check's whole redraw leaves in the heap stays in
+// it). Needs a display (bench/window_scenes.sh runs it under Xvfb on pinned cores).
 //
 //   bench_window_scenes [--size WxH] [--level N] [--shots DIR]
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +30,6 @@
 #include "app/game_session.h"
 #include "app/simulator.h"
 #include "bench/cpu_clock.h"
-#include "bench/frame_capture.h"
 #include "core/level_data.h"
 #include "core/level_solver.h"
 #include "platform/engine/camera.h"
@@ -54,9 +57,43 @@ long PeakResidentKb() {
   return 0;
 }
 
-std::vector<Uint32> WindowPixels(Engine::SdlRunner& runner) {
-  return FrameCapture::ReadPixels(runner.backend().renderer());
+// Starts the peak resident memory again from the resident memory now.
+void RestartPeak() {
+  std::ofstream refs("/proc/self/clear_refs");
+  refs << "5";
 }
+
+// The window's pixels (ARGB8888 rows), in pages of their own: given back whole when freed,
+// they neither grow nor shape the game's heap.
+class WindowPixels {
+ public:
+  explicit WindowPixels(Engine::SdlRunner& runner) {
+    SDL_Renderer* renderer = runner.backend().renderer();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    count_ = static_cast<size_t>(std::max(w, 0)) * std::max(h, 0);
+    if (count_ == 0) return;
+    void* p = mmap(nullptr, count_ * sizeof(Uint32), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      count_ = 0;
+      return;
+    }
+    pixels_ = static_cast<Uint32*>(p);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_, w * 4) != 0) count_ = 0;
+  }
+  ~WindowPixels() {
+    if (pixels_) munmap(pixels_, std::max<size_t>(count_, 1) * sizeof(Uint32));
+  }
+  WindowPixels(const WindowPixels&) = delete;
+  WindowPixels& operator=(const WindowPixels&) = delete;
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  Uint32 operator[](size_t i) const { return pixels_[i]; }
+
+ private:
+  Uint32* pixels_ = nullptr;
+  size_t count_ = 0;
+};
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -82,6 +119,9 @@ class Bench {
     shotWhilePanning_ = whilePanning;
   }
   const std::vector<Phase>& phases() const { return phases_; }
+  // The peak resident memory of the frames so far, and of the checks.
+  long framesPeakKb() const { return std::max(framesPeakKb_, PeakResidentKb()); }
+  long checksPeakKb() const { return checksPeakKb_; }
   bool failed() const {
     for (const Phase& p : phases_)
       if (p.differing > 0) return true;
@@ -97,7 +137,12 @@ class Bench {
     p.cpuMs.push_back(now - mark_);
     p.wallMs.push_back(wall - wall_);
     p.redrawn += runner_.canvas().redrawnShare();
-    if (p.cpuMs.size() % 30 == 5) Check(p);
+    if (p.cpuMs.size() % 30 == 5) {
+      framesPeakKb_ = std::max(framesPeakKb_, PeakResidentKb());
+      Check(p);
+      checksPeakKb_ = std::max(checksPeakKb_, PeakResidentKb());
+      RestartPeak();
+    }
     Engine::Camera* cam = Engine::Camera::main(runner_.world());
     Engine::Vec3 at = cam ? cam->transform().position() : Engine::Vec3{};
     bool panning = at.x != cameraAt_.x || at.y != cameraAt_.y;
@@ -114,11 +159,11 @@ class Bench {
   // check whose whole frame made or baked a picture (its pixels then differ a little from the
   // mesh drawn before) is not counted.
   void Check(Phase& p) {
-    std::vector<Uint32> parts = WindowPixels(runner_);
+    WindowPixels parts(runner_);
     long made = runner_.canvas().meshesMade(), baked = runner_.canvas().texturesBaked();
     runner_.backend().ForgetPicture();
     runner_.Render();
-    std::vector<Uint32> whole = WindowPixels(runner_);
+    WindowPixels whole(runner_);
     if (made != runner_.canvas().meshesMade() || baked != runner_.canvas().texturesBaked()) return;
     ++p.checked;
     if (parts.empty() || parts.size() != whole.size()) {
@@ -133,6 +178,7 @@ class Bench {
   double mark_ = 0, wall_ = 0;
   std::string shot_;
   bool shotWhilePanning_ = false;
+  long framesPeakKb_ = 0, checksPeakKb_ = 0;
   Engine::Vec3 cameraAt_;
 };
 
@@ -258,7 +304,8 @@ int main(int argc, char** argv) {
                   Percentile(p.cpuMs, 0.95), Percentile(p.cpuMs, 1), Percentile(p.wallMs, 1), p.redrawn / frames,
                   p.checked, p.differing);
     }
-    std::printf("peak memory %.1f MB\n", PeakResidentKb() / 1024.0);
+    std::printf("peak memory %.1f MB\n", bench.framesPeakKb() / 1024.0);
+    std::printf("peak memory with the checks %.1f MB\n", std::max(bench.framesPeakKb(), bench.checksPeakKb()) / 1024.0);
     if (bench.failed()) {
       std::printf("FAILED: a picture drawn where it changed is not the picture drawn whole\n");
       status = 1;
