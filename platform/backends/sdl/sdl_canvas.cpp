@@ -1076,6 +1076,13 @@ void SdlCanvas::RestoreLayer(const PixelRect& part) {
 void SdlCanvas::EndFrame() {
   Flush();
   Paint();
+  if (layerValid_ && uiChanged_) {
+    layerIdle_ = 0;
+  } else if (layer_ && ++layerIdle_ > kLayerIdleFrames) {
+    layer_.reset();
+    layerValid_ = false;
+    stale_.clear();
+  }
   // A mesh made this frame is kept while its drawing waits to be baked, drawn in every frame
   // since; the others go.
   std::vector<KeptMesh*> waiting;

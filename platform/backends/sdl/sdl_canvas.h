@@ -122,6 +122,8 @@ class SdlCanvas : public UiPaintCanvas {
   long texturesBaked() const { return texturesBaked_; }
   size_t meshesKept() const { return meshes_.size(); }
   size_t textureBytes() const { return textureBytes_; }
+  // The bytes of the world's picture kept apart under the UI; 0 when none is kept.
+  size_t layerBytes() const { return layer_ ? static_cast<size_t>(layer_->h) * layer_->pitch : 0; }
   // The share of the target's pixels the last frame drew again: 1 for a whole frame, 0 when
   // nothing changed.
   double redrawnShare() const { return redrawnShare_; }
@@ -134,6 +136,9 @@ class SdlCanvas : public UiPaintCanvas {
   // A frame whose UI changed over more than this share of the window starts keeping the
   // world's picture apart.
   static constexpr double kLayerShare = 0.2;
+  // The world's picture kept apart is let go once the UI has held still over it for this
+  // many frames (a panel that stays, or none): a screen's worth of pixels.
+  static constexpr long kLayerIdleFrames = 60;
   // What changed is gathered into at most this many rectangles.
   static constexpr size_t kMaxChangedRects = 12;
 
@@ -264,6 +269,7 @@ class SdlCanvas : public UiPaintCanvas {
   // The world's picture as last drawn, without the UI over it (viewport pixels).
   SurfacePtr layer_;
   bool layerValid_ = false;
+  long layerIdle_ = 0;  // frames since the UI last changed over the kept layer
   // Where the layer is behind the world: changes of the world hidden under the UI, not drawn.
   std::vector<PixelRect> stale_;
   bool mayKeepShown_ = false, lastShown_ = false, unchanged_ = false;

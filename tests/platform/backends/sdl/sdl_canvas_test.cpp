@@ -586,6 +586,35 @@ TEST_P(KeptPictureTest, WhatMovesBehindACardIsShownAsItIsWhenTheCardGoes) {
   }
 }
 
+// The world kept apart under a pulsing UI is let go once the UI holds still, and kept
+// again when it moves again; every frame is the frame drawn whole.
+TEST_P(KeptPictureTest, TheWorldKeptApartIsLetGoOnceTheUiHoldsStill) {
+  const auto wall = Drawing(ShapeKind::Rect, {11, 15}, {0.8f, 0.3f, 0.2f, 1});
+  const auto ball = Drawing(ShapeKind::Ellipse, {1.5f, 1.5f}, {0.2f, 0.9f, 0.3f, 1});
+  const auto glow = Drawing(ShapeKind::Rect, {10, 14}, {1, 1, 0.6f, 1});
+  auto frame = [&](Vec2 ballAt, float glowAlpha) {
+    return Frame([&](SdlCanvas& c) {
+      c.DrawShapes(wall, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, 1});
+      c.DrawShapes(ball, Affine2::TRS(ballAt, 0, {1, 1}), {1, 1, 1, 1});
+      c.BeginUi();
+      c.DrawShapes(glow, Affine2::TRS({0, 0}, 0, {1, 1}), {1, 1, 1, glowAlpha});
+    });
+  };
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(frame({0, 0}, 0.4f + 0.05f * k), 0) << "pulsing " << k;
+  EXPECT_EQ(kept->canvas->layerBytes() > 0, GetParam());
+  // Its glow is baked in the third still frame, which changes its call once more.
+  for (int k = 0; k <= SdlCanvas::kLayerIdleFrames + SdlCanvas::kBakeAfterFrames; ++k) {
+    EXPECT_EQ(frame({0.05f * k, 0}, 0.7f), 0) << "still " << k;
+    if (GetParam() && k + 1 < SdlCanvas::kLayerIdleFrames) {
+      EXPECT_GT(kept->canvas->layerBytes(), 0u) << "still " << k;
+    }
+  }
+  EXPECT_EQ(kept->canvas->layerBytes(), 0u);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(frame({-1, 1.0f - 0.3f * k}, 0.5f + 0.05f * k), 0) << "pulsing again " << k;
+  EXPECT_EQ(kept->canvas->layerBytes() > 0, GetParam());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(frame({-1.0f + 0.2f * k, -1}, 0.65f), 0) << "still again " << k;
+}
+
 // A burst of particles is one drawing made afresh every frame, its dots far apart: what is
 // drawn again is where the dots were and are, not the box around them all.
 TEST_P(KeptPictureTest, ParticlesFarApartAreDrawnAgainWhereTheyAre) {
