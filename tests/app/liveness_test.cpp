@@ -23,7 +23,7 @@ namespace {
 using LevelTest::LevelSpec;
 using LevelTest::Placement;
 
-constexpr int kLevel = 3;
+constexpr int kPlayedLevel = 3;
 
 unsigned FromEnv(const char* name, unsigned fallback) {
   const char* text = std::getenv(name);
@@ -128,7 +128,7 @@ TEST_F(Liveness, EveryDropSettlesAndEveryLevelEndsOnce) {
     LevelSpec spec = RandomLevel(dice);
     const std::string json = LevelTest::ToJson({spec});
     Rules::BoardState model = Rules::StartState(Data::LevelData::FromJson(json).level[0]);
-    std::string state = Start(spec, kLevel);
+    std::string state = Start(spec, kPlayedLevel);
     ASSERT_EQ(state, Rules::StatusName(model.status)) << "game " << game << "\n" << Describe(spec);
     auto& manager = *Character::GameManager::In(world());
     auto& hero = static_cast<Character::Player&>(*manager.player);
@@ -189,7 +189,7 @@ TEST_F(Liveness, EveryDropSettlesAndEveryLevelEndsOnce) {
     const std::string panel = sim().Panel();
     EXPECT_FALSE(manager.isWin && manager.isLose) << where;
     EXPECT_EQ(panel, state == "won" ? "win" : state == "lost" ? "lose" : "") << where;
-    EXPECT_EQ(Data::GameData::Of(world()).Level(), state == "won" ? kLevel + 1 : kLevel) << where;
+    EXPECT_EQ(Data::GameData::Of(world()).Level(), state == "won" ? kPlayedLevel + 1 : kPlayedLevel) << where;
     int wins = 0, fails = 0;
     for (const std::string& e : Events()) {
       wins += e.rfind("LEVEL_WIN_0", 0) == 0;

@@ -26,13 +26,13 @@ namespace {
 
 namespace S = Content::BoardSprites;
 
-bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+bool RectsOverlap(const Engine::Rect& a, const Engine::Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
-bool Inside(const Engine::Rect& in, const Engine::Rect& out) {
+bool RectInside(const Engine::Rect& in, const Engine::Rect& out) {
   return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
 }
-std::string Show(const Engine::Rect& r) {
+std::string ShowRect(const Engine::Rect& r) {
   return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) +
          ")";
 }
@@ -69,9 +69,9 @@ class Framing : public LevelTest::LevelFixture {
         const Engine::Rect room = Room(*f);
         const std::string name = "tower " + std::to_string(tower->towerId) + " floor " + std::to_string(f->floorId);
         if (tower == target || tower == own) {
-          if (!Inside(room, view)) out += name + " " + Show(room) + " is not whole in the view " + Show(view) + "\n";
+          if (!RectInside(room, view)) out += name + " " + ShowRect(room) + " is not whole in the view " + ShowRect(view) + "\n";
           play.push_back(ToScreen(*cam, room));
-        } else if (!besideShows && Overlap(room, view)) {
+        } else if (!besideShows && RectsOverlap(room, view)) {
           out += "a sliver of " + name + " shows\n";
         }
       }
@@ -88,7 +88,7 @@ class Framing : public LevelTest::LevelFixture {
       ++buttons;
       const Engine::Rect r = button->gameObject().GetComponent<Engine::Widget>()->ScreenRect();
       for (const Engine::Rect& p : play)
-        if (Overlap(r, p)) out += button->gameObject().name() + " " + Show(r) + " covers " + Show(p) + "\n";
+        if (RectsOverlap(r, p)) out += button->gameObject().name() + " " + ShowRect(r) + " covers " + ShowRect(p) + "\n";
     }
     if (buttons < 4) out += "only " + std::to_string(buttons) + " HUD buttons shown\n";
     return out;

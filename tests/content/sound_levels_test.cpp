@@ -19,7 +19,7 @@ namespace {
 using Engine::AudioClip;
 
 const double kCeiling = std::pow(10.0, -1.0 / 20);  // -1 dBFS, as a share of full scale
-constexpr double kFullScale = 32767;
+constexpr double kSampleFullScale = 32767;
 
 double Dbfs(double share) { return 20 * std::log10(std::max(share, 1e-9)); }
 
@@ -32,7 +32,7 @@ struct Rendered {
 Rendered Measure(std::vector<int16_t> samples) {
   Rendered r{std::move(samples)};
   for (int16_t v : r.samples) {
-    r.peak = std::max(r.peak, std::abs(static_cast<int>(v)) / kFullScale);
+    r.peak = std::max(r.peak, std::abs(static_cast<int>(v)) / kSampleFullScale);
     r.clipped += v >= 32767 || v <= -32767;
   }
   return r;
@@ -109,8 +109,8 @@ TEST(SoundLevelsTest, TheWinCheerAndJingleOverThePlayTrackStayUnderMinusOneDbfs)
     for (size_t i = 0; i < std::max(cheer.size(), offset + jingle.size()); ++i) {
       const int a = i < cheer.size() ? cheer[i] : 0;
       const int b = i >= offset && i - offset < jingle.size() ? jingle[i - offset] : 0;
-      if (std::abs(a + b) / kFullScale > worst) {
-        worst = std::abs(a + b) / kFullScale;
+      if (std::abs(a + b) / kSampleFullScale > worst) {
+        worst = std::abs(a + b) / kSampleFullScale;
         worstAt = frame / 60.0;
       }
     }

@@ -97,20 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"AnEscapedKey", "{\"It\\u0065ms\": [" + Record(1) + "]}", true}),
     [](const auto& param) { return std::string(param.param.name); });
 
-struct Fault {
+struct FileFault {
   const char* name;
   std::string text;
   int level;  // the level whose reading fails; 0: opening fails
 };
 
-void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const FileFault& f, std::ostream* os) { *os << f.name; }
 
-class LevelsReadAloneFaultTest : public testing::TestWithParam<Fault> {};
+class LevelsReadAloneFaultTest : public testing::TestWithParam<FileFault> {};
 
 // The fault is found where it lies, with the message the whole reading gives; the levels before
 // it still read.
 TEST_P(LevelsReadAloneFaultTest, IsReportedAsTheWholeReadingReportsIt) {
-  const Fault& fault = GetParam();
+  const FileFault& fault = GetParam();
   const std::string expected = WholeReadingMessage(fault.text);
   ASSERT_FALSE(expected.empty()) << "the whole reading refuses the text";
   try {
@@ -129,10 +129,10 @@ std::string Deep(int depth) { return std::string(static_cast<size_t>(depth), '['
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelsReadAloneFaultTest,
     testing::Values(
-        Fault{"NotJsonInALevel", File({Record(1), Record(2, "tru"), Record(3)}), 2},
-        Fault{"ATextNeverClosed", File({Record(1), Record(2, "\"+3")}), 0},
-        Fault{"AWrongValueInALevel", File({Record(1), Record(2, "true")}), 2},
-        Fault{"ALevelOfTooManyRecords",
+        FileFault{"NotJsonInALevel", File({Record(1), Record(2, "tru"), Record(3)}), 2},
+        FileFault{"ATextNeverClosed", File({Record(1), Record(2, "\"+3")}), 0},
+        FileFault{"AWrongValueInALevel", File({Record(1), Record(2, "true")}), 2},
+        FileFault{"ALevelOfTooManyRecords",
               File({Record(1), R"({"Level": 2, "player": [], "item": [], "weapon": [], "boss": [], "enemies": [)" +
                                    [] {
                                      std::string r;
@@ -142,13 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      return r;
                                    }() + "]}"}),
               2},
-        Fault{"NestedTooDeepInALevel",
+        FileFault{"NestedTooDeepInALevel",
               File({Record(1), R"({"Level": 2, "x": )" + Deep(Core::JsonHelper::kDeepest) + "}"}), 0},
-        Fault{"NotAnObject", "[" + Record(1) + "]", 0}, Fault{"NoItems", "{}", 0},
-        Fault{"ItemsNotAList", "{\"Items\": 3}", 0}, Fault{"EndsEarly", "{\"Items\": [" + Record(1), 0},
-        Fault{"SomethingAfterTheEnd", File({Record(1)}) + "x", 0},
-        Fault{"ALevelThatIsNoObject", File({Record(1), "5"}), 0},
-        Fault{"TooManyLevels", File(std::vector<std::string>(Data::LevelFileLimits::kMostLevels + 1, "{}")), 0}),
+        FileFault{"NotAnObject", "[" + Record(1) + "]", 0}, FileFault{"NoItems", "{}", 0},
+        FileFault{"ItemsNotAList", "{\"Items\": 3}", 0}, FileFault{"EndsEarly", "{\"Items\": [" + Record(1), 0},
+        FileFault{"SomethingAfterTheEnd", File({Record(1)}) + "x", 0},
+        FileFault{"ALevelThatIsNoObject", File({Record(1), "5"}), 0},
+        FileFault{"TooManyLevels", File(std::vector<std::string>(Data::LevelFileLimits::kMostLevels + 1, "{}")), 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LevelsReadAloneTest, AFaultInALevelNotReadIsNotSeen) {

@@ -114,7 +114,7 @@ TEST_F(RenderTest, OnlyVisibleDrawablesAreCollected) {
   EXPECT_EQ(Order(), (Names{"shown", "in-ignored-group"}));
 }
 
-class RecordingCanvas : public Canvas {
+class DrawRecordingCanvas : public Canvas {
  public:
   struct ShapeCall {
     size_t shapes;
@@ -165,7 +165,7 @@ TEST_F(RenderTest, DrawWorldHandsSpritesAndLabelsToTheCanvas) {
   label->text = "×2";
   label->style.fontSize = 0.8f;
   label->sortingOrder = 1;
-  RecordingCanvas canvas;
+  DrawRecordingCanvas canvas;
   DrawWorld(world, canvas);
   ASSERT_EQ(canvas.shapeCalls.size(), 1u);
   EXPECT_EQ(canvas.shapeCalls[0].tint, (Color{1, 0, 0, 0.5f}));
@@ -227,7 +227,7 @@ TEST_F(ParticleTest, ParticlesMoveFallAndFade) {
   EXPECT_NEAR(p.position.x, 0.5f, 1e-3);
   EXPECT_LT(p.position.y, -0.2f);
   EXPECT_NEAR(fx->ColorOf(p).a, 0.5f, 1e-3);
-  RecordingCanvas canvas;
+  DrawRecordingCanvas canvas;
   DrawWorld(world, canvas);
   ASSERT_EQ(canvas.shapeCalls.size(), 1u);
   EXPECT_EQ(canvas.shapeCalls[0].shapes, 6u);
@@ -275,7 +275,7 @@ TEST_F(RenderTest, ALeadingDivisionSignIsDrawnAsABarAndTwoDots) {
   auto* divide = world.CreateObject("divide")->AddComponent<WorldLabel>();
   divide->text = "\u00F725";
   divide->style.fontSize = 1;
-  RecordingCanvas canvas;
+  DrawRecordingCanvas canvas;
   DrawWorld(world, canvas);
   ASSERT_EQ(canvas.shapeCalls.size(), 1u);
   ASSERT_EQ(canvas.lastShapes.size(), 3u);
@@ -294,7 +294,7 @@ TEST_F(RenderTest, ALeadingDivisionSignIsDrawnAsABarAndTwoDots) {
   EXPECT_NEAR(canvas.lastTextAt.x, -width * 0.5f + EstimateTextExtent("\u00F7", divide->style).x, 1e-4f);
 
   divide->text = "\u00D725";
-  RecordingCanvas plain;
+  DrawRecordingCanvas plain;
   DrawWorld(world, plain);
   EXPECT_TRUE(plain.shapeCalls.empty());
   EXPECT_EQ(plain.texts, (std::vector<std::string>{"\u00D725"}));

@@ -11,7 +11,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
+constexpr float kTweenStep = 1.0f / 60;
 
 class Tint : public Component, public ColorTarget {
  public:
@@ -30,7 +30,7 @@ class Bar : public Component, public FillTarget {
 class TweenComponentTest : public testing::Test {
  protected:
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kStep);
+    for (int i = 0; i < n; ++i) world.Step(kTweenStep);
   }
   float X() const { return object->transform().localPosition().x; }
   // A disabled position tween from x 0 to x 10, as content would leave it before playing.

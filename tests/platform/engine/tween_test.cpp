@@ -13,16 +13,16 @@ using namespace Engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
+constexpr float kFrameStep = 1.0f / 60;
 
-class Bar : public Component, public FillTarget {
+class FillBar : public Component, public FillTarget {
  public:
   float GetFillAmount() const override { return fill; }
   void SetFillAmount(float amount) override { fill = amount; }
   float fill = 0;
 };
 
-class Tint : public Component, public ColorTarget {
+class TintTarget : public Component, public ColorTarget {
  public:
   Color GetColor() const override { return color; }
   void SetColor(Color c) override { color = c; }
@@ -32,7 +32,7 @@ class Tint : public Component, public ColorTarget {
 class TweenTest : public testing::Test {
  protected:
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kStep);
+    for (int i = 0; i < n; ++i) world.Step(kFrameStep);
   }
   World world;
   Object* object = world.CreateObject("mover");
@@ -83,7 +83,7 @@ TEST_F(TweenTest, StartedDuringAFrameFirstMovesOnTheNext) {
     void Update() override {
       if (started) return;
       started = true;
-      Tween::MoveLocal(gameObject(), {1, 0, 0}, 2 * kStep).OnComplete([this] { endFrame = world().time().frameCount; });
+      Tween::MoveLocal(gameObject(), {1, 0, 0}, 2 * kFrameStep).OnComplete([this] { endFrame = world().time().frameCount; });
     }
     bool started = false;
     long endFrame = -1;
@@ -109,7 +109,7 @@ TEST_F(TweenTest, ANewTweenOfTheSameKindReplacesTheOldOneAndItsEndAction) {
 }
 
 TEST_F(TweenTest, AReplacedDelayedFillKeepsOnlyTheLastEndAction) {
-  auto* bar = object->AddComponent<Bar>();
+  auto* bar = object->AddComponent<FillBar>();
   std::vector<int> ends;
   Tween::FillTo(*object, 0.8f, 0.5f).SetDelay(2).OnComplete([&] { ends.push_back(1); });
   Frames(60);
@@ -206,7 +206,7 @@ TEST_F(TweenTest, KillStopsWhereItIsWithoutTheEndAction) {
 }
 
 TEST_F(TweenTest, ColourAndAlphaDriveTheColourTarget) {
-  auto* tint = object->AddComponent<Tint>();
+  auto* tint = object->AddComponent<TintTarget>();
   tint->color = {1, 0, 0, 1};
   Tween::ColorTo(*object, {0, 0, 1, 1}, 0.5f);
   Frames(15);

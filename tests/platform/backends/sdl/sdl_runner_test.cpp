@@ -76,7 +76,7 @@ class Picture {
 };
 
 // Writes every pointer call it gets, as the world point it lands on.
-class Recorder : public Component, public PointerHandler {
+class RunnerRecorder : public Component, public PointerHandler {
  public:
   struct Call {
     std::string what;
@@ -304,7 +304,7 @@ TEST_P(SdlPointerMappingTest, MouseEventsReachTheWorldObjectUnderThem) {
   Object* target = world.CreateObject("target");
   target->transform().setLocalPosition({1.5f, -2, 0});
   target->AddComponent<BoxCollider>()->size = {0.5f, 0.5f};
-  auto* recorder = target->AddComponent<Recorder>();
+  auto* recorder = target->AddComponent<RunnerRecorder>();
   runner->RunFrame();
 
   PushMouse(SDL_MOUSEBUTTONDOWN, c.pressX, c.pressY);
@@ -337,7 +337,7 @@ TEST_F(SdlRunnerTest, AFingerTapCountsOnceThoughSdlEchoesItAsAClick) {
   Object* target = world.CreateObject("target");
   target->transform().setLocalPosition({1.5f, -2, 0});
   target->AddComponent<BoxCollider>()->size = {0.5f, 0.5f};
-  auto* recorder = target->AddComponent<Recorder>();
+  auto* recorder = target->AddComponent<RunnerRecorder>();
   // (1.5, -2) is at window point (520, 560) of 800x800.
   auto push = [&](Uint32 type) {
     SDL_Event e{};
@@ -375,7 +375,7 @@ TEST_F(SdlRunnerTest, PressesInTheBandsReachNothing) {
   Object* target = world.CreateObject("target");
   target->transform().setLocalPosition({0, 0, 0});
   target->AddComponent<BoxCollider>()->size = {20, 20};  // wider than the view
-  auto* recorder = target->AddComponent<Recorder>();
+  auto* recorder = target->AddComponent<RunnerRecorder>();
   PushMouse(SDL_MOUSEBUTTONDOWN, 60, 400);
   runner->RunFrame();
   PushMouse(SDL_MOUSEBUTTONUP, 60, 400);

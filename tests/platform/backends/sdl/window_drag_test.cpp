@@ -56,13 +56,13 @@ std::string LevelFile() {
   return nlohmann::json{{"Items", items}}.dump(1);
 }
 
-struct WindowCase {
+struct DragWindowCase {
   int width, height;
 };
 
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const DragWindowCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
-class WindowDrag : public testing::TestWithParam<WindowCase> {
+class WindowDrag : public testing::TestWithParam<DragWindowCase> {
  protected:
   Character::BaseCharacter* Hero() {
     auto* manager = Character::GameManager::In(session_->world());
@@ -87,7 +87,7 @@ class WindowDrag : public testing::TestWithParam<WindowCase> {
 
   // Opens the window on a fresh session of the small level file; false with `why` when
   // there is no display.
-  bool Open(const WindowCase& window) {
+  bool Open(const DragWindowCase& window) {
     std::ofstream(dir_ / "levels.json") << LevelFile();
     App::SessionOptions options;
     options.dataDir = (dir_ / "data").string();
@@ -209,10 +209,10 @@ TEST_P(WindowDrag, DraggingTheHeroOntoAWeakerEnemyWinsItsPower) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowDrag,
-                         testing::Values(WindowCase{540, 960},
+                         testing::Values(DragWindowCase{540, 960},
                                          // Wider than the game: bands left and right.
-                                         WindowCase{900, 800},
+                                         DragWindowCase{900, 800},
                                          // Taller than the game: bands above and below.
-                                         WindowCase{450, 960}));
+                                         DragWindowCase{450, 960}));
 
 }  // namespace

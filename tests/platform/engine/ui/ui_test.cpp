@@ -16,16 +16,16 @@ using namespace Engine;
 
 namespace {
 
-struct FitCase {
+struct TextFitCase {
   int width, height;
   float scale;
   Rect area;  // where the reference area lands
 };
 
-class CanvasFitTest : public testing::TestWithParam<FitCase> {};
+class CanvasFitTest : public testing::TestWithParam<TextFitCase> {};
 
 TEST_P(CanvasFitTest, ScalesToFitAndCentres) {
-  const FitCase& c = GetParam();
+  const TextFitCase& c = GetParam();
   CanvasFit fit = CanvasFit::ForScreen(c.width, c.height);
   EXPECT_NEAR(fit.scale, c.scale, 1e-5);
   Rect area = fit.ScreenArea();
@@ -43,14 +43,14 @@ TEST_P(CanvasFitTest, ScalesToFitAndCentres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasFitTest,
-                         testing::Values(FitCase{1080, 1920, 1, {0, 0, 1080, 1920}},
-                                         FitCase{540, 960, 0.5f, {0, 0, 540, 960}},
-                                         FitCase{2160, 3840, 2, {0, 0, 2160, 3840}},
+                         testing::Values(TextFitCase{1080, 1920, 1, {0, 0, 1080, 1920}},
+                                         TextFitCase{540, 960, 0.5f, {0, 0, 540, 960}},
+                                         TextFitCase{2160, 3840, 2, {0, 0, 2160, 3840}},
                                          // Taller phone: bands above and below.
-                                         FitCase{1080, 2400, 1, {0, 240, 1080, 1920}},
+                                         TextFitCase{1080, 2400, 1, {0, 240, 1080, 1920}},
                                          // Wider window: bands left and right.
-                                         FitCase{1920, 1080, 0.5625f, {656.25f, 0, 607.5f, 1080}},
-                                         FitCase{720, 1280, 2.0f / 3, {0, 0, 720, 1280}}));
+                                         TextFitCase{1920, 1080, 0.5625f, {656.25f, 0, 607.5f, 1080}},
+                                         TextFitCase{720, 1280, 2.0f / 3, {0, 0, 720, 1280}}));
 
 using UiLayoutTest = UiFixture;
 
@@ -129,7 +129,7 @@ TEST_F(UiAlphaTest, DisabledGroupAndGroupsAboveTheCanvasDoNotCount) {
 
 using UiDrawOrderTest = UiFixture;
 
-std::vector<std::string> Names(const std::vector<UiElement>& elements) {
+std::vector<std::string> ElementNames(const std::vector<UiElement>& elements) {
   std::vector<std::string> names;
   for (const UiElement& e : elements) names.push_back(e.widget->gameObject().name());
   return names;
@@ -149,7 +149,7 @@ TEST_F(UiDrawOrderTest, CanvasesBySortOrderThenTreeDepthFirst) {
   AddWidget("hidden", nullptr, {}, {10, 10})->SetActive(false);
   AddWidget("coins", header, {}, {10, 10});
 
-  EXPECT_EQ(Names(CollectUi(world)), (std::vector<std::string>{"a", "a1", "b", "coins", "overlay"}));
+  EXPECT_EQ(ElementNames(CollectUi(world)), (std::vector<std::string>{"a", "a1", "b", "coins", "overlay"}));
 }
 
 TEST_F(UiDrawOrderTest, ElementsCarryTheirGraphicsAndScreenScale) {

@@ -30,7 +30,7 @@ namespace {
 
 using TestSupport::TempDir;
 
-LocalTime At(int y, unsigned m, unsigned d, int h, int min) {
+LocalTime LocalAt(int y, unsigned m, unsigned d, int h, int min) {
   return local_days{year{y} / month{m} / day{d}} + hours{h} + minutes{min};
 }
 
@@ -80,24 +80,24 @@ class NotificationStoreTest : public testing::Test {
 };
 
 TEST_F(NotificationStoreTest, TheSecondStartLeavesOnlyItsOwnNotificationsInTheDatabase) {
-  StartApp("first", At(2025, 5, 1, 9, 0));
+  StartApp("first", LocalAt(2025, 5, 1, 9, 0));
   ASSERT_EQ(Kept().size(), 3u);
-  StartApp("second", At(2025, 5, 2, 22, 15));
+  StartApp("second", LocalAt(2025, 5, 2, 22, 15));
   std::vector<Engine::ScheduledNotification> kept = Kept();
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept[0].notification.title, "second noon");
-  EXPECT_EQ(kept[0].notification.deliveryTime, At(2025, 5, 3, 12, 0));
+  EXPECT_EQ(kept[0].notification.deliveryTime, LocalAt(2025, 5, 3, 12, 0));
   EXPECT_EQ(kept[1].notification.title, "second evening");
-  EXPECT_EQ(kept[1].notification.deliveryTime, At(2025, 5, 3, 20, 0));
+  EXPECT_EQ(kept[1].notification.deliveryTime, LocalAt(2025, 5, 3, 20, 0));
   EXPECT_EQ(kept[2].notification.title, "second later");
   EXPECT_EQ(kept[2].notification.body, "Still here");
-  EXPECT_EQ(kept[2].notification.deliveryTime, At(2025, 5, 5, 12, 30));
+  EXPECT_EQ(kept[2].notification.deliveryTime, LocalAt(2025, 5, 5, 12, 30));
   EXPECT_EQ(kept[2].notification.smallIcon, "icon");
   EXPECT_EQ(kept[2].notification.largeIcon, "logo");
 }
 
 TEST_F(NotificationStoreTest, TheCommandListsThemOnePerLineByDeliveryTime) {
-  StartApp("hero", At(2025, 12, 30, 18, 0));
+  StartApp("hero", LocalAt(2025, 12, 30, 18, 0));
   CommandRun run = Spireleap("notifications --data-dir " + dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
@@ -135,8 +135,8 @@ TEST(LocalNotificationStoreTest, AFileThatIsNoDatabaseStillLetsTheGameScheduleAn
   EXPECT_FALSE(store.kept());
   EXPECT_TRUE(log.Contains(path)) << log.Text();
   store.CancelAll();
-  auto first = store.Schedule({"a", "b", At(2025, 1, 1, 12, 0), "icon", "logo"});
-  auto second = store.Schedule({"c", "d", At(2025, 1, 1, 20, 0), "icon", "logo"});
+  auto first = store.Schedule({"a", "b", LocalAt(2025, 1, 1, 12, 0), "icon", "logo"});
+  auto second = store.Schedule({"c", "d", LocalAt(2025, 1, 1, 20, 0), "icon", "logo"});
   ASSERT_TRUE(first && second);
   EXPECT_NE(first->id, second->id);
 
@@ -151,7 +151,7 @@ TEST(LocalNotificationStoreTest, CancelAllEmptiesTheTable) {
   std::string path = dir.path() + "/nested/notifications.db";
   LocalNotificationStore store(path);
   ASSERT_TRUE(store.kept());
-  store.Schedule({"a", "b", At(2025, 1, 1, 12, 0), "icon", "logo"});
+  store.Schedule({"a", "b", LocalAt(2025, 1, 1, 12, 0), "icon", "logo"});
   auto kept = LocalNotificationStore::ReadScheduled(path);
   ASSERT_TRUE(Succeeds(kept));
   EXPECT_EQ(kept->size(), 1u);
@@ -174,9 +174,9 @@ TEST_P(LocalTimeText, IsWrittenAndReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, LocalTimeText,
-                         testing::Values(TimeText{At(2025, 1, 2, 3, 4) + seconds{5}, "2025-01-02 03:04:05"},
-                                         TimeText{At(1999, 12, 31, 23, 59) + seconds{59}, "1999-12-31 23:59:59"},
-                                         TimeText{At(2024, 2, 29, 0, 0), "2024-02-29 00:00:00"}));
+                         testing::Values(TimeText{LocalAt(2025, 1, 2, 3, 4) + seconds{5}, "2025-01-02 03:04:05"},
+                                         TimeText{LocalAt(1999, 12, 31, 23, 59) + seconds{59}, "1999-12-31 23:59:59"},
+                                         TimeText{LocalAt(2024, 2, 29, 0, 0), "2024-02-29 00:00:00"}));
 
 TEST(LocalTimeTextTest, MalformedTextIsNoTime) {
   for (const char* text :
