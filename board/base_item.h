@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/level_data.h"
+#include "core/kinds.h"
 #include "core/level_model.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"

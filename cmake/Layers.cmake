@@ -40,5 +40,6 @@ list(REMOVE_ITEM SPIRELEAP_CLI_SOURCES ${SPIRELEAP_ROOT}/app/main.cpp ${SPIRELEA
 spireleap_sources(SPIRELEAP_PAGE_SOURCES app/web)
 
 # The headers nearly every unit includes, parsed once per library instead of once per unit.
+# nlohmann-json is not one of them: only the files that read or write JSON include it.
 set(SPIRELEAP_COMMON_HEADERS <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <string>
-  <string_view> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
+  <string_view> <unordered_map> <utility> <vector>)

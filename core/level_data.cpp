@@ -1,3 +1,4 @@
+#include "core/json_helper.h"
 #include "core/level_data.h"
 
 #include <algorithm>

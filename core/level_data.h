@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/json_helper.h"
 #include "core/kinds.h"
 
 namespace Engine {
 class World;
+}
+namespace Core {
+class JsonField;
 }
 
 namespace Data {
