@@ -135,7 +135,7 @@ class VideoOnShow : public LocalServicesFixture {
   void ShowVideo() {
     Install();
     world.BeginConstruction();
-    ads = world.CreateObject("AdsManager")->AddComponent<Services::AdsManager>();
+    ads = world.CreateObject("AdsManager")->AddComponent<::Services::AdsManager>();
     world.EndConstruction();
     network = std::static_pointer_cast<LocalAdMediation>(Engine::ServicesOf(world).adMediation);
     ASSERT_TRUE(runner.RunUntil([&] { return ads->IsAvailableVideo(); }, 5));
@@ -143,7 +143,7 @@ class VideoOnShow : public LocalServicesFixture {
     ASSERT_NE(network->overlay(), nullptr);
   }
 
-  Services::AdsManager* ads = nullptr;
+  ::Services::AdsManager* ads = nullptr;
   std::shared_ptr<LocalAdMediation> network;
   std::vector<bool> answers;
 };

@@ -26,9 +26,9 @@ class LocalBootTest : public LocalServicesFixture {
   void Boot() {
     Install();
     world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
-    Content::BuildBootScene(world, {}, {Content::AdsBootPart(Services::ServiceConfig{})});
+    Content::BuildBootScene(world, {}, {Content::AdsBootPart(::Services::ServiceConfig{})});
     loader = world.FindObjectOfType<Controller::Loading>();
-    ads = Services::AdsManager::In(world);
+    ads = ::Services::AdsManager::In(world);
     runner.Step();
   }
   bool BootFinishes(double seconds) {
@@ -45,7 +45,7 @@ class LocalBootTest : public LocalServicesFixture {
   }
 
   Controller::Loading* loader = nullptr;
-  Services::AdsManager* ads = nullptr;
+  ::Services::AdsManager* ads = nullptr;
 };
 
 bool Has(const std::vector<std::string>& list, const std::string& item) {
@@ -87,12 +87,12 @@ TEST_F(LocalBootTest, OfflineBootFinishesWithoutAds) {
   Engine::InstallLocalReachability(world, true);
   Install();
   world.scenes().Register(Controller::Loading::kHomeScene, [](Engine::Scene&) {});
-  Content::BuildBootScene(world, {}, {Content::AdsBootPart(Services::ServiceConfig{})});
+  Content::BuildBootScene(world, {}, {Content::AdsBootPart(::Services::ServiceConfig{})});
   loader = world.FindObjectOfType<Controller::Loading>();
   runner.Step();
   EXPECT_TRUE(BootFinishes(10));
   EXPECT_EQ(Card(), nullptr);
-  EXPECT_FALSE(Services::AdsManager::In(world)->IsAvailableVideo());
+  EXPECT_FALSE(::Services::AdsManager::In(world)->IsAvailableVideo());
 }
 
 }  // namespace

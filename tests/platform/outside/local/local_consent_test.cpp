@@ -100,7 +100,7 @@ TEST_F(LocalServicesFixture, AcceptingTheFormGivesTheAdManagerConsentOnAPlatform
   world.app().platform = "iOS";
   Install();
   world.BeginConstruction();
-  auto* ads = world.CreateObject("AdsManager")->AddComponent<Services::AdsManager>();
+  auto* ads = world.CreateObject("AdsManager")->AddComponent<::Services::AdsManager>();
   world.EndConstruction();
   EXPECT_FALSE(ads->IsCmpConsent());
   auto consent = std::static_pointer_cast<LocalConsentService>(Engine::ServicesOf(world).consent);

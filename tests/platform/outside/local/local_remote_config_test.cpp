@@ -105,7 +105,7 @@ TEST_F(LocalRemoteConfigTest, OfflineFetchFails) {
 TEST_F(LocalServicesFixture, AdManagerReadsTheShippedServerValues) {
   Install();
   world.BeginConstruction();
-  auto* ads = world.CreateObject("AdsManager")->AddComponent<Services::AdsManager>();
+  auto* ads = world.CreateObject("AdsManager")->AddComponent<::Services::AdsManager>();
   world.EndConstruction();
   runner.Step();
   EXPECT_EQ(ads->Timer_Resume, 30);
@@ -120,7 +120,7 @@ TEST_F(LocalServicesFixture, OverriddenConfigurationFileThatIsMissingLeavesTheRu
   options.remoteConfigFile = (dataDir / "nowhere.json").string();
   Install(options);
   world.BeginConstruction();
-  auto* ads = world.CreateObject("AdsManager")->AddComponent<Services::AdsManager>();
+  auto* ads = world.CreateObject("AdsManager")->AddComponent<::Services::AdsManager>();
   world.EndConstruction();
   runner.RunFor(5);
   EXPECT_EQ(ads->Timer_Resume, 10);
@@ -140,7 +140,7 @@ TEST_F(LocalServicesFixture, ABadServerValueIsReportedWithItsFileAndKey) {
   Install(options);
   Engine::LogCapture log;
   world.BeginConstruction();
-  world.CreateObject("AdsManager")->AddComponent<Services::AdsManager>();
+  world.CreateObject("AdsManager")->AddComponent<::Services::AdsManager>();
   world.EndConstruction();
   runner.RunFor(1);
   EXPECT_TRUE(log.Contains(file + ": \"Ads_Config_Version\" is \"010\": it names this version (010)"));
