@@ -23,9 +23,6 @@
 namespace App {
 namespace {
 
-// Levels past the last built one all show the coming-soon panel; this only bounds the number.
-constexpr int kLastLevelNumber = 1000000;
-
 // A longest wait one action may ask for, in seconds of game time; only keeps runs finite.
 constexpr double kLongestWait = 24 * 60 * 60;
 

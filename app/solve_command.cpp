@@ -10,12 +10,6 @@
 #include "tools/level_limits.h"
 
 namespace App {
-namespace {
-
-// Past the last built level only the coming-soon panel is left; this only bounds the number.
-constexpr int kLastLevelNumber = 1000000;
-
-}  // namespace
 
 bool LoadLevelFile(const std::string& file, Data::LevelData& data) {
   try {

@@ -23,6 +23,9 @@ bool ParseWholeNumber(const std::string& text, T lo, T hi, T& out) {
   out = value;
   return true;
 }
+// The highest level number a command's --level takes (levels past the last built one all show
+// the coming-soon panel; this only bounds the number).
+inline constexpr int kLastLevelNumber = 1000000;
 // The same for a decimal number such as 2.5 or 1e3; never a NaN or an infinity.
 bool ParseDecimalNumber(const std::string& text, double lo, double hi, double& out);
 // A window size "WxH" (each 64 to 8192 pixels).

@@ -27,7 +27,7 @@ using Engine::Color;
 using Engine::Vec2;
 
 constexpr int kHomeOrder = 0;
-const Color kGold = Color::Hex(0xFFD166);
+const Color kTitleGold = Color::Hex(0xFFD166);
 
 // The pulse rests once the screen has gone untouched for a while, settling at its own size at
 // the low point of a beat, and beats again at the next touch: a screen left alone stays still,
@@ -58,7 +58,7 @@ class RestingPulse : public Engine::Component {
 };
 
 // A gentle pulse that draws the eye to the thing to tap.
-void Pulse(Engine::Object& node, float amount, float seconds) {
+void InvitingPulse(Engine::Object& node, float amount, float seconds) {
   Engine::ScaleTween* pulse = node.AddComponent<Engine::ScaleTween>();
   pulse->from = {1, 1, 1};
   pulse->to = {1 + amount, 1 + amount, 1};
@@ -209,12 +209,12 @@ Controller::Home* BuildHomeScene(Engine::World& world) {
   home->homePanel = panel.AddComponent<Engine::CanvasGroup>();
 
   W::TextLook title = W::Caption(160);
-  title.color = kGold;
+  title.color = kTitleGold;
   title.outlineWidth = 16;
   W::TermNode(panel, "Title", Texts::GAME_TITLE, {0, 430}, {1040, 220}, title);
 
   Engine::Object& playPulse = W::Node(panel, "PlayPulse", {0, -430}, {560, 200});
-  Pulse(playPulse, 0.06f, 0.7f);
+  InvitingPulse(playPulse, 0.06f, 0.7f);
   home->playButton = &W::ButtonNode(playPulse, "PlayButton", S::BUTTON_GREEN, {0, 0}, {560, 200}, "", Texts::PLAY, 100);
   home->settingButton =
       &RoundWithCaption(panel, "SettingButton", S::ROUND_BLUE, S::ICON_GEAR, Texts::SETTINGS, {-340, -700});
