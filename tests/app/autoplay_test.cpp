@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "app/simulator.h"
@@ -23,13 +24,26 @@ namespace {
 class Autoplay : public TestSupport::ShippedLevelsFixture {
  protected:
   Autoplay() : ShippedLevelsFixture("spireleap-autoplay") {}
+
+  // Plays one of the solver's moves as the player's drop; nothing when it could not be played
+  // (the failure is recorded with the level).
+  std::optional<App::MoveOutcome> PlayMove(const Rules::Move& m, int level) {
+    App::Drop drop;
+    if (!App::Drop::Parse(m.ToString(), false, drop)) {
+      ADD_FAILURE() << "level " << level << ": the move " << m.ToString() << " is not a drop";
+      return std::nullopt;
+    }
+    auto dropped = sim_->Play(drop);
+    EXPECT_TRUE(Succeeds(dropped)) << "level " << level;
+    if (!dropped) return std::nullopt;
+    return *dropped;
+  }
 };
 
 // Every shipped level's solution, played through the game as a player would in one run.
 TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
   App::GameSession& session = *session_;
   App::Simulator& sim = *sim_;
-  std::string error;
   const int count = static_cast<int>(session.levels().level.size());
   ASSERT_GE(count, 200);
   for (int n = 1; n <= 200; ++n) {
@@ -38,13 +52,9 @@ TEST_F(Autoplay, EveryShippedLevelsSolutionWinsInTheRealGame) {
     std::string state = sim.Start(n);
     ASSERT_EQ(state, "ready") << "level " << n;
     for (const Rules::Move& m : solution.moves) {
-      App::Drop drop;
-      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
-      App::MoveOutcome out;
-      auto dropped = sim.Play(drop);
-      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
-      out = *dropped;
-      state = out.state;
+      const std::optional<App::MoveOutcome> out = PlayMove(m, n);
+      ASSERT_TRUE(out.has_value());
+      state = out->state;
       const Character::GameManager* played = Character::GameManager::In(session.world());
       ASSERT_NE(played, nullptr);
       EXPECT_EQ(played->turn.Next(), nullptr) << "left unplayed: " << played->turn.Pending() << "; level " << n;
@@ -101,7 +111,6 @@ std::string Describe(const Rules::BoardState& s) {
 TEST_F(Autoplay, TheBoardReadForTheRulesIsTheModelsBoardThroughEveryShippedLevel) {
   App::GameSession& session = *session_;
   App::Simulator& sim = *sim_;
-  std::string error;
   auto read = [&] {
     const Character::GameManager* manager = Character::GameManager::In(session.world());
     const auto* hero = manager ? dynamic_cast<const Character::Player*>(manager->player.get()) : nullptr;
@@ -117,12 +126,7 @@ TEST_F(Autoplay, TheBoardReadForTheRulesIsTheModelsBoardThroughEveryShippedLevel
     Rules::BoardState model = Rules::StartState(info);
     ASSERT_EQ(read(), Describe(model)) << "level " << n << " at the start";
     for (const Rules::Move& m : solution.moves) {
-      App::Drop drop;
-      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
-      App::MoveOutcome out;
-      auto dropped = sim.Play(drop);
-      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
-      out = *dropped;
+      ASSERT_TRUE(PlayMove(m, n).has_value());
       Rules::Apply(model, m.towerId, m.floorId);
       if (model.status != Rules::Status::Ready) break;
       ASSERT_EQ(read(), Describe(model)) << "level " << n << " after " << m.ToString();
