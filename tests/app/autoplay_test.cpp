@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <random>
 
 #include "app/simulator.h"
@@ -24,20 +23,6 @@ namespace {
 class Autoplay : public TestSupport::ShippedLevelsFixture {
  protected:
   Autoplay() : ShippedLevelsFixture("spireleap-autoplay") {}
-
-  // Plays one of the solver's moves as the player's drop; nothing when it could not be played
-  // (the failure is recorded with the level).
-  std::optional<App::MoveOutcome> PlayMove(const Rules::Move& m, int level) {
-    App::Drop drop;
-    if (!App::Drop::Parse(m.ToString(), false, drop)) {
-      ADD_FAILURE() << "level " << level << ": the move " << m.ToString() << " is not a drop";
-      return std::nullopt;
-    }
-    auto dropped = sim_->Play(drop);
-    EXPECT_TRUE(Succeeds(dropped)) << "level " << level;
-    if (!dropped) return std::nullopt;
-    return *dropped;
-  }
 };
 
 // Every shipped level's solution, played through the game as a player would in one run.

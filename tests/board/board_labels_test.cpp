@@ -109,13 +109,7 @@ TEST_F(ShippedLevels, NoTwoLabelsOverlapAfterAnyDropOfTheSolversPlan) {
     ASSERT_TRUE(solution.winnable) << "level " << n;
     ASSERT_EQ(sim_->Start(n), "ready") << "level " << n;
     for (const Rules::Move& m : solution.moves) {
-      App::Drop drop;
-      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
-      App::MoveOutcome out;
-      std::string error;
-      auto dropped = sim_->Play(drop);
-      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
-      out = *dropped;
+      ASSERT_TRUE(PlayMove(m, n).has_value());
       EXPECT_EQ(Overlaps(session_->world()) + OutOfRoom(session_->world()), "")
           << "level " << n << " after " << m.ToString();
     }
@@ -191,13 +185,7 @@ TEST_F(ShippedLevels, TheTutorialHandCoversNoNumberAlongItsSweep) {
     for (const Rules::Move& m : solution.moves) {
       auto* tutorial = session_->world().FindObjectOfType<Controller::Tutorial>(true);
       shown += tutorial && tutorial->tween && tutorial->tween->gameObject().activeInHierarchy();
-      App::Drop drop;
-      ASSERT_TRUE(App::Drop::Parse(m.ToString(), false, drop));
-      App::MoveOutcome out;
-      std::string error;
-      auto dropped = sim_->Play(drop);
-      ASSERT_TRUE(Succeeds(dropped)) << "level " << n;
-      out = *dropped;
+      ASSERT_TRUE(PlayMove(m, n).has_value());
       EXPECT_EQ(handFaults("level " + std::to_string(n) + " after " + m.ToString()), "");
     }
   }
