@@ -81,10 +81,9 @@ void ProcessStart(benchmark::State& state, const std::string& program, const std
   state.counters["wall_ms"] = runs ? wall / runs : 0;
 }
 
-using BenchPrograms::Max;
-using BenchPrograms::Min;
 using BenchPrograms::Program;
 using BenchPrograms::Programs;
+using BenchPrograms::TimedAsProcesses;
 
 struct Command {
   const char* name;
@@ -96,14 +95,10 @@ const bool kRegistered = [] {
                                       {"sim_level_1", {"sim", "--level", "1", "--drop", "1:0"}}};
   for (const Command& c : commands)
     for (const Program& p : Programs())
-      benchmark::RegisterBenchmark(("BM_ProcessStart/" + std::string(c.name) + "/" + p.name).c_str(),
-                                   [path = p.path, args = c.args](benchmark::State& s) { ProcessStart(s, path, args); })
-          ->Iterations(5)
-          ->Repetitions(5)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->ComputeStatistics("min", Min)
-          ->ComputeStatistics("max", Max);
+      TimedAsProcesses(benchmark::RegisterBenchmark(
+                           ("BM_ProcessStart/" + std::string(c.name) + "/" + p.name).c_str(),
+                           [path = p.path, args = c.args](benchmark::State& s) { ProcessStart(s, path, args); }))
+          ->Iterations(5);
   return true;
 }();
 

@@ -4,6 +4,8 @@
 // benchmarks report beside the mean.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -32,5 +34,13 @@ inline std::vector<Program> Programs() {
 
 inline double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 inline double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+inline benchmark::internal::Benchmark* TimedAsProcesses(benchmark::internal::Benchmark* b) {
+  return b->Repetitions(5)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", Min)
+      ->ComputeStatistics("max", Max);
+}
 
 }  // namespace BenchPrograms

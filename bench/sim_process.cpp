@@ -129,23 +129,17 @@ void SimProcess(benchmark::State& state, const std::string& program) {
   state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024;
 }
 
-using BenchPrograms::Max;
-using BenchPrograms::Min;
 using BenchPrograms::Program;
 using BenchPrograms::Programs;
+using BenchPrograms::TimedAsProcesses;
 
 const bool kRegistered = [] {
   for (const Program& p : Programs()) {
-    benchmark::RegisterBenchmark(("BM_SimProcess/" + p.name).c_str(),
-                                 [path = p.path](benchmark::State& s) { SimProcess(s, path); })
+    TimedAsProcesses(benchmark::RegisterBenchmark(("BM_SimProcess/" + p.name).c_str(),
+                                                  [path = p.path](benchmark::State& s) { SimProcess(s, path); }))
         ->Args({kFirstLevel, kLastLevel})
         ->ArgNames({"from", "to"})
-        ->Iterations(1)
-        ->Repetitions(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->ComputeStatistics("min", Min)
-        ->ComputeStatistics("max", Max);
+        ->Iterations(1);
   }
   return true;
 }();
