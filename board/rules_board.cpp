@@ -19,12 +19,11 @@ BaseItem* RulesBoard::Object(int piece) const {
 
 namespace {
 
-// One floor as the rules see it, its objects made pieces of `board`.
-Rules::FloorState ReadFloor(Floor& floor, RulesBoard& board, std::vector<Rules::Piece>& pieces) {
+// One floor as the rules see it, known to them as `uid`, its objects made pieces of `board`.
+Rules::FloorState ReadFloor(Floor& floor, int uid, RulesBoard& board, std::vector<Rules::Piece>& pieces) {
   Rules::FloorState f;
-  f.uid = static_cast<int>(board.floors.size());
+  f.uid = uid;
   f.floorId = floor.floorId;
-  board.floors.emplace_back(&floor);
   // Each object once, in anchor order; the views below name the same pieces.
   std::vector<std::pair<BaseItem*, int>> placed;
   for (const auto& ref : floor.objects) {
@@ -59,6 +58,7 @@ RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, int ste
   RulesBoard board;
   auto pieces = std::make_shared<std::vector<Rules::Piece>>();
   Rules::BoardState& s = board.state;
+  int floorUid = 0;
   for (const auto& towerRef : level.towerList) {
     const Tower* tower = towerRef.get();
     if (!tower) continue;
@@ -67,7 +67,7 @@ RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, int ste
     t.bossTower = tower->bossTower;
     for (const auto& floorRef : tower->floorList)
       if (Floor* floor = floorRef.get()) {
-        t.floors.push_back(ReadFloor(*floor, board, *pieces));
+        t.floors.push_back(ReadFloor(*floor, floorUid++, board, *pieces));
         if (floor->HasPlayer()) s.heroFloor = t.floors.back().uid;
       }
     s.towers.push_back(std::move(t));
@@ -81,7 +81,7 @@ RulesBoard ReadBoard(const LevelController& level, const BaseItem& hero, int ste
   s.towerChanged = towerChanged;
   s.playerTower = level.playerTower ? level.playerTower->towerId : -1;
   s.targetTower = level.targetTower ? level.targetTower->towerId : -1;
-  s.nextFloorUid = static_cast<int>(board.floors.size());
+  s.nextFloorUid = floorUid;
   s.status = Rules::Status::Ready;
   return board;
 }

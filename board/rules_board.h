@@ -10,13 +10,11 @@
 namespace Item {
 
 class BaseItem;
-class Floor;
 class LevelController;
 
 struct RulesBoard {
   Rules::BoardState state;
   std::vector<Engine::Ref<BaseItem>> objects;  // what each piece is on the board
-  std::vector<Engine::Ref<Floor>> floors;      // each floor uid's floor
 
   // The piece `object` is, -1 for none.
   int PieceOf(const BaseItem* object) const;

@@ -37,7 +37,6 @@ class TurnEvents {
 
   // The object an event is about.
   Item::BaseItem* ObjectOf(const Rules::Event& event) const { return board_.Object(event.piece); }
-  const Item::RulesBoard& board() const { return board_; }
   // The events still to come, as the model writes them.
   std::string Pending() const;
   // How often the board asked for an event the rules had not told: the two out of step.
